@@ -1,0 +1,67 @@
+#pragma once
+// Network access for the game: asynchronous HTTP requests and WebSocket connections.
+//
+// Every completion and every WebSocket notification runs inside Poll(), which the frame
+// loop calls once per frame on the main thread; nothing here ever calls back from another
+// thread. The desktop backend (src/platform/net) implements it with Boost.Beast over Asio;
+// a browser backend implements the same interface with fetch() and WebSocket.
+//
+// Failure texts: when the host cannot be reached at all (name lookup or connection
+// refused/timed out) `HttpResponse::error` contains the words "destination host"; the
+// online session classifies failures by such substrings.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bg::platform {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;  // "http://host:port/path?query"
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 0;     // HTTP status; 0 when no response arrived
+    std::string body;   // response body, as received
+    std::string error;  // transport failure text; empty when a response arrived
+};
+
+// An open (or opening) WebSocket connection. Destroying the handle closes the connection
+// after the messages already given to Send have gone out; no notification follows it.
+class WebSocket {
+public:
+    virtual ~WebSocket() = default;
+    // Queues one binary message; messages leave in the order given.
+    virtual void Send(std::string message) = 0;
+    // Closes after the queued messages have been written; `onClose` follows.
+    virtual void Close() = 0;
+    // Drops the connection at once without sending what is queued; `onClose` follows.
+    virtual void Abort() = 0;
+};
+
+struct WebSocketHandlers {
+    std::function<void()> onOpen;
+    std::function<void(std::string message)> onMessage;
+    // Called once when the connection ends for any reason (also when it never opened);
+    // `reason` is empty after a clean close.
+    std::function<void(std::string reason)> onClose;
+};
+
+class Network {
+public:
+    virtual ~Network() = default;
+    // Runs every completion that is ready, on the calling thread; never blocks.
+    virtual void Poll() = 0;
+    // Sends one request; `done` runs in a later Poll() with the response or the failure.
+    virtual void Fetch(HttpRequest request, std::function<void(HttpResponse)> done) = 0;
+    // Opens a WebSocket to "ws://host:port/path"; notifications run in later Poll() calls.
+    virtual std::unique_ptr<WebSocket> OpenWebSocket(std::string url,
+                                                     WebSocketHandlers handlers) = 0;
+};
+
+}  // namespace bg::platform

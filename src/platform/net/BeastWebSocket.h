@@ -1,0 +1,68 @@
+#pragma once
+// A WebSocket client connection over Boost.Beast. The session object lives as long as an
+// asynchronous step is pending on it; the handle handed to the caller only forwards to it
+// and detaches the caller's handlers when it is destroyed, so no notification reaches an
+// owner that has gone.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/Network.h"
+#include "platform/net/Url.h"
+
+namespace bg::platform::net {
+
+class BeastWebSocketSession : public std::enable_shared_from_this<BeastWebSocketSession> {
+public:
+    BeastWebSocketSession(boost::asio::io_context& ioContext, Url url, WebSocketHandlers handlers);
+    void Start();
+    void Send(std::string message);
+    void Close();
+    void Abort();
+    void Detach();
+
+private:
+    void OnResolve(boost::beast::error_code ec,
+                   const boost::asio::ip::tcp::resolver::results_type& results);
+    void OnConnect(boost::beast::error_code ec);
+    void OnHandshake(boost::beast::error_code ec);
+    void Read();
+    void OnRead(boost::beast::error_code ec);
+    void Write();
+    void OnWrite(boost::beast::error_code ec);
+    void CloseWhenFlushed();
+    void Finish(std::string reason);
+
+    Url url_;
+    boost::asio::ip::tcp::resolver resolver_;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> stream_;
+    boost::beast::flat_buffer readBuffer_;
+    std::deque<std::string> outbox_;
+    WebSocketHandlers handlers_;
+    bool open_ = false;
+    bool writing_ = false;
+    bool closeRequested_ = false;
+    bool closing_ = false;
+    bool finished_ = false;
+};
+
+class BeastWebSocket final : public platform::WebSocket {
+public:
+    explicit BeastWebSocket(std::shared_ptr<BeastWebSocketSession> session);
+    ~BeastWebSocket() override;
+    BeastWebSocket(const BeastWebSocket&) = delete;
+    BeastWebSocket& operator=(const BeastWebSocket&) = delete;
+
+    void Send(std::string message) override;
+    void Close() override;
+    void Abort() override;
+
+private:
+    std::shared_ptr<BeastWebSocketSession> session_;
+};
+
+}  // namespace bg::platform::net
