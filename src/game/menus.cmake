@@ -1,0 +1,27 @@
+# Menus, names, localised text and the `backgammon` program. Included at the end of this
+# folder's CMakeLists.txt, after `bg_game` exists.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+find_package(nlohmann_json REQUIRED)
+
+target_sources(bg_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/LanguageHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtlShaper.cpp)
+target_link_libraries(bg_game PUBLIC PkgConfig::FRIBIDI nlohmann_json::nlohmann_json)
+
+# Language files go into the build's asset folder, where the game looks for them.
+if(NOT BG_ASSETS_DIR)
+  set(BG_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets CACHE INTERNAL "Build asset folder")
+endif()
+file(GLOB bg_language_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/lang/*.json)
+set(bg_language_outputs)
+foreach(file ${bg_language_files})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${BG_ASSETS_DIR}/lang/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${BG_ASSETS_DIR}/lang/${name}
+    DEPENDS ${file} VERBATIM)
+  list(APPEND bg_language_outputs ${BG_ASSETS_DIR}/lang/${name})
+endforeach()
+add_custom_target(bg_language_files ALL DEPENDS ${bg_language_outputs})
+add_dependencies(bg_game bg_language_files)

@@ -1,0 +1,178 @@
+// Right-to-left shaping and the language resources: presentation forms and order,
+// Eastern Arabic digits, dropped diacritics, line-by-line shaping, locale matching,
+// missing keys, and every language file carrying every key.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "game/LanguageHelper.h"
+#include "game/Localization.h"
+#include "game/RtlShaper.h"
+
+namespace bg {
+namespace {
+
+// UTF-8 of a code point sequence, so expectations can be written as code points.
+std::string Utf8(const std::vector<char32_t>& codePoints) {
+    std::string out;
+    for (char32_t c : codePoints) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+const std::vector<std::string> kAllKeys = {"join code",
+                                           "player 1",
+                                           "player 2",
+                                           "name",
+                                           "computer",
+                                           "left the game",
+                                           "no internet connection",
+                                           "connected",
+                                           "waiting for another player",
+                                           "searching for players",
+                                           "wrong code"};
+
+struct CaptureLog : platform::LogSink {
+    std::vector<std::string> lines;
+    void Write(platform::LogLevel, std::string_view line) override { lines.emplace_back(line); }
+};
+
+struct ShapeCase {
+    const char* name;
+    std::string logical;
+    std::string visual;
+};
+
+class ShapeTable : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTable, GivesPresentationFormsInVisualOrder) {
+    EXPECT_EQ(RtlShaper::Shape(GetParam().logical), GetParam().visual);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RtlShaper, ShapeTable,
+    testing::Values(
+        // alef, lam, lam+alef (ligature), ain, beh, space, 1: read from the right,
+        // with the digit as Eastern Arabic one on the left.
+        ShapeCase{"ArabicPlayerOne", "اللاعب 1",
+                  Utf8({0x0661, ' ', 0xFE90, 0xFECB, 0xFEFC, 0xFEDF, 0xFE8D})},
+        // Persian letters keheh and farsi yeh take their own forms.
+        ShapeCase{"PersianPlayerTwo", "بازیکن 2",
+                  Utf8({0x0662, ' ', 0xFEE6, 0xFB91, 0xFBFE, 0xFEAF, 0xFE8E, 0xFE91})},
+        // The tanween kasra on reh is dropped; reh then stands isolated.
+        ShapeCase{"DiacriticDropped", "جارٍ", Utf8({0xFEAD, 0xFE8E, 0xFE9F})},
+        // Several digits keep their left-to-right order.
+        ShapeCase{"DigitsKeepTheirOrder", "رمز 2048",
+                  Utf8({0x0662, 0x0660, 0x0664, 0x0668, ' ', 0xFEB0, 0xFEE3, 0xFEAD})},
+        // Each line is shaped on its own; the lines stay in their order.
+        ShapeCase{"LineByLine", "لا\nسطر", Utf8({0xFEFB, '\n', 0xFEAE, 0xFEC4, 0xFEB3})},
+        ShapeCase{"LatinKeepsItsLetters", "Bob", "Bob"}, ShapeCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+class LanguageFiles : public testing::Test {
+protected:
+    void TearDown() override { Localization::SetCurrent(nullptr); }
+    Localization localization{BG_LANGUAGE_FOLDER};
+};
+
+TEST_F(LanguageFiles, EveryLanguageFileHasEveryKey) {
+    const std::vector<std::string> required = {"en", "ar", "fa", "tr", "el", "ru",
+                                               "de", "fr", "es", "it", "pt"};
+    for (const std::string& code : required) {
+        EXPECT_TRUE(localization.IsSupported(code)) << code;
+    }
+    for (const std::string& code : localization.SupportedCodes()) {
+        std::ifstream file(std::filesystem::path(BG_LANGUAGE_FOLDER) / (code + ".json"));
+        nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << code;
+        for (const std::string& key : kAllKeys) {
+            ASSERT_TRUE(json.contains(key) && json[key].is_string()) << code << ": " << key;
+            EXPECT_FALSE(json[key].get<std::string>().empty()) << code << ": " << key;
+        }
+        EXPECT_EQ(json.size(), kAllKeys.size()) << code << " has keys nobody looks up";
+    }
+}
+
+TEST_F(LanguageFiles, DeviceLocalesMatchSupportedLanguages) {
+    struct Case {
+        const char* locale;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {{"ar_EG.UTF-8", "ar"},   {"fa", "fa"},         {"pt_BR", "pt"},
+                          {"de-AT", "de"},         {"EL_GR@euro", "el"}, {"C", std::nullopt},
+                          {"POSIX", std::nullopt}, {"", std::nullopt},   {"xx_YY", std::nullopt}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(localization.SystemLanguage(c.locale), c.code) << c.locale;
+    }
+}
+
+TEST_F(LanguageFiles, ArabicAndPersianTextsComeOutShaped) {
+    Localization::SetCurrent(&localization);
+    localization.SwitchLanguage("ar");
+    EXPECT_TRUE(LanguageHelper::IsRightToLeft());
+    EXPECT_EQ(LanguageHelper::GetTextValue("player 1"),
+              Utf8({0x0661, ' ', 0xFE90, 0xFECB, 0xFEFC, 0xFEDF, 0xFE8D}));
+    // "searching for players" carries a tanween in its first word.
+    EXPECT_EQ(LanguageHelper::GetTextValue("searching for players").find("\u064D"),
+              std::string::npos);
+    EXPECT_EQ(LanguageHelper::JoinText("Ali 7"), Utf8({0x0667, ' ', 'A', 'l', 'i'}));
+
+    localization.SwitchLanguage("fa");
+    EXPECT_EQ(LanguageHelper::GetTextValue("player 2"),
+              Utf8({0x0662, ' ', 0xFEE6, 0xFB91, 0xFBFE, 0xFEAF, 0xFE8E, 0xFE91}));
+}
+
+TEST_F(LanguageFiles, LeftToRightLanguagesAreLeftAlone) {
+    Localization::SetCurrent(&localization);
+    localization.SwitchLanguage("de");
+    EXPECT_FALSE(LanguageHelper::IsRightToLeft());
+    EXPECT_EQ(LanguageHelper::GetTextValue("computer"), "Computer");
+    EXPECT_EQ(LanguageHelper::JoinText("Ali 7"), "Ali 7");
+}
+
+TEST_F(LanguageFiles, MissingKeyGivesTheKeyAndIsLoggedOnce) {
+    CaptureLog log;
+    platform::LogSink* previous = engine::Log::SetSink(&log);
+    Localization::SetCurrent(&localization);
+    localization.SwitchLanguage("en");
+    EXPECT_EQ(LanguageHelper::GetTextValue("no such key"), "no such key");
+    EXPECT_EQ(LanguageHelper::GetTextValue("no such key"), "no such key");
+    EXPECT_EQ(LanguageHelper::GetTextValue("player 1"), "Player 1");
+    engine::Log::SetSink(previous);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("no such key"), std::string::npos);
+}
+
+TEST(Localization, UnreadableFolderOrFileLeavesKeysAsTexts) {
+    CaptureLog log;
+    platform::LogSink* previous = engine::Log::SetSink(&log);
+    auto folder = std::filesystem::path(testing::TempDir()) / "bg-broken-lang";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "en.json") << "{ not json";
+    Localization broken(folder);
+    broken.SwitchLanguage("en");
+    EXPECT_EQ(broken.GetText("player 1"), "player 1");
+    Localization missing(folder / "absent");
+    EXPECT_TRUE(missing.SupportedCodes().empty());
+    engine::Log::SetSink(previous);
+    EXPECT_FALSE(log.lines.empty());
+}
+
+}  // namespace
+}  // namespace bg
