@@ -15,7 +15,7 @@ void FastBufferReader::ReadValueSafe(FixedString64Bytes& value) {
     if (length > FixedString64Bytes::kCapacityBytes || bytes_.size() - position_ < length) {
         throw std::out_of_range("payload text has a bad length");
     }
-    value = FixedString64Bytes(bytes_.substr(position_, length));
+    value = FixedString64Bytes(std::string_view(bytes_).substr(position_, length));
     position_ += length;
 }
 

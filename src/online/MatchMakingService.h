@@ -1,0 +1,62 @@
+#pragma once
+// MatchmakingService: this device's one lobby. Finds an open lobby of the same app
+// version, creates a lobby together with a relay allocation, joins a lobby by id or code
+// and its allocation, keeps the lobby alive (heartbeat every 15 s, host only) and fresh
+// (read every 2 s), locks, leaves, and resets the relay transport.
+// Static: one per device (its state lives in the device's OnlineServices).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Signal.h"
+#include "engine/Task.h"
+#include "online/CancellationTokenSource.h"
+#include "online/Lobby.h"
+
+namespace bg {
+
+class OnlineServices;
+class RelayTransport;
+
+class MatchmakingService {
+public:
+    static constexpr int HeartbeatInterval = 15;  // seconds between heartbeat pings
+    static constexpr int LobbyRefreshRate = 2;    // seconds between lobby refreshes
+
+    // The fields of the static component, kept per device.
+    struct State {
+        RelayTransport* _transport = nullptr;
+        std::optional<Lobby> _currentLobby;
+        std::shared_ptr<CancellationTokenSource> _heartbeatSource;
+        std::shared_ptr<CancellationTokenSource> _updateLobbySource;
+        engine::Signal<const Lobby&> CurrentLobbyRefreshed;
+        // Moves on at every leave or reset, so that a create or join still waiting for the
+        // services when the device left releases what it made instead of keeping it.
+        unsigned leaveCount = 0;
+    };
+
+    MatchmakingService() = delete;
+
+    // At most one open public lobby of this version (one free place, unlocked).
+    static engine::Task<std::vector<Lobby>> GetLobbies(std::string version);
+    // Returns the new lobby's lobby code (the code players type).
+    static engine::Task<std::string> CreateLobbyWithAllocation(std::string version, bool isLan);
+    static engine::Task<void> JoinLobbyWithAllocation(bool isLan, std::string lobbyId,
+                                                      std::string lobbyCode);
+    // Never fail: failures are logged.
+    static engine::Task<void> LockLobby();
+    static engine::Task<void> LeaveLobby();
+    static void ResetStatics();
+    static int GetAvailableSlots();
+    static engine::Signal<const Lobby&>& CurrentLobbyRefreshed();
+    static const std::optional<Lobby>& CurrentLobby();
+
+private:
+    static engine::Task<void> Heartbeat(OnlineServices& device);
+    static engine::Task<void> PeriodicallyRefreshLobby(OnlineServices& device);
+    static RelayTransport* Transport(OnlineServices& device);
+};
+
+}  // namespace bg

@@ -1,0 +1,76 @@
+#pragma once
+// MyNetworkManager: the online component of the scene. Turns the session's events into
+// texts on the loading screen and message screens, ends a match whose opponent has gone,
+// and carries the six match messages between the two devices: play game "1", player name
+// "2", ready "3", move "4", dice "5", emoji "6". It also holds the advertising members
+// (their own section below, implemented in MyNetworkManagerAds.cpp).
+//
+// Received texts come from another device: a malformed one is ignored, never trusted.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/SequenceHandle.h"
+#include "engine/Task.h"
+#include "game/MatchMessenger.h"
+#include "online/MyNetworkManagerBase.h"
+
+namespace bg {
+
+class Game;
+
+class MyNetworkManager : public MyNetworkManagerBase, public MatchMessenger {
+public:
+    Game* gameScript = nullptr;
+
+    // ---- Match messages
+    bool serverReady = false;
+    const std::string playGameMsgId = "1";
+    const std::string playerNameMsgId = "2";
+    const std::string readyMsgId = "3";
+    const std::string moveMsgId = "4";
+    const std::string diceMsgId = "5";
+    const std::string emojiMsgId = "6";
+    std::optional<engine::SequenceHandle> clientReadyCoroutine;
+
+    void SendClientReady();
+    void SendServerReady();
+    void SendMove(const std::string& move) override;
+    void SendDice(const std::string& dice) override;
+    bool IsServer() const override;
+    void SendEmoji(int emojiIndex);
+    void StopClientReadyCoroutine();
+    void SetPlayerNames(std::string player1NameString, std::string player2NameString);
+
+    void OnRecievePlayGame(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveClientName(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveClientReady(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveMove(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveEmoji(std::uint64_t senderId, FastBufferReader& payload);
+    engine::Task<void> RecallClientReady(std::uint64_t senderId, FastBufferReader messagePayload);
+
+    // ---- Session
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void NetworkEvent(NetworkEvents n) override;
+    void OnClientDisconnect(std::uint64_t playerId) override;
+    void ShowJoinCode(const std::string& joinCode) override;
+    void ShowErrorMessage(const std::string& s);
+    void LeaveGame();
+
+    // ---- Advertising and consent (MyNetworkManagerAds.cpp; maintained by ads) ----
+    bool showingAd = false;
+    void RequestAdConsent();
+    void DestroyInterstitial();
+    void ShowInterstitial(bool go2menu);
+    void AdClosed();
+    // ---- end advertising and consent ----
+
+private:
+    std::string StoredName() const;
+};
+
+}  // namespace bg

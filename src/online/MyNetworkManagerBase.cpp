@@ -1,0 +1,276 @@
+#include "online/MyNetworkManagerBase.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "online/AuthenticationService.h"
+#include "online/FastBufferWriter.h"
+#include "online/FixedString64Bytes.h"
+#include "online/MatchMakingService.h"
+#include "online/OnlineServices.h"
+
+namespace bg {
+
+namespace {
+
+constexpr std::size_t kPayloadCapacityBytes = 1100;
+
+bool Mentions(std::string text, const char* words) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text.find(words) != std::string::npos;
+}
+
+}  // namespace
+
+NetworkManager* MyNetworkManagerBase::Network() const {
+    return services != nullptr ? &services->networkManager : nullptr;
+}
+
+void MyNetworkManagerBase::Setup() {
+    thisVersionNumber = GetScene().System().VersionText();
+    // The engine keeps one scene for the whole run: this object survives by itself.
+    GetScene().System().SetKeepScreenOn(true);
+    if (services != nullptr) {
+        services->SetScheduler(&GetScene().Sequences());
+        OnlineServices::MakeCurrent(services);
+    }
+    StartSequence(Login());
+    if (NetworkManager* network = Network()) {
+        clientConnectedSubscription_ = network->OnClientConnectedCallback.Subscribe(
+            [this](std::uint64_t id) { OnClientConnected(id); });
+        clientDisconnectSubscription_ = network->OnClientDisconnectCallback.Subscribe(
+            [this](std::uint64_t id) { OnClientDisconnect(id); });
+        serverStartedSubscription_ =
+            network->OnServerStarted.Subscribe([this] { OnServerStarted(); });
+        subscribed_ = true;
+    }
+    levelLoadedSubscription_ = GetScene().sceneLoaded.Subscribe([this] { OnLevelLoaded(); });
+}
+
+engine::Task<void> MyNetworkManagerBase::Login() {
+    try {
+        co_await Authentication::Login(nullptr);
+    } catch (const std::exception& failure) {
+        // Not shown: a later search or join signs in again when it is rejected.
+        engine::Log::Info(failure.what());
+    }
+}
+
+void MyNetworkManagerBase::StartProcess(bool isLanGame, std::string lobbyCode,
+                                        bool reauthenticated) {
+    if (services == nullptr) {
+        return;
+    }
+    OnlineServices::Scope scope(*services);
+    isLan = isLanGame;
+    code = lobbyCode;
+    opponentId = 0;
+    StartSequence(RunProcess(isLanGame, std::move(lobbyCode), reauthenticated, processCount_));
+}
+
+engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string lobbyCode,
+                                                    bool reauthenticated, unsigned process) {
+    std::string failure;
+    try {
+        if (isLanGame) {
+            NetworkEvent(NetworkEvents::ClearMessage);
+            if (lobbyCode.empty()) {
+                StartSequence(CreateLobby(isLanGame, reauthenticated, process));
+            } else {
+                StartSequence(JoinLobby(isLanGame, "", lobbyCode, reauthenticated, process));
+            }
+            co_return;
+        }
+        NetworkEvent(NetworkEvents::Searching);
+        const auto lobbies = co_await MatchmakingService::GetLobbies(thisVersionNumber);
+        if (Left(process)) {
+            co_return;
+        }
+        if (lobbies.size() == 1) {
+            StartSequence(
+                JoinLobby(isLanGame, lobbies.front().Id, lobbyCode, reauthenticated, process));
+        } else {
+            StartSequence(CreateLobby(isLanGame, reauthenticated, process));
+        }
+        co_return;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    engine::Log::Error(failure);
+    if (Left(process)) {
+        co_return;
+    }
+    if (Mentions(failure, "destination host")) {
+        NetworkEvent(NetworkEvents::NoConnection);
+    } else if (Mentions(failure, "unauthorized") && !reauthenticated) {
+        co_await SignInAgain();
+    } else {
+        NetworkEvent(NetworkEvents::Error);
+    }
+}
+
+engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauthenticated,
+                                                     unsigned process) {
+    std::string failure;
+    try {
+        const std::string lobbyCode =
+            co_await MatchmakingService::CreateLobbyWithAllocation(thisVersionNumber, isLanGame);
+        if (Left(process)) {
+            co_return;
+        }
+        if (!Network() || !Network()->StartHost()) {
+            throw std::runtime_error("the networking layer could not start as host");
+        }
+        NetworkEvent(NetworkEvents::Waiting);
+        if (isLanGame) {
+            ShowJoinCode(lobbyCode);
+        }
+        co_return;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!Left(process) && Mentions(failure, "authentication") && !reauthenticated) {
+        co_await SignInAgain();
+    }
+    // Any other failure: nothing further; the loading screen stays until the player goes back.
+}
+
+engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string lobbyId,
+                                                   std::string lobbyCode, bool reauthenticated,
+                                                   unsigned process) {
+    std::string failure;
+    bool joined = false;
+    try {
+        co_await MatchmakingService::JoinLobbyWithAllocation(isLanGame, lobbyId, lobbyCode);
+        joined = true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (Left(process)) {
+        co_return;
+    }
+    if (!joined) {
+        if (Mentions(failure, "unauthorized") && !reauthenticated) {
+            co_await SignInAgain();
+        } else {
+            NetworkEvent(NetworkEvents::WrongCode);
+        }
+        co_return;
+    }
+    try {
+        if (!Network() || !Network()->StartClient()) {
+            throw std::runtime_error("the networking layer could not start as client");
+        }
+        NetworkEvent(NetworkEvents::ClientConnected);
+        OnServerStarted();
+    } catch (const std::exception& error) {
+        engine::Log::Error(error.what());
+    }
+}
+
+engine::Task<void> MyNetworkManagerBase::SignInAgain() {
+    restartWanted_ = true;
+    try {
+        co_await Authentication::Login(this);
+    } catch (const std::exception& failure) {
+        // The new sign-in failed: the process ends here, without an event.
+        restartWanted_ = false;
+        engine::Log::Error(failure.what());
+    }
+}
+
+void MyNetworkManagerBase::RestartProcessAfterLogin() {
+    // Only a process that is still wanted starts again (the player may have gone back).
+    if (!restartWanted_) {
+        return;
+    }
+    restartWanted_ = false;
+    StartProcess(isLan, code, true);
+}
+
+void MyNetworkManagerBase::OnServerStarted() {
+    NetworkManager* network = Network();
+    if (network == nullptr) {
+        return;
+    }
+    for (const auto& [name, handler] : messageHandlers) {
+        network->RegisterNamedMessageHandler(name, handler);
+    }
+}
+
+void MyNetworkManagerBase::OnClientConnected(std::uint64_t playerId) {
+    NetworkManager* network = Network();
+    if (network != nullptr && network->IsServer() && network->ConnectedClientsIds().size() == 2) {
+        opponentId = playerId;
+        LockLobby();
+    }
+}
+
+void MyNetworkManagerBase::LockLobby() {
+    if (services == nullptr) {
+        return;
+    }
+    OnlineServices::Scope scope(*services);
+    StartSequence(LockLobbyAndAnnounce());
+}
+
+engine::Task<void> MyNetworkManagerBase::LockLobbyAndAnnounce() {
+    co_await MatchmakingService::LockLobby();
+    NetworkEvent(NetworkEvents::ServerConnected);
+}
+
+void MyNetworkManagerBase::OnLobbyLeft() {
+    ++processCount_;
+    restartWanted_ = false;
+    if (services == nullptr) {
+        return;
+    }
+    OnlineServices::Scope scope(*services);
+    services->networkManager.Shutdown();
+    StartSequence(LeaveLobbyAndReset());
+}
+
+engine::Task<void> MyNetworkManagerBase::LeaveLobbyAndReset() {
+    co_await MatchmakingService::LeaveLobby();
+    MatchmakingService::ResetStatics();
+}
+
+void MyNetworkManagerBase::SendNetworkMessage(const std::string& msgId, const std::string& msg) {
+    // The writer is a local value: it is released on every path, also when sending throws.
+    FastBufferWriter writer(kPayloadCapacityBytes);
+    writer.WriteValueSafe(FixedString64Bytes(msg));
+    if (NetworkManager* network = Network()) {
+        network->SendNamedMessage(msgId, opponentId, writer);
+    }
+}
+
+std::string MyNetworkManagerBase::GetMsgString(FastBufferReader& payload) {
+    FixedString64Bytes text;
+    payload.ReadValueSafe(text);
+    return text.Value();
+}
+
+void MyNetworkManagerBase::Update(float dt) {
+    (void)dt;
+    if (services != nullptr) {
+        services->Update();
+    }
+}
+
+void MyNetworkManagerBase::OnDestroy() {
+    if (NetworkManager* network = Network(); network != nullptr && subscribed_) {
+        network->OnClientConnectedCallback.Unsubscribe(clientConnectedSubscription_);
+        network->OnClientDisconnectCallback.Unsubscribe(clientDisconnectSubscription_);
+        network->OnServerStarted.Unsubscribe(serverStartedSubscription_);
+        for (const auto& entry : messageHandlers) {
+            network->UnregisterNamedMessageHandler(entry.first);
+        }
+        subscribed_ = false;
+    }
+    GetScene().sceneLoaded.Unsubscribe(levelLoadedSubscription_);
+}
+
+}  // namespace bg

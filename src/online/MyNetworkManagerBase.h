@@ -1,0 +1,96 @@
+#pragma once
+// MyNetworkManagerBase: the online session. Signs the device in at start, runs the process
+// the play button starts (an open search for any opponent, or a private game by join
+// code), creates or joins the lobby with its relay allocation, starts the networking layer
+// as host or client, registers the match message handlers, locks the lobby once the second
+// device has connected, signs in again once when the services reject the sign-in, and
+// leaves everything on the way back. Progress and failures go out through NetworkEvent.
+//
+// A search, create or join that completes after the player has left (OnLobbyLeft) starts
+// nothing and raises nothing; what it created is released.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Signal.h"
+#include "engine/Task.h"
+#include "online/FastBufferReader.h"
+#include "online/NetworkManager.h"
+
+namespace bg {
+
+class OnlineServices;
+
+class MyNetworkManagerBase : public engine::Component {
+public:
+    enum class NetworkEvents {
+        ServerConnected = 0,
+        WrongCode = 1,
+        ClientConnected = 2,
+        Waiting = 3,
+        ClearMessage = 4,
+        Searching = 5,
+        NoConnection = 6,
+        Error = 7,
+    };
+    using MessageHandler = NetworkManager::NamedMessageHandler;
+
+    // The device's online services; set by whoever builds the scene, before Start.
+    OnlineServices* services = nullptr;
+
+    std::string thisVersionNumber;
+    bool isLan = false;
+    std::string code;
+    std::uint64_t opponentId = 0;
+    std::map<std::string, MessageHandler> messageHandlers;
+
+    virtual void NetworkEvent(NetworkEvents n) { (void)n; }
+    virtual void OnLevelLoaded() {}
+    virtual void OnClientDisconnect(std::uint64_t playerId) { (void)playerId; }
+    virtual void ShowJoinCode(const std::string& joinCode) { (void)joinCode; }
+
+    void Setup();
+    void StartProcess(bool isLan, std::string code, bool reauthenticated);
+    void RestartProcessAfterLogin();
+    void OnLobbyLeft();
+    void LockLobby();
+    void OnServerStarted();
+    void OnClientConnected(std::uint64_t playerId);
+
+    // Sends `msg` as the named message `msgId` to `opponentId` (reliable, in order).
+    void SendNetworkMessage(const std::string& msgId, const std::string& msg);
+    // The text a received payload carries; throws when the payload holds none.
+    static std::string GetMsgString(FastBufferReader& payload);
+
+    // The device's networking layer (null before the services are set).
+    NetworkManager* Network() const;
+
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+private:
+    engine::Task<void> RunProcess(bool isLan, std::string code, bool reauthenticated,
+                                  unsigned process);
+    engine::Task<void> CreateLobby(bool isLan, bool reauthenticated, unsigned process);
+    engine::Task<void> JoinLobby(bool isLan, std::string lobbyId, std::string lobbyCode,
+                                 bool reauthenticated, unsigned process);
+    engine::Task<void> Login();
+    engine::Task<void> SignInAgain();
+    engine::Task<void> LockLobbyAndAnnounce();
+    engine::Task<void> LeaveLobbyAndReset();
+    bool Left(unsigned process) const { return process != processCount_; }
+
+    // Moves on at every OnLobbyLeft: a process started before it has been left.
+    unsigned processCount_ = 0;
+    // A new sign-in of a rejected process is under way; its restart is still wanted.
+    bool restartWanted_ = false;
+    engine::Signal<std::uint64_t>::Id clientConnectedSubscription_ = 0;
+    engine::Signal<std::uint64_t>::Id clientDisconnectSubscription_ = 0;
+    engine::Signal<>::Id serverStartedSubscription_ = 0;
+    engine::Signal<>::Id levelLoadedSubscription_ = 0;
+    bool subscribed_ = false;
+};
+
+}  // namespace bg

@@ -1,0 +1,158 @@
+#include "online/NetworkManager.h"
+
+#include <algorithm>
+
+namespace bg {
+
+namespace {
+
+// Inside a relay DATA frame: one byte of kind, then for a named message one byte of name
+// length, the name, and the payload.
+constexpr char kNamedMessage = 1;
+
+}  // namespace
+
+bool NetworkManager::StartHost() {
+    if (IsListening() || !transport_.RelayData() || transport_.RelayData()->isClient) {
+        return false;
+    }
+    if (!transport_.Connect(TransportEvents())) {
+        return false;
+    }
+    isServer_ = true;
+    isClient_ = true;
+    lost_ = false;
+    localClientId_ = ServerClientId;
+    connectedClientsIds_ = {ServerClientId};
+    OnServerStarted.Raise();
+    OnClientConnectedCallback.Raise(ServerClientId);
+    return true;
+}
+
+bool NetworkManager::StartClient() {
+    if (IsListening() || !transport_.RelayData() || !transport_.RelayData()->isClient) {
+        return false;
+    }
+    if (!transport_.Connect(TransportEvents())) {
+        return false;
+    }
+    isServer_ = false;
+    isClient_ = true;
+    lost_ = false;
+    localClientId_ = 0;
+    connectedClientsIds_.clear();
+    return true;
+}
+
+void NetworkManager::Shutdown() {
+    if (IsListening()) {
+        shutdownRequested_ = true;
+    }
+}
+
+void NetworkManager::Update() {
+    if (shutdownRequested_ || lost_) {
+        Stop();
+    }
+}
+
+void NetworkManager::Stop() {
+    transport_.Disconnect();
+    isServer_ = false;
+    isClient_ = false;
+    shutdownRequested_ = false;
+    lost_ = false;
+    localClientId_ = 0;
+    connectedClientsIds_.clear();
+    namedHandlers_.clear();
+}
+
+RelayTransport::Events NetworkManager::TransportEvents() {
+    RelayTransport::Events events;
+    events.onBound = [this](std::uint32_t id) { OnBound(id); };
+    events.onPeerConnected = [this](std::uint32_t id) { OnPeerConnected(id); };
+    events.onPeerDisconnected = [this](std::uint32_t id) { OnPeerDisconnected(id); };
+    events.onData = [this](std::uint32_t id, std::string bytes) { OnData(id, bytes); };
+    events.onLost = [this](const std::string&) { OnLost(); };
+    return events;
+}
+
+void NetworkManager::OnBound(std::uint32_t ownId) {
+    if (!isServer_) {
+        localClientId_ = ownId;
+    }
+}
+
+void NetworkManager::OnPeerConnected(std::uint32_t peerId) {
+    if (isServer_) {
+        if (std::find(connectedClientsIds_.begin(), connectedClientsIds_.end(), peerId) ==
+            connectedClientsIds_.end()) {
+            connectedClientsIds_.push_back(peerId);
+        }
+        OnClientConnectedCallback.Raise(peerId);
+    } else if (peerId == ServerClientId) {
+        connectedClientsIds_ = {localClientId_};
+        OnClientConnectedCallback.Raise(localClientId_);
+    }
+}
+
+void NetworkManager::OnPeerDisconnected(std::uint32_t peerId) {
+    if (isServer_) {
+        std::erase(connectedClientsIds_, std::uint64_t{peerId});
+        OnClientDisconnectCallback.Raise(peerId);
+    } else if (peerId == ServerClientId) {
+        // The host has gone: this client is done; the role stays readable until Update().
+        lost_ = true;
+        OnClientDisconnectCallback.Raise(localClientId_);
+    }
+}
+
+void NetworkManager::OnLost() {
+    if (!IsListening() || lost_) {
+        return;
+    }
+    lost_ = true;
+    OnClientDisconnectCallback.Raise(localClientId_);
+}
+
+void NetworkManager::OnData(std::uint32_t peerId, const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != kNamedMessage) {
+        return;
+    }
+    const std::size_t nameLength = static_cast<unsigned char>(bytes[1]);
+    if (bytes.size() < 2 + nameLength) {
+        return;
+    }
+    const std::string name = bytes.substr(2, nameLength);
+    const auto handler = namedHandlers_.find(name);
+    if (handler == namedHandlers_.end()) {
+        return;
+    }
+    FastBufferReader payload(bytes.substr(2 + nameLength));
+    NamedMessageHandler call = handler->second;  // survives the handler unregistering itself
+    call(peerId, payload);
+}
+
+void NetworkManager::RegisterNamedMessageHandler(const std::string& name,
+                                                 NamedMessageHandler handler) {
+    namedHandlers_[name] = std::move(handler);
+}
+
+void NetworkManager::UnregisterNamedMessageHandler(const std::string& name) {
+    namedHandlers_.erase(name);
+}
+
+void NetworkManager::SendNamedMessage(const std::string& name, std::uint64_t clientId,
+                                      const FastBufferWriter& writer) {
+    if (!IsListening() || name.size() > 255) {
+        return;
+    }
+    std::string bytes;
+    bytes += kNamedMessage;
+    bytes += static_cast<char>(name.size());
+    bytes += name;
+    bytes += writer.Bytes();
+    transport_.Send(static_cast<std::uint32_t>(clientId), std::move(bytes));
+}
+
+}  // namespace bg

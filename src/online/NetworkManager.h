@@ -1,0 +1,82 @@
+#pragma once
+// The networking layer of an online match: this device runs as host (client id 0, which
+// is also the server) or as client over the relay transport, keeps the list of connected
+// client ids, raises client-connected / client-disconnected / server-started
+// notifications and carries named messages with one payload each. Every message is
+// reliable and ordered (the relay connection is one ordered stream).
+//
+// A shutdown asked for with Shutdown() takes effect in the next Update(): until then the
+// role is still reported and messages already queued still go out (the relay connection is
+// closed only after its queue has been written). A shutdown asked for by this device
+// raises no disconnect notification; a connection lost or a peer gone does.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Signal.h"
+#include "online/FastBufferReader.h"
+#include "online/FastBufferWriter.h"
+#include "online/RelayTransport.h"
+
+namespace bg {
+
+class NetworkManager {
+public:
+    static constexpr std::uint64_t ServerClientId = 0;
+    using NamedMessageHandler =
+        std::function<void(std::uint64_t senderClientId, FastBufferReader& payload)>;
+
+    explicit NetworkManager(RelayTransport& transport) : transport_(transport) {}
+    NetworkManager(const NetworkManager&) = delete;
+    NetworkManager& operator=(const NetworkManager&) = delete;
+
+    // Start with the relay data the transport holds; false when it has none or this
+    // device is already running.
+    bool StartHost();
+    bool StartClient();
+    void Shutdown();
+    // Per frame: completes a shutdown that was asked for.
+    void Update();
+
+    bool IsServer() const { return isServer_; }
+    bool IsClient() const { return isClient_; }
+    bool IsListening() const { return isServer_ || isClient_; }
+    bool ShutdownInProgress() const { return shutdownRequested_; }
+    std::uint64_t LocalClientId() const { return localClientId_; }
+    // Host only: the host's own client first, then the joined clients.
+    const std::vector<std::uint64_t>& ConnectedClientsIds() const { return connectedClientsIds_; }
+
+    engine::Signal<std::uint64_t> OnClientConnectedCallback;
+    engine::Signal<std::uint64_t> OnClientDisconnectCallback;
+    engine::Signal<> OnServerStarted;
+
+    void RegisterNamedMessageHandler(const std::string& name, NamedMessageHandler handler);
+    void UnregisterNamedMessageHandler(const std::string& name);
+    // Sends the writer's bytes as the named message to one client; a client may only
+    // address the host. Dropped when not running.
+    void SendNamedMessage(const std::string& name, std::uint64_t clientId,
+                          const FastBufferWriter& writer);
+
+private:
+    RelayTransport::Events TransportEvents();
+    void OnBound(std::uint32_t ownId);
+    void OnPeerConnected(std::uint32_t peerId);
+    void OnPeerDisconnected(std::uint32_t peerId);
+    void OnData(std::uint32_t peerId, const std::string& bytes);
+    void OnLost();
+    void Stop();
+
+    RelayTransport& transport_;
+    bool isServer_ = false;
+    bool isClient_ = false;
+    bool shutdownRequested_ = false;
+    bool lost_ = false;
+    std::uint64_t localClientId_ = 0;
+    std::vector<std::uint64_t> connectedClientsIds_;
+    std::map<std::string, NamedMessageHandler> namedHandlers_;
+};
+
+}  // namespace bg

@@ -1,0 +1,68 @@
+#pragma once
+// Everything online that a device has once: the service client with its sign-in, the
+// lobby and relay services, the relay transport and the networking layer, and the state
+// of the static components Authentication and MatchmakingService.
+//
+// The static components reach their device through Current(). A program with one device
+// makes it current once; a test process driving two devices makes each current (Scope)
+// while it works on that device. Every asynchronous operation takes its device when it
+// starts and keeps it, whatever is current when it resumes.
+
+#include <optional>
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "engine/Task.h"
+#include "online/LobbyService.h"
+#include "online/MatchMakingService.h"
+#include "online/NetworkManager.h"
+#include "online/RelayService.h"
+#include "online/RelayTransport.h"
+#include "online/ServiceClient.h"
+#include "online/SignInService.h"
+#include "platform/Network.h"
+
+namespace bg {
+
+class OnlineServices {
+public:
+    OnlineServices(platform::Network& network, std::string serviceAddress);
+    OnlineServices(const OnlineServices&) = delete;
+    OnlineServices& operator=(const OnlineServices&) = delete;
+    ~OnlineServices();
+
+    // Where background loops run (the scene's scheduler); set by the online component.
+    void SetScheduler(engine::Scheduler* scheduler) { scheduler_ = scheduler; }
+    void StartLoop(engine::Task<void> loop);
+    // Once per frame: network completions, then the networking layer's own step.
+    void Update();
+
+    static OnlineServices& Current();
+    static void MakeCurrent(OnlineServices* device);
+    // Makes a device current for its lifetime and restores the previous one after.
+    class Scope {
+    public:
+        explicit Scope(OnlineServices& device);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        OnlineServices* previous_;
+    };
+
+    platform::Network& network;
+    ServiceClient client;
+    SignInService signIn;
+    LobbyService lobbies;
+    RelayService relay;
+    RelayTransport transport;
+    NetworkManager networkManager;
+    std::optional<std::string> authenticationPlayerId;  // Authentication.PlayerId
+    MatchmakingService::State matchmaking;
+
+private:
+    engine::Scheduler* scheduler_ = nullptr;
+};
+
+}  // namespace bg
