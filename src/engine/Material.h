@@ -1,0 +1,20 @@
+// How a surface looks: a colour, an optional picture (texture) by name, and whether it is
+// drawn as transparent (blended, after the opaque surfaces). Plain data, copied per renderer,
+// so changing one object's colour leaves the others alone.
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+
+namespace bg::engine {
+
+struct Material {
+    std::string name;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string texture;  // picture name; empty = none
+    bool transparent = false;
+    float smoothness = 0.5f;  // 0 = matte, 1 = shiny; a hint for the renderer
+};
+
+}  // namespace bg::engine

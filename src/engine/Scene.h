@@ -1,0 +1,139 @@
+// The scene: owns every scene object, runs the component lifecycle, the timed sequences and
+// the tweens, holds the UI canvas and the camera, dispatches taps and builds the draw list.
+// Objects are created by the scene builder, then Load() wakes them; destroying is deferred
+// to the end of the frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "engine/Scheduler.h"
+#include "engine/Services.h"
+#include "engine/Signal.h"
+#include "engine/Tweens.h"
+#include "engine/UiCanvas.h"
+#include "platform/Event.h"
+
+namespace bg::engine {
+
+class BoxCollider;
+class Camera;
+class InputField;
+
+class Scene {
+public:
+    explicit Scene(Services services);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // ---- Objects
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A scene object with a RectTransform.
+    SceneObject& CreateUiNode(std::string name, SceneObject* parent = nullptr);
+    // A template: never shown, its components get no calls; only copied.
+    SceneObject& CreateTemplate(std::string name, SceneObject* parent = nullptr);
+    // Copies `original` with its children and components (fields copied as they are;
+    // pointers to other objects keep pointing at the originals). The copy is no template.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                             SceneObject* parent = nullptr);
+    // Hides the object at once, stops its components' calls and sequences; frees it (and
+    // its children) at the end of the frame.
+    void Destroy(SceneObject& object);
+    // First object with this name (templates included), or nullptr.
+    SceneObject* Find(const std::string& name) const;
+    std::vector<SceneObject*> Roots() const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    // ---- Lifecycle
+    // Awake for every component, OnEnable for the shown ones, then `sceneLoaded`.
+    void Load();
+    bool Loaded() const { return loaded_; }
+    // One frame: Start where due, Update, resume waits, advance tweens, free destroyed.
+    void Step(float dt);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    Signal<> sceneLoaded;
+
+    double Time() const { return time_; }
+    std::uint64_t FrameCount() const { return frame_; }
+    float DeltaTime() const { return deltaTime_; }
+
+    // ---- Sequences and tweens
+    SequenceHandle StartSequence(Task<void> sequence, const Component* owner = nullptr);
+    Scheduler& Sequences() { return scheduler_; }
+    Tweens& GetTweens() { return tweens_; }
+
+    // ---- Camera, UI, taps
+    // The camera used for drawing and taps: the one set, else the first shown Camera.
+    Camera* MainCamera() const;
+    void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+    UiCanvas& Canvas() { return canvas_; }
+    const UiCanvas& Canvas() const { return canvas_; }
+    // Topmost shown UI node that catches taps at this screen point, or nullptr.
+    SceneObject* HitTestUi(Vec2 screenPoint) const;
+    // Nearest shown object whose enabled collider the camera ray meets, or nullptr.
+    SceneObject* HitTest3d(Vec2 screenPoint) const;
+    // A tap at a screen point: the UI first, else the nearest collider. Returns the object
+    // whose components got OnTap, or nullptr.
+    SceneObject* Tap(Vec2 screenPoint);
+    // The object a tap at this point would reach (no handlers run).
+    SceneObject* TapTarget(Vec2 screenPoint) const;
+    // Text and keys go to the focused input field.
+    void TypeText(const std::string& text);
+    void PressKey(platform::Key key);
+    InputField* FocusedInput() const { return focused_; }
+    void Focus(InputField* field);
+
+    // Fills `out` with what this frame shows (reuses its storage).
+    void BuildDrawList(DrawList& out) const;
+
+    // ---- Services
+    platform::AudioDevice& Audio() const;
+    platform::PreferenceStore& Preferences() const;
+    platform::SystemServices& System() const;
+    Random& GetRandom() { return random_; }
+
+    // Internal: called by objects and components.
+    void OnAttached(Component& component);
+    void RefreshShown(SceneObject& object);
+    void OnComponentEnabledChanged(Component& component);
+
+private:
+    SceneObject& Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    SceneObject& CopyTree(const SceneObject& original, SceneObject* parent);
+    void WakeTree(SceneObject& object);
+    void SendEnable(Component& component, bool shown);
+    void MarkDestroyed(SceneObject& object);
+    void FreeDestroyed();
+    void CollectUi(const SceneObject& object, const Mat3& parentToScreen, DrawList& out) const;
+    void CollectMeshes(const SceneObject& object, const Mat4& parentWorld, DrawList& out) const;
+    SceneObject* HitTestUiBelow(const SceneObject& object, Vec2 screenPoint) const;
+
+    Services services_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // update order = order of attachment
+    std::vector<Camera*> cameras_;
+    std::vector<BoxCollider*> colliders_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    UiCanvas canvas_;
+    Random random_;
+    Camera* mainCamera_ = nullptr;
+    InputField* focused_ = nullptr;
+    bool loaded_ = false;
+    bool pendingFree_ = false;
+    bool copying_ = false;  // copying a template: wake the copy when it is complete
+    double time_ = 0.0;
+    std::uint64_t frame_ = 0;
+    float deltaTime_ = 0.0f;
+};
+
+}  // namespace bg::engine

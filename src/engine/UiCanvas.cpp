@@ -1,0 +1,114 @@
+#include "engine/UiCanvas.h"
+
+#include <cmath>
+
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+
+namespace bg::engine {
+namespace {
+
+Mat3 Translation(Vec2 offset) {
+    Mat3 matrix(1.0f);
+    matrix[2] = Vec3(offset, 1.0f);
+    return matrix;
+}
+
+Mat3 RotationScale(float degrees, Vec2 scale) {
+    const float radians = glm::radians(degrees);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    Mat3 matrix(1.0f);
+    matrix[0] = Vec3(c * scale.x, s * scale.x, 0.0f);
+    matrix[1] = Vec3(-s * scale.y, c * scale.y, 0.0f);
+    return matrix;
+}
+
+}  // namespace
+
+float UiCanvas::Scale() const {
+    if (screenSize_.x <= 0.0f || screenSize_.y <= 0.0f) {
+        return 1.0f;
+    }
+    const float widthLog = std::log2(screenSize_.x / referenceResolution.x);
+    const float heightLog = std::log2(screenSize_.y / referenceResolution.y);
+    return std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+}
+
+Vec2 UiCanvas::Size() const {
+    return screenSize_ / Scale();
+}
+
+Vec2 UiCanvas::CanvasToScreen(Vec2 canvasPoint) const {
+    return {canvasPoint.x * Scale(), screenSize_.y - canvasPoint.y * Scale()};
+}
+
+Vec2 UiCanvas::ScreenToCanvas(Vec2 screenPoint) const {
+    return {screenPoint.x / Scale(), (screenSize_.y - screenPoint.y) / Scale()};
+}
+
+Mat3 UiCanvas::NodeToScreen(const SceneObject& node) const {
+    Mat3 parentToScreen(1.0f);
+    Vec2 parentSize = Size();
+    Vec2 origin(0.0f);  // the parent's local origin relative to its bottom-left corner
+    const SceneObject* parent = node.Parent();
+    if (parent != nullptr && parent->Rect() != nullptr) {
+        parentToScreen = NodeToScreen(*parent);
+        parentSize = parent->Rect()->SizeIn(parent->Rect()->ParentSize());
+        origin = parent->Rect()->pivot * parentSize;
+    } else {
+        const float scale = Scale();
+        parentToScreen[0] = Vec3(scale, 0.0f, 0.0f);
+        parentToScreen[1] = Vec3(0.0f, -scale, 0.0f);
+        parentToScreen[2] = Vec3(0.0f, screenSize_.y, 1.0f);
+    }
+    const RectTransform* rect = node.Rect();
+    if (rect == nullptr) {
+        return parentToScreen;
+    }
+    const Vec2 pivot = rect->PivotIn(parentSize) - origin;
+    const float zDegrees = EulerFromQuat(node.transform.localRotation).z;
+    return parentToScreen * Translation(pivot) *
+           RotationScale(zDegrees, Vec2(node.transform.localScale));
+}
+
+void UiCanvas::LocalRect(const SceneObject& node, Vec2& min, Vec2& max) {
+    const RectTransform* rect = node.Rect();
+    if (rect == nullptr) {
+        min = max = Vec2(0.0f);
+        return;
+    }
+    const Vec2 size = rect->SizeIn(rect->ParentSize());
+    min = -rect->pivot * size;
+    max = (Vec2(1.0f) - rect->pivot) * size;
+}
+
+ScreenRect UiCanvas::ScreenRectOf(const SceneObject& node) const {
+    Vec2 min;
+    Vec2 max;
+    LocalRect(node, min, max);
+    const Mat3 toScreen = NodeToScreen(node);
+    Vec2 low(0.0f);
+    Vec2 high(0.0f);
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vec2 local{(corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y};
+        const Vec2 screen = Vec2(toScreen * Vec3(local, 1.0f));
+        low = corner == 0 ? screen : glm::min(low, screen);
+        high = corner == 0 ? screen : glm::max(high, screen);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool UiCanvas::ContainsScreenPoint(const SceneObject& node, Vec2 screenPoint) const {
+    const Mat3 toScreen = NodeToScreen(node);
+    if (std::abs(glm::determinant(toScreen)) < 1e-12f) {
+        return false;  // scaled to nothing
+    }
+    const Vec2 local = Vec2(glm::inverse(toScreen) * Vec3(screenPoint, 1.0f));
+    Vec2 min;
+    Vec2 max;
+    LocalRect(node, min, max);
+    return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
+}
+
+}  // namespace bg::engine
