@@ -8,9 +8,14 @@
 // Received texts come from another device: a malformed one is ignored, never trusted.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "ads/AdSdk.h"
+#include "ads/ConsentSdk.h"
+#include "ads/InterstitialAd.h"
 #include "engine/SequenceHandle.h"
 #include "engine/Task.h"
 #include "game/MatchMessenger.h"
@@ -62,11 +67,38 @@ public:
     void LeaveGame();
 
     // ---- Advertising and consent (MyNetworkManagerAds.cpp; maintained by ads) ----
+    // The two SDKs and the ad settings, handed in by AdServices::Install. With no SDK there
+    // are no ads: every ShowInterstitial continues at once.
+    AdSdk* adSdk = nullptr;
+    ConsentSdk* consentSdk = nullptr;
+    std::string interstitialAdUnitId;
+    std::vector<std::string> testDeviceIds;
+    // The loaded interstitial ready to be shown; none before the first load completes, after
+    // a failed load and once destroyed.
+    std::shared_ptr<InterstitialAd> interstitial;
+    // What the close of the current interstitial leads to: true = the top menu, false = the
+    // match starts.
+    bool go2menu = false;
+    // An interstitial is on screen; the app-pause rule reads it.
     bool showingAd = false;
+
     void RequestAdConsent();
+    void OnConsentInfoUpdated(const std::optional<FormError>& error);
+    void InitializeAds();
+    void RequestInterstitial();
     void DestroyInterstitial();
     void ShowInterstitial(bool go2menu);
+    void HandleOnAdClosed();
     void AdClosed();
+
+private:
+    void OnConsentFormDone(const std::optional<FormError>& formError);
+    void OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
+                              const std::optional<LoadAdError>& error);
+    void ShowPrivacyOptionsButtonIfRequired();
+    InterstitialAd::ListenerId adClosedListener_ = 0;
+
+public:
     // ---- end advertising and consent ----
 
 private:

@@ -1,0 +1,51 @@
+#include "ads/AdServices.h"
+
+#include <string>
+#include <vector>
+
+#include "ads/PrivacyButton.h"
+#include "ads/PrivacyOptionsButton.h"
+#include "engine/Button.h"
+#include "engine/Log.h"
+#include "online/MyNetworkManager.h"
+
+namespace bg {
+namespace {
+
+AdSettings SettingsFromEnvironment() {
+    std::vector<std::string> rejected;
+    AdSettings settings = AdSettings::FromEnvironment(&rejected);
+    for (const std::string& name : rejected) {
+        engine::Log::Error("Ignoring the environment setting " + name +
+                           ": its value is not valid; the built-in value applies.");
+    }
+    return settings;
+}
+
+template <typename Pressable>
+void Bind(engine::SceneObject& object, Pressable& component) {
+    auto* button = object.GetComponent<engine::Button>();
+    if (button == nullptr) {
+        button = &object.AddComponent<engine::Button>();
+    }
+    button->AddListener([&component] { component.ButtonPressed(); });
+}
+
+}  // namespace
+
+AdServices::AdServices(engine::Scene& scene) : AdServices(scene, SettingsFromEnvironment()) {}
+
+AdServices::AdServices(engine::Scene& scene, const AdSettings& settings)
+    : settings_(settings), ads_(scene, settings_), consent_(scene, settings_) {}
+
+void AdServices::Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
+                         engine::SceneObject& privacyOptionsButton) {
+    manager.adSdk = &ads_;
+    manager.consentSdk = &consent_;
+    manager.interstitialAdUnitId = settings_.interstitialAdUnitId;
+    manager.testDeviceIds.assign(settings_.testDeviceIds.begin(), settings_.testDeviceIds.end());
+    Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(settings_.privacyPolicyUrl));
+    Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent_));
+}
+
+}  // namespace bg

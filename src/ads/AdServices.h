@@ -1,0 +1,39 @@
+// The advertising and consent services of one run of the game: the settings (build values
+// with environment overrides), the house-ad SDK and the consent provider. Install hands them
+// to the network manager and puts the two privacy buttons on the menu's button objects.
+// Keep it alive as long as the scene.
+#pragma once
+
+#include "ads/AdSettings.h"
+#include "ads/ConsentProvider.h"
+#include "ads/HouseAdSdk.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+namespace bg {
+
+class MyNetworkManager;
+
+class AdServices {
+public:
+    // Reads the settings from the build and the environment; overrides that do not parse are
+    // named in the log and ignored.
+    explicit AdServices(engine::Scene& scene);
+    AdServices(engine::Scene& scene, const AdSettings& settings);
+
+    // Gives `manager` the two SDKs and the ad settings, and adds PrivacyButton and
+    // PrivacyOptionsButton to the two objects, each bound to the Button the object carries.
+    void Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
+                 engine::SceneObject& privacyOptionsButton);
+
+    const AdSettings& Settings() const { return settings_; }
+    HouseAdSdk& Ads() { return ads_; }
+    ConsentProvider& Consent() { return consent_; }
+
+private:
+    AdSettings settings_;
+    HouseAdSdk ads_;
+    ConsentProvider consent_;
+};
+
+}  // namespace bg
