@@ -1,0 +1,282 @@
+// bgtool, run as a program: JSON answers, bad input (exit 2, nothing on stdout, a
+// message naming the problem on stderr), batch lines and self-play.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestBoards.h"
+
+extern char** environ;
+
+namespace bg {
+namespace {
+
+struct ToolResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs bgtool with `args`, feeding `input` on stdin; files carry the three streams.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "") {
+    char dir[] = "/tmp/bgtool-test-XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    const std::string in = std::string(dir) + "/in";
+    const std::string out = std::string(dir) + "/out";
+    const std::string err = std::string(dir) + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = {BGTOOL_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& arg : argv) {
+        cargs.push_back(arg.data());
+    }
+    cargs.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, BGTOOL_PATH, &actions, nullptr, cargs.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+
+    ToolResult result{WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1, ReadFile(out),
+                      ReadFile(err)};
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir);
+    return result;
+}
+
+nlohmann::json PositionJson(const Board& board) {
+    return {{"points", board.points},
+            {"bar", board.checkersOnBar},
+            {"off", board.bearCount},
+            {"turn", board.player1Turn ? 1 : 2}};
+}
+
+nlohmann::json MoveJson(const Move& move) {
+    static const char* kTypes[] = {"Move", "Bear", "OffBar"};
+    return {{"from", move.checkerIndex},
+            {"to", move.moveToPosition},
+            {"hit", move.isHit},
+            {"left", move.diceValuesLeft},
+            {"type", kTypes[static_cast<int>(move.moveType)]}};
+}
+
+nlohmann::json MovesJson(const std::vector<Move>& moves) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Move& move : moves) {
+        list.push_back(MoveJson(move));
+    }
+    return list;
+}
+
+Board StartForPlayerTwo() {
+    Board board;
+    board.player1Turn = false;
+    return board;
+}
+
+TEST(Bgtool, MovesPrintsTheListInOrder) {
+    const ToolResult result =
+        RunTool({"moves", "--position", PositionJson(Board()).dump(), "--dice", "3,1"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const nlohmann::json answer = nlohmann::json::parse(result.out);
+    EXPECT_EQ(answer, MovesJson(Board().GetValidMoves({3, 1})));
+    EXPECT_EQ(answer.size(), 14u);
+    const std::string first = R"([{"from":5,"to":2,"hit":false,"left":[1],"type":"Move"},)";
+    EXPECT_EQ(result.out.substr(0, first.size()), first);
+}
+
+TEST(Bgtool, MovesWritesBarEntriesHitsAndBearOffsWithMinusOne) {
+    const Board entering = MakeBoard({{12, 14}, {21, -1}, {5, -14}}, true, {1, 0});
+    const ToolResult entry =
+        RunTool({"moves", "--position", PositionJson(entering).dump(), "--dice", "3,3,3,3"});
+    ASSERT_EQ(entry.status, 0) << entry.err;
+    EXPECT_EQ(
+        nlohmann::json::parse(entry.out)[0],
+        nlohmann::json::parse(R"({"from":-1,"to":21,"hit":true,"left":[3,3,3],"type":"OffBar"})"));
+
+    const ToolResult bear =
+        RunTool({"moves", "--position", PositionJson(MakeBoard({{1, 2}, {3, 3}}, true)).dump(),
+                 "--dice", "5,3"});
+    ASSERT_EQ(bear.status, 0) << bear.err;
+    EXPECT_EQ(nlohmann::json::parse(bear.out)[1],
+              nlohmann::json::parse(R"({"from":3,"to":-1,"hit":false,"left":[3],"type":"Bear"})"));
+}
+
+TEST(Bgtool, AiPrintsTheIndexAndTheMove) {
+    const ToolResult result =
+        RunTool({"ai", "--position", PositionJson(StartForPlayerTwo()).dump(), "--dice", "4,6"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(
+        nlohmann::json::parse(result.out),
+        nlohmann::json::parse(
+            R"({"index":3,"move":{"from":18,"to":22,"hit":false,"left":[6],"type":"Move"}})"));
+}
+
+struct BadInputCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;  // part of what stderr must say
+};
+
+class BgtoolBadInput : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BgtoolBadInput, ExitsWithTwoAndWritesNothingToStdout) {
+    const BadInputCase& c = GetParam();
+    const ToolResult result = RunTool(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+}
+
+std::string Position(const std::string& points, const std::string& bar = "[0,0]",
+                     const std::string& off = "[0,0]", const std::string& turn = "1") {
+    return R"({"points":)" + points + R"(,"bar":)" + bar + R"(,"off":)" + off + R"(,"turn":)" +
+           turn + "}";
+}
+
+const std::string kStart = "[-2,0,0,0,0,5,0,3,0,0,0,-5,5,0,0,0,-3,0,-5,0,0,0,0,2]";
+const std::string kStartShort = "[-2,0,0,0,0,5,0,3,0,0,0,-5,5,0,0,0,-3,0,-5,0,0,0,0]";
+const std::string kStartMissingOne = "[-2,0,0,0,0,5,0,3,0,0,0,-5,5,0,0,0,-3,0,-5,0,0,0,0,1]";
+const std::string kStartText = R"([-2,0,0,0,0,5,0,3,0,0,0,-5,5,0,0,0,-3,0,-5,0,0,0,0,"2"])";
+const std::string kSixteenBlack = "[-16,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BgtoolBadInput,
+    testing::Values(
+        BadInputCase{
+            "NotJson", {"moves", "--position", "{points", "--dice", "3,1"}, "not valid JSON"},
+        BadInputCase{"NotAnObject",
+                     {"moves", "--position", "[1,2]", "--dice", "3,1"},
+                     "--position: expected an object"},
+        BadInputCase{"ShortPoints",
+                     {"moves", "--position", Position(kStartShort), "--dice", "3,1"},
+                     "--position.points: expected an array of 24 integers"},
+        BadInputCase{"TextCount",
+                     {"moves", "--position", Position(kStartText), "--dice", "3,1"},
+                     "--position.points[23]: expected an integer"},
+        BadInputCase{"LongBar",
+                     {"moves", "--position", Position(kStart, "[0,0,0]"), "--dice", "3,1"},
+                     "--position.bar: expected an array of 2 integers"},
+        BadInputCase{"MissingOff",
+                     {"moves", "--position", R"({"points":)" + kStart + R"(,"bar":[0,0],"turn":1})",
+                      "--dice", "3,1"},
+                     "--position.off: missing"},
+        BadInputCase{"FourteenCheckers",
+                     {"moves", "--position", Position(kStartMissingOne), "--dice", "3,1"},
+                     "player 1 has 14 checkers"},
+        BadInputCase{
+            "TooManyOnOnePoint",
+            {"moves", "--position", Position(kSixteenBlack, "[0,0]", "[15,-1]"), "--dice", "3,1"},
+            "--position.points: a point holds at most 15 checkers"},
+        BadInputCase{"NegativeBar",
+                     {"moves", "--position", Position(kStart, "[-1,0]", "[1,0]"), "--dice", "3,1"},
+                     "--position.bar: counts must not be negative"},
+        BadInputCase{
+            "TurnThree",
+            {"moves", "--position", Position(kStart, "[0,0]", "[0,0]", "3"), "--dice", "3,1"},
+            "--position.turn: must be 1 or 2"},
+        BadInputCase{"DieSeven",
+                     {"moves", "--position", Position(kStart), "--dice", "3,7"},
+                     "--dice: dice values must be 1 to 6"},
+        BadInputCase{"DieZero",
+                     {"moves", "--position", Position(kStart), "--dice", "0"},
+                     "--dice: dice values must be 1 to 6"},
+        BadInputCase{"DiceNotNumbers",
+                     {"moves", "--position", Position(kStart), "--dice", "3,x"},
+                     "--dice: expected comma-separated integers"},
+        BadInputCase{"NoDiceOffTheBar",
+                     {"moves", "--position", Position(kStart), "--dice", ""},
+                     "--dice: 1 to 4 values are needed"},
+        BadInputCase{"FiveDice",
+                     {"moves", "--position", Position(kStart), "--dice", "1,1,1,1,1"},
+                     "--dice: at most 4 values"},
+        BadInputCase{"MissingDice", {"moves", "--position", Position(kStart)}, "--dice: missing"},
+        BadInputCase{"AiForPlayerOne",
+                     {"ai", "--position", Position(kStart), "--dice", "4,6"},
+                     "turn must be 2"},
+        BadInputCase{
+            "AiWithNoMove",
+            {"ai", "--position",
+             Position("[-1,0,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]", "[0,0]", "[3,14]", "2"),
+             "--dice", "6,6,6,6"},
+            "no legal move"},
+        BadInputCase{"UnknownArgument", {"moves", "--board", "x"}, "unknown argument '--board'"},
+        BadInputCase{"UnknownCommand", {"play"}, "unknown command 'play'"},
+        BadInputCase{"BadGames", {"selfplay", "--games", "many"}, "--games: expected a whole"}),
+    [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+
+TEST(Bgtool, BatchAnswersEveryLineAndGoesOnPastBadOnes) {
+    const Board entering = MakeBoard({{12, 14}, {21, -2}, {23, -2}, {5, -11}}, true, {1, 0});
+    const std::string start = PositionJson(StartForPlayerTwo()).dump();
+    const std::string input =
+        R"({"position":)" + start + R"(,"dice":[4,6]})" + "\n" + "not json\n" + R"({"position":)" +
+        start + R"(,"dice":[4,9]})" + "\n" + R"({"dice":[1,2]})" + "\n" + R"({"position":)" +
+        PositionJson(entering).dump() + R"(,"dice":[3,1]})" + "\n" + R"({"position":)" +
+        PositionJson(Board()).dump() + R"(,"dice":[3,1]})" + "\r\n";
+    const ToolResult result = RunTool({"batch"}, input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["moves"], MovesJson(StartForPlayerTwo().GetValidMoves({4, 6})));
+    EXPECT_EQ(lines[0]["ai"], 3);
+    EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"error":"line: not valid JSON"})"));
+    EXPECT_EQ(lines[2],
+              nlohmann::json::parse(R"({"error":"dice[1]: dice values must be 1 to 6"})"));
+    EXPECT_EQ(lines[3], nlohmann::json::parse(R"({"error":"position: missing"})"));
+    EXPECT_EQ(lines[4], nlohmann::json::parse(R"({"moves":[],"ai":null})"));
+    EXPECT_EQ(lines[5]["moves"].size(), 14u);
+    EXPECT_TRUE(lines[5]["ai"].is_null());
+}
+
+TEST(Bgtool, SelfPlayIsSeededAndPrintsOneLinePerGameWhenQuiet) {
+    const ToolResult quiet = RunTool({"selfplay", "--seed", "5", "--games", "3", "--quiet"});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, RunTool({"selfplay", "--seed", "5", "--games", "3", "--quiet"}).out);
+    std::istringstream lines(quiet.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.rfind("game " + std::to_string(count + 1) + ": ", 0), 0u) << line;
+        EXPECT_NE(line.find(" wins in "), std::string::npos) << line;
+    }
+    EXPECT_EQ(count, 3);
+
+    const ToolResult full = RunTool({"selfplay", "--seed", "5"});
+    ASSERT_EQ(full.status, 0) << full.err;
+    EXPECT_NE(full.out.find("Game 1: opening roll"), std::string::npos);
+    EXPECT_NE(full.out.find("Turn 1: "), std::string::npos);
+    EXPECT_NE(full.out.find("bar W"), std::string::npos);
+    EXPECT_NE(full.out.find(" wins in "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bg
