@@ -40,12 +40,18 @@ AdServices::AdServices(engine::Scene& scene, const AdSettings& settings)
 
 void AdServices::Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
-    manager.adSdk = &ads_;
-    manager.consentSdk = &consent_;
-    manager.interstitialAdUnitId = settings_.interstitialAdUnitId;
-    manager.testDeviceIds.assign(settings_.testDeviceIds.begin(), settings_.testDeviceIds.end());
-    Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(settings_.privacyPolicyUrl));
-    Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent_));
+    Install(manager, ads_, consent_, settings_, privacyButton, privacyOptionsButton);
+}
+
+void AdServices::Install(MyNetworkManager& manager, AdSdk& ads, ConsentSdk& consent,
+                         const AdSettings& settings, engine::SceneObject& privacyButton,
+                         engine::SceneObject& privacyOptionsButton) {
+    manager.adSdk = &ads;
+    manager.consentSdk = &consent;
+    manager.interstitialAdUnitId = settings.interstitialAdUnitId;
+    manager.testDeviceIds.assign(settings.testDeviceIds.begin(), settings.testDeviceIds.end());
+    Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(settings.privacyPolicyUrl));
+    Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent));
 }
 
 }  // namespace bg

@@ -25,6 +25,10 @@ public:
     // PrivacyOptionsButton to the two objects, each bound to the Button the object carries.
     void Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
                  engine::SceneObject& privacyOptionsButton);
+    // The same with any two SDKs (tests pass the scripted ones).
+    static void Install(MyNetworkManager& manager, AdSdk& ads, ConsentSdk& consent,
+                        const AdSettings& settings, engine::SceneObject& privacyButton,
+                        engine::SceneObject& privacyOptionsButton);
 
     const AdSettings& Settings() const { return settings_; }
     HouseAdSdk& Ads() { return ads_; }
