@@ -85,7 +85,7 @@ std::vector<SelfPlayCorpus::Decision> SelfPlayCorpus::Collect(std::uint32_t seed
                                                         const std::vector<int>& dice,
                                                         const std::vector<Move>& moves) {
         if (!board.player1Turn && decisions.size() < count) {
-            decisions.push_back(Decision{board, moves});
+            decisions.push_back(Decision{board, dice, moves});
         }
         return ComputerChoice(board, dice, moves);
     };

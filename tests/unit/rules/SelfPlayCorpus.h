@@ -16,6 +16,7 @@ class SelfPlayCorpus {
 public:
     struct Decision {
         Board board;              // player 2 to move
+        std::vector<int> dice;    // the values still to play
         std::vector<Move> moves;  // board.GetValidMoves(dice), not empty
     };
 
