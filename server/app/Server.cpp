@@ -1,0 +1,156 @@
+#include "server/app/Server.h"
+
+#include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include "server/auth/AuthService.h"
+#include "server/lobby/LobbyService.h"
+#include "server/relay/AllocationService.h"
+#include "server/store/MemoryStore.h"
+
+namespace bg::server {
+
+namespace net = boost::asio;
+
+namespace {
+
+constexpr auto kSweepInterval = std::chrono::milliseconds(500);
+constexpr auto kStopGrace = std::chrono::seconds(5);
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
+constexpr std::int64_t kRateSweepMs = 60000;
+constexpr int kMaxDefaultThreads = 4;
+
+int ThreadCount(int configured) {
+    if (configured > 0) {
+        return configured;
+    }
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMaxDefaultThreads);
+}
+
+RelayEndpoint PublicRelay(const Config& config, unsigned short boundPort) {
+    RelayEndpoint relay;
+    relay.ipv4 = !config.relayPublicIpv4.empty() ? config.relayPublicIpv4
+                 : config.address == "0.0.0.0"   ? "127.0.0.1"
+                                                 : config.address;
+    relay.port = config.relayPublicPort != 0 ? config.relayPublicPort : boundPort;
+    relay.secure = !config.tlsCert.empty();
+    return relay;
+}
+
+}  // namespace
+
+Server::Server(const Config& config)
+    : config_(config), signals_(ioc_, SIGTERM, SIGINT), sweepTimer_(ioc_), stopTimer_(ioc_) {
+    Log::SetLevel(config.logLevel);
+    if (!config.tlsCert.empty()) {
+        tls_.emplace(net::ssl::context::tls_server);
+        tls_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                          net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 |
+                          net::ssl::context::no_tlsv1_1);
+        tls_->use_certificate_chain_file(config.tlsCert);
+        tls_->use_private_key_file(config.tlsKey, net::ssl::context::pem);
+    }
+    const Clock* clock = &systemClock_;
+    if (config.testClock) {
+        testClock_ = std::make_unique<ManualClock>(systemClock_.NowMs());
+        clock = testClock_.get();
+    }
+    store_ = std::make_unique<MemoryStore>();
+    if (store_->MayBlock()) {
+        blockingPool_ = std::make_unique<net::thread_pool>(ThreadCount(config.threads) * 2);
+    }
+    listener_ = std::make_shared<Listener>(
+        ioc_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
+        tls_ ? &*tls_ : nullptr);
+    context_ = std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
+                                                PublicRelay(config, listener_->Port()));
+    hub_ = std::make_unique<RelayHub>(*store_);
+    api_ = std::make_unique<Api>(*context_, *hub_, testClock_.get(), [this] { Sweep(); });
+}
+
+Server::~Server() = default;
+
+void Server::Sweep() {
+    const std::int64_t now = context_->clock.NowMs();
+    store_->ExpireLobbies(now - LobbyService::kHeartbeatTimeoutMs);
+    store_->ExpireTokens(now - AuthService::kTokenIdleMs);
+    hub_->ReleaseHosts(store_->ExpireAllocations(now - AllocationService::kBindWithinMs));
+    hub_->TickAll(now);
+    if (now - lastRateSweepMs_ >= kRateSweepMs) {
+        lastRateSweepMs_ = now;
+        context_->SweepRateLimits(now);
+    }
+}
+
+void Server::ScheduleSweep() {
+    sweepTimer_.expires_after(kSweepInterval);
+    sweepTimer_.async_wait([this](boost::system::error_code ec) {
+        if (ec) {
+            return;
+        }
+        Sweep();
+        ScheduleSweep();
+    });
+}
+
+void Server::BeginStop() {
+    Log::Write(LogLevel::Info, "stopping");
+    listener_->Stop();
+    sweepTimer_.cancel();
+    hub_->CloseAll(1001, "server shutting down");
+    registry_.StopAll();
+    WaitForConnections(std::chrono::steady_clock::now() + kStopGrace);
+}
+
+void Server::WaitForConnections(std::chrono::steady_clock::time_point deadline) {
+    // Stops as soon as every connection has closed; whatever is left at the deadline is
+    // cut off.
+    if ((registry_.Empty() && hub_->ConnectionCount() == 0) ||
+        std::chrono::steady_clock::now() >= deadline) {
+        ioc_.stop();
+        return;
+    }
+    stopTimer_.expires_after(kStopPoll);
+    stopTimer_.async_wait([this, deadline](boost::system::error_code ec) {
+        if (!ec) {
+            WaitForConnections(deadline);
+        }
+    });
+}
+
+int Server::Run() {
+    listener_->Start(HttpDeps{*api_, *context_, *hub_, registry_, blockingPool_.get()});
+    signals_.async_wait([this](boost::system::error_code ec, int) {
+        if (!ec) {
+            BeginStop();
+        }
+    });
+    ScheduleSweep();
+    const int threads = ThreadCount(config_.threads);
+    Log::Write(LogLevel::Info, "listening",
+               {{"address", config_.address},
+                {"port", static_cast<std::int64_t>(listener_->Port())},
+                {"threads", static_cast<std::int64_t>(threads)},
+                {"tls", tls_.has_value()},
+                {"testClock", config_.testClock}});
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) {
+        pool.emplace_back([this] { ioc_.run(); });
+    }
+    ioc_.run();
+    for (auto& thread : pool) {
+        thread.join();
+    }
+    if (blockingPool_) {
+        blockingPool_->join();
+    }
+    Log::Write(LogLevel::Info, "stopped");
+    return 0;
+}
+
+}  // namespace bg::server

@@ -1,0 +1,63 @@
+// The whole service in one process: I/O threads, the listener, the store, the services,
+// the relay hub, the expiry sweep and the graceful stop on SIGTERM/SIGINT.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "server/app/Api.h"
+#include "server/app/Config.h"
+#include "server/core/ManualClock.h"
+#include "server/core/Metrics.h"
+#include "server/core/SystemClock.h"
+#include "server/http/Listener.h"
+#include "server/http/SessionRegistry.h"
+#include "server/relay/RelayHub.h"
+#include "server/store/Store.h"
+
+namespace bg::server {
+
+class Server {
+public:
+    explicit Server(const Config& config);
+    ~Server();
+
+    // Serves until SIGTERM or SIGINT; answers the process exit code.
+    int Run();
+
+private:
+    // Every expiry at the current server time: lobbies, tokens, allocations, relay liveness.
+    void Sweep();
+    void ScheduleSweep();
+    void BeginStop();
+    void WaitForConnections(std::chrono::steady_clock::time_point deadline);
+
+    // Declared so that the I/O context (and the handlers it still holds) goes before
+    // everything those handlers refer to.
+    Config config_;
+    std::optional<boost::asio::ssl::context> tls_;
+    SystemClock systemClock_;
+    std::unique_ptr<ManualClock> testClock_;
+    std::unique_ptr<Store> store_;
+    Metrics metrics_;
+    std::unique_ptr<ServiceContext> context_;
+    std::unique_ptr<RelayHub> hub_;
+    std::unique_ptr<Api> api_;
+    SessionRegistry registry_;
+    boost::asio::io_context ioc_;
+    std::unique_ptr<boost::asio::thread_pool> blockingPool_;
+    std::shared_ptr<Listener> listener_;
+    boost::asio::signal_set signals_;
+    boost::asio::steady_timer sweepTimer_;
+    boost::asio::steady_timer stopTimer_;
+    std::int64_t lastRateSweepMs_ = 0;
+};
+
+}  // namespace bg::server

@@ -1,0 +1,18 @@
+// backgammon-server: anonymous sign-in, lobbies and the relay for online matches.
+#include <exception>
+
+#include "server/app/Config.h"
+#include "server/app/Server.h"
+#include "server/core/Log.h"
+
+int main(int argc, char** argv) {
+    using namespace bg::server;
+    const Config config = Config::FromCommandLine(argc, argv);
+    try {
+        Server server(config);
+        return server.Run();
+    } catch (const std::exception& error) {
+        Log::Write(LogLevel::Error, "cannot start", {{"error", std::string_view(error.what())}});
+        return 1;
+    }
+}

@@ -1,0 +1,34 @@
+#include "server/core/RateLimiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bg::server {
+
+double RateLimiter::Refilled(const Bucket& bucket, std::int64_t nowMs) const {
+    const double elapsedMinutes =
+        static_cast<double>(std::max<std::int64_t>(0, nowMs - bucket.updatedMs)) / 60000.0;
+    return std::min(perMinute_, bucket.units + elapsedMinutes * perMinute_);
+}
+
+std::int64_t RateLimiter::Take(const std::string& key, std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    auto [it, fresh] = buckets_.try_emplace(key, Bucket{perMinute_, nowMs});
+    Bucket& bucket = it->second;
+    bucket.units = Refilled(bucket, nowMs);
+    bucket.updatedMs = nowMs;
+    if (bucket.units >= 1.0) {
+        bucket.units -= 1.0;
+        return 0;
+    }
+    const double missingSeconds = (1.0 - bucket.units) * 60.0 / perMinute_;
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(missingSeconds)));
+}
+
+void RateLimiter::Sweep(std::int64_t nowMs) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(buckets_,
+                  [&](const auto& entry) { return Refilled(entry.second, nowMs) >= perMinute_; });
+}
+
+}  // namespace bg::server

@@ -1,0 +1,35 @@
+// Token buckets keyed by text (a token hash or an address). Each bucket refills at
+// `perMinute` and holds at most one minute's worth. Runs on the server clock.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace bg::server {
+
+class RateLimiter {
+public:
+    explicit RateLimiter(double perMinute) : perMinute_(perMinute) {}
+
+    // Takes one unit for `key`. Returns 0 when allowed, otherwise the whole seconds
+    // until a unit is available again (at least 1).
+    std::int64_t Take(const std::string& key, std::int64_t nowMs);
+    // Drops buckets that have been full for a while, so idle keys cost no memory.
+    void Sweep(std::int64_t nowMs);
+
+private:
+    struct Bucket {
+        double units;
+        std::int64_t updatedMs;
+    };
+
+    double Refilled(const Bucket& bucket, std::int64_t nowMs) const;
+
+    const double perMinute_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+};
+
+}  // namespace bg::server

@@ -1,0 +1,62 @@
+// What every service handler shares: the clock, the store, metrics, limits, rate
+// limiters and where the relay is reached. Built once by the server, passed by reference.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "server/core/Clock.h"
+#include "server/core/Metrics.h"
+#include "server/core/RateLimiter.h"
+#include "server/store/Store.h"
+
+namespace bg::server {
+
+struct Limits {
+    double signInPerMinute = 30;  // per address
+    double createPerMinute = 30;  // per token; per address four times this
+    double joinPerMinute = 20;    // per token; per address four times this
+    std::size_t maxLobbies = 100000;
+    std::size_t maxAllocations = 100000;
+    std::size_t maxRelayConnections = 20000;
+};
+
+struct RelayEndpoint {
+    std::string ipv4 = "127.0.0.1";
+    int port = 7350;
+    bool secure = false;
+};
+
+struct ServiceContext {
+    ServiceContext(const Clock& clock, Store& store, Metrics& metrics, const Limits& limits,
+                   RelayEndpoint relay)
+        : clock(clock),
+          store(store),
+          metrics(metrics),
+          limits(limits),
+          relay(std::move(relay)),
+          signInByAddress(limits.signInPerMinute),
+          createByToken(limits.createPerMinute),
+          createByAddress(limits.createPerMinute * 4),
+          joinByToken(limits.joinPerMinute),
+          joinByAddress(limits.joinPerMinute * 4) {}
+
+    // Takes one unit from both buckets; throws 429 when either is empty.
+    void Limit(RateLimiter& byToken, RateLimiter& byAddress, const std::string& playerId,
+               const std::string& address);
+    void SweepRateLimits(std::int64_t nowMs);
+
+    const Clock& clock;
+    Store& store;
+    Metrics& metrics;
+    const Limits limits;
+    const RelayEndpoint relay;
+    RateLimiter signInByAddress;
+    RateLimiter createByToken;
+    RateLimiter createByAddress;
+    RateLimiter joinByToken;
+    RateLimiter joinByAddress;
+};
+
+}  // namespace bg::server

@@ -1,0 +1,199 @@
+#include "server/http/HttpSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <chrono>
+#include <type_traits>
+
+#include "server/http/ApiError.h"
+#include "server/relay/RelaySession.h"
+
+namespace bg::server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+
+namespace {
+
+constexpr auto kIdleTimeout = std::chrono::seconds(30);
+constexpr std::string_view kRelayPath = "/v1/relay/ws";
+
+}  // namespace
+
+template <class Stream>
+HttpSession<Stream>::HttpSession(Stream&& stream, HttpDeps deps)
+    : stream_(std::move(stream)), deps_(deps) {
+    beast::error_code ec;
+    const auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
+    remoteAddress_ = ec ? "unknown" : endpoint.address().to_string();
+}
+
+template <class Stream>
+HttpSession<Stream>::~HttpSession() {
+    deps_.registry.Remove(this);
+}
+
+template <class Stream>
+void HttpSession<Stream>::Run() {
+    deps_.registry.Add(this->shared_from_this());
+    net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] {
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            self->DoRead();
+        } else {
+            beast::get_lowest_layer(self->stream_).expires_after(kIdleTimeout);
+            self->stream_.async_handshake(
+                net::ssl::stream_base::server,
+                beast::bind_front_handler(&HttpSession::OnHandshake, self));
+        }
+    });
+}
+
+template <class Stream>
+void HttpSession<Stream>::OnHandshake(beast::error_code ec) {
+    if (ec) {
+        return;
+    }
+    DoRead();
+}
+
+template <class Stream>
+void HttpSession<Stream>::Stop() {
+    net::post(stream_.get_executor(), [self = this->shared_from_this()] {
+        self->stopping_ = true;
+        if (!self->busy_) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream_).socket().close(ignored);
+        }
+    });
+}
+
+template <class Stream>
+void HttpSession<Stream>::DoRead() {
+    if (stopping_) {
+        Shutdown();
+        return;
+    }
+    parser_.emplace();
+    parser_->body_limit(kMaxBodyBytes);
+    parser_->header_limit(kMaxHeaderBytes);
+    beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     beast::bind_front_handler(&HttpSession::OnRead, this->shared_from_this()));
+}
+
+template <class Stream>
+void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
+    if (ec == http::error::end_of_stream || ec == net::error::operation_aborted ||
+        ec == beast::error::timeout || ec == net::error::connection_reset ||
+        ec == net::error::bad_descriptor) {
+        Shutdown();
+        return;
+    }
+    if (ec) {
+        // Malformed or oversize input: answer once, then close.
+        const ApiError error =
+            ec == http::error::body_limit
+                ? ApiError(413, "payload_too_large", "payload too large: the limit is 16384 bytes")
+                : ApiError::BadRequest("malformed HTTP request");
+        if (ec == http::error::header_limit) {
+            Answer(ApiError(431, "bad_request", "bad request: headers too large").ToResponse(),
+                   false);
+        } else {
+            Answer(error.ToResponse(), false);
+        }
+        return;
+    }
+    Request request = parser_->release();
+    const std::string_view target(request.target().data(), request.target().size());
+    const std::string_view path = target.substr(0, target.find('?'));
+
+    if (beast::websocket::is_upgrade(request)) {
+        if (path != kRelayPath) {
+            Answer(ApiError::NotFound("no such route").ToResponse(), false);
+            return;
+        }
+        if (deps_.hub.ConnectionCount() >=
+            static_cast<std::int64_t>(deps_.context.limits.maxRelayConnections)) {
+            Answer(ApiError::Unavailable("relay connection limit reached").ToResponse(), false);
+            return;
+        }
+        deps_.registry.Remove(this);
+        std::make_shared<RelaySession<Stream>>(std::move(stream_), deps_.context, deps_.hub)
+            ->Start(std::move(request));
+        return;
+    }
+
+    ApiRequest apiRequest{std::string(request.method_string()), std::string(path),
+                          std::string(request[http::field::authorization]),
+                          std::move(request.body()), remoteAddress_};
+    const bool keepAlive = request.keep_alive();
+    busy_ = true;
+    if (deps_.blockingPool == nullptr) {
+        Answer(deps_.api.Handle(apiRequest), keepAlive);
+        return;
+    }
+    net::post(*deps_.blockingPool,
+              [self = this->shared_from_this(), apiRequest = std::move(apiRequest), keepAlive] {
+                  ApiResponse response = self->deps_.api.Handle(apiRequest);
+                  net::post(self->stream_.get_executor(),
+                            [self, response = std::move(response), keepAlive]() mutable {
+                                self->Answer(std::move(response), keepAlive);
+                            });
+              });
+}
+
+template <class Stream>
+void HttpSession<Stream>::Answer(ApiResponse response, bool keepAlive) {
+    busy_ = true;
+    keepAlive = keepAlive && !stopping_;
+    auto message = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(response.status), 11);
+    message->set(http::field::server, "backgammon-server");
+    if (!response.body.empty()) {
+        message->set(http::field::content_type, response.contentType);
+    }
+    for (const auto& [name, value] : response.headers) {
+        message->set(name, value);
+    }
+    message->body() = std::move(response.body);
+    message->keep_alive(keepAlive);
+    message->prepare_payload();
+    response_ = message;
+    http::async_write(
+        stream_, *message,
+        beast::bind_front_handler(&HttpSession::OnWrite, this->shared_from_this(), keepAlive));
+}
+
+template <class Stream>
+void HttpSession<Stream>::OnWrite(bool keepAlive, beast::error_code ec, std::size_t) {
+    busy_ = false;
+    response_.reset();
+    if (ec) {
+        return;
+    }
+    if (!keepAlive) {
+        Shutdown();
+        return;
+    }
+    DoRead();
+}
+
+template <class Stream>
+void HttpSession<Stream>::Shutdown() {
+    beast::error_code ignored;
+    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+        stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    } else {
+        beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
+        stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+    }
+}
+
+template class HttpSession<beast::tcp_stream>;
+template class HttpSession<beast::ssl_stream<beast::tcp_stream>>;
+
+}  // namespace bg::server

@@ -1,0 +1,61 @@
+// One HTTP/1.1 connection: reads requests (body at most 16 KiB, headers 8 KiB), answers
+// them through the Api, keeps the connection alive, and hands a WebSocket upgrade on
+// /v1/relay/ws over to a RelaySession. `Stream` is plain TCP or TLS.
+#pragma once
+
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <memory>
+#include <optional>
+
+#include "server/app/Api.h"
+#include "server/http/SessionRegistry.h"
+#include "server/http/Stoppable.h"
+#include "server/relay/RelayHub.h"
+
+namespace bg::server {
+
+struct HttpDeps {
+    Api& api;
+    ServiceContext& context;
+    RelayHub& hub;
+    SessionRegistry& registry;
+    // Handlers run here when the store may block, never on the I/O threads.
+    boost::asio::thread_pool* blockingPool;
+};
+
+template <class Stream>
+class HttpSession : public Stoppable, public std::enable_shared_from_this<HttpSession<Stream>> {
+public:
+    static constexpr std::size_t kMaxBodyBytes = 16 * 1024;
+    static constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
+
+    HttpSession(Stream&& stream, HttpDeps deps);
+    ~HttpSession() override;
+
+    void Run();
+    void Stop() override;
+
+private:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    void OnHandshake(boost::beast::error_code ec);
+    void DoRead();
+    void OnRead(boost::beast::error_code ec, std::size_t bytes);
+    void Answer(ApiResponse response, bool keepAlive);
+    void OnWrite(bool keepAlive, boost::beast::error_code ec, std::size_t bytes);
+    void Shutdown();
+
+    Stream stream_;
+    HttpDeps deps_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    std::shared_ptr<void> response_;
+    std::string remoteAddress_;
+    bool busy_ = false;
+    bool stopping_ = false;
+};
+
+}  // namespace bg::server

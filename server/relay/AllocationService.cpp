@@ -1,0 +1,95 @@
+#include "server/relay/AllocationService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "server/core/Crypto.h"
+#include "server/core/StoreErrors.h"
+#include "server/http/ApiError.h"
+#include "server/http/JsonFields.h"
+#include "server/relay/RelayFrame.h"
+
+namespace bg::server {
+
+namespace {
+
+const std::string kNotFound = "allocation not found";
+const std::string kCreatorOnly = "only the allocation's creator may do this";
+
+template <class T>
+const T& Checked(const StoreResult<T>& result, const std::string& notFound = kNotFound) {
+    if (!result.Ok()) {
+        ThrowStoreError(result.Error(), notFound, kCreatorOnly, "allocation_full");
+    }
+    return result.Value();
+}
+
+nlohmann::json AllocationJson(const Allocation& allocation, bool secure) {
+    return {{"allocationId", allocation.id},
+            {"allocationIdBytes", crypto::Base64(allocation.idBytes)},
+            {"key", crypto::Base64(allocation.key)},
+            {"connectionData", crypto::Base64(allocation.connectionData)},
+            {"relay",
+             {{"ipv4", allocation.relayIpv4},
+              {"port", allocation.relayPort},
+              {"path", "/v1/relay/ws"},
+              {"secure", secure}}},
+            {"region", "local"},
+            {"maxConnections", allocation.maxConnections},
+            {"bindWithinSeconds", AllocationService::kBindWithinMs / 1000}};
+}
+
+}  // namespace
+
+Allocation AllocationService::NewParticipant(const std::string& playerId) const {
+    Allocation allocation;
+    allocation.idBytes = crypto::RandomBytes(RelayFrame::kIdBytes);
+    allocation.id = crypto::UuidText(allocation.idBytes);
+    allocation.key = crypto::RandomBytes(32);
+    allocation.connectionData = crypto::RandomBytes(RelayFrame::kConnectionDataBytes);
+    allocation.creatorId = playerId;
+    allocation.relayIpv4 = context_.relay.ipv4;
+    allocation.relayPort = context_.relay.port;
+    allocation.createdMs = context_.clock.NowMs();
+    return allocation;
+}
+
+ApiResponse AllocationService::Create(const ApiRequest& request, const std::string& playerId) {
+    const nlohmann::json body = ParseBody(request.body);
+    JsonFields fields(body, "");
+    const auto maxConnections = fields.RequireInt("maxConnections", 1, kMaxConnections);
+    fields.OptionalString("region", 64);  // accepted; there is one region
+    fields.Finish();
+    context_.Limit(context_.createByToken, context_.createByAddress, playerId,
+                   request.remoteAddress);
+    Allocation allocation = NewParticipant(playerId);
+    allocation.maxConnections = static_cast<int>(maxConnections);
+    const auto& created =
+        Checked(context_.store.CreateAllocation(allocation, context_.limits.maxAllocations));
+    return {201, AllocationJson(created, context_.relay.secure).dump()};
+}
+
+ApiResponse AllocationService::JoinCode(const std::string& allocationId,
+                                        const std::string& playerId) {
+    const auto& code = Checked(context_.store.JoinCode(
+        allocationId, playerId, [] { return crypto::RandomCode(kJoinCodeLength); }));
+    return {200, nlohmann::json{{"joinCode", code}}.dump()};
+}
+
+ApiResponse AllocationService::Join(const ApiRequest& request, const std::string& playerId) {
+    const nlohmann::json body = ParseBody(request.body);
+    JsonFields fields(body, "");
+    const std::string typed = fields.RequireString("joinCode", 64);
+    fields.Finish();
+    context_.Limit(context_.joinByToken, context_.joinByAddress, playerId, request.remoteAddress);
+    const auto code = crypto::NormalizeCode(typed, kJoinCodeLength);
+    if (!code) {
+        throw ApiError::NotFound("join code not found");
+    }
+    const auto& joined = Checked(context_.store.JoinAllocation(*code, NewParticipant(playerId)),
+                                 "join code not found");
+    nlohmann::json json = AllocationJson(joined, context_.relay.secure);
+    json["hostConnectionData"] = crypto::Base64(joined.hostConnectionData);
+    return {201, json.dump()};
+}
+
+}  // namespace bg::server

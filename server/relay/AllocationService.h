@@ -1,0 +1,33 @@
+// The relay allocation endpoints: create (host), join code (creator only) and join by
+// join code (client). Each participant gets its own id, key and connection data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/core/ServiceContext.h"
+#include "server/http/ApiRequest.h"
+#include "server/http/ApiResponse.h"
+
+namespace bg::server {
+
+class AllocationService {
+public:
+    // An allocation nobody binds within this time is released.
+    static constexpr std::int64_t kBindWithinMs = 60000;
+    static constexpr std::size_t kJoinCodeLength = 8;
+    static constexpr int kMaxConnections = 16;
+
+    explicit AllocationService(ServiceContext& context) : context_(context) {}
+
+    ApiResponse Create(const ApiRequest& request, const std::string& playerId);
+    ApiResponse JoinCode(const std::string& allocationId, const std::string& playerId);
+    ApiResponse Join(const ApiRequest& request, const std::string& playerId);
+
+private:
+    Allocation NewParticipant(const std::string& playerId) const;
+
+    ServiceContext& context_;
+};
+
+}  // namespace bg::server

@@ -1,0 +1,83 @@
+// The records the store keeps: sign-in tokens, lobbies and relay allocations. Plain
+// values; the store copies them in and out, so callers never share state with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bg::server {
+
+struct TokenRecord {
+    std::string tokenHash;  // SHA-256 of the bearer token; the token itself is never kept
+    std::string playerId;
+    std::int64_t lastUsedMs = 0;
+};
+
+enum class Visibility { Public, Member };
+
+struct DataEntry {
+    std::string value;
+    Visibility visibility = Visibility::Public;
+    std::string index;  // "N1".."N5", "S1".."S5", or empty for none
+};
+
+struct LobbyPlayer {
+    std::string id;
+    std::int64_t joinedMs = 0;
+};
+
+struct Lobby {
+    std::string id;
+    std::string code;  // upper case, unique among live lobbies
+    std::string name;
+    std::string hostId;
+    int maxPlayers = 2;
+    bool isPrivate = false;
+    bool isLocked = false;
+    std::vector<LobbyPlayer> players;  // in the order they joined; the host first at creation
+    std::vector<std::pair<std::string, DataEntry>> data;  // in the order given at creation
+    std::int64_t createdMs = 0;
+    std::int64_t updatedMs = 0;
+    std::int64_t heartbeatMs = 0;
+
+    int AvailableSlots() const { return maxPlayers - static_cast<int>(players.size()); }
+    bool HasMember(const std::string& playerId) const {
+        for (const auto& p : players) {
+            if (p.id == playerId) {
+                return true;
+            }
+        }
+        return false;
+    }
+    const DataEntry* EntryInSlot(const std::string& slot) const {
+        for (const auto& [key, entry] : data) {
+            if (entry.index == slot) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// One participant of a relay allocation: the host's own allocation, or a joined one
+// that points at its host's.
+struct Allocation {
+    std::string id;                  // 8-4-4-4-12 text of idBytes
+    std::string idBytes;             // 16 raw bytes
+    std::string key;                 // 32 raw bytes, the HMAC key
+    std::string connectionData;      // 16 raw bytes
+    std::string creatorId;           // player id
+    std::string hostAllocationId;    // empty for the host's own allocation
+    std::string hostConnectionData;  // joined participants: the host's connection data
+    int maxConnections = 1;
+    std::string relayIpv4;
+    int relayPort = 0;
+    std::int64_t createdMs = 0;
+    bool bound = false;
+
+    bool IsHost() const { return hostAllocationId.empty(); }
+};
+
+}  // namespace bg::server

@@ -1,0 +1,85 @@
+// The only way to the service's state. Every operation is atomic: it checks and changes
+// in one step (a join tests slots and lock and takes the slot together), so handlers on
+// several threads, or several processes over a shared store, never see half a change.
+// Times are passed in from the server clock; the store never reads a clock itself.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/store/LobbyFilter.h"
+#include "server/store/Records.h"
+#include "server/store/StoreResult.h"
+
+namespace bg::server {
+
+class Store {
+public:
+    using CodeGenerator = std::function<std::string()>;
+
+    virtual ~Store() = default;
+
+    // Whether operations may wait on the network (then handlers run off the I/O threads).
+    virtual bool MayBlock() const = 0;
+
+    // --- sign-in tokens
+    virtual StoreResult<bool> PutToken(const TokenRecord& record) = 0;
+    // The player id of a token used within `idleMs` before `nowMs`; marks it used now.
+    // An expired token is removed and answers NotFound.
+    virtual StoreResult<std::string> UseToken(const std::string& tokenHash, std::int64_t nowMs,
+                                              std::int64_t idleMs) = 0;
+    virtual void ExpireTokens(std::int64_t unusedSinceMs) = 0;
+
+    // --- lobbies
+    // Stores `draft` under a fresh code from `newCode` (unique among live lobbies).
+    virtual StoreResult<Lobby> CreateLobby(Lobby draft, const CodeGenerator& newCode,
+                                           std::size_t maxLobbies) = 0;
+    virtual StoreResult<Lobby> GetLobby(const std::string& id) = 0;
+    // Adds the player when there is a slot and the lobby is unlocked; a member gets the
+    // record unchanged. By id only public lobbies are found.
+    virtual StoreResult<Lobby> JoinLobbyById(const std::string& id, const std::string& playerId,
+                                             std::int64_t nowMs) = 0;
+    virtual StoreResult<Lobby> JoinLobbyByCode(const std::string& code, const std::string& playerId,
+                                               std::int64_t nowMs) = 0;
+    virtual StoreResult<bool> Heartbeat(const std::string& id, const std::string& hostId,
+                                        std::int64_t nowMs) = 0;
+    virtual StoreResult<Lobby> SetLocked(const std::string& id, const std::string& hostId,
+                                         bool locked, std::int64_t nowMs) = 0;
+    virtual StoreResult<bool> DeleteLobby(const std::string& id, const std::string& hostId) = 0;
+    // `actorId` removes `playerId` (itself, or the host another). The last one out deletes
+    // the lobby; a leaving host hands over to the longest-standing member.
+    virtual StoreResult<bool> RemovePlayer(const std::string& id, const std::string& actorId,
+                                           const std::string& playerId, std::int64_t nowMs) = 0;
+    // Public lobbies matching every filter, oldest first, at most `count`.
+    virtual StoreResult<std::vector<Lobby>> QueryLobbies(const std::vector<LobbyFilter>& filters,
+                                                         std::size_t count) = 0;
+    // Deletes lobbies whose last heartbeat is older than `heartbeatBeforeMs`.
+    virtual void ExpireLobbies(std::int64_t heartbeatBeforeMs) = 0;
+    virtual std::int64_t LobbyCount() = 0;
+
+    // --- relay allocations
+    virtual StoreResult<Allocation> CreateAllocation(const Allocation& allocation,
+                                                     std::size_t maxAllocations) = 0;
+    // The join code of a host allocation, made on first request; creator only.
+    virtual StoreResult<std::string> JoinCode(const std::string& allocationId,
+                                              const std::string& playerId,
+                                              const CodeGenerator& newCode) = 0;
+    // Adds `participant` (hostAllocationId and maxConnections filled in here) to the
+    // allocation of `joinCode` when it has a free connection.
+    virtual StoreResult<Allocation> JoinAllocation(const std::string& joinCode,
+                                                   Allocation participant) = 0;
+    virtual StoreResult<Allocation> FindAllocation(const std::string& idBytes) = 0;
+    // Marks an allocation bound; AlreadyBound when it was.
+    virtual StoreResult<bool> MarkBound(const std::string& allocationId) = 0;
+    // Releases an allocation; a host allocation takes its join code and participants.
+    virtual void ReleaseAllocation(const std::string& allocationId) = 0;
+    // Releases allocations created before `createdBeforeMs` that were never bound, and
+    // answers the ids of the released host allocations.
+    virtual std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) = 0;
+    virtual std::int64_t AllocationCount() = 0;
+};
+
+}  // namespace bg::server
