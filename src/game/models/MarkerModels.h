@@ -1,0 +1,21 @@
+// The board's tappable markers: the ring on a checker that may move, the glow on a
+// destination point and the bear-off arrow. All are transparent and glow-coloured.
+#pragma once
+
+#include "game/models/Model.h"
+
+namespace bg::models {
+
+// A flat ring the size of a checker, lying just above its origin (placed on a checker's
+// top face). Materials: the template's own look; see CheckerMarkerMaterials for the
+// selected and unselected looks.
+Model MakeCheckerMarker();
+engine::Material CheckerMarkerSelectedMaterial();
+engine::Material CheckerMarkerUnselectedMaterial();
+// A glowing tapered strip on a point: from its origin (the point's base on the board's
+// edge) along +z towards the middle line, lying just above its origin.
+Model MakePointMarker();
+// An arrow lying flat, pointing along +x, centred on its origin.
+Model MakeBearArrow();
+
+}  // namespace bg::models

@@ -1,0 +1,152 @@
+// Geometry of the checker, die, cup and trophy.
+#include "game/models/PieceModels.h"
+
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "game/models/MeshBuilder.h"
+#include "game/models/ScenePoses.h"
+
+namespace bg::models {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kDieWhite{0.96f, 0.95f, 0.92f, 1.0f};
+constexpr engine::Color kDieBlack{0.08f, 0.08f, 0.09f, 1.0f};
+constexpr engine::Color kCupLeather{0.36f, 0.11f, 0.07f, 1.0f};
+constexpr engine::Color kGold{0.93f, 0.70f, 0.20f, 1.0f};
+constexpr int kRoundSegments = 40;
+
+struct Face {
+    Vec3 normal;
+    Vec3 u;  // pip grid axes on the face
+    Vec3 v;
+    int value;
+};
+
+// Pip positions of each value on a 3 x 3 grid (-1, 0, 1).
+std::vector<Vec2> PipGrid(int value) {
+    switch (value) {
+        case 1:
+            return {{0, 0}};
+        case 2:
+            return {{-1, -1}, {1, 1}};
+        case 3:
+            return {{-1, -1}, {0, 0}, {1, 1}};
+        case 4:
+            return {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        case 5:
+            return {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}};
+        default:
+            return {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
+    }
+}
+
+}  // namespace
+
+Model MakeChecker() {
+    const float r = kCheckerDiameter * 0.5f;
+    const float h = kCheckerThickness * 0.5f;
+    const float bevel = 0.0012f;
+    const float groove = 0.0005f;
+    MeshBuilder b;
+    // Bottom centre, out along the underside, up the bevelled rim, in across the top with
+    // a shallow ring groove, to the top centre.
+    b.AddLathe({{0, -h},
+                {r - bevel, -h},
+                {r, -h + bevel},
+                {r, h - bevel},
+                {r - bevel, h},
+                {r * 0.72f, h},
+                {r * 0.68f, h - groove},
+                {r * 0.60f, h - groove},
+                {r * 0.56f, h},
+                {0, h}},
+               kRoundSegments);
+    return MakeModel(b.Build(), {MakeMaterial("checker", kWhite, 0.7f)});
+}
+
+Model MakeDie() {
+    const float half = kDieSize * 0.5f;
+    const float pipSpacing = kDieSize * 0.27f;
+    const float pipRadius = kDieSize * 0.085f;
+    const float pipLift = 0.0002f;
+    MeshBuilder b;
+    b.AddBox({-half, -half, -half}, {half, half, half});
+    b.EndSubmesh();
+    const std::array<Face, 6> faces{{
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 6},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 2},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 5},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 3},
+        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 4},
+    }};
+    for (const Face& face : faces) {
+        for (const Vec2 pip : PipGrid(face.value)) {
+            const Vec3 centre = face.normal * (half + pipLift) + face.u * (pip.x * pipSpacing) +
+                                face.v * (pip.y * pipSpacing);
+            b.AddDisc(centre, face.normal, pipRadius, 16);
+        }
+    }
+    return MakeModel(b.Build(), {MakeMaterial("die body", kDieWhite, 0.7f),
+                                 MakeMaterial("die pips", kDieBlack, 0.3f)});
+}
+
+Model MakeCup() {
+    const float rim = kFeltY;
+    const float top = kFeltY + kCupHeight;
+    const float wall = 0.003f;
+    const float topRadius = kCupRadius * 0.86f;
+    MeshBuilder b;
+    // Inside ceiling, inner wall down to the rim, the rim, a lip, the outer wall up to the
+    // closed top.
+    b.AddLathe({{0, top - wall},
+                {topRadius - wall, top - wall},
+                {kCupRadius - wall, rim},
+                {kCupRadius + 0.002f, rim},
+                {kCupRadius + 0.002f, rim + 0.008f},
+                {kCupRadius, rim + 0.009f},
+                {topRadius, top - 0.004f},
+                {topRadius - 0.004f, top},
+                {0, top}},
+               kRoundSegments);
+    return MakeModel(b.Build(), {MakeMaterial("cup", kCupLeather, 0.35f)});
+}
+
+Model MakeTrophy() {
+    MeshBuilder b;
+    b.AddLathe({{0, 0},
+                {0.032f, 0},
+                {0.032f, 0.012f},
+                {0.024f, 0.015f},
+                {0.020f, 0.020f},
+                {0.007f, 0.028f},
+                {0.005f, 0.050f},
+                {0.011f, 0.055f},
+                {0.006f, 0.060f},
+                {0.012f, 0.064f},
+                {0.030f, 0.078f},
+                {0.038f, 0.098f},
+                {0.041f, 0.118f},
+                {0.037f, 0.118f},
+                {0.034f, 0.100f},
+                {0.026f, 0.082f},
+                {0, 0.072f}},
+               kRoundSegments);
+    // Two handles: half rings standing in the x-y plane on either side of the bowl.
+    for (float side : {-1.0f, 1.0f}) {
+        engine::Mat4 m = glm::translate(engine::Mat4(1.0f), Vec3{side * 0.040f, 0.095f, 0});
+        m = glm::rotate(m, glm::radians(90.0f), Vec3{1, 0, 0});
+        b.SetTransform(m);
+        const float start = side > 0 ? -1.5707964f : 1.5707964f;
+        b.AddTorus(0.016f, 0.003f, 16, 8, start, start + 3.1415927f);
+    }
+    return MakeModel(b.Build(), {MakeMaterial("gold", kGold, 0.9f)});
+}
+
+}  // namespace bg::models

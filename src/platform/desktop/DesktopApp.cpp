@@ -1,0 +1,126 @@
+// The desktop frame loop.
+#include "platform/desktop/DesktopApp.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/Log.h"
+
+#ifndef BG_BUILD_ASSETS_DIR
+#define BG_BUILD_ASSETS_DIR "assets"
+#endif
+
+namespace bg::platform::desktop {
+
+namespace {
+
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+// A frame longer than this (a stall, a debugger stop) is stepped as this long so that
+// animations do not jump.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+WindowOptions ToWindowOptions(const DesktopOptions& options, const std::string& appName) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.visible = !options.hidden;
+    window.title = appName;
+    return window;
+}
+
+std::string TimestampedScreenshotName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof(name), "screenshot-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
+
+}  // namespace
+
+std::string DesktopApp::AssetsDir(const DesktopOptions& options) {
+    if (!options.assetsDir.empty()) {
+        return options.assetsDir;
+    }
+    if (const char* env = std::getenv("BG_ASSETS_DIR"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return BG_BUILD_ASSETS_DIR;
+}
+
+DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName)
+    : options_(options),
+      created_(std::chrono::steady_clock::now()),
+      window_(ToWindowOptions(options, appName)) {
+    const std::string assets = AssetsDir(options);
+    if (!std::filesystem::is_directory(std::filesystem::path(assets) / "fonts")) {
+        throw std::runtime_error("assets not found in '" + assets +
+                                 "' (set BG_ASSETS_DIR or --assets)");
+    }
+    renderer_ = std::make_unique<GlRenderer>(assets);
+    renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
+    preferences_ = std::make_unique<FilePreferenceStore>(FilePreferenceStore::DefaultPath(appName));
+    engine_ = std::make_unique<engine::Engine>(
+        engine::Platform{window_, *renderer_, audio_, *preferences_, system_});
+    engine_->SetScreenSize(window_.FramebufferWidth(), window_.FramebufferHeight());
+}
+
+DesktopApp::~DesktopApp() {
+    // The engine's components may still touch audio or preferences while they go.
+    engine_.reset();
+    preferences_->Save();
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path) {
+    if (!renderer_->WriteScreenshot(path)) {
+        engine::Log::Error("cannot write the screenshot " + path);
+        return false;
+    }
+    engine::Log::Info("screenshot written to " + path);
+    return true;
+}
+
+int DesktopApp::Run() {
+    engine_->Load();
+    auto last = std::chrono::steady_clock::now();
+    bool firstFrame = true;
+    for (int frame = 1;; ++frame) {
+        if (engine_->Paused()) {
+            window_.PollEvents();  // nothing to draw while minimised; do not spin
+        }
+        window_.PollEvents();
+        renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (options_.frames > 0) {
+            dt = kFixedFrameSeconds;
+        }
+        engine_->RunFrame(std::min(dt, kMaxFrameSeconds));
+        if (firstFrame) {
+            firstFrame = false;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - created_);
+            engine::Log::Info("first frame drawn " + std::to_string(ms.count()) +
+                              " ms after the window was requested");
+        }
+        if (window_.TakeScreenshotRequest()) {
+            SaveScreenshot(TimestampedScreenshotName());
+        }
+        if (options_.frames > 0 && frame >= options_.frames) {
+            const bool ok =
+                options_.screenshotPath.empty() || SaveScreenshot(options_.screenshotPath);
+            return ok ? 0 : 1;
+        }
+        window_.SwapBuffers();
+        if (engine_->QuitRequested()) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace bg::platform::desktop

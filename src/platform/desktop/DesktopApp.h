@@ -1,0 +1,61 @@
+// DesktopApp: runs the engine in a real window. Owns the window and its GL context, the
+// renderer, OpenAL audio, the preferences file under the XDG config folder and the desktop
+// system services, and drives the frame loop: poll window events, step the engine with the
+// frame's real duration (fixed 1/60 s steps when a frame count is given), draw, swap.
+// F12 writes a screenshot into the working folder. A program builds its scene through
+// GetScene() and then calls Run():
+//
+//   auto options = ParseDesktopOptions(argc, argv);
+//   DesktopApp app(options, "backgammon");
+//   BuildScene(app.GetScene());
+//   return app.Run();
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/DesktopSystemServices.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/OpenAlAudioDevice.h"
+#include "platform/headless/FilePreferenceStore.h"
+
+namespace bg::platform::desktop {
+
+class DesktopApp {
+public:
+    // `appName` names the window and the preferences folder. Throws std::runtime_error
+    // when no window can be opened or the assets are missing.
+    DesktopApp(const DesktopOptions& options, const std::string& appName);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    engine::Engine& GetEngine() { return *engine_; }
+    engine::Scene& GetScene() { return engine_->GetScene(); }
+    PreferenceStore& Preferences() { return *preferences_; }
+
+    // Loads the scene and runs frames until the app quits or the frame count is reached.
+    // Returns the process exit code (non-zero when a requested screenshot failed).
+    int Run();
+
+    // The folder with fonts/ and pictures/ for these options.
+    static std::string AssetsDir(const DesktopOptions& options);
+
+private:
+    bool SaveScreenshot(const std::string& path);
+
+    DesktopOptions options_;
+    std::chrono::steady_clock::time_point created_;
+    DesktopWindow window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    OpenAlAudioDevice audio_;
+    std::unique_ptr<FilePreferenceStore> preferences_;
+    DesktopSystemServices system_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace bg::platform::desktop

@@ -1,0 +1,29 @@
+// Command-line options of a windowed program: --size WxH, --fullscreen,
+// --screenshot FILE, --frames N, --hidden, --assets DIR. Unknown arguments are left for
+// the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bg::platform::desktop {
+
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // Keeps the window off screen (benchmarks); the frames are drawn all the same.
+    bool hidden = false;
+    // With frames > 0: run exactly that many frames of 1/60 s each, then exit; with a
+    // screenshot path, the last frame is written there as a PNG first.
+    int frames = 0;
+    std::string screenshotPath;
+    // Folder with fonts/ and pictures/; empty = $BG_ASSETS_DIR, else the build's folder.
+    std::string assetsDir;
+    std::vector<std::string> rest;  // arguments not taken here, in order
+};
+
+// Throws std::invalid_argument with a message for the user on a malformed value.
+DesktopOptions ParseDesktopOptions(int argc, const char* const* argv);
+
+}  // namespace bg::platform::desktop

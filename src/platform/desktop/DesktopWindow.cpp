@@ -1,0 +1,205 @@
+// GLFW window, EGL context and input callbacks.
+#define GLFW_INCLUDE_ES3
+#include "platform/desktop/DesktopWindow.h"
+
+#include <GLFW/glfw3.h>
+
+#include <stdexcept>
+
+namespace bg::platform::desktop {
+
+namespace {
+
+constexpr int kWantedSamples = 4;
+
+GLFWwindow* CreateWindow(const WindowOptions& options, int samples) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+    GLFWmonitor* monitor = nullptr;
+    int width = options.width;
+    int height = options.height;
+    if (options.fullscreen) {
+        monitor = glfwGetPrimaryMonitor();
+        if (monitor != nullptr) {
+            const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+            width = mode->width;
+            height = mode->height;
+        }
+    }
+    return glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
+}
+
+// Appends the UTF-8 form of one code point.
+std::string EncodeUtf8(unsigned int c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(const WindowOptions& options) {
+    if (glfwInit() != GLFW_TRUE) {
+        throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
+    }
+    window_ = CreateWindow(options, kWantedSamples);
+    if (window_ == nullptr) {
+        window_ = CreateWindow(options, 0);
+    }
+    if (window_ == nullptr) {
+        glfwTerminate();
+        throw std::runtime_error("cannot create an OpenGL ES 3.0 window through EGL");
+    }
+    glfwSetWindowUserPointer(window_, this);
+    glfwMakeContextCurrent(window_);
+    glfwSwapInterval(1);
+    glGetIntegerv(GL_SAMPLES, &samples_);
+    UpdateFramebufferSize();
+
+    glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) {
+        DesktopWindow& self = From(w);
+        self.UpdateFramebufferSize();
+        Event event;
+        event.type = Event::Type::Resized;
+        event.width = self.framebufferWidth_;
+        event.height = self.framebufferHeight_;
+        self.Push(event);
+    });
+    glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+        if (button == GLFW_MOUSE_BUTTON_LEFT) {
+            From(w).PushPointer(action == GLFW_PRESS ? Event::Type::PointerDown
+                                                     : Event::Type::PointerUp);
+        }
+    });
+    glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
+        Event event;
+        event.type = Event::Type::TextTyped;
+        event.text = EncodeUtf8(codepoint);
+        From(w).Push(event);
+    });
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+        if (action == GLFW_RELEASE) {
+            return;
+        }
+        DesktopWindow& self = From(w);
+        if (key == GLFW_KEY_F12 && action == GLFW_PRESS) {
+            self.screenshotRequested_ = true;
+            return;
+        }
+        Event event;
+        event.type = Event::Type::KeyPressed;
+        switch (key) {
+            case GLFW_KEY_BACKSPACE:
+                event.key = Key::Backspace;
+                break;
+            case GLFW_KEY_ENTER:
+            case GLFW_KEY_KP_ENTER:
+                event.key = Key::Enter;
+                break;
+            case GLFW_KEY_ESCAPE:
+                if (action != GLFW_PRESS) {
+                    return;  // no auto-repeat for the back key
+                }
+                event.key = Key::Escape;
+                break;
+            default:
+                return;
+        }
+        self.Push(event);
+    });
+    glfwSetWindowIconifyCallback(window_, [](GLFWwindow* w, int iconified) {
+        Event event;
+        event.type = iconified == GLFW_TRUE ? Event::Type::Paused : Event::Type::Resumed;
+        From(w).Push(event);
+    });
+    glfwSetWindowCloseCallback(window_, [](GLFWwindow* w) {
+        Event event;
+        event.type = Event::Type::QuitRequested;
+        From(w).Push(event);
+    });
+}
+
+DesktopWindow::~DesktopWindow() {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+DesktopWindow& DesktopWindow::From(GLFWwindow* window) {
+    return *static_cast<DesktopWindow*>(glfwGetWindowUserPointer(window));
+}
+
+bool DesktopWindow::NextEvent(Event& out) {
+    if (events_.empty()) {
+        return false;
+    }
+    out = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+void DesktopWindow::PollEvents() {
+    glfwPollEvents();
+}
+
+void DesktopWindow::SwapBuffers() {
+    glfwSwapBuffers(window_);
+}
+
+bool DesktopWindow::ShouldClose() const {
+    return glfwWindowShouldClose(window_) == GLFW_TRUE;
+}
+
+bool DesktopWindow::TakeScreenshotRequest() {
+    const bool requested = screenshotRequested_;
+    screenshotRequested_ = false;
+    return requested;
+}
+
+void DesktopWindow::Push(Event event) {
+    events_.push_back(std::move(event));
+}
+
+void DesktopWindow::UpdateFramebufferSize() {
+    glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
+}
+
+void DesktopWindow::PushPointer(Event::Type type) {
+    double x = 0;
+    double y = 0;
+    glfwGetCursorPos(window_, &x, &y);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    // Cursor positions are in window coordinates; the renderer and UI work in pixels.
+    const double sx = windowWidth > 0 ? static_cast<double>(framebufferWidth_) / windowWidth : 1;
+    const double sy = windowHeight > 0 ? static_cast<double>(framebufferHeight_) / windowHeight : 1;
+    Event event;
+    event.type = type;
+    event.x = static_cast<float>(x * sx);
+    event.y = static_cast<float>(y * sy);
+    Push(event);
+}
+
+}  // namespace bg::platform::desktop

@@ -1,0 +1,414 @@
+// The 3D and UI passes.
+#include "platform/desktop/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/desktop/TextLayout.h"
+
+namespace bg::platform::desktop {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform float uSmoothness;
+uniform int uHasTexture;
+uniform vec4 uUvRect;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec4 base = uColor;
+    if (uHasTexture != 0) {
+        base *= texture(uTexture, uUvRect.xy + vUv * uUvRect.zw);
+    }
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 halfway = normalize(uLightDirection + toEye);
+    float shininess = mix(6.0, 160.0, uSmoothness);
+    float specular = pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness * 0.6;
+    // A faint rim keeps dark glossy pieces readable against dark felt.
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.15 * uSmoothness;
+    vec3 color = base.rgb * (ambient + diffuse * uLightColor) + (specular + rim) * uLightColor;
+    fragColor = vec4(color, base.a);
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0,
+                       1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+}
+)";
+
+// Light from above, behind the viewer's left shoulder (world space, towards the light).
+const Vec3 kLightDirection = glm::normalize(Vec3{-0.35f, 1.0f, -0.45f});
+constexpr Vec3 kLightColor{0.85f, 0.82f, 0.76f};
+constexpr Vec3 kSkyColor{0.42f, 0.44f, 0.48f};
+constexpr Vec3 kGroundColor{0.16f, 0.14f, 0.12f};
+constexpr uint64_t kMeshMaxAgeFrames = 300;
+
+struct SurfaceDraw {
+    const engine::MeshDraw* draw;
+    engine::Submesh submesh;
+    const engine::Material* material;
+    float distance;
+};
+
+}  // namespace
+
+GlRenderer::GlRenderer(const std::filesystem::path& assetsDir)
+    : litShader_(kLitVertex, kLitFragment),
+      uiShader_(kUiVertex, kUiFragment),
+      pictures_(assetsDir / "pictures"),
+      fonts_(assetsDir / "fonts") {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &uiVertexArray_);
+    glGenBuffers(1, &uiVertexBuffer_);
+    glBindVertexArray(uiVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &uiVertexBuffer_);
+    glDeleteVertexArrays(1, &uiVertexArray_);
+}
+
+void GlRenderer::SetFramebufferSize(int width, int height) {
+    framebufferWidth_ = width;
+    framebufferHeight_ = height;
+}
+
+void GlRenderer::Render(const engine::DrawList& frame) {
+    ++frame_;
+    screenSize_ = frame.screenSize;
+    const int width = framebufferWidth_ > 0 ? framebufferWidth_ : static_cast<int>(screenSize_.x);
+    const int height =
+        framebufferHeight_ > 0 ? framebufferHeight_ : static_cast<int>(screenSize_.y);
+    if (screenSize_.x <= 0 || screenSize_.y <= 0) {
+        screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
+    }
+    glViewport(0, 0, width, height);
+    const engine::Color clear =
+        frame.camera.present ? frame.camera.clearColor : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.camera.present) {
+        DrawMeshes(frame);
+    }
+    DrawUi(frame);
+    meshes_.Evict(frame_, kMeshMaxAgeFrames);
+}
+
+void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
+    std::vector<SurfaceDraw> opaque;
+    std::vector<SurfaceDraw> transparent;
+    static const engine::Material kDefaultMaterial;
+    for (const engine::MeshDraw& draw : frame.meshes) {
+        if (draw.mesh == nullptr || draw.mesh->indices.empty()) {
+            continue;
+        }
+        const Vec3 origin{draw.world[3]};
+        const float distance = glm::length(origin - frame.camera.position);
+        for (size_t i = 0; i < draw.mesh->SubmeshCount(); ++i) {
+            const engine::Material* material = &kDefaultMaterial;
+            if (draw.materials != nullptr && !draw.materials->empty()) {
+                material = &(*draw.materials)[std::min(i, draw.materials->size() - 1)];
+            }
+            SurfaceDraw surface{&draw, draw.mesh->SubmeshAt(i), material, distance};
+            (material->transparent ? transparent : opaque).push_back(surface);
+        }
+    }
+    std::stable_sort(
+        transparent.begin(), transparent.end(),
+        [](const SurfaceDraw& a, const SurfaceDraw& b) { return a.distance > b.distance; });
+
+    litShader_.Use();
+    const engine::Mat4 viewProjection = frame.camera.projection * frame.camera.view;
+    glUniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(litShader_.Uniform("uCameraPosition"), 1, &frame.camera.position[0]);
+    glUniform3fv(litShader_.Uniform("uLightDirection"), 1, &kLightDirection[0]);
+    glUniform3fv(litShader_.Uniform("uLightColor"), 1, &kLightColor[0]);
+    glUniform3fv(litShader_.Uniform("uSkyColor"), 1, &kSkyColor[0]);
+    glUniform3fv(litShader_.Uniform("uGroundColor"), 1, &kGroundColor[0]);
+    glUniform1i(litShader_.Uniform("uTexture"), 0);
+    const GLint worldLocation = litShader_.Uniform("uWorld");
+    const GLint normalLocation = litShader_.Uniform("uNormalMatrix");
+    const GLint colorLocation = litShader_.Uniform("uColor");
+    const GLint smoothLocation = litShader_.Uniform("uSmoothness");
+    const GLint hasTextureLocation = litShader_.Uniform("uHasTexture");
+    const GLint uvRectLocation = litShader_.Uniform("uUvRect");
+    const engine::Mat3 view3{frame.camera.view};
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    auto drawSurfaces = [&](const std::vector<SurfaceDraw>& surfaces) {
+        const engine::MeshDraw* current = nullptr;
+        for (const SurfaceDraw& surface : surfaces) {
+            if (surface.draw != current) {
+                current = surface.draw;
+                const GlMesh& gl = meshes_.Get(*current->mesh, frame_);
+                glBindVertexArray(gl.vertexArray);
+                glUniformMatrix4fv(worldLocation, 1, GL_FALSE, &current->world[0][0]);
+                const engine::Mat3 world3{current->world};
+                const engine::Mat3 normalMatrix = glm::transpose(glm::inverse(world3));
+                glUniformMatrix3fv(normalLocation, 1, GL_FALSE, &normalMatrix[0][0]);
+                // A mirroring view or object turns the winding round on screen.
+                glFrontFace(glm::determinant(view3 * world3) < 0.0f ? GL_CW : GL_CCW);
+            }
+            const engine::Material& material = *surface.material;
+            glUniform4fv(colorLocation, 1, &material.color[0]);
+            glUniform1f(smoothLocation, material.smoothness);
+            const GlPicture* picture =
+                material.texture.empty() ? nullptr : &pictures_.Get(material.texture);
+            if (picture != nullptr && picture->texture != 0) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, picture->texture);
+                glUniform1i(hasTextureLocation, 1);
+                const engine::Vec4 rect{picture->uvMin, picture->uvMax - picture->uvMin};
+                glUniform4fv(uvRectLocation, 1, &rect[0]);
+            } else {
+                glUniform1i(hasTextureLocation, 0);
+            }
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(surface.submesh.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(surface.submesh.firstIndex * sizeof(uint32_t)));
+        }
+    };
+    glDisable(GL_BLEND);
+    drawSurfaces(opaque);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawSurfaces(transparent);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawUi(const engine::DrawList& frame) {
+    if (frame.ui.empty()) {
+        return;
+    }
+    fonts_.BeginFrame();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    uiShader_.Use();
+    glUniform2f(uiShader_.Uniform("uScreenSize"), screenSize_.x, screenSize_.y);
+    glUniform1i(uiShader_.Uniform("uTexture"), 0);
+    for (const engine::UiDraw& draw : frame.ui) {
+        if (draw.kind == engine::UiDraw::Kind::Image) {
+            DrawImage(draw);
+        } else {
+            DrawLabel(draw);
+        }
+    }
+    FlushUi();
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawImage(const engine::UiDraw& draw) {
+    auto toScreen = [&draw](Vec2 p) { return Vec2(draw.toScreen * engine::Vec3(p, 1.0f)); };
+    // Corners from the rectangle's top-left (local y up), clockwise on screen.
+    const Vec2 corners[4] = {
+        toScreen({draw.rectMin.x, draw.rectMax.y}), toScreen({draw.rectMax.x, draw.rectMax.y}),
+        toScreen({draw.rectMax.x, draw.rectMin.y}), toScreen({draw.rectMin.x, draw.rectMin.y})};
+    GLuint texture = whiteTexture_;
+    Vec2 uvMin{0.0f};
+    Vec2 uvMax{1.0f};
+    if (draw.picture != nullptr && !draw.picture->empty()) {
+        const GlPicture& picture = pictures_.Get(*draw.picture);
+        if (picture.texture != 0) {
+            texture = picture.texture;
+            uvMin = picture.uvMin;
+            uvMax = picture.uvMax;
+        }
+    }
+    QueueQuad(texture, false, corners, uvMin, uvMax, draw.color);
+}
+
+void GlRenderer::DrawLabel(const engine::UiDraw& draw) {
+    if (draw.text == nullptr || draw.text->empty() || draw.fontPixels < 1.0f) {
+        return;
+    }
+    // Pixels per local unit of this node (its scale and the canvas scale together).
+    const float scale = glm::length(Vec2(draw.toScreen[0]));
+    if (scale <= 1e-6f) {
+        return;
+    }
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(draw.fontPixels)), 4, 256);
+    const float localPerPixel = 1.0f / scale;
+    const float rectWidth = (draw.rectMax.x - draw.rectMin.x) * scale;
+    const TextBlock block = LayoutText(fonts_, *draw.text, pixelSize, rectWidth);
+    const float rectHeight = (draw.rectMax.y - draw.rectMin.y) * scale;
+    float top = 0;  // pixels below the rectangle's top edge
+    switch (draw.alignment.vertical) {
+        case engine::VerticalAlignment::Top:
+            break;
+        case engine::VerticalAlignment::Middle:
+            top = (rectHeight - block.height) * 0.5f;
+            break;
+        case engine::VerticalAlignment::Bottom:
+            top = rectHeight - block.height;
+            break;
+    }
+    auto toScreen = [&](float px, float py) {
+        // Pixel offsets from the rectangle's top-left, y down, into local units, y up.
+        const Vec2 local{draw.rectMin.x + px * localPerPixel, draw.rectMax.y - py * localPerPixel};
+        return Vec2(draw.toScreen * engine::Vec3(local, 1.0f));
+    };
+    for (const PlacedGlyph& placed : block.glyphs) {
+        const Glyph& glyph = *placed.glyph;
+        if (!glyph.drawable) {
+            continue;
+        }
+        const float lineWidth = block.lineWidths[static_cast<size_t>(placed.line)];
+        float left = 0;
+        if (draw.alignment.horizontal == engine::HorizontalAlignment::Center) {
+            left = (rectWidth - lineWidth) * 0.5f;
+        } else if (draw.alignment.horizontal == engine::HorizontalAlignment::Right) {
+            left = rectWidth - lineWidth;
+        }
+        const float x0 = left + placed.x + glyph.x0;
+        const float x1 = left + placed.x + glyph.x1;
+        const float y0 = top + placed.baseline + glyph.y0;
+        const float y1 = top + placed.baseline + glyph.y1;
+        const Vec2 corners[4] = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1),
+                                 toScreen(x0, y1)};
+        QueueQuad(fonts_.Texture(), true, corners, glyph.uvMin, glyph.uvMax, draw.color);
+    }
+}
+
+void GlRenderer::QueueQuad(GLuint texture, bool alphaOnly, const Vec2 (&corners)[4], Vec2 uvMin,
+                           Vec2 uvMax, engine::Color color) {
+    if (!uiVertices_.empty() && (texture != batchTexture_ || alphaOnly != batchAlphaOnly_)) {
+        FlushUi();
+    }
+    batchTexture_ = texture;
+    batchAlphaOnly_ = alphaOnly;
+    const Vec2 uvs[4] = {
+        {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        uiVertices_.push_back(
+            {corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+    }
+}
+
+void GlRenderer::FlushUi() {
+    if (uiVertices_.empty()) {
+        return;
+    }
+    glUniform1i(uiShader_.Uniform("uAlphaOnly"), batchAlphaOnly_ ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindVertexArray(uiVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    glBindVertexArray(0);
+    uiVertices_.clear();
+}
+
+bool GlRenderer::WriteScreenshot(const std::string& path) const {
+    const int width = framebufferWidth_ > 0 ? framebufferWidth_ : static_cast<int>(screenSize_.x);
+    const int height =
+        framebufferHeight_ > 0 ? framebufferHeight_ : static_cast<int>(screenSize_.y);
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; PNG rows top-down. The window is opaque.
+    std::vector<unsigned char> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
+    }
+    for (size_t i = 3; i < flipped.size(); i += 4) {
+        flipped[i] = 255;
+    }
+    return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) !=
+           0;
+}
+
+}  // namespace bg::platform::desktop

@@ -1,0 +1,30 @@
+// TextLayout: breaks a label's text into lines (at line breaks, and between words where a
+// line would be wider than the label) and places each glyph. Pixel units, y down, origin at
+// the top-left of the text block. Text is laid out left to right: right-to-left languages
+// arrive already shaped into display order.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/FontAtlas.h"
+
+namespace bg::platform::desktop {
+
+struct PlacedGlyph {
+    const Glyph* glyph = nullptr;
+    float x = 0;  // pen position
+    float baseline = 0;
+    int line = 0;
+};
+
+struct TextBlock {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<float> lineWidths;
+    float height = 0;
+};
+
+// `maxWidth` <= 0 means no wrapping.
+TextBlock LayoutText(FontAtlas& fonts, std::string_view text, int pixelSize, float maxWidth);
+
+}  // namespace bg::platform::desktop
