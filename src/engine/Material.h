@@ -4,12 +4,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/Math.h"
 
 namespace bg::engine {
 
 struct Material {
+    Material() = default;
+    Material(std::string name, Color color, std::string texture = "", bool transparent = false)
+        : name(std::move(name)),
+          color(color),
+          texture(std::move(texture)),
+          transparent(transparent) {}
+
     std::string name;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string texture;  // picture name; empty = none

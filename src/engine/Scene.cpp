@@ -308,6 +308,8 @@ void Scene::Step(float dt) {
     ++frame_;
     time_ += dt;
     deltaTime_ = dt;
+    scheduler_.BeginFrame(time_, frame_);
+    tweens_.BeginFrame(frame_);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components_[i];
@@ -322,8 +324,8 @@ void Scene::Step(float dt) {
             component.Update(dt);
         }
     }
-    scheduler_.Step(time_, frame_);
-    tweens_.Advance(dt, frame_);
+    scheduler_.ResumeDue();
+    tweens_.Advance(dt);
     if (pendingFree_) {
         FreeDestroyed();
     }

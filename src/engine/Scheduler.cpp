@@ -176,9 +176,14 @@ void Scheduler::CancelWait(std::uint32_t index, std::uint32_t generation) {
     }
 }
 
-void Scheduler::Step(double time, std::uint64_t frame) {
+void Scheduler::BeginFrame(double time, std::uint64_t frame) {
     time_ = time;
     frame_ = frame;
+}
+
+void Scheduler::ResumeDue() {
+    const double time = time_;
+    const std::uint64_t frame = frame_;
     // Entries added while resuming carry this frame as their start and wait for the next.
     const std::size_t count = waits_.size();
     for (std::size_t i = 0; i < count; ++i) {

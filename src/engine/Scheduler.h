@@ -33,9 +33,11 @@ public:
     void StopAll();
     std::size_t RunningCount() const;
 
-    // Advances to a new frame at `time` (seconds since the scene began) and resumes every
-    // wait that is over. Waits registered during this step wait at least until the next.
-    void Step(double time, std::uint64_t frame);
+    // Enters a new frame at `time` (seconds since the scene began): waits started from now
+    // on count from this frame.
+    void BeginFrame(double time, std::uint64_t frame);
+    // Resumes every wait that is over (and began in an earlier frame).
+    void ResumeDue();
     double Time() const { return time_; }
     std::uint64_t Frame() const { return frame_; }
 

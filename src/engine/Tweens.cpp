@@ -199,10 +199,9 @@ void Tweens::Write(const Tween& tween, Vec3 value) const {
     }
 }
 
-void Tweens::Advance(float dt, std::uint64_t frame) {
-    frame_ = frame;
+void Tweens::Advance(float dt) {
     for (Tween& tween : tweens_) {
-        if (!tween.live || tween.startFrame >= frame) {
+        if (!tween.live || tween.startFrame >= frame_) {
             continue;
         }
         tween.elapsed += dt;

@@ -68,8 +68,9 @@ public:
     bool IsTweening(const SceneObject& target) const;
     std::size_t RunningCount() const;
 
-    // Called by the scene once per frame.
-    void Advance(float dt, std::uint64_t frame);
+    // Called by the scene at the start of each frame and after the components' updates.
+    void BeginFrame(std::uint64_t frame) { frame_ = frame; }
+    void Advance(float dt);
     void Stop(std::uint32_t index, std::uint32_t id);
     bool Running(std::uint32_t index, std::uint32_t id) const;
 
