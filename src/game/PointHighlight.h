@@ -1,0 +1,22 @@
+// PointHighlight: the marker on a destination of the selected checker. Tapping it plays the
+// move it carries (Game::MoveSelected); it pulses wider than a checker marker.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace bg {
+
+class Game;
+class Move;
+
+class PointHighlight : public engine::CopyableComponent<PointHighlight> {
+public:
+    Game* gameScript = nullptr;
+    const Move* move = nullptr;  // one of the game's current legal moves
+    float t = 0.0f;              // pulse phase
+
+    void Update(float dt) override;
+    void OnTap() override;
+};
+
+}  // namespace bg
