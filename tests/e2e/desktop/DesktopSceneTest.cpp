@@ -1,0 +1,230 @@
+// End-to-end tests of the desktop backend: the test scene runs in a real window on a
+// virtual X display, writes a screenshot and the screen places of its key objects, and the
+// tests read the screenshot's pixels at those places.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "XvfbServer.h"
+
+namespace bg::e2e {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Rgb {
+    float r, g, b;
+    float Brightness() const { return (r + g + b) / 3.0f; }
+};
+
+struct ProbeRect {
+    float x, y, width, height;
+};
+
+class Screenshot {
+public:
+    explicit Screenshot(const std::string& path) {
+        pixels_ = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
+    }
+    ~Screenshot() { stbi_image_free(pixels_); }
+    bool Loaded() const { return pixels_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Mean colour of the pixels within `radius` (a square) of (x, y).
+    Rgb Around(float x, float y, int radius) const {
+        Rgb sum{0, 0, 0};
+        int count = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int px = static_cast<int>(x) + dx;
+                const int py = static_cast<int>(y) + dy;
+                if (px < 0 || py < 0 || px >= width_ || py >= height_) {
+                    continue;
+                }
+                const unsigned char* p = &pixels_[(static_cast<size_t>(py) * width_ + px) * 3];
+                sum.r += p[0];
+                sum.g += p[1];
+                sum.b += p[2];
+                ++count;
+            }
+        }
+        return count == 0 ? sum : Rgb{sum.r / count, sum.g / count, sum.b / count};
+    }
+    bool IsInk(int x, int y) const {
+        const unsigned char* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 3];
+        return (p[0] + p[1] + p[2]) / 3 > 150;
+    }
+
+private:
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+// One run of the scene program in a pose: its screenshot and probes.
+struct SceneRun {
+    int exitCode = -1;
+    std::map<std::string, ProbeRect> probes;
+    std::unique_ptr<Screenshot> shot;
+};
+
+class DesktopSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = new XvfbServer(kWidth, kHeight);
+        dir_ =
+            std::filesystem::temp_directory_path() / ("bg-desktop-e2e-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+        std::filesystem::remove_all(dir_);
+    }
+
+    static SceneRun Run(const std::string& pose) {
+        const std::string png = (dir_ / (pose + ".png")).string();
+        const std::string probeFile = (dir_ / (pose + ".txt")).string();
+        SceneRun run;
+        run.exitCode = display_->Run({BG_SCENE_TEST_PROGRAM, "--pose", pose, "--size",
+                                      std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                      "--frames", "3", "--screenshot", png, "--probe", probeFile});
+        std::ifstream in(probeFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string name;
+            ProbeRect r{};
+            if (fields >> name >> r.x >> r.y >> r.width >> r.height) {
+                run.probes[name] = r;
+            }
+        }
+        run.shot = std::make_unique<Screenshot>(png);
+        return run;
+    }
+
+    static XvfbServer* display_;
+    static std::filesystem::path dir_;
+};
+
+XvfbServer* DesktopSceneTest::display_ = nullptr;
+std::filesystem::path DesktopSceneTest::dir_;
+
+bool IsWhite(Rgb c) {
+    return c.Brightness() > 170 && c.r - c.b < 40;
+}
+bool IsBlack(Rgb c) {
+    return c.Brightness() < 80;
+}
+bool IsPip(Rgb c) {
+    return c.Brightness() < 110;
+}
+bool IsFelt(Rgb c) {
+    return c.g > c.r + 20 && c.g > c.b + 10;
+}
+bool IsLightPoint(Rgb c) {
+    return c.r > 150 && c.g > 110 && c.r > c.b + 40;
+}
+bool IsDarkPoint(Rgb c) {
+    return c.r > c.g + 50 && c.r > c.b + 50;
+}
+bool IsCup(Rgb c) {
+    return c.r > c.g + 15 && c.r > c.b + 15 && c.Brightness() < 150;
+}
+bool IsWood(Rgb c) {
+    return c.r > c.g && c.g > c.b && c.r > 60 && c.r < 230;
+}
+
+std::string Describe(Rgb c) {
+    std::ostringstream out;
+    out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    return out.str();
+}
+
+TEST_F(DesktopSceneTest, OpenBoardShowsCheckersDiceAndCupWhereTheCameraPutsThem) {
+    struct Expectation {
+        const char* probe;
+        bool (*matches)(Rgb);
+        const char* what;
+        int radius;  // pixels averaged around the probe
+    };
+    const Expectation expectations[] = {
+        {"white-checker", IsWhite, "a white checker", 2},
+        {"black-checker", IsBlack, "a black checker", 2},
+        {"die0", IsWhite, "a die's white face", 2},
+        {"die1", IsWhite, "a die's white face", 2},
+        {"die1-pip", IsPip, "a pip of the 4", 0},
+        {"felt", IsFelt, "green felt", 2},
+        {"point-2", IsLightPoint, "a light point", 2},
+        {"point-3", IsDarkPoint, "a dark point", 2},
+        {"cup", IsCup, "the leather cup", 2},
+    };
+    for (const char* pose : {"view0", "view1"}) {
+        SCOPED_TRACE(pose);
+        const SceneRun run = Run(pose);
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_TRUE(run.shot->Loaded());
+        EXPECT_EQ(run.shot->Width(), kWidth);
+        EXPECT_EQ(run.shot->Height(), kHeight);
+        for (const Expectation& e : expectations) {
+            ASSERT_TRUE(run.probes.count(e.probe)) << e.probe;
+            const ProbeRect p = run.probes.at(e.probe);
+            ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < kWidth && p.y < kHeight)
+                << e.probe << " is off screen";
+            const Rgb c = run.shot->Around(p.x, p.y, e.radius);
+            EXPECT_TRUE(e.matches(c)) << e.probe << " at (" << p.x << ", " << p.y
+                                      << ") should show " << e.what << " but is " << Describe(c);
+        }
+    }
+}
+
+TEST_F(DesktopSceneTest, MenuPoseShowsTheClosedBox) {
+    const SceneRun run = Run("menu");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_TRUE(run.shot->Loaded());
+    const ProbeRect lid = run.probes.at("lid");
+    const Rgb c = run.shot->Around(lid.x, lid.y, 2);
+    EXPECT_TRUE(IsWood(c)) << "the closed lid should cover the board, got " << Describe(c);
+    EXPECT_FALSE(IsFelt(c));
+}
+
+TEST_F(DesktopSceneTest, ArabicPresentationFormsDrawRealGlyphs) {
+    // Over the plain background of the menu pose both labels show white ink. Characters no
+    // font has draw as missing-glyph boxes; the Arabic word must draw something else.
+    const SceneRun run = Run("menu");
+    ASSERT_EQ(run.exitCode, 0);
+    const ProbeRect arabic = run.probes.at("arabic-label");
+    const ProbeRect missing = run.probes.at("missing-glyph-label");
+    ASSERT_NEAR(arabic.width, missing.width, 1.0f);
+    ASSERT_NEAR(arabic.height, missing.height, 1.0f);
+    int arabicInk = 0;
+    int missingInk = 0;
+    int different = 0;
+    for (int dy = 0; dy < static_cast<int>(arabic.height); ++dy) {
+        for (int dx = 0; dx < static_cast<int>(arabic.width); ++dx) {
+            const bool a =
+                run.shot->IsInk(static_cast<int>(arabic.x) + dx, static_cast<int>(arabic.y) + dy);
+            const bool m =
+                run.shot->IsInk(static_cast<int>(missing.x) + dx, static_cast<int>(missing.y) + dy);
+            arabicInk += a ? 1 : 0;
+            missingInk += m ? 1 : 0;
+            different += a != m ? 1 : 0;
+        }
+    }
+    EXPECT_GT(arabicInk, 100) << "the Arabic label drew (almost) nothing";
+    EXPECT_GT(missingInk, 100) << "missing-glyph boxes should draw";
+    EXPECT_GT(different, arabicInk / 2) << "the Arabic label looks like missing-glyph boxes";
+}
+
+}  // namespace
+}  // namespace bg::e2e

@@ -1,0 +1,31 @@
+// XvfbServer: a virtual X display for one test run. Xvfb picks a free display number
+// itself (-displayfd) and reports it once it accepts clients, so no test waits on a timer.
+// Also runs a program on that display and waits for its exit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace bg::e2e {
+
+class XvfbServer {
+public:
+    // Throws std::runtime_error when Xvfb cannot be started.
+    XvfbServer(int width, int height);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    const std::string& Display() const { return display_; }
+    // Runs `argv` with DISPLAY set to this server; returns its exit status (-1 when it did
+    // not exit normally).
+    int Run(const std::vector<std::string>& argv) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace bg::e2e
