@@ -34,34 +34,34 @@ int Board::GetBoardScore(const Board& board, const std::vector<int>& diceValuesL
         return search.Score(board, AISearch::Dice::From(diceValuesLeft));
     }
 
-    // EnemyInFront(board, i) is true exactly for i up to the highest player-1 point.
+    // EnemyInFront(board, i) is true exactly for i up to the highest player-1 point, and
+    // no player-2 checker stands below the rearmost one, so the walk starts there.
     int highestEnemy = -1;
-    for (int i = 0; i < kPointCount; ++i) {
+    for (int i = kPointCount - 1; i >= 0; --i) {
         if (board.points[i] > 0) {
             highestEnemy = i;
+            break;
         }
     }
     const int last = GetIndexOfLastChecker(board);
-    const int enemiesOnBar = board.checkersOnBar[0];
+    const bool homePointsCount = last <= kLastOutsideHome;
+    const int barPenalty = kBarPressurePenalty * board.checkersOnBar[0];
 
     int score = 0;
-    for (int i = 0; i < kPointCount; ++i) {
+    for (int i = last; i < kPointCount; ++i) {
         const int v = board.points[i];
-        if (v < 0) {
-            const bool exposed = v == -1 && i <= highestEnemy;
-            if (exposed) {
-                score -= kExposedPenalty;
-            }
-            if (i < kHomeFirst) {
-                score += -v * (i - kHomeFirst);
-            } else if (v == -1 && enemiesOnBar >= 1) {
-                score -= kBarPressurePenalty * enemiesOnBar;
-            }
-            if (exposed) {
-                score -= i;
-            }
+        if (v >= 0) {
+            continue;
         }
-        if (last <= kLastOutsideHome && i >= kHomeFirst && v <= -2) {
+        const bool blot = v == -1;
+        if (blot && i <= highestEnemy) {
+            score -= kExposedPenalty + i;
+        }
+        if (i < kHomeFirst) {
+            score += -v * (i - kHomeFirst);
+        } else if (blot) {
+            score -= barPenalty;
+        } else if (homePointsCount) {
             score += kHomePointBonus;
         }
     }

@@ -98,6 +98,57 @@ TEST(RulesSelfPlay, RandomGamesKeepTheBoardConsistent) {
     EXPECT_GT(moves, 100L * BG_RULES_SELF_PLAY_GAMES);
 }
 
+// A position with checkers spread at random: some on the bar, some borne off, and
+// each point holding one colour only.
+Board RandomPosition(std::mt19937& rng) {
+    Board board;
+    board.points.fill(0);
+    for (int side = 0; side < 2; ++side) {
+        const int sign = side == 0 ? 1 : -1;
+        board.checkersOnBar[side] = rng() % 4 == 0 ? static_cast<int>(rng() % 3) : 0;
+        board.bearCount[side] = rng() % 3 == 0 ? static_cast<int>(rng() % 10) : 0;
+        for (int left = 15 - board.checkersOnBar[side] - board.bearCount[side]; left > 0;) {
+            // Player 2 leans towards its home board now and then, so bear-offs occur.
+            const bool homeward = rng() % 2 == 0;
+            const int point =
+                static_cast<int>(homeward ? (side == 0 ? rng() % 6 : 18 + rng() % 6) : rng() % 24);
+            if (board.points[point] * sign >= 0) {
+                board.points[point] += sign;
+                --left;
+            }
+        }
+    }
+    board.player1Turn = false;
+    return board;
+}
+
+std::vector<int> RandomDice(std::mt19937& rng) {
+    std::vector<int> dice(1 + rng() % 4);
+    for (int& d : dice) {
+        d = SelfPlayCorpus::RollDie(rng);
+    }
+    return dice;
+}
+
+TEST(RulesSelfPlay, ComputerChoicesEqualThePlainRecursionOnRandomPositions) {
+    std::mt19937 rng(77);
+    int compared = 0;
+    while (compared < BG_RULES_RANDOM_POSITIONS) {
+        const Board board = RandomPosition(rng);
+        const std::vector<int> dice = RandomDice(rng);
+        const std::vector<Move> moves = board.GetValidMoves(dice);
+        ASSERT_TRUE(MirrorsTheOtherSide(board, dice, moves));
+        if (moves.empty()) {
+            continue;
+        }
+        const Move chosen = board.AISelectMove(board, moves);
+        ASSERT_EQ(
+            std::find(moves.begin(), moves.end(), chosen) - moves.begin(),
+            static_cast<std::ptrdiff_t>(ReferenceComputerPlayer::AISelectIndex(board, moves)));
+        ++compared;
+    }
+}
+
 TEST(RulesSelfPlay, ComputerChoicesEqualThePlainRecursion) {
     const std::vector<SelfPlayCorpus::Decision> corpus =
         SelfPlayCorpus::Collect(1, BG_RULES_EQUALITY_DECISIONS);
