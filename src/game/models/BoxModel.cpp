@@ -123,8 +123,8 @@ Model MakeBoxLid() {
     // The rim stays a hair above the frame top so the two never fight in the depth buffer.
     constexpr float kRimGap = 0.0004f;
     MeshBuilder b;
-    b.SetTransform(glm::translate(engine::Mat4(1.0f), Vec3{0, kRimGap, 0}) *
-                   glm::rotate(engine::Mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}));
+    b.SetTransform(glm::rotate(engine::Mat4(1.0f), glm::radians(90.0f), Vec3{1, 0, 0}) *
+                   glm::translate(engine::Mat4(1.0f), Vec3{0, -kRimGap, 0}));
     const float y0 = -kLidDepth;
     b.AddBox({-kBoxHalfX, y0, 0}, {kBoxHalfX, y0 + kPlate, kLength});
     b.AddBox({-kBoxHalfX, y0, 0}, {kBoxHalfX, 0, kWall});

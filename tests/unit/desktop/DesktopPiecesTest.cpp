@@ -1,0 +1,102 @@
+// The desktop backend's pieces that need no window: UTF-8 decoding for labels, option
+// parsing, which addresses may reach the browser, and the synthesised clips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/DesktopSystemServices.h"
+#include "platform/desktop/SoundSynth.h"
+#include "platform/desktop/Utf8.h"
+
+namespace bg::platform::desktop {
+namespace {
+
+TEST(Utf8Test, DecodesValidTextAndReplacesMalformedBytes) {
+    struct Case {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"Ab", U"Ab"},
+        {"\xD8\xB3", U"\u0633"},              // Arabic seen
+        {"\xEF\xBA\x8E", U"\uFE8E"},          // a presentation form
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},  // four bytes
+        {"\x80"
+         "a",
+         U"\uFFFDa"},                             // stray continuation byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"a\xE2\x82", U"a\uFFFD"},                // cut short at the end
+    };
+    for (const Case& c : cases) {
+        const std::vector<char32_t> decoded = DecodeUtf8(c.text);
+        EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), c.expected) << c.text;
+    }
+}
+
+DesktopOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "program");
+    return ParseDesktopOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(DesktopOptionsTest, TakesWindowOptionsAndLeavesTheRest) {
+    const DesktopOptions o =
+        Parse({"--size", "800x600", "--fullscreen", "--pose", "menu", "--screenshot", "a.png"});
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshotPath, "a.png");
+    EXPECT_EQ(o.frames, 1);  // a screenshot alone means one frame
+    EXPECT_EQ(o.rest, (std::vector<std::string>{"--pose", "menu"}));
+    EXPECT_EQ(Parse({"--frames", "30"}).frames, 30);
+    EXPECT_EQ(Parse({}).width, 1280);
+}
+
+TEST(DesktopOptionsTest, RejectsMalformedValues) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--size"},         {"--size", "800"},   {"--size", "0x600"},
+        {"--size", "x600"}, {"--size", "8e2x6"}, {"--size", "99999x10"},
+        {"--frames", "-1"}, {"--frames", "ten"}, {"--screenshot"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_THROW(Parse(args), std::invalid_argument) << args[0];
+    }
+}
+
+TEST(DesktopSystemServicesTest, OnlyPlainWebAddressesReachTheBrowser) {
+    EXPECT_TRUE(DesktopSystemServices::IsOpenableUrl("https://example.org/privacy"));
+    EXPECT_TRUE(DesktopSystemServices::IsOpenableUrl("http://example.org/a?b=c&d=e"));
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "-h", "", "https://example.org/a b",
+          "https://example.org/\n--x", "ftp://example.org"}) {
+        EXPECT_FALSE(DesktopSystemServices::IsOpenableUrl(url)) << url;
+    }
+}
+
+TEST(SoundSynthTest, MakesTheFourClipsAudibleAndUnclipped) {
+    const std::vector<SoundClip> clips = SynthesiseGameSounds();
+    std::vector<std::string> names;
+    for (const SoundClip& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        names.push_back(clip.name);
+        ASSERT_GT(clip.samples.size(), static_cast<size_t>(kSampleRate / 50));
+        EXPECT_LT(clip.samples.size(), static_cast<size_t>(kSampleRate * 2));
+        int peak = 0;
+        for (const int16_t s : clip.samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_GT(peak, 16000);                                           // loud enough to hear
+        EXPECT_LT(peak, 32000);                                           // never clipped
+        EXPECT_LT(std::abs(static_cast<int>(clip.samples.back())), 200);  // ends without a click
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"cup", "bounce", "finish", "emoji"}));
+}
+
+}  // namespace
+}  // namespace bg::platform::desktop
