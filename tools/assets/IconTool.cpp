@@ -2,7 +2,9 @@
 //
 // Draws the game's button pictures in code and writes one PNG per picture into
 // OUTPUT_DIR: play, join, back, view, sound-on, sound-off, privacy, privacy-options,
-// emoji, key, key-close and the seven loading-spinner frames spinner-0 .. spinner-6.
+// emoji, the five menu options (option-computer, option-two-players, option-online,
+// option-this-device, option-join-code), key, key-close and the seven loading-spinner
+// frames spinner-0 .. spinner-6.
 // Each button is a round dark badge with a white symbol, so it reads on any background.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -32,6 +34,13 @@ void Badge(IconCanvas& c) {
 void Speaker(IconCanvas& c) {
     c.FillRoundedRect(0.24f, 0.40f, 0.36f, 0.60f, 0.02f, kWhite);
     c.FillPolygon({{0.34f, 0.40f}, {0.52f, 0.26f}, {0.52f, 0.74f}, {0.34f, 0.60f}}, kWhite);
+}
+
+// A person: head and shoulders centred on (cx, cy), `size` 1 fills about half the badge.
+void Figure(IconCanvas& c, float cx, float cy, float size, Rgba colour) {
+    c.FillCircle(cx, cy - 0.10f * size, 0.075f * size, colour);
+    c.FillRoundedRect(cx - 0.13f * size, cy + 0.0f * size, cx + 0.13f * size, cy + 0.20f * size,
+                      0.09f * size, colour);
 }
 
 struct Icon {
@@ -116,6 +125,49 @@ std::vector<Icon> Icons() {
              c.FillCircle(0.41f, 0.42f, 0.04f, kWhite);
              c.FillCircle(0.59f, 0.42f, 0.04f, kWhite);
              c.StrokeArc(0.5f, 0.50f, 0.15f, kPi * 0.15f, kPi * 0.85f, 0.05f, kWhite);
+         }},
+        {"option-computer",
+         [](IconCanvas& c) {
+             // A monitor: play against the computer.
+             Badge(c);
+             c.FillRoundedRect(0.26f, 0.28f, 0.74f, 0.62f, 0.04f, kWhite);
+             c.FillRoundedRect(0.30f, 0.32f, 0.70f, 0.58f, 0.02f, kBadge);
+             c.FillRoundedRect(0.46f, 0.62f, 0.54f, 0.70f, 0.0f, kWhite);
+             c.FillRoundedRect(0.36f, 0.69f, 0.64f, 0.74f, 0.02f, kWhite);
+         }},
+        {"option-two-players",
+         [](IconCanvas& c) {
+             Badge(c);
+             Figure(c, 0.38f, 0.50f, 1.0f, kWhite);
+             Figure(c, 0.62f, 0.50f, 1.0f, kWhite);
+         }},
+        {"option-online",
+         [](IconCanvas& c) {
+             // A globe: online against anyone.
+             Badge(c);
+             c.FillRing(0.5f, 0.5f, 0.23f, 0.28f, kWhite);
+             c.StrokeLine(0.5f, 0.23f, 0.5f, 0.77f, 0.04f, kWhite);
+             c.StrokeLine(0.23f, 0.5f, 0.77f, 0.5f, 0.04f, kWhite);
+             c.StrokeArc(0.80f, 0.5f, 0.40f, kPi * 0.78f, kPi * 1.22f, 0.04f, kWhite);
+             c.StrokeArc(0.20f, 0.5f, 0.40f, -kPi * 0.22f, kPi * 0.22f, 0.04f, kWhite);
+         }},
+        {"option-this-device",
+         [](IconCanvas& c) {
+             // A phone between two players: both on this device.
+             Badge(c);
+             c.FillRoundedRect(0.42f, 0.28f, 0.58f, 0.72f, 0.03f, kWhite);
+             c.FillRoundedRect(0.445f, 0.32f, 0.555f, 0.66f, 0.01f, kBadge);
+             Figure(c, 0.27f, 0.52f, 0.75f, kWhite);
+             Figure(c, 0.73f, 0.52f, 0.75f, kWhite);
+         }},
+        {"option-join-code",
+         [](IconCanvas& c) {
+             // A number sign: online with a join code.
+             Badge(c);
+             c.StrokeLine(0.44f, 0.28f, 0.40f, 0.72f, 0.06f, kWhite);
+             c.StrokeLine(0.62f, 0.28f, 0.58f, 0.72f, 0.06f, kWhite);
+             c.StrokeLine(0.28f, 0.42f, 0.74f, 0.42f, 0.06f, kWhite);
+             c.StrokeLine(0.26f, 0.58f, 0.72f, 0.58f, 0.06f, kWhite);
          }},
         {"key",
          [](IconCanvas& c) {
