@@ -103,25 +103,21 @@ int AISearch::ScoreAfter(const Board& board, const Move& move) {
 int AISearch::ScoreAfter(const Board& board, const Step& step) {
     Board scratch = board;
     scratch.player1Turn = false;
-    switch (step.moveType) {
-        case MoveType::Bear:
+    if (step.moveType == MoveType::Bear) {
+        scratch.points[step.checkerIndex] += 1;
+        scratch.bearCount[1] += 1;
+    } else {
+        if (step.moveType == MoveType::Move) {
             scratch.points[step.checkerIndex] += 1;
-            scratch.bearCount[1] += 1;
-            break;
-        case MoveType::Move:
-        case MoveType::OffBar:
-            if (step.moveType == MoveType::Move) {
-                scratch.points[step.checkerIndex] += 1;
-            } else {
-                scratch.checkersOnBar[1] -= 1;
-            }
-            if (step.isHit) {
-                scratch.points[step.moveToPosition] = -1;
-                scratch.checkersOnBar[0] += 1;
-            } else {
-                scratch.points[step.moveToPosition] -= 1;
-            }
-            break;
+        } else {
+            scratch.checkersOnBar[1] -= 1;
+        }
+        if (step.isHit) {
+            scratch.points[step.moveToPosition] = -1;
+            scratch.checkersOnBar[0] += 1;
+        } else {
+            scratch.points[step.moveToPosition] -= 1;
+        }
     }
     if (step.diceValuesLeft.count == 0) {
         return Board::GetBoardScore(scratch, {}, *this);
@@ -183,33 +179,39 @@ int AISearch::ListSteps(const Board& board, const Dice& dice, Step* out) {
         }
     }
 
+    // Bearing off: only with every checker home; the exact point, else (with no
+    // checker further back in the home board) the checker nearest to bearing off.
     for (int p = 0; p < kHomeFirst; ++p) {
         if (points[p] < 0) {
             return n;
         }
     }
+    const auto checkerFurtherBack = [&points](int exact) {
+        for (int p = exact - 1; p >= kHomeFirst; --p) {
+            if (points[p] < 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto nearestToBearOff = [&points](int exact) {
+        for (int p = exact + 1; p < Board::kPointCount; ++p) {
+            if (points[p] < 0) {
+                return p;
+            }
+        }
+        return -1;
+    };
     for (int k = 0; k < dice.count; ++k) {
         const int d = dice.values[k];
         const int exact = Board::kPointCount - d;
         int from = -1;
         if (points[exact] < 0) {
             from = exact;
-        } else {
-            bool higher = false;
-            for (int p = exact - 1; p >= kHomeFirst - 1 && exact >= kHomeFirst; --p) {
-                higher = higher || points[p] < 0;
-            }
-            if (!higher) {
-                from = exact;
-                while (from < Board::kPointCount - 1) {
-                    ++from;
-                    if (points[from] < 0) {
-                        break;
-                    }
-                }
-            }
+        } else if (!checkerFurtherBack(exact)) {
+            from = nearestToBearOff(exact);
         }
-        if (from != -1 && points[from] < 0) {
+        if (from != -1) {
             out[n++] = Step{static_cast<std::int8_t>(from), -1, false, MoveType::Bear,
                             dice.WithoutFirst(d)};
         }

@@ -21,7 +21,8 @@ namespace bg {
 
 class AISearch {
 public:
-    // At most four values are ever left (a double); the search keeps no more.
+    // A roll gives at most four values, so no more are ever left; the search keeps
+    // the first four of a longer list (callers never pass one).
     static constexpr int kMaxDice = 4;
 
     // The dice values still to play, in order.
