@@ -5,10 +5,16 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 find_package(nlohmann_json REQUIRED)
 
 target_sources(bg_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ClearInputField.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LanguageHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RtlShaper.cpp)
-target_link_libraries(bg_game PUBLIC PkgConfig::FRIBIDI nlohmann_json::nlohmann_json)
+  ${CMAKE_CURRENT_LIST_DIR}/MenuSceneBuilder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtlShaper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneBuilder.cpp)
+# Game calls the online session and its advertising members (a cycle CMake resolves).
+target_link_libraries(bg_game PUBLIC PkgConfig::FRIBIDI nlohmann_json::nlohmann_json bg_online bg_ads)
 
 # Language files go into the build's asset folder, where the game looks for them.
 if(NOT BG_ASSETS_DIR)

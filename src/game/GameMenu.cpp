@@ -1,0 +1,449 @@
+// Game: start-up, the menu and its option and play buttons, the start of a match, the two
+// camera views, and the return to the menu.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/AudioSource.h"
+#include "engine/Easing.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Wait.h"
+#include "game/Game.h"
+#include "game/LanguageHelper.h"
+#include "online/MyNetworkManager.h"
+
+namespace bg {
+
+namespace {
+
+// The menu camera orbits this point about the world's up axis.
+constexpr engine::Vec3 kOrbitCentre{0.115f, 0.0f, 0.0f};
+constexpr float kOrbitDegreesPerSecond = -8.5f;
+constexpr float kSpinnerFrameSeconds = 0.15f;
+constexpr int kSpinnerFrames = 7;
+
+// Camera views of a match: view 0's x and z, mirrored for the online client.
+constexpr float kView0Z = 0.176f;
+constexpr float kClientRotationY = 180.0f;
+// Name plates: anchored x of the left and right plate, anchored y in view 0 and view 1.
+constexpr float kPlateX = 150.0f;
+constexpr float kPlateYView0 = 37.5f;
+constexpr float kPlateYView1 = 0.0f;
+
+constexpr float kLidOpenAngleX = 270.0f;
+constexpr float kLidClosedAngleX = 90.0f;
+constexpr float kLidSeconds = 2.0f;
+constexpr float kCameraMoveSeconds = 2.0f;
+constexpr float kViewSwitchSeconds = 0.75f;
+constexpr float kPlateShrinkSeconds = 0.2f;
+
+// Checkers fly in one pair per 1/30 s and out one pair per 0.22/15 s.
+constexpr float kEntryStartDelay = 1.2f;
+constexpr float kEntryStepSeconds = 1.0f / 30.0f;
+constexpr float kExitStepSeconds = 0.22f / 15.0f;
+constexpr float kAfterEntrySeconds = 1.0f;
+constexpr float kBeforeMenuSeconds = 1.0f;
+constexpr float kMenuCameraSettleSeconds = 2.5f;
+
+float PlateY(int view) {
+    return view == 1 ? kPlateYView1 : kPlateYView0;
+}
+
+std::string DisplayedText(const engine::InputField* field) {
+    if (field == nullptr) {
+        return {};
+    }
+    return field->textComponent != nullptr ? field->textComponent->text : field->Text();
+}
+
+std::string Trimmed(const std::string& text) {
+    auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
+    auto end = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
+    return begin < end ? std::string(begin, end) : std::string();
+}
+
+engine::SceneObject* ObjectOf(const engine::Component* component) {
+    return component != nullptr ? &component->Object() : nullptr;
+}
+
+}  // namespace
+
+void Game::SetShown(engine::SceneObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+// ---- Start-up
+
+void Game::Start() {
+    GetScene().System().SetKeepScreenOn(true);
+    SetNamePlaceholders();
+    std::vector<engine::AudioSource*> sources = Object().GetComponents<engine::AudioSource>();
+    if (sources.size() >= 4) {
+        finishSound = sources[0];
+        cupSound = sources[1];
+        bounceSound = sources[2];
+        emojiSound = sources[3];
+    }
+    RecordBoardPlaces();
+    if (mainCam != nullptr) {
+        menuCamPos = mainCam->transform.Position();
+        menuCamRot = mainCam->transform.EulerAngles();
+    }
+    if (boxLid != nullptr) {
+        lidAngles_ = boxLid->transform.LocalEulerAngles();
+    }
+    CreateCheckers();
+    AudioButtonPressed(false);
+    ShowCheckers(false);
+}
+
+void Game::UpdateMenu(float dt) {
+    if (mainCam != nullptr) {
+        mainCam->transform.RotateAround(kOrbitCentre, engine::Vec3(0.0f, 1.0f, 0.0f),
+                                        kOrbitDegreesPerSecond * dt);
+    }
+    if (!loading) {
+        return;
+    }
+    loadingTimer += dt;
+    if (loadingTimer > kSpinnerFrameSeconds) {
+        if (loadingSprite != nullptr) {
+            loadingSprite->picture = loadingSprites[static_cast<size_t>(loadingCounter)];
+        }
+        loadingTimer = 0.0f;
+        loadingCounter = (loadingCounter + 1) % kSpinnerFrames;
+    }
+}
+
+// ---- Menu and setup screen
+
+void Game::OptionPressed(int i) {
+    for (engine::SceneObject* button : optionButtons) {
+        SetShown(button, false);
+    }
+    SetShown(backButton, true);
+    SetShown(playButton, i != 1);
+    SetPlayButtonSprite(true);
+
+    SetShown(ObjectOf(nameInput1), i != 1);
+    SetShown(ObjectOf(nameInput2), i == 3);
+    SetShown(ObjectOf(joinCodeInputText), i == 4);
+    if (joinCodeInputText != nullptr) {
+        joinCodeInputText->SetText("");
+    }
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    if (nameInput1 != nullptr) {
+        nameInput1->SetText(preferences.GetString("PlayerName1", ""));
+    }
+    if (nameInput2 != nullptr) {
+        nameInput2->SetText(preferences.GetString("PlayerName2", ""));
+    }
+
+    switch (i) {
+        case 0:
+            gameOption = GameType::OnePlayer;
+            break;
+        case 1:
+            // The two-player choice: the game type stays as it was.
+            SetShown(optionButtons[3], true);
+            SetShown(optionButtons[4], true);
+            break;
+        case 2:
+            gameOption = GameType::MultiPlayer;
+            isLan = false;
+            break;
+        case 3:
+            gameOption = GameType::TwoPlayer;
+            break;
+        case 4:
+            gameOption = GameType::MultiPlayer;
+            isLan = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::PlayButtonPressed() {
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    const std::array<const engine::InputField*, 2> fields{nameInput1, nameInput2};
+    for (int k = 1; k <= 2; ++k) {
+        const std::string name = DisplayedText(fields[static_cast<size_t>(k - 1)]);
+        const std::string key = "PlayerName" + std::to_string(k);
+        if (name.empty()) {
+            preferences.DeleteKey(key);
+        } else {
+            preferences.SetString(key, name);
+        }
+    }
+    preferences.Save();
+
+    SetShown(playButton, false);
+    SetShown(ObjectOf(nameInput1), false);
+    SetShown(ObjectOf(nameInput2), false);
+    SetShown(ObjectOf(joinCodeInputText), false);
+
+    if (gameOption != GameType::MultiPlayer) {
+        networkManager->ShowInterstitial(false);
+        return;
+    }
+    if (isLan &&
+        GetScene().System().NetworkReachability() == platform::Reachability::NotReachable) {
+        ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
+        return;
+    }
+    SetShown(loadingScreen, true);
+    SetShown(ObjectOf(loadingSprite), true);
+    loading = true;
+    loadingCounter = 0;
+    loadingTimer = 0.0f;
+    const std::string typed = joinCodeInputText != nullptr ? joinCodeInputText->Text() : "";
+    const std::string code = isLan && !typed.empty() ? Trimmed(typed) : std::string();
+    networkManager->StartProcess(isLan, code, false);
+}
+
+// ---- Match start
+
+void Game::StartGame() {
+    SetShown(privacyButton, false);
+    SetShown(privacyOptionsButton, false);
+    SetShown(joinCodePanel, false);
+    SetShown(ObjectOf(audioButton), false);
+
+    const bool client = gameOption == GameType::MultiPlayer && !GetIsServer();
+    playCamPos[0].x = 0.0f;
+    playCamPos[0].z = client ? kView0Z : -kView0Z;
+    for (engine::Vec3& rotation : playCamRot) {
+        rotation.y = client ? kClientRotationY : 0.0f;
+        rotation.z = 0.0f;
+    }
+    engine::RectTransform* plate1 = nameBack1 != nullptr ? nameBack1->Rect() : nullptr;
+    engine::RectTransform* plate2 = nameBack2 != nullptr ? nameBack2->Rect() : nullptr;
+    if (plate1 != nullptr) {
+        plate1->anchoredPosition.x = client ? kPlateX : -kPlateX;
+    }
+    if (plate2 != nullptr) {
+        plate2->anchoredPosition.x = client ? -kPlateX : kPlateX;
+    }
+
+    SetShown(backButton, false);
+    SetShown(loadingScreen, false);
+    loading = false;
+    gameFinished = false;
+    playing = true;
+    back2Menu = false;
+    firstRoll = true;
+
+    TurnLidTo(kLidOpenAngleX);
+
+    viewOption = gameOption == GameType::TwoPlayer ? 1 : 0;
+    const float plateY = PlateY(viewOption);
+    if (plate1 != nullptr) {
+        plate1->anchoredPosition.y = plateY;
+    }
+    if (plate2 != nullptr) {
+        plate2->anchoredPosition.y = plate1 != nullptr ? plate1->anchoredPosition.y : plateY;
+    }
+    SwitchCam(kCameraMoveSeconds, playCamPos[static_cast<size_t>(viewOption)],
+              playCamRot[static_cast<size_t>(viewOption)], plateY);
+    if (nameBack2 != nullptr) {
+        nameBack2->transform.SetLocalEulerAngles(
+            engine::Vec3(0.0f, 0.0f, gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
+    }
+
+    PlaceCheckersForMatch();
+    boardRep = Board();
+
+    if (gameOption != GameType::MultiPlayer) {
+        SetPlayerName(1, StoredNameOr("PlayerName1", "player 1"));
+        SetPlayerName(2, gameOption == GameType::TwoPlayer
+                             ? StoredNameOr("PlayerName2", "player 2")
+                             : LanguageHelper::GetTextValue("computer"));
+    } else if (client) {
+        boardRep.player1Turn = false;
+    }
+    MoveCheckers(true, kEntryStartDelay);
+}
+
+std::string Game::StoredNameOr(const std::string& key, const std::string& textKey) const {
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    return preferences.HasKey(key) ? preferences.GetString(key, "")
+                                   : LanguageHelper::GetTextValue(textKey);
+}
+
+void Game::MoveCheckers(bool on, float initialDelay) {
+    engine::SequenceHandle handle = StartSequence(MoveCheckersSequence(on, initialDelay));
+    if (on) {
+        checkersEntry_ = handle;
+    }
+}
+
+engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
+    co_await engine::Wait(initialDelay);
+    if (on) {
+        ShowCheckers(true);
+    }
+    const float step = on ? kEntryStepSeconds : kExitStepSeconds;
+    for (engine::Progress& pair : initialPosValue) {
+        pair.Start();
+        co_await engine::Wait(step);
+    }
+    if (!on) {
+        co_return;
+    }
+    co_await engine::Wait(kAfterEntrySeconds);
+    if (gameOption != GameType::MultiPlayer) {
+        StartMatchSequence(RollDice());
+    } else if (GetIsServer()) {
+        networkManager->SendServerReady();
+    } else {
+        networkManager->SendClientReady();
+    }
+}
+
+void Game::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos) {
+    engine::Tweens& tweens = GetScene().GetTweens();
+    if (mainCam != nullptr) {
+        tweens.Move(*mainCam, pos, time, engine::Easing::InOutSine);
+        tweens.Rotate(*mainCam, rot, time, engine::Easing::InOutSine);
+    }
+    for (engine::SceneObject* plate : {nameBack1, nameBack2}) {
+        if (plate != nullptr) {
+            tweens.MoveUiLocalY(*plate, nameBackPos, time, engine::Easing::InOutSine);
+        }
+    }
+}
+
+// The lid turns about its x axis only; its angle is driven here rather than by a rotation
+// tween because 90 and 270 degrees are half a turn apart, where "the short way" is
+// undefined: opening must swing the lid up through 180 degrees, never through the board.
+void Game::TurnLidTo(float angleX) {
+    lidTurn_.Stop();
+    lidTurn_ = StartSequence(TurnLid(angleX, kLidSeconds));
+}
+
+engine::Task<void> Game::TurnLid(float toAngleX, float seconds) {
+    if (boxLid == nullptr) {
+        co_return;
+    }
+    const float fromAngleX = lidAngles_.x;
+    const double startTime = GetScene().Time();
+    float progress = 0.0f;
+    while (progress < 1.0f) {
+        co_await engine::Wait(0.0f);
+        progress = std::min(1.0f, static_cast<float>(GetScene().Time() - startTime) / seconds);
+        lidAngles_.x = engine::EaseInOutSine(fromAngleX, toAngleX, progress);
+        boxLid->transform.SetLocalEulerAngles(lidAngles_);
+    }
+}
+
+// ---- During a match
+
+engine::Task<void> Game::ShowGameButtons(float delay) {
+    co_await engine::Wait(delay);
+    SetShown(backButton, true);
+    SetShown(viewButton, true);
+    if (IsMultiplayer()) {
+        EnableEmojis(true);
+    }
+}
+
+void Game::ViewButtonPressed() {
+    SetShown(backButton, false);
+    SetShown(viewButton, false);
+    viewOption = 1 - viewOption;
+    SwitchCam(kViewSwitchSeconds, playCamPos[static_cast<size_t>(viewOption)],
+              playCamRot[static_cast<size_t>(viewOption)], PlateY(viewOption));
+    StartMatchSequence(ShowGameButtons(kViewSwitchSeconds));
+}
+
+// ---- Back and the return to the menu
+
+void Game::BackButtonPressed() {
+    if (gameOption == GameType::MultiPlayer) {
+        networkManager->StopClientReadyCoroutine();
+        networkManager->OnLobbyLeft();
+    }
+    SetShown(backButton, false);
+
+    if (!playing) {
+        loading = false;
+        SetShown(playButton, false);
+        SetShown(loadingScreen, false);
+        SetShown(ObjectOf(nameInput1), false);
+        SetShown(ObjectOf(nameInput2), false);
+        SetShown(ObjectOf(joinCodeInputText), false);
+        SetShown(joinCodePanel, false);
+        for (size_t i = 0; i < optionButtons.size(); ++i) {
+            SetShown(optionButtons[i], i <= 2);
+        }
+        return;
+    }
+    if (back2Menu) {
+        // Already returning (the app was paused during the return): one return is enough.
+        return;
+    }
+
+    // Nothing of the abandoned match may carry on: no pending first roll, throw, change of
+    // turn, computer move or checker flight.
+    checkersEntry_.Stop();
+    StopMatchSequences();
+    DestroyHighlights(true, true);
+    engine::Tweens& tweens = GetScene().GetTweens();
+    for (engine::SceneObject* plate : {nameBack1, nameBack2}) {
+        if (plate != nullptr) {
+            tweens.ScaleXY(*plate, engine::Vec2(0.0f), kPlateShrinkSeconds, engine::Easing::InSine);
+        }
+    }
+    EnableEmojis(false);
+    SetShown(viewButton, false);
+    SetShown(trophy, false);
+    SetShown(endScreen, false);
+    for (int i = 0; i < kCheckers; ++i) {
+        currentPosWhite[static_cast<size_t>(i)] =
+            checkersWhite[static_cast<size_t>(i)]->transform.Position();
+        currentPosBlack[static_cast<size_t>(i)] =
+            checkersBlack[static_cast<size_t>(i)]->transform.Position();
+    }
+    back2Menu = true;
+    gameFinished = true;
+    dicePosValue.Start();
+    MoveCheckers(false, 0.0f);
+    ShowMenu();
+}
+
+void Game::ShowMenu() {
+    returnToMenu_.Stop();
+    returnToMenu_ = StartSequence(ShowMenuSequence());
+}
+
+engine::Task<void> Game::ShowMenuSequence() {
+    co_await engine::Wait(kBeforeMenuSeconds);
+    ShowCheckers(false);
+    SetShown(cup, false);
+    for (engine::SceneObject* die : dice) {
+        SetShown(die, false);
+    }
+    TurnLidTo(kLidClosedAngleX);
+    SwitchCam(kCameraMoveSeconds, menuCamPos, menuCamRot, kPlateYView0);
+    co_await engine::Wait(kMenuCameraSettleSeconds);
+    playing = false;
+    networkManager->ShowInterstitial(true);
+}
+
+void Game::ShowCheckers(bool show) {
+    for (const auto* side : {&checkersWhite, &checkersBlack}) {
+        for (engine::SceneObject* checker : *side) {
+            SetShown(checker, show);
+        }
+    }
+}
+
+}  // namespace bg

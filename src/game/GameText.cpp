@@ -1,0 +1,264 @@
+// Game: the display language, player names, the message screen, the opponent-left end
+// screen, the sound switch, the emoji controls and bubbles, and the join-code keypad.
+#include <algorithm>
+#include <optional>
+
+#include "engine/AudioSource.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/Game.h"
+#include "game/LanguageHelper.h"
+#include "game/Localization.h"
+#include "online/MyNetworkManager.h"
+
+namespace bg {
+
+namespace {
+
+// Emoji bubbles: each phase (grow, hold, shrink) lasts 1/1.2 s; the back-easing overshoot.
+constexpr float kEmojiPhaseRate = 1.2f;
+constexpr float kBackOvershoot = 1.70158f;
+constexpr size_t kShortestJoinCode = 6;
+
+std::size_t CodePoints(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+engine::Label* PlateLabel(engine::SceneObject* plate) {
+    engine::SceneObject* child = plate != nullptr ? plate->Child(0) : nullptr;
+    return child != nullptr ? child->GetComponent<engine::Label>() : nullptr;
+}
+
+// Two already shaped phrases as one line: in a right-to-left language the first phrase
+// stands on the right, where such a reader begins.
+std::string JoinPhrases(const std::string& first, const std::string& second) {
+    return LanguageHelper::IsRightToLeft() ? second + " " + first : first + " " + second;
+}
+
+}  // namespace
+
+Game::Game() = default;
+
+Game::~Game() {
+    if (localization_ != nullptr && Localization::Current() == localization_.get()) {
+        Localization::SetCurrent(previousLocalization_);
+    }
+}
+
+// ---- Language
+
+void Game::Awake() {
+    ChooseLanguage();
+}
+
+void Game::ChooseLanguage() {
+    localization_ = std::make_unique<Localization>(languageFolder);
+    previousLocalization_ = Localization::Current();
+    Localization::SetCurrent(localization_.get());
+    const std::optional<std::string> device =
+        localization_->SystemLanguage(GetScene().System().DeviceLanguage());
+    localization_->SwitchLanguage(device && localization_->IsSupported(*device) ? *device : "en");
+
+    const std::string joinCode = LanguageHelper::GetTextValue("join code");
+    if (showJoinCodeLabel != nullptr) {
+        showJoinCodeLabel->text = joinCode;
+    }
+    if (joinCodeInputText != nullptr && joinCodeInputText->placeholder != nullptr) {
+        joinCodeInputText->placeholder->text =
+            joinCode + (localization_->CurrentCode() == "en" ? "..." : "");
+    }
+}
+
+void Game::SetNamePlaceholders() {
+    const std::string name = LanguageHelper::GetTextValue("name");
+    if (nameInput1 != nullptr && nameInput1->placeholder != nullptr) {
+        nameInput1->placeholder->text = JoinPhrases(LanguageHelper::GetTextValue("player 1"), name);
+    }
+    if (nameInput2 != nullptr && nameInput2->placeholder != nullptr) {
+        nameInput2->placeholder->text = JoinPhrases(LanguageHelper::GetTextValue("player 2"), name);
+    }
+}
+
+// ---- Names and messages
+
+void Game::SetPlayerName(int player, const std::string& n) {
+    if (engine::Label* label = PlateLabel(player == 1 ? nameBack1 : nameBack2)) {
+        label->text = n;
+    }
+}
+
+void Game::NameInputChanged(engine::InputField& input) {
+    const std::string displayed =
+        input.textComponent != nullptr ? input.textComponent->text : input.Text();
+    if (!displayed.empty()) {
+        input.SetText(LanguageHelper::JoinText(displayed));
+    }
+}
+
+void Game::SetMessage(const std::string& message) {
+    if (messageLabel != nullptr) {
+        messageLabel->text = message;
+    }
+}
+
+void Game::ShowErrorMessage(const std::string& s) {
+    loading = false;
+    SetShown(loadingSprite != nullptr ? &loadingSprite->Object() : nullptr, false);
+    SetMessage(s);
+    SetShown(loadingScreen, true);
+}
+
+void Game::LeaveGame(int p) {
+    gameFinished = true;
+    // The match is over: no throw, change of turn or opening may follow on this device.
+    checkersEntry_.Stop();
+    StopMatchSequences();
+    SetShown(backButton, true);
+    SetShown(viewButton, false);
+    DestroyHighlights(true, true);
+    const engine::Label* plate = PlateLabel(p == 1 ? nameBack1 : nameBack2);
+    ShowEndScreen(JoinPhrases(plate != nullptr ? plate->text : std::string(),
+                              LanguageHelper::GetTextValue("left the game")),
+                  50);
+    EnableEmojis(false);
+}
+
+// ---- Sound
+
+void Game::AudioButtonPressed(bool toggle) {
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    if (toggle) {
+        preferences.SetInt("AudioOn", preferences.GetInt("AudioOn", 1) == 0 ? 1 : 0);
+        preferences.Save();
+    }
+    // Anything but 0 counts as on, so a damaged setting cannot pick a missing picture.
+    const int audioOn = preferences.GetInt("AudioOn", 1) == 0 ? 0 : 1;
+    GetScene().Audio().SetMasterVolume(static_cast<float>(audioOn));
+    if (audioButton != nullptr) {
+        audioButton->picture = audioSprites[static_cast<size_t>(audioOn)];
+    }
+}
+
+// ---- Emojis
+
+void Game::EnableEmojis(bool enable) {
+    for (size_t k = 0; k < emojiButtons.size(); ++k) {
+        SetShown(emojiButtons[k], k == 0 && enable);
+    }
+    for (engine::SceneObject* bubble : emoji) {
+        SetShown(bubble, enable);
+    }
+}
+
+void Game::EmojiButtonPressed(int index) {
+    if (index == 0) {
+        const bool choiceShown =
+            emojiButtons.size() > 1 && emojiButtons[1] != nullptr && emojiButtons[1]->ActiveSelf();
+        ShowEmojiOptions(!choiceShown);
+        return;
+    }
+    networkManager->SendEmoji(index - 1);
+    ShowEmojiOptions(false);
+}
+
+void Game::ShowEmojiOptions(bool show) {
+    for (size_t k = 1; k < emojiButtons.size(); ++k) {
+        SetShown(emojiButtons[k], show);
+    }
+}
+
+void Game::ShowEmoji(int player, int emojiIndex) {
+    // A number without a picture can only come from the other device: it is ignored.
+    if (player < 0 || player > 1 || emojiIndex < 0 ||
+        static_cast<size_t>(emojiIndex) >= emojiSprites.size()) {
+        return;
+    }
+    engine::SceneObject* bubble = emoji[static_cast<size_t>(player)];
+    if (bubble == nullptr) {
+        return;
+    }
+    if (auto* image = bubble->GetComponent<engine::Image>()) {
+        image->picture = emojiSprites[static_cast<size_t>(emojiIndex)];
+    }
+    bubble->transform.localScale = engine::Vec3(0.0f, 0.0f, 1.0f);
+    if (emojiSound != nullptr) {
+        emojiSound->Play();
+    }
+    emojiState[static_cast<size_t>(player)] = 0;
+    emojiTimer[static_cast<size_t>(player)] = 0.0f;
+}
+
+void Game::UpdateEmojis(float dt) {
+    for (size_t b = 0; b < emoji.size(); ++b) {
+        float& timer = emojiTimer[b];
+        int& state = emojiState[b];
+        timer = std::clamp(timer + kEmojiPhaseRate * dt, 0.0f, 1.0f);
+        std::optional<float> scale;  // none while holding
+        if (state == 0) {
+            const float u = timer - 1.0f;
+            scale = u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
+            if (timer == 1.0f) {
+                timer = 0.0f;
+                state = 1;
+            }
+        } else if (state == 1) {
+            if (timer == 1.0f) {
+                timer = 0.0f;
+                state = 2;
+            }
+        } else {
+            scale = 1.0f - timer * timer * ((kBackOvershoot + 1.0f) * timer - kBackOvershoot);
+        }
+        if (scale && emoji[b] != nullptr) {
+            emoji[b]->transform.localScale = engine::Vec3(*scale, *scale, 1.0f);
+        }
+    }
+}
+
+// ---- Join code
+
+void Game::CodeButtonPressed(const std::string& s) {
+    if (joinCodeInputText != nullptr) {
+        joinCodeInputText->SetText(joinCodeInputText->Text() + s);
+    }
+}
+
+void Game::ShowCodePanel(bool show) {
+    if (joinCodeInputText == nullptr) {
+        return;
+    }
+    if (show) {
+        joinCodeInputText->SetText("");
+    } else {
+        const std::size_t n = CodePoints(joinCodeInputText->Text());
+        if (n < kShortestJoinCode) {
+            joinCodeInputText->SetText("");
+        }
+        SetPlayButtonSprite(n < kShortestJoinCode);
+    }
+    if (joinCodeKeyboardPanel != nullptr) {
+        joinCodeKeyboardPanel->transform.localScale = engine::Vec3(show ? 1.0f : 0.0f);
+    }
+}
+
+void Game::SetPlayButtonSprite(bool isPlay) {
+    engine::Image* image =
+        playButton != nullptr ? playButton->GetComponent<engine::Image>() : nullptr;
+    if (image != nullptr) {
+        image->picture = playButtonSprites[isPlay ? 0 : 1];
+    }
+}
+
+void Game::ShowJoinCode(const std::string& joinCode) {
+    SetShown(joinCodePanel, true);
+    if (showJoinCode != nullptr) {
+        showJoinCode->text = joinCode;
+    }
+}
+
+}  // namespace bg

@@ -1,0 +1,88 @@
+#include "game/SceneBuilder.h"
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/BoardSceneBuilder.h"
+#include "game/Game.h"
+#include "game/MenuSceneBuilder.h"
+#include "game/models/BoxModel.h"
+#include "game/models/ScenePoses.h"
+#include "online/MyNetworkManager.h"
+
+namespace bg {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kGameButtonSize = 110.0f;
+constexpr float kGameButtonMargin = 30.0f;
+
+engine::SceneObject& CornerButton(engine::Scene& scene, const char* name, engine::SceneObject& root,
+                                  float row, const char* picture) {
+    engine::SceneObject& node = scene.CreateUiNode(name, &root);
+    engine::RectTransform& rect = *node.Rect();
+    rect.SetAnchor(Vec2(0.0f, 1.0f));
+    rect.pivot = Vec2(0.0f, 1.0f);
+    rect.anchoredPosition =
+        Vec2(kGameButtonMargin, -kGameButtonMargin - row * (kGameButtonSize + kGameButtonMargin));
+    rect.sizeDelta = Vec2(kGameButtonSize);
+    node.AddComponent<engine::Image>(picture);
+    node.SetActive(false);
+    return node;
+}
+
+}  // namespace
+
+GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolder,
+                              OnlineServices* services) {
+    engine::SceneObject& camera = scene.CreateObject("Main camera");
+    camera.transform.SetPosition(models::kMenuCameraPosition);
+    camera.transform.SetEulerAngles(models::kMenuCameraRotation);
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.fieldOfView = models::kCameraFieldOfViewY;
+    scene.SetMainCamera(&lens);
+
+    engine::SceneObject& lid = scene.CreateObject("Box lid");
+    lid.transform.SetPosition(models::kLidHingePosition);
+    lid.transform.SetLocalEulerAngles(engine::Vec3(models::kLidClosedAngleX, 0.0f, 0.0f));
+    const models::Model lidModel = models::MakeBoxLid();
+    lid.AddComponent<engine::MeshRenderer>(lidModel.mesh, lidModel.materials);
+
+    engine::SceneObject& gameObject = scene.CreateObject("Game");
+    Game& game = gameObject.AddComponent<Game>();
+    game.languageFolder = languageFolder;
+    game.mainCam = &camera;
+    game.boxLid = &lid;
+    game.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
+    game.playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
+
+    engine::SceneObject& ui = scene.CreateUiNode("UI");
+    ui.Rect()->Stretch();
+    // The menus first: their full-screen loading screen lies under the board's plates and
+    // end screen and under the back button, which must stay tappable on it.
+    MenuSceneBuilder::Build(scene, game, ui);
+    BoardSceneBuilder::Build(scene, game, &ui);
+
+    engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
+    back.AddComponent<engine::Button>().AddListener([&game] { game.BackButtonPressed(); });
+    game.backButton = &back;
+    engine::SceneObject& view = CornerButton(scene, "ViewButton", ui, 1.0f, "view");
+    view.AddComponent<engine::Button>().AddListener([&game] { game.ViewButtonPressed(); });
+    game.viewButton = &view;
+
+    engine::SceneObject& online = scene.CreateObject("Network manager");
+    MyNetworkManager& networkManager = online.AddComponent<MyNetworkManager>();
+    networkManager.gameScript = &game;
+    networkManager.services = services;
+    game.networkManager = &networkManager;
+    game.messenger = &networkManager;
+    return GameScene{game, networkManager};
+}
+
+}  // namespace bg

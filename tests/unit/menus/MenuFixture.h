@@ -1,0 +1,77 @@
+// The whole game scene on the headless platform, built as the program builds it (no
+// online service, no ads: every interstitial is skipped at once), with helpers to press
+// buttons and read what is shown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/SceneObject.h"
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "online/MyNetworkManager.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace bg {
+
+class MenuFixture : public testing::Test {
+public:
+    // Builds and loads the scene and runs the first frame (the start routine).
+    void Open(const std::string& deviceLanguage = "en_GB",
+              platform::PreferenceStore* preferences = nullptr) {
+        app = std::make_unique<platform::HeadlessApp>(1920, 1080, preferences);
+        app->System().deviceLanguage = deviceLanguage;
+        app->GetScene().GetRandom().Seed(7);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        game = &built.game;
+        app->Step();
+    }
+
+    void Press(engine::SceneObject* button) { ASSERT_TRUE(app->PressButton(*button)); }
+    void Option(int i) { Press(game->optionButtons[static_cast<size_t>(i)]); }
+
+    static bool Shown(const engine::SceneObject* object) {
+        return object != nullptr && object->IsShown();
+    }
+    static bool Shown(const engine::Component* component) {
+        return component != nullptr && component->Object().IsShown();
+    }
+    std::string PlateName(int plate) const {
+        engine::SceneObject* back = plate == 1 ? game->nameBack1 : game->nameBack2;
+        return back->Child(0)->GetComponent<engine::Label>()->text;
+    }
+    std::string Picture(const engine::SceneObject* object) const {
+        return object->GetComponent<engine::Image>()->picture;
+    }
+
+    // A local match against the computer (or two players here), up to the moment a person
+    // may choose a move or go back.
+    void PlayUntilGameButtons(bool twoPlayers = false) {
+        if (twoPlayers) {
+            Option(1);
+            Option(3);
+        } else {
+            Option(0);
+        }
+        Press(game->playButton);
+        ASSERT_TRUE(app->StepUntil([this] { return Shown(game->backButton); }, 60 * 60));
+    }
+
+    // The two rotations are the same (quaternions q and -q included).
+    static bool SameRotation(engine::Quat a, engine::Vec3 eulerDegrees) {
+        return std::abs(glm::dot(a, engine::QuatFromEuler(eulerDegrees))) > 0.99999f;
+    }
+
+    void TestBody() override {}
+
+    std::unique_ptr<platform::HeadlessApp> app;
+    Game* game = nullptr;
+};
+
+}  // namespace bg

@@ -1,0 +1,308 @@
+// The screens of the menu and the match: which objects each shows, how each button leaves
+// it, and the timings of the opening, the view switch and the return.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "engine/RectTransform.h"
+
+namespace bg {
+namespace {
+
+enum Thing {
+    Option0,
+    Option1,
+    Option2,
+    Option3,
+    Option4,
+    Back,
+    View,
+    Play,
+    Name1,
+    Name2,
+    JoinField,
+    Loading,
+    Spinner,
+    JoinPanel,
+    Privacy,
+    PrivacyOptions,
+    Sound,
+};
+
+class MenuScreens : public MenuFixture {
+public:
+    bool ThingShown(Thing thing) const {
+        switch (thing) {
+            case Option0:
+            case Option1:
+            case Option2:
+            case Option3:
+            case Option4:
+                return Shown(game->optionButtons[static_cast<size_t>(thing - Option0)]);
+            case Back:
+                return Shown(game->backButton);
+            case View:
+                return Shown(game->viewButton);
+            case Play:
+                return Shown(game->playButton);
+            case Name1:
+                return Shown(game->nameInput1);
+            case Name2:
+                return Shown(game->nameInput2);
+            case JoinField:
+                return Shown(game->joinCodeInputText);
+            case Loading:
+                return Shown(game->loadingScreen);
+            case Spinner:
+                return Shown(game->loadingSprite);
+            case JoinPanel:
+                return Shown(game->joinCodePanel);
+            case Privacy:
+                return Shown(game->privacyButton);
+            case PrivacyOptions:
+                return Shown(game->privacyOptionsButton);
+            case Sound:
+                return Shown(game->audioButton);
+        }
+        return false;
+    }
+    std::set<Thing> ShownThings() const {
+        std::set<Thing> shown;
+        for (int t = Option0; t <= Sound; ++t) {
+            if (ThingShown(static_cast<Thing>(t))) {
+                shown.insert(static_cast<Thing>(t));
+            }
+        }
+        return shown;
+    }
+};
+
+const std::set<Thing> kTopMenu{Option0, Option1, Option2, Privacy, Sound};
+
+struct Screen {
+    const char* name;
+    std::function<void(MenuScreens&)> reach;
+    std::set<Thing> shown;
+    bool loading;
+};
+
+TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
+    const std::vector<Screen> screens = {
+        {"top menu", [](MenuScreens&) {}, kTopMenu, false},
+        {"two-player choice",
+         [](MenuScreens& t) { t.Option(1); },
+         {Option3, Option4, Back, Privacy, Sound},
+         false},
+        {"setup against the computer",
+         [](MenuScreens& t) { t.Option(0); },
+         {Back, Play, Name1, Privacy, Sound},
+         false},
+        {"setup online",
+         [](MenuScreens& t) { t.Option(2); },
+         {Back, Play, Name1, Privacy, Sound},
+         false},
+        {"setup two players here",
+         [](MenuScreens& t) {
+             t.Option(1);
+             t.Option(3);
+         },
+         {Back, Play, Name1, Name2, Privacy, Sound},
+         false},
+        {"setup join code",
+         [](MenuScreens& t) {
+             t.Option(1);
+             t.Option(4);
+         },
+         {Back, Play, Name1, JoinField, Privacy, Sound},
+         false},
+        {"connecting",
+         [](MenuScreens& t) {
+             t.Option(2);
+             t.Press(t.game->playButton);
+         },
+         {Back, Loading, Spinner, Privacy, Sound},
+         true},
+        {"connecting, private game with its code",
+         [](MenuScreens& t) {
+             t.Option(1);
+             t.Option(4);
+             t.Press(t.game->playButton);
+             t.game->ShowJoinCode("K7PX2Q");
+         },
+         {Back, Loading, Spinner, JoinPanel, Privacy, Sound},
+         true},
+        {"message screen (no network for a private game)",
+         [](MenuScreens& t) {
+             t.app->System().reachability = platform::Reachability::NotReachable;
+             t.Option(1);
+             t.Option(4);
+             t.Press(t.game->playButton);
+         },
+         {Back, Loading, Privacy, Sound},
+         false},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        MenuScreens t;
+        t.Open();
+        screen.reach(t);
+        EXPECT_EQ(t.ShownThings(), screen.shown);
+        EXPECT_EQ(t.game->loading, screen.loading);
+        EXPECT_FALSE(t.game->playing);
+        if (t.ThingShown(Back)) {
+            t.Press(t.game->backButton);
+            EXPECT_EQ(t.ShownThings(), kTopMenu);
+            EXPECT_FALSE(t.game->loading);
+        }
+    }
+}
+
+TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
+    Open();
+    struct Case {
+        std::vector<int> options;
+        Game::GameType type;
+        bool isLan;
+    };
+    const Case cases[] = {{{0}, Game::GameType::OnePlayer, false},
+                          {{2}, Game::GameType::MultiPlayer, false},
+                          {{1, 3}, Game::GameType::TwoPlayer, false},
+                          {{1, 4}, Game::GameType::MultiPlayer, true},
+                          // The two-player choice and back: what was chosen before stays.
+                          {{2, -1, 1}, Game::GameType::MultiPlayer, false},
+                          {{1, 4, -1, 1}, Game::GameType::MultiPlayer, true},
+                          // isLan changes only with options 2 and 4.
+                          {{1, 3, -1, 1}, Game::GameType::TwoPlayer, true}};
+    for (const Case& c : cases) {
+        for (int option : c.options) {
+            option < 0 ? Press(game->backButton) : Option(option);
+        }
+        EXPECT_EQ(game->gameOption, c.type);
+        EXPECT_EQ(game->isLan, c.isLan);
+        Press(game->backButton);
+        EXPECT_EQ(game->gameOption, c.type) << "back changes nothing";
+    }
+}
+
+TEST_F(MenuScreens, TheOpeningHidesTheMenuAndTheFirstRollComesAfterTwoPointSevenSeconds) {
+    Open();
+    Option(0);
+    Press(game->playButton);  // no ad ready: the match starts in this frame
+    EXPECT_TRUE(game->playing);
+    EXPECT_FALSE(game->back2Menu);
+    EXPECT_TRUE(game->firstRoll);
+    EXPECT_EQ(ShownThings(), std::set<Thing>{});
+    // 1.2 s + 15 x 1/30 s + 1 s = 162 frames of 1/60 s.
+    app->Step(161);
+    EXPECT_FALSE(game->cupOn) << "the first roll must not start early";
+    app->Step(1);
+    EXPECT_TRUE(game->cupOn);
+    EXPECT_TRUE(game->boardRep.player1Turn);
+}
+
+TEST_F(MenuScreens, TheOpeningOpensTheLidAndMovesTheCameraToViewZero) {
+    Open();
+    Option(0);
+    Press(game->playButton);
+    app->StepSeconds(2.0f);
+    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {270.0f, 0.0f, 0.0f}));
+    const engine::Vec3 camera = game->mainCam->transform.Position();
+    EXPECT_NEAR(camera.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(camera.y, game->playCamPos[0].y, 1e-4f);
+    EXPECT_NEAR(camera.z, -0.176f, 1e-4f);
+    EXPECT_EQ(game->viewOption, 0);
+    EXPECT_FLOAT_EQ(game->nameBack1->Rect()->anchoredPosition.x, -150.0f);
+    EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.x, 150.0f);
+}
+
+TEST_F(MenuScreens, TheLidSwingsUpThroughTheVerticalNeverThroughTheBoard) {
+    Open();
+    Option(0);
+    Press(game->playButton);
+    app->StepSeconds(1.0f);  // half way: the lid stands upright
+    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {180.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(MenuScreens, TheViewButtonBringsTheButtonsBackAfterThreeQuarterSeconds) {
+    Open();
+    PlayUntilGameButtons();
+    Press(game->viewButton);
+    EXPECT_EQ(game->viewOption, 1);
+    EXPECT_FALSE(Shown(game->backButton));
+    EXPECT_FALSE(Shown(game->viewButton));
+    app->Step(44);
+    EXPECT_FALSE(Shown(game->viewButton));
+    app->Step(1);
+    EXPECT_TRUE(Shown(game->backButton));
+    EXPECT_TRUE(Shown(game->viewButton));
+    const engine::Vec3 camera = game->mainCam->transform.Position();
+    EXPECT_NEAR(camera.y, game->playCamPos[1].y, 1e-4f);
+}
+
+TEST_F(MenuScreens, BackReturnsToTheMenuAfterThreeAndAHalfSeconds) {
+    Open();
+    PlayUntilGameButtons();
+    Press(game->backButton);
+    EXPECT_TRUE(game->playing);
+    EXPECT_TRUE(game->back2Menu);
+    EXPECT_TRUE(game->gameFinished);
+    EXPECT_EQ(ShownThings(), std::set<Thing>{});
+    app->Step(209);
+    EXPECT_TRUE(game->playing);
+    EXPECT_FALSE(Shown(game->optionButtons[0]));
+    app->Step(1);  // 3.5 s: no ad ready, so the top menu at once
+    EXPECT_FALSE(game->playing);
+    EXPECT_EQ(ShownThings(), kTopMenu);
+    EXPECT_FALSE(Shown(game->cup));
+    EXPECT_FALSE(Shown(game->checkersWhite[0]));
+    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {90.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(MenuScreens, LeavingDuringTheOpeningStopsTheFirstRollAndReturnsOnce) {
+    Open();
+    Option(0);
+    Press(game->playButton);
+    app->Step(30);
+    game->BackButtonPressed();  // as when the app is sent to the background
+    app->Step(30);
+    game->BackButtonPressed();  // again, during the return: one return is enough
+    app->StepSeconds(4.0f);
+    EXPECT_FALSE(game->cupOn) << "no roll of the abandoned match";
+    EXPECT_FALSE(game->MatchSequencesRunning());
+    EXPECT_FALSE(game->playing);
+    EXPECT_EQ(ShownThings(), kTopMenu);
+}
+
+TEST_F(MenuScreens, TheMenuCameraOrbitsAndTheSpinnerTurnsWhileNoMatchIsOn) {
+    Open();
+    const engine::Vec3 before = game->mainCam->transform.Position();
+    app->StepSeconds(1.0f);
+    const engine::Vec3 after = game->mainCam->transform.Position();
+    // -8.5 degrees about the up axis through (0.115, 0, 0).
+    const engine::Vec3 centre(0.115f, 0.0f, 0.0f);
+    const float angle = glm::degrees(std::atan2(after.x - centre.x, after.z - centre.z) -
+                                     std::atan2(before.x - centre.x, before.z - centre.z));
+    EXPECT_NEAR(angle, -8.5f, 0.05f);
+    EXPECT_NEAR(after.y, before.y, 1e-5f);
+
+    Option(2);
+    Press(game->playButton);
+    std::vector<std::string> frames;
+    for (int i = 0; i < 100; ++i) {
+        app->Step();
+        const std::string& picture = game->loadingSprite->picture;
+        if (frames.empty() || frames.back() != picture) {
+            frames.push_back(picture);
+        }
+    }
+    const std::vector<std::string> cycle = {"spinner-0", "spinner-1", "spinner-2", "spinner-3",
+                                            "spinner-4", "spinner-5", "spinner-6", "spinner-0"};
+    ASSERT_GE(frames.size(), cycle.size());
+    frames.resize(cycle.size());
+    EXPECT_EQ(frames, cycle);
+}
+
+}  // namespace
+}  // namespace bg

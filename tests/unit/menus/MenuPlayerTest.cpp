@@ -1,0 +1,303 @@
+// Names, sound, the join-code keypad, localised labels and the emoji bubbles.
+#include <filesystem>
+#include <string>
+
+#include "MenuFixture.h"
+#include "engine/Label.h"
+#include "engine/RectTransform.h"
+#include "game/LanguageHelper.h"
+#include "platform/headless/FilePreferenceStore.h"
+
+namespace bg {
+namespace {
+
+using MenuPlayer = MenuFixture;
+
+// ---- Names
+
+TEST_F(MenuPlayer, AnEmptiedNameFieldDeletesTheStoredNameAndThePlateShowsTheDefault) {
+    Open();
+    app->Preferences().SetString("PlayerName1", "Ann");
+    Option(0);
+    EXPECT_EQ(game->nameInput1->Text(), "Ann");
+    game->nameInput1->SetText("");
+    Press(game->playButton);
+    EXPECT_FALSE(app->Preferences().HasKey("PlayerName1"));
+    EXPECT_EQ(PlateName(1), "Player 1");
+    EXPECT_EQ(PlateName(2), "Computer");
+}
+
+TEST_F(MenuPlayer, ANameOfSpacesIsKeptAsItIs) {
+    Open();
+    Option(0);
+    ASSERT_TRUE(app->TapObject(game->nameInput1->Object()));
+    app->TypeText("   ");
+    Press(game->playButton);
+    EXPECT_EQ(app->Preferences().GetString("PlayerName1", "?"), "   ");
+    EXPECT_EQ(PlateName(1), "   ");
+}
+
+TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
+    Open();
+    app->Preferences().SetString("PlayerName1", "Al");
+    app->Preferences().SetString("PlayerName2", "Bo");
+    Option(1);
+    Option(3);
+    EXPECT_EQ(game->nameInput2->Text(), "Bo");
+    Press(game->backButton);
+    PlayUntilGameButtons(true);
+    EXPECT_EQ(game->viewOption, 1);
+    EXPECT_EQ(PlateName(1), "Al");
+    EXPECT_EQ(PlateName(2), "Bo");
+    EXPECT_TRUE(SameRotation(game->nameBack2->transform.localRotation, {0.0f, 0.0f, 180.0f}));
+    EXPECT_NEAR(game->nameBack1->Rect()->LocalPosition().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(game->mainCam->transform.Position().y, game->playCamPos[1].y, 1e-4f);
+
+    // The next match against the computer opens in view 0 with plate 2 upright again.
+    Press(game->backButton);
+    app->StepSeconds(3.5f);
+    Option(0);
+    Press(game->playButton);
+    EXPECT_EQ(game->viewOption, 0);
+    EXPECT_TRUE(SameRotation(game->nameBack2->transform.localRotation, {0.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(game->nameBack1->Rect()->anchoredPosition.y, 37.5f);
+    EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.y, 37.5f);
+}
+
+TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
+    Open();
+    PlayUntilGameButtons();
+    game->SetPlayerName(2, "Zoe");
+    game->LeaveGame(2);
+    EXPECT_TRUE(game->gameFinished);
+    EXPECT_TRUE(Shown(game->endScreen));
+    EXPECT_TRUE(Shown(game->backButton));
+    EXPECT_FALSE(Shown(game->viewButton));
+    const auto* label = game->endScreen->Child(0)->GetComponent<engine::Label>();
+    EXPECT_EQ(label->text, "Zoe left the game");
+    EXPECT_FLOAT_EQ(label->fontSize, 50.0f);
+    EXPECT_FALSE(game->MatchSequencesRunning()) << "nothing of the left match carries on";
+}
+
+// ---- Sound
+
+TEST_F(MenuPlayer, SoundIsOnWhenNothingIsStoredAndTogglingTwiceRestoresIt) {
+    Open();
+    EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 1.0f);
+    EXPECT_EQ(game->audioButton->picture, "sound-on");
+    Press(&game->audioButton->Object());
+    EXPECT_EQ(app->Preferences().GetInt("AudioOn", -1), 0);
+    EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 0.0f);
+    EXPECT_EQ(game->audioButton->picture, "sound-off");
+    Press(&game->audioButton->Object());
+    EXPECT_EQ(app->Preferences().GetInt("AudioOn", -1), 1);
+    EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 1.0f);
+    EXPECT_EQ(game->audioButton->picture, "sound-on");
+}
+
+TEST_F(MenuPlayer, TheSoundSettingAndTheNamesSurviveARestart) {
+    const std::string path =
+        (std::filesystem::path(testing::TempDir()) / "bg-menus-restart" / "preferences").string();
+    std::filesystem::remove(path);
+    {
+        platform::FilePreferenceStore store(path);
+        Open("en_GB", &store);
+        Press(&game->audioButton->Object());
+        Option(0);
+        game->nameInput1->SetText("Ann");
+        Press(game->playButton);
+        app = nullptr;
+    }
+    platform::FilePreferenceStore reopened(path);
+    Open("en_GB", &reopened);
+    EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 0.0f);
+    EXPECT_EQ(game->audioButton->picture, "sound-off");
+    Option(0);
+    EXPECT_EQ(game->nameInput1->Text(), "Ann");
+    app = nullptr;
+}
+
+TEST_F(MenuPlayer, ADamagedSoundSettingCountsAsOn) {
+    platform::MemoryPreferenceStore store;
+    store.SetInt("AudioOn", 7);
+    Open("en_GB", &store);
+    EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 1.0f);
+    EXPECT_EQ(game->audioButton->picture, "sound-on");
+    app = nullptr;
+}
+
+// ---- Join-code keypad
+
+TEST_F(MenuPlayer, FiveCharactersAreDiscardedOnCloseAndSixSwitchThePlayPicture) {
+    Open();
+    Option(1);
+    Option(4);
+    engine::SceneObject* keypad = game->joinCodeKeyboardPanel;
+    // Real taps: a tap on a key also ends the field's editing, as on a device.
+    auto key = [&](const std::string& name) {
+        ASSERT_TRUE(app->TapObject(*keypad->FindDescendant(name))) << name;
+    };
+    struct Case {
+        std::string keys;
+        std::string kept;
+        std::string picture;
+    };
+    const Case cases[] = {{"K7PX2", "", "play"}, {"K7PX2Q", "K7PX2Q", "join"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(app->TapObject(game->joinCodeInputText->Object()));  // opens the keypad
+        EXPECT_FLOAT_EQ(keypad->transform.localScale.x, 1.0f);
+        EXPECT_EQ(game->joinCodeInputText->Text(), "");
+        for (char k : c.keys) {
+            key("Key" + std::string(1, k));
+        }
+        key("KeyClose");
+        EXPECT_FLOAT_EQ(keypad->transform.localScale.x, 0.0f);
+        EXPECT_EQ(game->joinCodeInputText->Text(), c.kept);
+        EXPECT_EQ(Picture(game->playButton), c.picture);
+    }
+    // Every option button sets the play picture again.
+    Press(game->backButton);
+    Option(0);
+    EXPECT_EQ(Picture(game->playButton), "play");
+}
+
+// ---- Localised labels
+
+TEST_F(MenuPlayer, AnUnsupportedDeviceLanguageGivesEnglishWithTheEllipsis) {
+    Open("xx_YY");
+    EXPECT_EQ(game->joinCodeInputText->placeholder->text, "Join code...");
+    EXPECT_EQ(game->showJoinCodeLabel->text, "Join code");
+    EXPECT_EQ(game->nameInput1->placeholder->text, "Player 1 Name");
+    EXPECT_EQ(game->nameInput2->placeholder->text, "Player 2 Name");
+}
+
+TEST_F(MenuPlayer, OtherLanguagesHaveNoEllipsis) {
+    Open("de_DE.UTF-8");
+    EXPECT_EQ(game->joinCodeInputText->placeholder->text, "Beitrittscode");
+    EXPECT_EQ(game->nameInput1->placeholder->text, "Spieler 1 Name");
+    Option(0);
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(1), "Spieler 1");
+    EXPECT_EQ(PlateName(2), "Computer");
+}
+
+TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
+    Open("ar_EG");
+    const std::string player1 = LanguageHelper::GetTextValue("player 1");
+    EXPECT_EQ(player1, "\u0661 \uFE90\uFECB\uFEFC\uFEDF\uFE8D");  // "١ ﺐﻋﻼﻟﺍ"
+    // "player 1" is read first, so it stands on the right of "name".
+    EXPECT_EQ(game->nameInput1->placeholder->text,
+              LanguageHelper::GetTextValue("name") + " " + player1);
+    EXPECT_EQ(game->joinCodeInputText->placeholder->text,
+              LanguageHelper::GetTextValue("join code"));
+
+    Option(0);
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(2), LanguageHelper::GetTextValue("computer"));
+    EXPECT_EQ(PlateName(2), "\uFEAE\uFE97\uFEEE\uFEF4\uFE92\uFEE4\uFEDC\uFEDF\uFE8D");
+}
+
+TEST_F(MenuPlayer, PersianNamesAreShapedWhenTypedAndTappingAFieldEmptiesIt) {
+    Open("fa_IR");
+    Option(0);
+    engine::InputField& field = *game->nameInput1;
+    ASSERT_TRUE(app->TapObject(field.Object()));
+    app->TypeText("علی 2");
+    app->PressKey(platform::Key::Enter);  // the end of editing shapes the name
+    EXPECT_EQ(field.Text(), "\u0662 \uFBFD\uFEE0\uFECB");
+    ASSERT_TRUE(app->TapObject(field.Object()));
+    EXPECT_EQ(field.Text(), "") << "a tap starts a shaped name afresh";
+}
+
+TEST_F(MenuPlayer, InLeftToRightLanguagesTappingAFieldKeepsItsText) {
+    Open();
+    Option(0);
+    game->nameInput1->SetText("Ann 2");
+    ASSERT_TRUE(app->TapObject(game->nameInput1->Object()));
+    app->PressKey(platform::Key::Enter);
+    EXPECT_EQ(game->nameInput1->Text(), "Ann 2");
+}
+
+// ---- Emojis
+
+TEST_F(MenuPlayer, EmojisGoToTheirBubblesAndASecondOneRestartsFromNothing) {
+    Open();
+    game->ShowEmoji(0, 3);
+    EXPECT_EQ(Picture(game->emoji[0]), "emoji-3");
+    EXPECT_EQ(game->emojiState[0], 0);
+    EXPECT_EQ(game->emojiState[1], 2);
+    ASSERT_FALSE(app->Audio().plays.empty());
+    EXPECT_EQ(app->Audio().plays.back().clip, "emoji");
+
+    game->ShowEmoji(1, 5);
+    EXPECT_EQ(Picture(game->emoji[1]), "emoji-5");
+    for (int frame = 0; frame < 30; ++frame) {
+        game->UpdateEmojis(1.0f / 60.0f);
+    }
+    EXPECT_GT(game->emoji[1]->transform.localScale.x, 0.5f);
+    game->ShowEmoji(1, 2);
+    EXPECT_EQ(game->emoji[1]->transform.localScale, engine::Vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(game->emojiState[1], 0);
+    EXPECT_FLOAT_EQ(game->emojiTimer[1], 0.0f);
+
+    // A number without a picture (only the other device can send one) changes nothing.
+    game->ShowEmoji(0, 12);
+    EXPECT_EQ(Picture(game->emoji[0]), "emoji-3");
+}
+
+TEST_F(MenuPlayer, BubblesGrowHoldAndShrinkAlongTheirCurves) {
+    Open();
+    game->ShowEmoji(1, 0);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            game->UpdateEmojis(1.0f / 60.0f);
+        }
+        return game->emoji[1]->transform.localScale;
+    };
+    // One phase is 1/1.2 s = 50 frames; ease-out-back overshoots on the way up.
+    EXPECT_NEAR(frames(10).x, 0.7058f, 2e-3f);
+    EXPECT_NEAR(frames(15).x, 1.0877f, 2e-3f);
+    EXPECT_NEAR(frames(15).x, 1.0465f, 2e-3f);
+    // A phase ends in the frame its timer reaches 1 (50 frames, give or take the rounding
+    // of the summed frame times).
+    auto framesUntilState = [&](int state) {
+        int n = 0;
+        while (game->emojiState[1] != state && n < 60) {
+            frames(1);
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_LE(framesUntilState(1), 11);
+    EXPECT_FLOAT_EQ(frames(0).x, 1.0f);
+    EXPECT_FLOAT_EQ(frames(0).z, 1.0f);
+    EXPECT_NEAR(framesUntilState(2), 50, 1);
+    EXPECT_FLOAT_EQ(frames(0).x, 1.0f) << "held at full size";
+    // Shrinking: one minus ease-in-back, which first swells a little.
+    EXPECT_NEAR(frames(10).x, 1.0465f, 2e-3f);
+    EXPECT_NEAR(frames(15).x, 1.0877f, 2e-3f);
+    EXPECT_NEAR(frames(15).x, 0.7058f, 2e-3f);
+    EXPECT_NEAR(frames(11).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(frames(100).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(game->emoji[0]->transform.localScale.x, 0.0f, 1e-6f) << "bubble 0 stays hidden";
+}
+
+TEST_F(MenuPlayer, TheEmojiButtonOpensAndClosesTheChoice) {
+    Open();
+    game->EnableEmojis(true);
+    EXPECT_TRUE(Shown(game->emojiButtons[0]));
+    EXPECT_FALSE(Shown(game->emojiButtons[1]));
+    EXPECT_TRUE(Shown(game->emoji[0]));
+    Press(game->emojiButtons[0]);
+    for (size_t k = 1; k < game->emojiButtons.size(); ++k) {
+        EXPECT_TRUE(Shown(game->emojiButtons[k]));
+    }
+    Press(game->emojiButtons[0]);
+    EXPECT_FALSE(Shown(game->emojiButtons[1]));
+    game->EnableEmojis(false);
+    EXPECT_FALSE(Shown(game->emojiButtons[0]));
+    EXPECT_FALSE(Shown(game->emoji[1]));
+}
+
+}  // namespace
+}  // namespace bg
