@@ -308,6 +308,8 @@ public:
     void EmojiButtonPressed(int index);
     void ShowEmojiOptions(bool show);
     void ShowEmoji(int player, int emojiIndex);
+    // How many emoji pictures there are: emoji numbers run from 0 to EmojiCount() - 1.
+    int EmojiCount() const { return static_cast<int>(emojiSprites.size()); }
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
     void SetPlayButtonSprite(bool isPlay);
