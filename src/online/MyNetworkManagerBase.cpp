@@ -132,6 +132,7 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
     } catch (const std::exception& error) {
         failure = error.what();
     }
+    engine::Log::Error(failure);
     if (!Left(process) && Mentions(failure, "authentication") && !reauthenticated) {
         co_await SignInAgain();
     }
@@ -153,6 +154,7 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
         co_return;
     }
     if (!joined) {
+        engine::Log::Error(failure);
         if (Mentions(failure, "unauthorized") && !reauthenticated) {
             co_await SignInAgain();
         } else {

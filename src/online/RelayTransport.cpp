@@ -72,11 +72,14 @@ void RelayTransport::Disconnect() {
 }
 
 void RelayTransport::Shutdown() {
+    Disconnect();
+    relayData_.reset();
+}
+
+void RelayTransport::Abort() {
     if (socket_) {
         socket_->Abort();
     }
-    Disconnect();
-    relayData_.reset();
 }
 
 void RelayTransport::OnMessage(const std::string& bytes) {

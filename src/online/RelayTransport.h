@@ -61,8 +61,10 @@ public:
     void Send(std::uint32_t peerId, std::string bytes);
     // Closes after the queued frames have gone out; no event follows.
     void Disconnect();
-    // Drops the connection and forgets the relay data.
+    // Closes (after the queue) and forgets the relay data.
     void Shutdown();
+    // Drops the connection at once, as when the network goes away; onLost follows.
+    void Abort();
 
 private:
     void OnMessage(const std::string& bytes);

@@ -1,0 +1,239 @@
+#include "online/MyNetworkManager.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Wait.h"
+#include "game/Game.h"
+#include "game/LanguageHelper.h"
+#include "game/MessageText.h"
+#include "online/OnlineServices.h"
+
+namespace bg {
+
+namespace {
+
+constexpr float kReadyRetrySeconds = 0.1f;
+constexpr const char* kStoredNameKey = "PlayerName1";
+
+}  // namespace
+
+// ---- Start, pause, quit
+
+void MyNetworkManager::Start() {
+    RequestAdConsent();
+    using Handler = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
+    const std::pair<const std::string*, Handler> receivers[] = {
+        {&playGameMsgId, &MyNetworkManager::OnRecievePlayGame},
+        {&playerNameMsgId, &MyNetworkManager::OnRecieveClientName},
+        {&readyMsgId, &MyNetworkManager::OnRecieveClientReady},
+        {&moveMsgId, &MyNetworkManager::OnRecieveMove},
+        {&diceMsgId, &MyNetworkManager::OnRecieveDice},
+        {&emojiMsgId, &MyNetworkManager::OnRecieveEmoji},
+    };
+    for (const auto& [name, receiver] : receivers) {
+        messageHandlers[*name] = [this, receiver = receiver](std::uint64_t sender,
+                                                             FastBufferReader& payload) {
+            // The payload comes from the other device: one that holds no text is dropped.
+            try {
+                (this->*receiver)(sender, payload);
+            } catch (const std::exception& failure) {
+                engine::Log::Error(std::string("Ignored a malformed match message: ") +
+                                   failure.what());
+            }
+        };
+    }
+    Setup();
+}
+
+void MyNetworkManager::OnApplicationPause(bool paused) {
+    if (paused && !showingAd && gameScript != nullptr) {
+        gameScript->BackButtonPressed();
+    }
+}
+
+void MyNetworkManager::OnApplicationQuit() {
+    OnLobbyLeft();
+    DestroyInterstitial();
+}
+
+// ---- Session events
+
+void MyNetworkManager::NetworkEvent(NetworkEvents n) {
+    if (gameScript == nullptr) {
+        return;
+    }
+    switch (n) {
+        case NetworkEvents::ServerConnected:
+            gameScript->SetMessage(LanguageHelper::GetTextValue("connected"));
+            gameScript->SetPlayerName(1, StoredName());
+            SendNetworkMessage(playGameMsgId, StoredName());
+            break;
+        case NetworkEvents::WrongCode:
+            ShowErrorMessage(LanguageHelper::GetTextValue("wrong code"));
+            break;
+        case NetworkEvents::ClientConnected:
+            gameScript->SetMessage(LanguageHelper::GetTextValue("connected"));
+            break;
+        case NetworkEvents::Waiting:
+            gameScript->SetMessage(LanguageHelper::GetTextValue("waiting for another player"));
+            break;
+        case NetworkEvents::ClearMessage:
+            gameScript->SetMessage("");
+            break;
+        case NetworkEvents::Searching:
+            serverReady = false;
+            gameScript->SetMessage(LanguageHelper::GetTextValue("searching for players"));
+            break;
+        case NetworkEvents::NoConnection:
+            gameScript->ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
+            break;
+        case NetworkEvents::Error:
+            ShowErrorMessage("There was an error!");
+            break;
+    }
+}
+
+void MyNetworkManager::ShowErrorMessage(const std::string& s) {
+    OnLobbyLeft();
+    if (gameScript != nullptr) {
+        gameScript->ShowErrorMessage(s);
+    }
+}
+
+void MyNetworkManager::OnClientDisconnect(std::uint64_t playerId) {
+    (void)playerId;
+    OnLobbyLeft();
+    LeaveGame();
+}
+
+void MyNetworkManager::LeaveGame() {
+    if (clientReadyCoroutine) {
+        StopClientReadyCoroutine();
+    }
+    // Read after the shutdown request: the networking layer still reports this device's role.
+    if (gameScript != nullptr && !gameScript->gameFinished) {
+        gameScript->LeaveGame(IsServer() ? 2 : 1);
+    }
+}
+
+void MyNetworkManager::ShowJoinCode(const std::string& joinCode) {
+    if (gameScript != nullptr) {
+        gameScript->ShowJoinCode(joinCode);
+    }
+}
+
+// ---- Sending
+
+void MyNetworkManager::SendClientReady() {
+    SendNetworkMessage(readyMsgId, "1");
+}
+
+void MyNetworkManager::SendServerReady() {
+    serverReady = true;
+}
+
+void MyNetworkManager::SendMove(const std::string& move) {
+    SendNetworkMessage(moveMsgId, move);
+}
+
+void MyNetworkManager::SendDice(const std::string& dice) {
+    SendNetworkMessage(diceMsgId, dice);
+}
+
+bool MyNetworkManager::IsServer() const {
+    const NetworkManager* network = Network();
+    return network != nullptr && network->IsServer();
+}
+
+void MyNetworkManager::SendEmoji(int emojiIndex) {
+    SendNetworkMessage(emojiMsgId, std::to_string(emojiIndex));
+    if (gameScript != nullptr) {
+        gameScript->ShowEmoji(1, emojiIndex);
+    }
+}
+
+void MyNetworkManager::StopClientReadyCoroutine() {
+    if (clientReadyCoroutine) {
+        clientReadyCoroutine->Stop();
+    }
+}
+
+void MyNetworkManager::SetPlayerNames(std::string player1NameString,
+                                      std::string player2NameString) {
+    if (gameScript == nullptr) {
+        return;
+    }
+    if (player1NameString.empty()) {
+        player1NameString = LanguageHelper::GetTextValue("player 1");
+    }
+    gameScript->SetPlayerName(1, player1NameString);
+    if (player2NameString.empty()) {
+        player2NameString = LanguageHelper::GetTextValue("player 2");
+    }
+    gameScript->SetPlayerName(2, player2NameString);
+}
+
+std::string MyNetworkManager::StoredName() const {
+    return GetScene().Preferences().GetString(kStoredNameKey, "");
+}
+
+// ---- Receiving
+
+void MyNetworkManager::OnRecievePlayGame(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    const std::string hostName = GetMsgString(payload);
+    SetPlayerNames(hostName, StoredName());
+    SendNetworkMessage(playerNameMsgId, StoredName());
+    if (gameScript != nullptr) {
+        gameScript->StartGame();
+    }
+}
+
+void MyNetworkManager::OnRecieveClientName(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    SetPlayerNames(StoredName(), GetMsgString(payload));
+    if (gameScript != nullptr) {
+        gameScript->StartGame();
+    }
+}
+
+void MyNetworkManager::OnRecieveClientReady(std::uint64_t senderId, FastBufferReader& payload) {
+    if (serverReady) {
+        if (gameScript != nullptr) {
+            gameScript->StartFirstDiceRoll();
+        }
+        return;
+    }
+    clientReadyCoroutine = StartSequence(RecallClientReady(senderId, payload));
+}
+
+engine::Task<void> MyNetworkManager::RecallClientReady(std::uint64_t senderId,
+                                                       FastBufferReader messagePayload) {
+    co_await engine::Wait(kReadyRetrySeconds);
+    OnRecieveClientReady(senderId, messagePayload);
+}
+
+void MyNetworkManager::OnRecieveMove(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    if (gameScript != nullptr) {
+        gameScript->DoMultiplayerMove(GetMsgString(payload));
+    }
+}
+
+void MyNetworkManager::OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    if (gameScript != nullptr) {
+        gameScript->DoMultiplayerDice(GetMsgString(payload));
+    }
+}
+
+void MyNetworkManager::OnRecieveEmoji(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    int emojiIndex = 0;
+    // Not a decimal number: ignored (Game also ignores numbers without a picture).
+    if (gameScript != nullptr && MessageText::ParseInt(GetMsgString(payload), emojiIndex)) {
+        gameScript->ShowEmoji(0, emojiIndex);
+    }
+}
+
+}  // namespace bg

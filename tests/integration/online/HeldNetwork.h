@@ -1,0 +1,38 @@
+#pragma once
+// The real network with answers a test may hold back: requests go out at once, but the
+// answers of the held ones reach the caller only when the test releases them. Lets a
+// test decide what the service has done before a device learns of an answer.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Network.h"
+
+namespace bg::testing {
+
+class HeldNetwork final : public platform::Network {
+public:
+    explicit HeldNetwork(platform::Network& real) : real_(real) {}
+
+    // Answers to requests whose address contains `urlPart` are held from now on.
+    void HoldAnswersTo(std::string urlPart) { holdPart_ = std::move(urlPart); }
+    // Delivers the held answers that have arrived and stops holding.
+    void Release();
+    std::size_t HeldCount() const { return held_.size(); }
+
+    void Poll() override { real_.Poll(); }
+    void Fetch(platform::HttpRequest request,
+               std::function<void(platform::HttpResponse)> done) override;
+    std::unique_ptr<platform::WebSocket> OpenWebSocket(
+        std::string url, platform::WebSocketHandlers handlers) override {
+        return real_.OpenWebSocket(std::move(url), std::move(handlers));
+    }
+
+private:
+    platform::Network& real_;
+    std::string holdPart_;
+    std::vector<std::function<void()>> held_;
+};
+
+}  // namespace bg::testing

@@ -1,0 +1,41 @@
+#pragma once
+// One device for the session tests: its own network, online services, headless app and
+// the session probe component. Several of them run side by side in one test process.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "HeldNetwork.h"
+#include "SessionProbe.h"
+#include "online/OnlineServices.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/net/BeastNetwork.h"
+
+namespace bg::testing {
+
+class ProbeDevice {
+public:
+    explicit ProbeDevice(const std::string& serviceAddress, const std::string& version = "0.1.0");
+
+    void Step() { app.Step(); }
+    // Runs the device's code with its services current (as its own frames do).
+    template <typename Action>
+    void Do(Action action) {
+        OnlineServices::Scope scope(services);
+        action();
+    }
+
+    platform::net::BeastNetwork beast;
+    HeldNetwork network{beast};
+    OnlineServices services;
+    platform::HeadlessApp app;
+    SessionProbe* probe = nullptr;
+};
+
+// Steps every device one frame at a time until `done` holds; false after `maxFrames`.
+bool StepUntil(std::initializer_list<ProbeDevice*> devices, const std::function<bool()>& done,
+               int maxFrames = 200000);
+
+}  // namespace bg::testing

@@ -1,0 +1,242 @@
+// The online session against the real backgammon-server on loopback: open search, private
+// games by code, failures and their one retry after a new sign-in, leaving while a call is
+// still on its way, and a connection that goes away. Several devices run in this process,
+// each with its own network, services and headless app, stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ProbeDevice.h"
+#include "TestServer.h"
+#include "online/AuthenticationService.h"
+#include "online/MatchMakingService.h"
+
+namespace bg::testing {
+namespace {
+
+using Events = MyNetworkManagerBase::NetworkEvents;
+using EventList = std::vector<Events>;
+
+constexpr double kTokenLifetimeSeconds = 7 * 24 * 3600;
+
+class SessionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ProbeDevice> Device(const std::string& version = "0.1.0") {
+        auto device = std::make_unique<ProbeDevice>(server.Address(), version);
+        ProbeDevice* raw = device.get();
+        EXPECT_TRUE(StepUntil({raw}, [&] { return PlayerIdOf(*raw).has_value(); }));
+        return device;
+    }
+    static std::optional<std::string> PlayerIdOf(ProbeDevice& device) {
+        OnlineServices::Scope scope(device.services);
+        return Authentication::PlayerId();
+    }
+    static void Play(ProbeDevice& device, bool isLan, const std::string& code = "") {
+        device.probe->StartProcess(isLan, code, false);
+    }
+    static bool Connected(ProbeDevice& host, ProbeDevice& client) {
+        return host.probe->Saw(Events::ServerConnected) &&
+               client.probe->Saw(Events::ClientConnected) &&
+               client.services.networkManager.ConnectedClientsIds().size() == 1;
+    }
+    // Checks the metric every 50 frames (each check is a request of its own).
+    bool MetricReaches(std::initializer_list<ProbeDevice*> devices, const std::string& name,
+                       double value) {
+        int frame = 0;
+        return StepUntil(devices,
+                         [&] { return ++frame % 50 == 0 && server.Metric(name) == value; });
+    }
+
+    TestServer server;
+};
+
+TEST_F(SessionTest, OpenSearchFirstHostsSecondJoinsLocksAndTalks) {
+    auto host = Device();
+    auto client = Device();
+
+    Play(*host, false);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return host->probe->Saw(Events::Waiting); }));
+    EXPECT_EQ(host->probe->events, (EventList{Events::Searching, Events::Waiting}));
+    EXPECT_TRUE(host->probe->joinCodes.empty());
+    EXPECT_TRUE(host->services.networkManager.IsServer());
+
+    Play(*client, false);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return Connected(*host, *client); }));
+    EXPECT_EQ(client->probe->events, (EventList{Events::Searching, Events::ClientConnected}));
+    EXPECT_EQ(host->probe->events,
+              (EventList{Events::Searching, Events::Waiting, Events::ServerConnected}));
+    EXPECT_EQ(host->probe->opponentId, 1u);
+    EXPECT_EQ(client->probe->opponentId, 0u);
+
+    // The lobby is locked: the host's refreshed record says so, and a third searcher hosts.
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        OnlineServices::Scope scope(host->services);
+        return MatchmakingService::CurrentLobby() && MatchmakingService::CurrentLobby()->IsLocked;
+    }));
+    auto third = Device();
+    Play(*third, false);
+    ASSERT_TRUE(StepUntil({third.get()}, [&] { return third->probe->Saw(Events::Waiting); }));
+
+    // Named messages both ways, in order, from the right sender.
+    host->probe->SendNetworkMessage(SessionProbe::kTestMessage, "one");
+    host->probe->SendNetworkMessage(SessionProbe::kTestMessage, "two");
+    client->probe->SendNetworkMessage(SessionProbe::kTestMessage, "three");
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return client->probe->received.size() == 2 && host->probe->received.size() == 1;
+    }));
+    using Received = std::vector<std::pair<std::uint64_t, std::string>>;
+    EXPECT_EQ(client->probe->received, (Received{{0, "one"}, {0, "two"}}));
+    EXPECT_EQ(host->probe->received, (Received{{1, "three"}}));
+
+    // The joining device leaves: its last message still arrives, the host sees it go and
+    // deletes its lobby.
+    client->probe->SendNetworkMessage(SessionProbe::kTestMessage, "bye");
+    client->probe->OnLobbyLeft();
+    ASSERT_TRUE(
+        StepUntil({host.get(), client.get()}, [&] { return !host->probe->disconnects.empty(); }));
+    EXPECT_EQ(host->probe->received.back().second, "bye");
+    EXPECT_EQ(host->probe->disconnects, (std::vector<std::uint64_t>{1}));
+    third->probe->OnLobbyLeft();
+    EXPECT_TRUE(MetricReaches({host.get(), client.get(), third.get()}, "bg_lobbies_live", 0));
+}
+
+TEST_F(SessionTest, PrivateGameIsJoinedByItsCodeOnlyAndAWrongCodeFails) {
+    auto host = Device();
+    auto client = Device();
+    auto searcher = Device();
+    auto wrong = Device();
+
+    Play(*host, true);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->probe->joinCodes.empty(); }));
+    EXPECT_EQ(host->probe->events, (EventList{Events::ClearMessage, Events::Waiting}));
+    const std::string code = host->probe->joinCodes.front();
+    EXPECT_EQ(code.size(), 6u);
+
+    // A search never finds a private lobby: the searcher hosts its own.
+    Play(*searcher, false);
+    ASSERT_TRUE(StepUntil({searcher.get()}, [&] { return searcher->probe->Saw(Events::Waiting); }));
+
+    Play(*wrong, true, "ZZZZZZ");
+    ASSERT_TRUE(StepUntil({wrong.get()}, [&] { return wrong->probe->Saw(Events::WrongCode); }));
+    EXPECT_EQ(wrong->probe->events, (EventList{Events::ClearMessage, Events::WrongCode}));
+
+    Play(*client, true, code);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return Connected(*host, *client); }));
+    EXPECT_EQ(client->probe->events, (EventList{Events::ClearMessage, Events::ClientConnected}));
+    EXPECT_TRUE(searcher->probe->events.size() == 2 &&
+                !searcher->probe->Saw(Events::ClientConnected));
+}
+
+TEST_F(SessionTest, SearchThatFindsALobbyFilledMeanwhileShowsWrongCode) {
+    auto host = Device();
+    auto late = Device();
+    auto quick = Device();
+    Play(*host, false);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return host->probe->Saw(Events::Waiting); }));
+
+    late->network.HoldAnswersTo("/v1/lobbies/query");
+    Play(*late, false);
+    ASSERT_TRUE(StepUntil({late.get()}, [&] { return late->network.HeldCount() == 1; }));
+    Play(*quick, false);
+    ASSERT_TRUE(StepUntil({host.get(), quick.get()}, [&] { return Connected(*host, *quick); }));
+
+    late->network.Release();
+    ASSERT_TRUE(StepUntil({host.get(), late.get(), quick.get()},
+                          [&] { return late->probe->Saw(Events::WrongCode); }));
+    EXPECT_EQ(late->probe->events, (EventList{Events::Searching, Events::WrongCode}));
+}
+
+TEST_F(SessionTest, AnotherAppVersionIsNeverMatched) {
+    auto host = Device("0.1.0");
+    auto other = Device("0.1.00");
+    Play(*host, false);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return host->probe->Saw(Events::Waiting); }));
+    Play(*other, false);
+    ASSERT_TRUE(
+        StepUntil({host.get(), other.get()}, [&] { return other->probe->Saw(Events::Waiting); }));
+    EXPECT_EQ(other->probe->events, (EventList{Events::Searching, Events::Waiting}));
+    EXPECT_FALSE(host->probe->Saw(Events::ServerConnected));
+}
+
+TEST_F(SessionTest, UnreachableServiceShowsNoConnectionAndHoldsNothing) {
+    ProbeDevice device("http://127.0.0.1:" + std::to_string(TestServer::UnusedPort()));
+    Play(device, false);
+    ASSERT_TRUE(StepUntil({&device}, [&] { return device.probe->Saw(Events::NoConnection); }));
+    EXPECT_EQ(device.probe->events, (EventList{Events::Searching, Events::NoConnection}));
+    EXPECT_FALSE(device.services.networkManager.IsListening());
+    OnlineServices::Scope scope(device.services);
+    EXPECT_FALSE(MatchmakingService::CurrentLobby());
+    EXPECT_FALSE(Authentication::PlayerId());
+}
+
+// A rejected token leads to exactly one new sign-in and a second attempt; when the second
+// attempt is rejected too, a search ends in Error.
+TEST_F(SessionTest, RejectedSignInIsRetriedOnce) {
+    struct Case {
+        bool isLan;
+        bool rejectAgain;
+        EventList expected;
+    };
+    const Case cases[] = {
+        {false, false, {Events::Searching, Events::Searching, Events::Waiting}},
+        {false, true, {Events::Searching, Events::Searching, Events::Error}},
+        {true, false, {Events::ClearMessage, Events::ClearMessage, Events::Waiting}},
+    };
+    for (const auto& c : cases) {
+        auto device = Device();
+        const auto firstId = PlayerIdOf(*device);
+        server.AdvanceClock(kTokenLifetimeSeconds + 60);
+        Play(*device, c.isLan);
+        int signIns = 0;
+        auto lastId = firstId;
+        ASSERT_TRUE(StepUntil({device.get()}, [&] {
+            if (PlayerIdOf(*device) != lastId) {
+                lastId = PlayerIdOf(*device);
+                ++signIns;
+                if (c.rejectAgain) {
+                    server.AdvanceClock(kTokenLifetimeSeconds + 60);
+                }
+            }
+            return device->probe->events.size() == c.expected.size();
+        }));
+        EXPECT_EQ(device->probe->events, c.expected) << c.isLan << c.rejectAgain;
+        EXPECT_EQ(signIns, 1);
+        EXPECT_EQ(device->probe->joinCodes.size(), c.isLan ? 1u : 0u);
+        device->probe->OnLobbyLeft();
+    }
+}
+
+TEST_F(SessionTest, CreateThatCompletesAfterLeavingReleasesItsLobby) {
+    auto device = Device();
+    device->network.HoldAnswersTo("/v1/lobbies");
+    Play(*device, true);
+    ASSERT_TRUE(StepUntil({device.get()}, [&] { return device->network.HeldCount() == 1; }));
+    ASSERT_EQ(server.Metric("bg_lobbies_live"), 1);
+
+    device->probe->OnLobbyLeft();
+    device->network.Release();
+    EXPECT_TRUE(MetricReaches({device.get()}, "bg_lobbies_live", 0));
+    EXPECT_EQ(device->probe->events, (EventList{Events::ClearMessage}));
+    EXPECT_TRUE(device->probe->joinCodes.empty());
+    EXPECT_FALSE(device->services.networkManager.IsListening());
+}
+
+TEST_F(SessionTest, LostConnectionIsADisconnectOnBothSides) {
+    auto host = Device();
+    auto client = Device();
+    Play(*host, true);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->probe->joinCodes.empty(); }));
+    Play(*client, true, host->probe->joinCodes.front());
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return Connected(*host, *client); }));
+
+    client->services.transport.Abort();
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return !host->probe->disconnects.empty() && !client->probe->disconnects.empty();
+    }));
+    EXPECT_EQ(host->probe->disconnects, (std::vector<std::uint64_t>{1}));
+    EXPECT_EQ(client->probe->disconnects, (std::vector<std::uint64_t>{1}));
+    EXPECT_TRUE(MetricReaches({host.get(), client.get()}, "bg_lobbies_live", 0));
+}
+
+}  // namespace
+}  // namespace bg::testing
