@@ -1,0 +1,76 @@
+// Whole matches from StartGame to the trophy, every human move chosen by tapping a random
+// marker: each ends with one winner, a consistent registry after every move, no error and
+// nothing left running.
+#include <random>
+
+#include "MatchFixture.h"
+#include "engine/Scene.h"
+
+namespace bg::testing {
+namespace {
+
+constexpr int kOnePlayerMatches = 200;
+constexpr int kTwoPlayerMatches = 50;
+constexpr int kMaxFramesPerMatch = 60 * 60 * 60;  // an hour of play
+
+class WholeMatchTest : public MatchFixture {
+protected:
+    // Plays one match to its end; returns the number of moves made.
+    int PlayMatch(Game::GameType type, std::uint32_t seed) {
+        std::mt19937 taps(seed);
+        int moves = 0;
+        const auto id = game->onMoveFinished.Subscribe([this, &moves] {
+            ++moves;
+            EXPECT_TRUE(RegistryConsistent()) << "after move " << moves;
+        });
+        StartMatch(type, seed);
+        int frames = 0;
+        while (!game->gameFinished && frames < kMaxFramesPerMatch && !HasFailure()) {
+            TapRandomMarker(taps);
+            StepScene();
+            ++frames;
+        }
+        game->onMoveFinished.Unsubscribe(id);
+        EXPECT_TRUE(game->gameFinished) << "match " << seed << " did not end";
+        return moves;
+    }
+
+    void ExpectCleanEnd(std::uint32_t seed) {
+        const Board& board = game->boardRep;
+        EXPECT_TRUE((board.bearCount[0] == 15) != (board.bearCount[1] == 15))
+            << "match " << seed << " has not exactly one winner";
+        EXPECT_TRUE(RegistryConsistent());
+        EXPECT_TRUE(game->trophy->IsShown());
+        const int cupPlays = PlaysOf("cup");
+        Step(5 * kFramesPerSecond);
+        EXPECT_FALSE(game->MatchSequencesRunning()) << "match " << seed;
+        EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u) << "match " << seed;
+        EXPECT_EQ(PlaysOf("cup"), cupPlays) << "a throw after the end of match " << seed;
+        EXPECT_EQ(log.Count(platform::LogLevel::Error), 0) << "match " << seed;
+    }
+
+    // What the return to the menu leaves behind before the next match starts.
+    void ClearEndOfMatch() {
+        game->trophy->SetActive(false);
+        game->endScreen->SetActive(false);
+    }
+};
+
+TEST_F(WholeMatchTest, OnePlayerMatchesEndWithOneWinner) {
+    for (std::uint32_t seed = 1; seed <= kOnePlayerMatches && !HasFailure(); ++seed) {
+        EXPECT_GT(PlayMatch(Game::GameType::OnePlayer, seed), 0);
+        ExpectCleanEnd(seed);
+        ClearEndOfMatch();
+    }
+}
+
+TEST_F(WholeMatchTest, TwoPlayerMatchesEndWithOneWinner) {
+    for (std::uint32_t seed = 1001; seed <= 1000 + kTwoPlayerMatches && !HasFailure(); ++seed) {
+        EXPECT_GT(PlayMatch(Game::GameType::TwoPlayer, seed), 0);
+        ExpectCleanEnd(seed);
+        ClearEndOfMatch();
+    }
+}
+
+}  // namespace
+}  // namespace bg::testing

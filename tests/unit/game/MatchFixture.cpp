@@ -1,0 +1,225 @@
+#include "MatchFixture.h"
+
+#include <glm/gtx/norm.hpp>
+#include <set>
+#include <tuple>
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "game/BearArrow.h"
+#include "game/BoardSceneBuilder.h"
+#include "game/CheckerHighlight.h"
+#include "game/PointHighlight.h"
+#include "game/models/ScenePoses.h"
+
+namespace bg::testing {
+
+namespace {
+constexpr float kPlaceTolerance = 1e-4f;
+
+bool At(const engine::SceneObject* object, engine::Vec3 place) {
+    return glm::distance(object->transform.Position(), place) < kPlaceTolerance;
+}
+}  // namespace
+
+MatchFixture::MatchFixture() {
+    engine::Scene& scene = app.GetScene();
+    engine::SceneObject& camera = scene.CreateObject("Main camera");
+    camera.AddComponent<engine::Camera>().fieldOfView = models::kCameraFieldOfViewY;
+    camera.transform.SetPosition(models::kMenuCameraPosition);
+    camera.transform.SetEulerAngles(models::kMenuCameraRotation);
+
+    engine::SceneObject& board = scene.CreateObject("Game");
+    game = &board.AddComponent<Game>();
+    game->languageFolder = BG_LANGUAGE_FOLDER;
+    game->mainCam = &camera;
+    game->playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
+    game->playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
+    BoardSceneBuilder::Build(scene, *game, nullptr);
+    backButton = &scene.CreateUiNode("Back button");
+    viewButton = &scene.CreateUiNode("View button");
+    backButton->SetActive(false);
+    viewButton->SetActive(false);
+    game->backButton = backButton;
+    game->viewButton = viewButton;
+    app.Step();  // Awake, Start: the checkers are created
+}
+
+void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
+    app.GetScene().GetRandom().Seed(seed);
+    game->gameOption = type;
+    game->StartGame();
+    ASSERT_GE(StepUntil([this] { return game->cupOn; }, kFramesToFirstThrow + 1), 0);
+}
+
+void MatchFixture::Arrange(const Board& board) {
+    game->boardRep = board;
+    for (int side = 0; side < 2; ++side) {
+        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        const int sign = side == 0 ? 1 : -1;
+        int next = 0;
+        for (int p = 0; p < Game::kPoints; ++p) {
+            for (int k = 0; k < board.points[p] * sign; ++k) {
+                game->allCheckers[p][k] = objects[next];
+                objects[next++]->transform.SetPosition(game->GetPosition(p, k));
+            }
+        }
+        for (int k = 0; k < board.checkersOnBar[side]; ++k) {
+            game->barCheckers[side][k] = objects[next];
+            objects[next++]->transform.SetPosition(game->GetBarPos(side == 0, k));
+        }
+        for (int k = 0; k < board.bearCount[side]; ++k) {
+            objects[next++]->transform.SetPosition(game->GetBearPos(side == 0, k));
+        }
+    }
+}
+
+void MatchFixture::GiveDice(int die0, int die1) {
+    game->diceValues = {die0, die1};
+    std::vector<int> values{die0, die1};
+    if (die0 == die1) {
+        values.assign(4, die0);
+    }
+    game->validMoves = game->boardRep.GetValidMoves(values);
+    game->HighlightValidMoves();
+}
+
+::testing::AssertionResult MatchFixture::RegistryConsistent() const {
+    const Board& board = game->boardRep;
+    std::set<const engine::SceneObject*> seen;
+    auto check = [&](const engine::SceneObject* object, int side, engine::Vec3 place,
+                     const char* where, int index, int slot) -> ::testing::AssertionResult {
+        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        if (object == nullptr ||
+            std::find(objects.begin(), objects.end(), object) == objects.end()) {
+            return ::testing::AssertionFailure()
+                   << "wrong or missing checker at " << where << " " << index << " slot " << slot;
+        }
+        if (!seen.insert(object).second) {
+            return ::testing::AssertionFailure()
+                   << "checker registered twice at " << where << " " << index << " slot " << slot;
+        }
+        if (!At(object, place)) {
+            const engine::Vec3 p = object->transform.Position();
+            return ::testing::AssertionFailure()
+                   << "checker at " << where << " " << index << " slot " << slot << " stands at ("
+                   << p.x << ", " << p.y << ", " << p.z << ") not (" << place.x << ", " << place.y
+                   << ", " << place.z << ")";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int p = 0; p < Game::kPoints; ++p) {
+        const int side = board.points[p] > 0 ? 0 : 1;
+        for (int k = 0; k < std::abs(board.points[p]); ++k) {
+            if (auto result =
+                    check(game->allCheckers[p][k], side, game->GetPosition(p, k), "point", p, k);
+                !result) {
+                return result;
+            }
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < board.checkersOnBar[side]; ++k) {
+            if (auto result = check(game->barCheckers[side][k], side, game->GetBarPos(side == 0, k),
+                                    "bar of side", side, k);
+                !result) {
+                return result;
+            }
+        }
+        // The rest of the side's checkers lie in its tray, one per tray place.
+        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        int inTray = 0;
+        for (const engine::SceneObject* object : objects) {
+            if (seen.count(object) != 0) {
+                continue;
+            }
+            bool placed = false;
+            for (int k = 0; k < board.bearCount[side] && !placed; ++k) {
+                placed = At(object, game->GetBearPos(side == 0, k));
+            }
+            if (!placed) {
+                return ::testing::AssertionFailure()
+                       << "an unregistered checker of side " << side << " is not in a tray place";
+            }
+            ++inTray;
+        }
+        if (inTray != board.bearCount[side]) {
+            return ::testing::AssertionFailure()
+                   << "side " << side << " has " << inTray
+                   << " checkers off the board, the board says " << board.bearCount[side];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<engine::SceneObject*> MatchFixture::ShownCheckerMarkers() const {
+    std::vector<engine::SceneObject*> shown;
+    for (CheckerHighlight* marker : game->checkerHighlights) {
+        if (marker->Object().IsShown()) {
+            shown.push_back(&marker->Object());
+        }
+    }
+    return shown;
+}
+
+void MatchFixture::StepScene(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        app.GetScene().Step(app.FrameSeconds());
+    }
+}
+
+void MatchFixture::TapNow(const engine::SceneObject& object) {
+    const engine::Vec3 centre = object.GetComponent<engine::BoxCollider>()->LocalBox().Center();
+    const engine::Vec3 world(object.transform.WorldMatrix() * engine::Vec4(centre, 1.0f));
+    app.GetScene().Tap(engine::Vec2(app.ScreenPointOf(world)));
+}
+
+bool MatchFixture::ArrowShown() const {
+    return game->bearArrow->Object().IsShown();
+}
+
+int MatchFixture::PlaysOf(const char* clip) {
+    int count = 0;
+    for (const auto& play : app.Audio().plays) {
+        count += play.clip == clip ? 1 : 0;
+    }
+    return count;
+}
+
+bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
+    if (Travelling()) {
+        return false;
+    }
+    std::vector<engine::SceneObject*> options;
+    for (PointHighlight* marker : game->pointHighlights) {
+        options.push_back(&marker->Object());
+    }
+    if (ArrowShown()) {
+        options.push_back(&game->bearArrow->Object());
+    }
+    for (engine::SceneObject* marker : ShownCheckerMarkers()) {
+        auto* collider = marker->GetComponent<engine::BoxCollider>();
+        const bool selectedWithChoices = !options.empty();
+        // Now and then change the mind: tap the selected checker again.
+        if (collider->IsEnabled() && (!selectedWithChoices || rng() % 8 == 0)) {
+            options.push_back(marker);
+        }
+    }
+    if (options.empty()) {
+        return false;
+    }
+    engine::SceneObject* target = options[rng() % options.size()];
+    auto state = [this] {
+        return std::make_tuple(game->selectedCheckerIndex, Travelling(),
+                               game->pointHighlights.size(), ShownCheckerMarkers().size(),
+                               ArrowShown());
+    };
+    const auto before = state();
+    TapNow(*target);
+    // Two destination markers may share a place; the tap reaches one of them either way.
+    EXPECT_NE(before, state()) << "the tap on " << target->Name() << " changed nothing";
+    return true;
+}
+
+}  // namespace bg::testing

@@ -1,0 +1,71 @@
+// A headless scene with the Game component, the board scene, a camera and the back and
+// view buttons, stepped frame by frame at 60 Hz on the manual clock. Matches start through
+// StartGame exactly as from the menu; helpers arrange positions, read the registry and tap
+// the markers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "game/Game.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/headless/LogCapture.h"
+#include "rules/Board.h"
+
+namespace bg::testing {
+
+class MatchFixture : public ::testing::Test {
+protected:
+    // Frames from StartGame to the first throw: 1.2 s delay, 15 pairs 1/30 s apart, 1 s.
+    static constexpr int kFramesToFirstThrow = 162;
+    static constexpr int kFramesPerSecond = 60;
+
+    MatchFixture();
+
+    // Starts a local match through StartGame and steps until its first throw begins.
+    void StartMatch(Game::GameType type, std::uint32_t seed);
+    // Replaces the position: the board, the checker objects and the registry, consistently.
+    void Arrange(const Board& board);
+    // Stages a throw of these values for the side to move without animating it: the moves
+    // are listed and handed on as after a real throw.
+    void GiveDice(int die0, int die1);
+
+    void Step(int frames = 1) { app.Step(frames); }
+    // Frames of the scene alone (nothing drawn), for long runs.
+    void StepScene(int frames = 1);
+    // Taps where the object's tap area shows on screen, handled at once (no frame runs).
+    void TapNow(const engine::SceneObject& object);
+    template <typename Predicate>
+    int StepUntil(Predicate done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return i;
+            }
+            app.Step();
+        }
+        return done() ? maxFrames : -1;
+    }
+
+    // Every registered checker stands at its slot, every object is registered once (or lies
+    // in its side's tray when borne off), and the colours match the board's sides.
+    ::testing::AssertionResult RegistryConsistent() const;
+
+    std::vector<engine::SceneObject*> ShownCheckerMarkers() const;
+    bool Travelling() const { return game->moveChecker || game->offBar; }
+    bool ArrowShown() const;
+    int PlaysOf(const char* clip);
+    // Taps a random marker that a player could tap now; false when there is none.
+    bool TapRandomMarker(std::mt19937& rng);
+
+    platform::HeadlessApp app;
+    platform::LogCapture log;
+    Game* game = nullptr;
+    engine::SceneObject* backButton = nullptr;
+    engine::SceneObject* viewButton = nullptr;
+};
+
+}  // namespace bg::testing
