@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rules/StaticScore.h"
+
 namespace bg {
 
 namespace {
@@ -39,14 +41,16 @@ AISearch::Dice AISearch::Dice::WithoutFirst(int value) const {
 
 std::size_t AISearch::SelectIndex(const Board& board, const std::vector<Move>& moves) {
     std::optional<int> chosenScore;
-    return Choose(board, moves.data(), moves.size(), chosenScore);
+    return Choose(
+        board, moves.data(), moves.size(),
+        [&](std::size_t i) { return ScoreAfter(board, moves[i]); }, chosenScore);
 }
 
 // The three rules in order: an early hit while no own blot stands from 12 on; in a
 // race the rearmost checker; otherwise the first move with the best score.
-template <class MoveT>
+template <class MoveT, class ScoreOf>
 std::size_t AISearch::Choose(const Board& board, const MoveT* moves, std::size_t count,
-                             std::optional<int>& chosenScore) {
+                             const ScoreOf& scoreOf, std::optional<int>& chosenScore) {
     if (Board::ExposedPoints(board, kHitRuleBlotsFrom) == 0) {
         for (std::size_t i = 0; i < count; ++i) {
             if (moves[i].isHit && moves[i].moveToPosition <= kHitRuleLastIndex) {
@@ -63,9 +67,9 @@ std::size_t AISearch::Choose(const Board& board, const MoveT* moves, std::size_t
         }
     }
     std::size_t best = 0;
-    int bestScore = ScoreAfter(board, moves[0]);
+    int bestScore = scoreOf(0);
     for (std::size_t i = 1; i < count; ++i) {
-        const int score = ScoreAfter(board, moves[i]);
+        const int score = scoreOf(i);
         if (score > bestScore) {
             best = i;
             bestScore = score;
@@ -84,11 +88,27 @@ int AISearch::Score(const Board& board, const Dice& diceValuesLeft) {
     const int count = ListSteps(board, diceValuesLeft, steps.data());
     int score;
     if (count == 0) {
-        score = Board::GetBoardScore(board, {}, *this);
+        score = StaticScore(board).Total();
     } else {
+        // Moves that use the last value end the line: a quiet one is scored from the
+        // two points it changes, without a scratch board.
+        std::optional<StaticScore> here;
+        const auto scoreOf = [&](std::size_t i) {
+            const Step& step = steps[i];
+            if (step.diceValuesLeft.count == 0) {
+                if (!here) {
+                    here.emplace(board);
+                }
+                if (here->IsQuiet(board, step.checkerIndex, step.moveType, step.isHit)) {
+                    return here->TotalAfter(board, step.checkerIndex, step.moveToPosition,
+                                            step.moveType);
+                }
+            }
+            return ScoreAfter(board, step);
+        };
         std::optional<int> chosenScore;
-        const std::size_t chosen = Choose(board, steps.data(), count, chosenScore);
-        score = chosenScore ? *chosenScore : ScoreAfter(board, steps[chosen]);
+        const std::size_t chosen = Choose(board, steps.data(), count, scoreOf, chosenScore);
+        score = chosenScore ? *chosenScore : scoreOf(chosen);
     }
     Insert(key, score);
     return score;
@@ -120,7 +140,7 @@ int AISearch::ScoreAfter(const Board& board, const Step& step) {
         }
     }
     if (step.diceValuesLeft.count == 0) {
-        return Board::GetBoardScore(scratch, {}, *this);
+        return StaticScore(scratch).Total();
     }
     return Score(scratch, step.diceValuesLeft);
 }

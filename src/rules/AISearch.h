@@ -64,9 +64,10 @@ private:
         bool used;
     };
 
-    template <class MoveT>
-    std::size_t Choose(const Board& board, const MoveT* moves, std::size_t count,
-                       std::optional<int>& chosenScore);
+    // `scoreOf(i)` is the score after moves[i]; it is asked only when evaluating.
+    template <class MoveT, class ScoreOf>
+    static std::size_t Choose(const Board& board, const MoveT* moves, std::size_t count,
+                              const ScoreOf& scoreOf, std::optional<int>& chosenScore);
 
     int ScoreAfter(const Board& board, const Move& move);
     int ScoreAfter(const Board& board, const Step& step);

@@ -2,19 +2,9 @@
 // negative counts are its own checkers, positive counts the opponent's.
 #include "rules/AISearch.h"
 #include "rules/Board.h"
+#include "rules/StaticScore.h"
 
 namespace bg {
-
-namespace {
-
-constexpr int kHomeFirst = 18;  // player 2's home board is 18..23
-constexpr int kLastOutsideHome = 17;
-constexpr int kHomePointBonus = 8;
-constexpr int kBorneOffBonus = 15;
-constexpr int kExposedPenalty = 2;
-constexpr int kBarPressurePenalty = 5;
-
-}  // namespace
 
 Move Board::AISelectMove(const Board& board, const std::vector<Move>& validMoves) const {
     AISearch search;
@@ -34,38 +24,7 @@ int Board::GetBoardScore(const Board& board, const std::vector<int>& diceValuesL
         return search.Score(board, AISearch::Dice::From(diceValuesLeft));
     }
 
-    // EnemyInFront(board, i) is true exactly for i up to the highest player-1 point, and
-    // no player-2 checker stands below the rearmost one, so the walk starts there.
-    int highestEnemy = -1;
-    for (int i = kPointCount - 1; i >= 0; --i) {
-        if (board.points[i] > 0) {
-            highestEnemy = i;
-            break;
-        }
-    }
-    const int last = GetIndexOfLastChecker(board);
-    const bool homePointsCount = last <= kLastOutsideHome;
-    const int barPenalty = kBarPressurePenalty * board.checkersOnBar[0];
-
-    int score = 0;
-    for (int i = last; i < kPointCount; ++i) {
-        const int v = board.points[i];
-        if (v >= 0) {
-            continue;
-        }
-        const bool blot = v == -1;
-        if (blot && i <= highestEnemy) {
-            score -= kExposedPenalty + i;
-        }
-        if (i < kHomeFirst) {
-            score += -v * (i - kHomeFirst);
-        } else if (blot) {
-            score -= barPenalty;
-        } else if (homePointsCount) {
-            score += kHomePointBonus;
-        }
-    }
-    return score + kBorneOffBonus * board.bearCount[1];
+    return StaticScore(board).Total();
 }
 
 int Board::GetIndexOfLastChecker(const Board& board) {
