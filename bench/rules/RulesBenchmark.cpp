@@ -116,6 +116,25 @@ void BM_AISelectMoveOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_AISelectMoveOpening);
 
+// A hard case found among random positions: blots everywhere and four 1s to play.
+void BM_AISelectMoveSpreadBlotsFourOnes(benchmark::State& state) {
+    Board board;
+    board.points = {-1, 1,  2, -2, 1,  2,  2,  1,  -1, -1, -1, 1,
+                    -1, -1, 1, 1,  -1, -1, -2, -1, -2, 1,  1,  1};
+    board.player1Turn = false;
+    const std::vector<Move> moves = board.GetValidMoves({1, 1, 1, 1});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board.AISelectMove(board, moves));
+    }
+    state.counters["plain_us"] = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReferenceComputerPlayer::AISelectIndex(board, moves));
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    }();
+}
+BENCHMARK(BM_AISelectMoveSpreadBlotsFourOnes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace bg
 
