@@ -31,3 +31,10 @@ foreach(file ${bg_language_files})
 endforeach()
 add_custom_target(bg_language_files ALL DEPENDS ${bg_language_outputs})
 add_dependencies(bg_game bg_language_files)
+
+# The game program: the window (or --headless) on the scene built above.
+if(TARGET bg_platform_desktop AND TARGET bg_net)
+  add_executable(backgammon ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
+  target_link_libraries(backgammon PRIVATE bg_game bg_online bg_ads bg_net bg_platform_desktop
+    bg_platform_headless)
+endif()

@@ -1,0 +1,92 @@
+// backgammon: the game. Opens a window on the menu and runs until the window closes.
+//
+//   backgammon [--size WxH] [--fullscreen] [--screenshot FILE --frames N] [--assets DIR]
+//   backgammon --headless [--frames N] [--assets DIR]
+//
+// --headless runs the same scene without a window on the manual clock (N frames of 1/60 s,
+// 600 by default) and prints the texts shown in the last frame, one per line; preferences
+// stay in memory there. The online service's address comes from the build, overridden by
+// BACKGAMMON_SERVER.
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ads/AdServices.h"
+#include "engine/Scene.h"
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "online/MyNetworkManager.h"
+#include "online/OnlineServices.h"
+#include "online/ServiceAddress.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/net/BeastNetwork.h"
+
+namespace {
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+std::string LanguageFolder(const bg::platform::desktop::DesktopOptions& options) {
+    return bg::platform::desktop::DesktopApp::AssetsDir(options) + "/lang";
+}
+
+void InstallAds(bg::AdServices& ads, bg::GameScene& built) {
+    ads.Install(built.networkManager, *built.game.privacyButton, *built.game.privacyOptionsButton);
+}
+
+int RunHeadless(const bg::platform::desktop::DesktopOptions& options) {
+    bg::platform::net::BeastNetwork network;
+    bg::OnlineServices services(network, bg::ServiceAddress());
+    bg::platform::HeadlessApp app(options.width, options.height);
+    bg::GameScene built =
+        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
+    bg::AdServices ads(app.GetScene());
+    InstallAds(ads, built);
+    app.Step(options.frames > 0 ? options.frames : kDefaultHeadlessFrames);
+    for (const auto& shown : app.ShownTexts()) {
+        std::printf("%s\n", shown.text.c_str());
+    }
+    return 0;
+}
+
+int RunWindow(const bg::platform::desktop::DesktopOptions& options) {
+    // The network and the online services outlive the scene that refers to them.
+    bg::platform::net::BeastNetwork network;
+    bg::OnlineServices services(network, bg::ServiceAddress());
+    bg::platform::desktop::DesktopApp app(options, "backgammon");
+    bg::GameScene built =
+        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
+    bg::AdServices ads(app.GetScene());
+    InstallAds(ads, built);
+    return app.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        bg::platform::desktop::DesktopOptions options =
+            bg::platform::desktop::ParseDesktopOptions(argc, argv);
+        bool headless = false;
+        for (const std::string& argument : options.rest) {
+            if (argument != "--headless") {
+                throw std::invalid_argument("unknown argument '" + argument + "'");
+            }
+            headless = true;
+        }
+        return headless ? RunHeadless(options) : RunWindow(options);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(
+            stderr,
+            "backgammon: %s\nusage: backgammon [--size WxH] [--fullscreen] [--screenshot FILE "
+            "--frames N] [--hidden] [--assets DIR] [--headless]\n",
+            error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "backgammon: %s\n", error.what());
+        return 1;
+    }
+}
