@@ -112,6 +112,7 @@ public:
         T await_resume() { return child.promise().TakeResult(); }
     };
     Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
 
 private:
     void Reset() {
