@@ -39,14 +39,15 @@ std::vector<Move> Board::GetValidMoves(const std::vector<int>& diceValues) const
     }
 
     for (const std::vector<int>& combination : GetDiceValueCombinations(diceValues)) {
+        const std::vector<int> left = GetDiceValuesLeft(diceValues, combination);
         for (int p = 0; p < kPointCount; ++p) {
             if (!ownsPoint(points[p])) {
                 continue;
             }
             const int target = CanMakeMove(p, combination);
             if (target != -1) {
-                moves.emplace_back(p, target, points[target] == opponentBlot,
-                                   GetDiceValuesLeft(diceValues, combination), MoveType::Move);
+                moves.emplace_back(p, target, points[target] == opponentBlot, left,
+                                   MoveType::Move);
             }
         }
     }
