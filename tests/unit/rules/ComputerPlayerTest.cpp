@@ -128,6 +128,21 @@ TEST(ComputerPlayer, HittingEntryIsTakenByTheHitRule) {
     ASSERT_EQ(moves, (std::vector<Move>{Move(-1, 2, true, {5}, MoveType::OffBar),
                                         Move(-1, 4, true, {3}, MoveType::OffBar)}));
     EXPECT_EQ(Choice(board, moves), 0u);
+
+    // With a black blot on 20 the evaluation decides between the two entries.
+    Board exposed = board;
+    exposed.points[18] = -4;
+    exposed.points[20] = -1;
+    EXPECT_EQ(Choice(exposed, moves), BestEvaluated(exposed, moves));
+}
+
+TEST(ComputerPlayer, RaceWithOnlyEntriesFallsThroughToTheEvaluation) {
+    const Board board =
+        MakeBoard({{10, -2}, {19, -4}, {20, -4}, {21, -4}, {0, 5}, {1, 5}, {2, 5}}, false, {0, 1});
+    const std::vector<Move> moves = board.GetValidMoves({4, 5});
+    ASSERT_EQ(moves, (std::vector<Move>{Move(-1, 3, false, {5}, MoveType::OffBar),
+                                        Move(-1, 4, false, {4}, MoveType::OffBar)}));
+    EXPECT_EQ(Choice(board, moves), BestEvaluated(board, moves));
 }
 
 TEST(ComputerPlayer, RaceMovesTheRearmostCheckerWithTheFirstValue) {
