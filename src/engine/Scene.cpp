@@ -486,16 +486,20 @@ void Scene::CollectMeshes(const SceneObject& object, const Mat4& parentWorld, Dr
     }
 }
 
-void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, DrawList& out) const {
+void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec2 parentSize,
+                      Vec2 parentOrigin, DrawList& out) const {
     if (!Traversable(object)) {
         return;
     }
     Mat3 toScreen = parentToScreen;
+    Vec2 size = parentSize;
+    Vec2 origin = parentOrigin;
     if (object.rect_ != nullptr) {
-        toScreen = canvas_.NodeToScreen(object);
-        Vec2 rectMin;
-        Vec2 rectMax;
-        UiCanvas::LocalRect(object, rectMin, rectMax);
+        toScreen = parentToScreen * UiCanvas::NodeToParent(object, parentSize, parentOrigin);
+        size = object.rect_->SizeIn(parentSize);
+        origin = object.rect_->pivot * size;
+        const Vec2 rectMin = -origin;
+        const Vec2 rectMax = size - origin;
         const Image* image = object.image_;
         if (image != nullptr && image->IsEnabled()) {
             UiDraw draw;
@@ -519,13 +523,13 @@ void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Dra
             draw.color = label->color;
             draw.text = &label->text;
             draw.font = &label->font;
-            draw.fontPixels = label->fontSize * canvas_.Scale();
+            draw.fontPixels = label->fontSize * out.canvasScale;
             draw.alignment = label->alignment;
             out.ui.push_back(draw);
         }
     }
     for (const SceneObject* child : object.children_) {
-        CollectUi(*child, toScreen, out);
+        CollectUi(*child, toScreen, size, origin, out);
     }
 }
 
@@ -545,9 +549,11 @@ void Scene::BuildDrawList(DrawList& out) const {
             CollectMeshes(*object, Mat4(1.0f), out);
         }
     }
+    const Mat3 canvasToScreen = canvas_.CanvasToScreenMatrix();
+    const Vec2 canvasSize = canvas_.Size();
     for (const auto& object : objects_) {
         if (object->parent_ == nullptr) {
-            CollectUi(*object, Mat3(1.0f), out);
+            CollectUi(*object, canvasToScreen, canvasSize, Vec2(0.0f), out);
         }
     }
 }

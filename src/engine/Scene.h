@@ -113,7 +113,10 @@ private:
     void SendEnable(Component& component, bool shown);
     void MarkDestroyed(SceneObject& object);
     void FreeDestroyed();
-    void CollectUi(const SceneObject& object, const Mat3& parentToScreen, DrawList& out) const;
+    // `parentSize` and `parentOrigin` describe the nearest UI ancestor's rectangle (or the
+    // canvas): its size and its local origin relative to its bottom-left corner.
+    void CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec2 parentSize,
+                   Vec2 parentOrigin, DrawList& out) const;
     void CollectMeshes(const SceneObject& object, const Mat4& parentWorld, DrawList& out) const;
     SceneObject* HitTestUiBelow(const SceneObject& object, Vec2 screenPoint) const;
 

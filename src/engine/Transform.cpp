@@ -7,9 +7,14 @@
 namespace bg::engine {
 
 Mat4 Transform::LocalMatrix() const {
-    Mat4 matrix = glm::translate(Mat4(1.0f), localPosition);
-    matrix *= glm::mat4_cast(localRotation);
-    return glm::scale(matrix, localScale);
+    // translate * rotate * scale, built directly.
+    const Mat3 rotation = glm::mat3_cast(localRotation);
+    Mat4 matrix(1.0f);
+    matrix[0] = Vec4(rotation[0] * localScale.x, 0.0f);
+    matrix[1] = Vec4(rotation[1] * localScale.y, 0.0f);
+    matrix[2] = Vec4(rotation[2] * localScale.z, 0.0f);
+    matrix[3] = Vec4(localPosition, 1.0f);
+    return matrix;
 }
 
 Mat4 Transform::WorldMatrix() const {

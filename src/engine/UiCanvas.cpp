@@ -14,11 +14,24 @@ Mat3 Translation(Vec2 offset) {
     return matrix;
 }
 
+// The z angle of a UI node's rotation; UI nodes normally turn about z only.
+float ZDegrees(Quat rotation) {
+    if (rotation.x == 0.0f && rotation.y == 0.0f) {
+        return rotation.z == 0.0f ? 0.0f : glm::degrees(2.0f * std::atan2(rotation.z, rotation.w));
+    }
+    return EulerFromQuat(rotation).z;
+}
+
 Mat3 RotationScale(float degrees, Vec2 scale) {
+    Mat3 matrix(1.0f);
+    if (degrees == 0.0f) {
+        matrix[0][0] = scale.x;
+        matrix[1][1] = scale.y;
+        return matrix;
+    }
     const float radians = glm::radians(degrees);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    Mat3 matrix(1.0f);
     matrix[0] = Vec3(c * scale.x, s * scale.x, 0.0f);
     matrix[1] = Vec3(-s * scale.y, c * scale.y, 0.0f);
     return matrix;
@@ -27,12 +40,40 @@ Mat3 RotationScale(float degrees, Vec2 scale) {
 }  // namespace
 
 float UiCanvas::Scale() const {
-    if (screenSize_.x <= 0.0f || screenSize_.y <= 0.0f) {
-        return 1.0f;
+    const Vec3 inputs(screenSize_, matchWidthOrHeight);
+    if (inputs == scaleInputs_ && referenceResolution == scaleReference_) {
+        return scale_;
+    }
+    scaleInputs_ = inputs;
+    scaleReference_ = referenceResolution;
+    if (screenSize_.x <= 0.0f || screenSize_.y <= 0.0f || referenceResolution.x <= 0.0f ||
+        referenceResolution.y <= 0.0f) {
+        scale_ = 1.0f;
+        return scale_;
     }
     const float widthLog = std::log2(screenSize_.x / referenceResolution.x);
     const float heightLog = std::log2(screenSize_.y / referenceResolution.y);
-    return std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+    scale_ = std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+    return scale_;
+}
+
+Mat3 UiCanvas::CanvasToScreenMatrix() const {
+    const float scale = Scale();
+    Mat3 matrix(1.0f);
+    matrix[0] = Vec3(scale, 0.0f, 0.0f);
+    matrix[1] = Vec3(0.0f, -scale, 0.0f);
+    matrix[2] = Vec3(0.0f, screenSize_.y, 1.0f);
+    return matrix;
+}
+
+Mat3 UiCanvas::NodeToParent(const SceneObject& node, Vec2 parentSize, Vec2 parentOrigin) {
+    const RectTransform* rect = node.Rect();
+    if (rect == nullptr) {
+        return Mat3(1.0f);
+    }
+    const Vec2 pivot = rect->PivotIn(parentSize) - parentOrigin;
+    return Translation(pivot) *
+           RotationScale(ZDegrees(node.transform.localRotation), Vec2(node.transform.localScale));
 }
 
 Vec2 UiCanvas::Size() const {
@@ -48,28 +89,13 @@ Vec2 UiCanvas::ScreenToCanvas(Vec2 screenPoint) const {
 }
 
 Mat3 UiCanvas::NodeToScreen(const SceneObject& node) const {
-    Mat3 parentToScreen(1.0f);
-    Vec2 parentSize = Size();
-    Vec2 origin(0.0f);  // the parent's local origin relative to its bottom-left corner
     const SceneObject* parent = node.Parent();
     if (parent != nullptr && parent->Rect() != nullptr) {
-        parentToScreen = NodeToScreen(*parent);
-        parentSize = parent->Rect()->SizeIn(parent->Rect()->ParentSize());
-        origin = parent->Rect()->pivot * parentSize;
-    } else {
-        const float scale = Scale();
-        parentToScreen[0] = Vec3(scale, 0.0f, 0.0f);
-        parentToScreen[1] = Vec3(0.0f, -scale, 0.0f);
-        parentToScreen[2] = Vec3(0.0f, screenSize_.y, 1.0f);
+        const Vec2 parentSize = parent->Rect()->SizeIn(parent->Rect()->ParentSize());
+        return NodeToScreen(*parent) *
+               NodeToParent(node, parentSize, parent->Rect()->pivot * parentSize);
     }
-    const RectTransform* rect = node.Rect();
-    if (rect == nullptr) {
-        return parentToScreen;
-    }
-    const Vec2 pivot = rect->PivotIn(parentSize) - origin;
-    const float zDegrees = EulerFromQuat(node.transform.localRotation).z;
-    return parentToScreen * Translation(pivot) *
-           RotationScale(zDegrees, Vec2(node.transform.localScale));
+    return CanvasToScreenMatrix() * NodeToParent(node, Size(), Vec2(0.0f));
 }
 
 void UiCanvas::LocalRect(const SceneObject& node, Vec2& min, Vec2& max) {

@@ -41,6 +41,11 @@ public:
     // Maps a node's local coordinates (origin at its pivot, canvas units, y up) to screen
     // pixels (y down). Includes every ancestor's placement, scale and rotation.
     Mat3 NodeToScreen(const SceneObject& node) const;
+    // Canvas units (origin bottom-left, y up) to screen pixels.
+    Mat3 CanvasToScreenMatrix() const;
+    // Maps a node's local coordinates to its parent's, given the parent rectangle's size and
+    // where the parent's local origin lies relative to its bottom-left corner.
+    static Mat3 NodeToParent(const SceneObject& node, Vec2 parentSize, Vec2 parentOrigin);
     // The node's local rectangle relative to its pivot: min and max corners.
     static void LocalRect(const SceneObject& node, Vec2& min, Vec2& max);
     // Screen-axis-aligned box around the node's (possibly rotated) rectangle.
@@ -51,6 +56,10 @@ public:
 
 private:
     Vec2 screenSize_{1920.0f, 1080.0f};
+    // Scale() is asked for often; it is recomputed only when its inputs change.
+    mutable Vec3 scaleInputs_{0.0f};
+    mutable Vec2 scaleReference_{0.0f};
+    mutable float scale_ = 1.0f;
 };
 
 }  // namespace bg::engine
