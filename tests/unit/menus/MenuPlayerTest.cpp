@@ -77,6 +77,14 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
     EXPECT_EQ(label->text, "Zoe left the game");
     EXPECT_FLOAT_EQ(label->fontSize, 50.0f);
     EXPECT_FALSE(game->MatchSequencesRunning()) << "nothing of the left match carries on";
+
+    // Match over: back leads through the return to the top menu.
+    Press(game->backButton);
+    EXPECT_TRUE(game->back2Menu);
+    EXPECT_FALSE(Shown(game->endScreen));
+    app->StepSeconds(3.5f);
+    EXPECT_FALSE(game->playing);
+    EXPECT_TRUE(Shown(game->optionButtons[0]));
 }
 
 // ---- Sound
@@ -293,6 +301,13 @@ TEST_F(MenuPlayer, TheEmojiButtonOpensAndClosesTheChoice) {
         EXPECT_TRUE(Shown(game->emojiButtons[k]));
     }
     Press(game->emojiButtons[0]);
+    EXPECT_FALSE(Shown(game->emojiButtons[1]));
+    // Button k sends emoji k - 1, which shows on one's own bubble, and closes the choice.
+    Press(game->emojiButtons[0]);
+    Press(game->emojiButtons[4]);
+    EXPECT_EQ(Picture(game->emoji[1]), "emoji-3");
+    EXPECT_EQ(game->emojiState[1], 0);
+    EXPECT_EQ(game->emojiState[0], 2);
     EXPECT_FALSE(Shown(game->emojiButtons[1]));
     game->EnableEmojis(false);
     EXPECT_FALSE(Shown(game->emojiButtons[0]));
