@@ -1,1 +1,251 @@
+// The rhythm of a match: the change of turn frame by frame, the opening roll, a throw with no
+// legal move, the computer's pauses, and throws received from the other device.
+#include <map>
+#include <string>
+
 #include "MatchFixture.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "game/MatchMessenger.h"
+
+namespace bg::testing {
+namespace {
+
+// Frames after t = 0 at 60 Hz.
+constexpr int Frames(double seconds) {
+    return static_cast<int>(seconds * 60.0 + 0.5);
+}
+
+// A board where player 1's only checker waits on the bar in front of a closed home board.
+Board ClosedBoard() {
+    Board board;
+    board.points.fill(0);
+    for (int p = 18; p < 24; ++p) {
+        board.points[p] = -2;
+    }
+    board.points[10] = -3;
+    board.checkersOnBar = {1, 0};
+    board.bearCount = {14, 0};
+    board.player1Turn = true;
+    return board;
+}
+
+// Player 2's distance from bearing everything off.
+int PipsOfPlayer2(const Board& board) {
+    int pips = 25 * board.checkersOnBar[1];
+    for (int p = 0; p < 24; ++p) {
+        pips += board.points[p] < 0 ? -board.points[p] * (24 - p) : 0;
+    }
+    return pips;
+}
+
+class TurnsTest : public MatchFixture {};
+
+TEST_F(TurnsTest, ChangeOfTurnTimeline) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    game->dice[0]->SetActive(true);
+    game->dice[1]->SetActive(true);
+    GiveDice(3, 1);
+    // The last move of the turn: 5 -> 1 with both dice.
+    const Move* last = nullptr;
+    for (const Move& move : game->validMoves) {
+        if (move.checkerIndex == 5 && move.diceValuesLeft.empty()) {
+            last = &move;
+            break;
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    ASSERT_GE(PlayMove(*last), 0);  // t = 0: the move is applied and the turn ends
+
+    std::map<std::string, int> seen;
+    auto note = [&seen](const std::string& event, bool happened, int frame) {
+        if (happened && seen.count(event) == 0) {
+            seen[event] = frame;
+        }
+    };
+    const int cupPlays = PlaysOf("cup");
+    for (int frame = 1; frame <= Frames(4.5); ++frame) {
+        Step();
+        note("dice slide off", game->dicePosValue.Running(), frame);
+        note("dice hidden", !game->dice[0]->ActiveSelf() && !game->dice[1]->ActiveSelf(), frame);
+        note("turn flipped", !game->boardRep.player1Turn, frame);
+        note("plate pops up", game->nameBack2->transform.localScale.x > 0.0f, frame);
+        note("cup placed", game->cup->ActiveSelf(), frame);
+        note("cup lands", PlaysOf("cup") > cupPlays, frame);
+        note("dice shown", seen.count("dice hidden") != 0 && game->dice[0]->ActiveSelf(), frame);
+        note("cup leaves", game->cup->ActiveSelf() && !game->cupOn, frame);
+        note("moves listed", !game->checkerHighlights.empty() || game->validMoves.empty(), frame);
+        note("plate full", game->nameBack2->transform.localScale.x == 1.0f, frame);
+        note("plate shrinks",
+             seen.count("plate full") != 0 && game->nameBack2->transform.localScale.x < 1.0f,
+             frame);
+    }
+    EXPECT_EQ(seen["dice slide off"], Frames(1.0));
+    EXPECT_EQ(seen["dice hidden"], Frames(1.75));
+    EXPECT_EQ(seen["turn flipped"], Frames(2.25));
+    // The plate's tween starts with the throw and first grows in the next frame.
+    EXPECT_EQ(seen["plate pops up"], Frames(2.25) + 1);
+    EXPECT_EQ(seen["cup placed"], Frames(2.75));
+    EXPECT_EQ(seen["cup lands"], Frames(3.25));
+    EXPECT_EQ(seen["dice shown"], Frames(3.5));
+    EXPECT_EQ(seen["cup leaves"], Frames(3.7));
+    EXPECT_EQ(seen["moves listed"], Frames(3.7));
+    EXPECT_EQ(seen["plate shrinks"], Frames(4.25) + 1);
+    // Player 2's dice come from its own side of the board.
+    EXPECT_LT(game->dice[0]->transform.Position().x, 0.0f);
+}
+
+TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {
+    // A seed whose first two throws are equal: both opening dice tie.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        engine::Random random;
+        random.Seed(seed);
+        if (random.Range(1, 7) == random.Range(1, 7)) {
+            break;
+        }
+    }
+    StartMatch(Game::GameType::TwoPlayer, seed);
+    EXPECT_TRUE(game->boardRep.player1Turn);
+    // Player 1's die, on its half and raised towards the near side.
+    ASSERT_GE(StepUntil([this] { return game->dice[0]->ActiveSelf(); }, 120), 0);
+    EXPECT_FALSE(game->dice[1]->ActiveSelf());
+    EXPECT_NEAR(game->dice[0]->transform.Position().z, -0.05f, 1e-6f);
+    EXPECT_GT(game->dice[0]->transform.Position().x, 0.0f);
+    const int first = game->diceValues[0];
+
+    // Player 2 throws while player 1's die stays.
+    ASSERT_GE(StepUntil([this] { return !game->boardRep.player1Turn; }, 300), 0);
+    EXPECT_TRUE(game->dice[0]->ActiveSelf());
+    ASSERT_GE(StepUntil([this] { return game->dice[1]->ActiveSelf(); }, 120), 0);
+    EXPECT_LT(game->dice[1]->transform.Position().x, 0.0f);
+    EXPECT_EQ(game->diceValues[1], first);
+
+    // The tie clears both dice and player 1 throws again, still in the opening roll.
+    ASSERT_GE(StepUntil([this] { return !game->dice[0]->ActiveSelf(); }, 300), 0);
+    EXPECT_EQ(game->firstRollValue, (std::array<int, 2>{first, first}));
+    EXPECT_FALSE(game->dice[1]->ActiveSelf());
+    ASSERT_GE(StepUntil([this] { return game->boardRep.player1Turn; }, 300), 0);
+    EXPECT_TRUE(game->firstRoll);
+    EXPECT_TRUE(game->validMoves.empty() || game->checkerHighlights.empty());
+
+    // Eventually the higher die starts and plays both opening values.
+    ASSERT_GE(StepUntil([this] { return !game->firstRoll; }, 60 * 60), 0);
+    const auto values = game->firstRollValue;
+    EXPECT_NE(values[0], values[1]);
+    EXPECT_EQ(game->boardRep.player1Turn, values[0] > values[1]);
+    EXPECT_EQ(game->diceValues, values);
+    EXPECT_EQ(game->validMoves, game->boardRep.GetValidMoves({values[0], values[1]}));
+    EXPECT_TRUE(game->dice[0]->ActiveSelf() && game->dice[1]->ActiveSelf());
+}
+
+TEST_F(TurnsTest, ThrowWithoutLegalMovePassesTheTurn) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    Arrange(ClosedBoard());
+    GiveDice(3, 4);
+    EXPECT_TRUE(game->validMoves.empty());
+    EXPECT_TRUE(game->checkerHighlights.empty());
+    EXPECT_TRUE(game->pointHighlights.empty());
+    EXPECT_FALSE(backButton->ActiveSelf());
+    const int flipped = StepUntil([this] { return !game->boardRep.player1Turn; }, 300);
+    EXPECT_EQ(flipped, Frames(2.25));
+    EXPECT_TRUE(game->cupOn);  // the next throw has begun
+}
+
+TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
+    StartQuietMatch(Game::GameType::OnePlayer);
+    Board board;
+    board.player1Turn = false;
+    Arrange(board);
+    GiveDice(3, 3);
+    ASSERT_FALSE(game->validMoves.empty());
+    EXPECT_EQ(game->validMoves.front().diceValuesLeft.size(), 3u);  // four values to play
+    EXPECT_EQ(game->diceValues, (std::array<int, 2>{3, 3}));
+    EXPECT_TRUE(game->checkerHighlights.empty());
+
+    std::vector<int> waits;
+    int movesDone = 0;
+    const auto id = game->onMoveFinished.Subscribe([&movesDone] { ++movesDone; });
+    for (int move = 0; move < 4; ++move) {
+        waits.push_back(StepUntil([this] { return Travelling(); }, 300));
+        ASSERT_GE(StepUntil([&] { return movesDone == move + 1; }, 600), 0);
+        EXPECT_TRUE(RegistryConsistent());
+    }
+    game->onMoveFinished.Unsubscribe(id);
+    EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, 60}));
+    EXPECT_EQ(PipsOfPlayer2(game->boardRep), PipsOfPlayer2(board) - 12);
+}
+
+// The online session as seen by Game: records what is sent.
+class RecordingMessenger : public MatchMessenger {
+public:
+    void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
+    void SendMove(const std::string& move) override { sent.push_back("move " + move); }
+    bool IsServer() const override { return server; }
+    bool server = false;
+    std::vector<std::string> sent;
+};
+
+class OnlineTurnsTest : public MatchFixture {
+protected:
+    void StartOnline(bool host) {
+        messenger.server = host;
+        game->messenger = &messenger;
+        StartQuietMatch(Game::GameType::TwoPlayer);
+        game->gameOption = Game::GameType::MultiPlayer;
+        game->firstRoll = true;
+        game->boardRep.player1Turn = host;
+        messenger.sent.clear();
+    }
+    RecordingMessenger messenger;
+};
+
+TEST_F(OnlineTurnsTest, HostSendsItsOpeningDieAndIgnoresItsOwnThrows) {
+    StartOnline(true);
+    game->StartFirstDiceRoll();
+    ASSERT_EQ(messenger.sent.size(), 1u);
+    const std::string expected = "dice 1---" + std::to_string(game->diceValues[0]) + "----1";
+    EXPECT_EQ(messenger.sent[0], expected);
+    EXPECT_EQ(game->diceValues[1], -1);
+    Step(Frames(1.5));
+    game->DoMultiplayerDice("1---4----1");  // its own role
+    EXPECT_TRUE(game->boardRep.player1Turn);
+}
+
+TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
+    StartOnline(false);
+    game->diceValues = {0, 2};
+    game->DoMultiplayerDice("1---5----1");
+    EXPECT_TRUE(game->boardRep.player1Turn);
+    EXPECT_EQ(game->diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
+    EXPECT_TRUE(messenger.sent.empty());                      // nothing drawn or sent here
+    // A second throw while the board shows the other device's side is ignored.
+    game->DoMultiplayerDice("1---6----1");
+    EXPECT_EQ(game->diceValues[0], 5);
+    game->StopMatchSequences();
+}
+
+TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
+    StartOnline(false);
+    const char* malformed[] = {
+        "1---5",       "1---x----1",  "1---5---",   "1---7----1",  "1---0----1",
+        "1----1----1", "1---5---3.5", "3---5----1", "1--- 5----1", ""};
+    for (const char* text : malformed) {
+        SCOPED_TRACE(text);
+        game->DoMultiplayerDice(text);
+        EXPECT_FALSE(game->boardRep.player1Turn);
+        EXPECT_FALSE(game->MatchSequencesRunning());
+    }
+    EXPECT_TRUE(log.Contains("Ignoring malformed dice message"));
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+    // Outside the opening roll both dice must be thrown.
+    game->firstRoll = false;
+    game->DoMultiplayerDice("1---5----1");
+    EXPECT_FALSE(game->boardRep.player1Turn);
+    game->DoMultiplayerDice("1---5---2");
+    EXPECT_TRUE(game->boardRep.player1Turn);
+    game->StopMatchSequences();
+}
+
+}  // namespace
+}  // namespace bg::testing

@@ -53,6 +53,33 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
     ASSERT_GE(StepUntil([this] { return game->cupOn; }, kFramesToFirstThrow + 1), 0);
 }
 
+void MatchFixture::StartQuietMatch(Game::GameType type) {
+    StartMatch(type, 1);
+    game->StopMatchSequences();
+    game->cup->SetActive(false);
+    game->firstRoll = false;
+}
+
+int MatchFixture::PlayMove(const Move& move) {
+    bool finished = false;
+    const auto id = game->onMoveFinished.Subscribe([&finished] { finished = true; });
+    game->MoveSelected(move);
+    const int frames = StepUntil([&finished] { return finished; }, 20 * kFramesPerSecond);
+    game->onMoveFinished.Unsubscribe(id);
+    return frames;
+}
+
+const Move& MatchFixture::FindMove(int from, int to) const {
+    for (const Move& move : game->validMoves) {
+        if (move.checkerIndex == from && move.moveToPosition == to) {
+            return move;
+        }
+    }
+    ADD_FAILURE() << "no listed move from " << from << " to " << to;
+    static const Move none{from, to, false, {}, MoveType::Move};
+    return none;
+}
+
 void MatchFixture::Arrange(const Board& board) {
     game->boardRep = board;
     for (int side = 0; side < 2; ++side) {

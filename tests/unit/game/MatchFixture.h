@@ -28,6 +28,8 @@ protected:
 
     // Starts a local match through StartGame and steps until its first throw begins.
     void StartMatch(Game::GameType type, std::uint32_t seed);
+    // Starts a match and stops its first throw at once: the board is then set up by hand.
+    void StartQuietMatch(Game::GameType type);
     // Replaces the position: the board, the checker objects and the registry, consistently.
     void Arrange(const Board& board);
     // Stages a throw of these values for the side to move without animating it: the moves
@@ -49,6 +51,11 @@ protected:
         }
         return done() ? maxFrames : -1;
     }
+
+    // Plays `move` (one of validMoves) and steps until it is applied; returns the frames.
+    int PlayMove(const Move& move);
+    // The listed move from `from` to `to`; fails the test when there is none.
+    const Move& FindMove(int from, int to) const;
 
     // Every registered checker stands at its slot, every object is registered once (or lies
     // in its side's tray when borne off), and the colours match the board's sides.
