@@ -1,0 +1,153 @@
+#include "GameDevice.h"
+
+#include <sstream>
+
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/SceneObject.h"
+
+#ifndef BG_LANGUAGE_FOLDER
+#error "BG_LANGUAGE_FOLDER must name the folder of the language files"
+#endif
+
+namespace bg::testing {
+
+namespace {
+
+const engine::Label* FirstChildLabel(const engine::SceneObject* object) {
+    if (object == nullptr || object->Child(0) == nullptr) {
+        return nullptr;
+    }
+    return object->Child(0)->GetComponent<engine::Label>();
+}
+
+std::string DescribeMove(const Move& move) {
+    std::ostringstream out;
+    out << move.checkerIndex << ">" << move.moveToPosition << (move.isHit ? "x" : "") << ":"
+        << static_cast<int>(move.moveType) << "/";
+    for (int die : move.diceValuesLeft) {
+        out << die;
+    }
+    return out.str();
+}
+
+}  // namespace
+
+std::string MatchSnapshot::Describe() const {
+    std::ostringstream out;
+    for (int p : points) {
+        out << p << ",";
+    }
+    out << " bar " << checkersOnBar[0] << "/" << checkersOnBar[1] << " off " << bearCount[0] << "/"
+        << bearCount[1] << " p1turn " << player1Turn << " dice";
+    for (int d : dice) {
+        out << " " << d;
+    }
+    out << " moves";
+    for (const auto& m : validMoves) {
+        out << " " << m;
+    }
+    return out.str();
+}
+
+GameDevice::GameDevice(const std::string& serviceAddress, const std::string& storedName,
+                       float frameSeconds, unsigned seed)
+    : services(network, serviceAddress),
+      game(Build(storedName, frameSeconds).game),
+      networkManager(*game.networkManager),
+      choices(seed) {
+    app.GetScene().GetRandom().Seed(seed);
+    game.onDiceStaged.Subscribe([this] { snapshots.push_back(Snapshot()); });
+    game.onMoveFinished.Subscribe([this] { snapshots.push_back(Snapshot()); });
+    app.Load();
+    app.Step();
+}
+
+GameScene GameDevice::Build(const std::string& storedName, float frameSeconds) {
+    app.SetFrameSeconds(frameSeconds);
+    if (!storedName.empty()) {
+        app.Preferences().SetString("PlayerName1", storedName);
+    }
+    return SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, &services);
+}
+
+MatchSnapshot GameDevice::Snapshot() const {
+    MatchSnapshot snapshot;
+    const Board& board = game.boardRep;
+    snapshot.points.assign(board.points.begin(), board.points.end());
+    snapshot.checkersOnBar.assign(board.checkersOnBar.begin(), board.checkersOnBar.end());
+    snapshot.bearCount.assign(board.bearCount.begin(), board.bearCount.end());
+    snapshot.player1Turn = board.player1Turn;
+    // During the opening each device knows the dice thrown so far as the opening values.
+    if (game.firstRoll) {
+        snapshot.dice.assign(game.firstRollValue.begin(), game.firstRollValue.end());
+    } else {
+        snapshot.dice.assign(game.diceValues.begin(), game.diceValues.end());
+    }
+    for (const Move& move : game.validMoves) {
+        snapshot.validMoves.push_back(DescribeMove(move));
+    }
+    return snapshot;
+}
+
+void GameDevice::PlayOnline(bool isLan, const std::string& code) {
+    game.OptionPressed(2);
+    if (isLan) {
+        game.OptionPressed(1);
+        game.OptionPressed(4);
+        if (game.joinCodeInputText != nullptr) {
+            game.joinCodeInputText->SetText(code);
+        }
+    }
+    if (game.nameInput1 != nullptr) {
+        game.nameInput1->SetText(app.Preferences().GetString("PlayerName1", ""));
+    }
+    game.PlayButtonPressed();
+}
+
+bool GameDevice::ChooseRandomMove() {
+    if (!InMatch() || game.validMoves.empty() || game.moveChecker || game.offBar ||
+        game.boardRep.player1Turn != IsServer() ||
+        (game.checkerHighlights.empty() && game.pointHighlights.empty())) {
+        return false;
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, game.validMoves.size() - 1);
+    const Move move = game.validMoves[pick(choices)];
+    game.MoveSelected(move);
+    return true;
+}
+
+std::string GameDevice::Message() const {
+    return game.messageLabel != nullptr ? game.messageLabel->text : "";
+}
+
+std::string GameDevice::EndScreenText() const {
+    const engine::Label* label = FirstChildLabel(game.endScreen);
+    return game.endScreen != nullptr && game.endScreen->IsShown() && label != nullptr ? label->text
+                                                                                      : "";
+}
+
+int GameDevice::EndScreenFontSize() const {
+    const engine::Label* label = FirstChildLabel(game.endScreen);
+    return label != nullptr ? static_cast<int>(label->fontSize) : 0;
+}
+
+std::string GameDevice::PlateName(int player) const {
+    const engine::Label* label = FirstChildLabel(player == 1 ? game.nameBack1 : game.nameBack2);
+    return label != nullptr ? label->text : "";
+}
+
+bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<bool()>& done,
+               int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        for (GameDevice* device : devices) {
+            device->Step();
+        }
+    }
+    return done();
+}
+
+}  // namespace bg::testing

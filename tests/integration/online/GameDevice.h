@@ -1,0 +1,69 @@
+#pragma once
+// One whole game for the online tests: the real scene (Game, menus, board, MyNetworkManager)
+// on a headless app with its own network and online services. Several run side by side in
+// one test process, stepped frame by frame.
+
+#include <functional>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "online/MyNetworkManager.h"
+#include "online/OnlineServices.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/net/BeastNetwork.h"
+
+namespace bg::testing {
+
+// What both devices must agree on after every throw and every move.
+struct MatchSnapshot {
+    std::vector<int> points;
+    std::vector<int> checkersOnBar;
+    std::vector<int> bearCount;
+    bool player1Turn = false;
+    std::vector<int> dice;
+    std::vector<std::string> validMoves;
+    bool operator==(const MatchSnapshot&) const = default;
+    std::string Describe() const;
+};
+
+class GameDevice {
+public:
+    GameDevice(const std::string& serviceAddress, const std::string& storedName = "",
+               float frameSeconds = 1.0f / 60.0f, unsigned seed = 1);
+
+    void Step() { app.Step(); }
+    // Chooses the option buttons and presses play: open search, or a private game with
+    // `code` (empty: create one).
+    void PlayOnline(bool isLan, const std::string& code = "");
+    // When this device's player is to choose, picks one of the legal moves at random.
+    // Returns whether it chose.
+    bool ChooseRandomMove();
+    bool InMatch() const { return game.playing && !game.gameFinished; }
+    bool IsServer() const { return networkManager.IsServer(); }
+    std::string Message() const;
+    // The end screen's text and font size, empty when it is hidden.
+    std::string EndScreenText() const;
+    int EndScreenFontSize() const;
+    std::string PlateName(int player) const;
+
+    platform::net::BeastNetwork network;
+    OnlineServices services;
+    platform::HeadlessApp app;
+    Game& game;
+    MyNetworkManager& networkManager;
+    std::mt19937 choices;
+    std::vector<MatchSnapshot> snapshots;
+
+private:
+    GameScene Build(const std::string& storedName, float frameSeconds);
+    MatchSnapshot Snapshot() const;
+};
+
+bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<bool()>& done,
+               int maxFrames = 200000);
+
+}  // namespace bg::testing

@@ -1,0 +1,277 @@
+// Whole online matches between two real games in one process, through the real
+// backgammon-server: the name exchange and start, private games by code, the ready
+// handshake, emojis, malformed texts from the other side, an opponent that goes away, and
+// many seeded matches with random legal choices in which both devices must agree on the
+// board, the dice and the legal moves after every throw and every move.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GameDevice.h"
+#include "TestServer.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/SceneObject.h"
+#include "game/LanguageHelper.h"
+#include "online/AuthenticationService.h"
+
+namespace bg::testing {
+namespace {
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+class OnlineMatchTest : public ::testing::Test {
+protected:
+    std::unique_ptr<GameDevice> Device(const std::string& name, float frameSeconds = 1.0f / 60.0f,
+                                       unsigned seed = 1) {
+        auto device = std::make_unique<GameDevice>(server.Address(), name, frameSeconds, seed);
+        GameDevice* raw = device.get();
+        EXPECT_TRUE(StepUntil({raw}, [&] {
+            OnlineServices::Scope scope(raw->services);
+            return Authentication::PlayerId().has_value();
+        }));
+        return device;
+    }
+    // Host searches (or creates a private game), then the client joins; both start.
+    void Connect(GameDevice& host, GameDevice& client, bool isLan) {
+        host.PlayOnline(isLan);
+        ASSERT_TRUE(StepUntil({&host}, [&] {
+            return host.Message() == LanguageHelper::GetTextValue("waiting for another player") &&
+                   (!isLan || !host.game.showJoinCode->text.empty());
+        }));
+        client.PlayOnline(isLan, isLan ? host.game.showJoinCode->text : "");
+        ASSERT_TRUE(StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
+    }
+    static bool BothIdle(GameDevice& a, GameDevice& b) {
+        return !a.game.playing && !b.game.playing && !a.networkManager.Network()->IsListening() &&
+               !b.networkManager.Network()->IsListening();
+    }
+
+    TestServer server{"--limit-create 100000 --limit-join 100000 --limit-signin 100000"};
+};
+
+TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
+    const std::string longName = Repeat("\xc3\xa9", 31);  // 62 bytes of UTF-8
+    auto host = Device(longName);
+    auto client = Device("");
+    host->PlayOnline(false);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] {
+        return host->Message() == LanguageHelper::GetTextValue("waiting for another player");
+    }));
+    EXPECT_FALSE(host->game.joinCodePanel->IsShown());
+
+    client->PlayOnline(false);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return client->Message() == LanguageHelper::GetTextValue("connected");
+    }));
+    ASSERT_TRUE(StepUntil({host.get(), client.get()},
+                          [&] { return host->InMatch() && client->InMatch(); }));
+    EXPECT_TRUE(host->IsServer());
+    EXPECT_FALSE(client->IsServer());
+    EXPECT_EQ(host->PlateName(1), longName);
+    EXPECT_EQ(client->PlateName(1), Repeat("\xc3\xa9", 30));
+    for (GameDevice* device : {host.get(), client.get()}) {
+        EXPECT_EQ(device->PlateName(2), LanguageHelper::GetTextValue("player 2"));
+    }
+}
+
+TEST_F(OnlineMatchTest, PrivateGameShowsTheCodeAndTheOtherDeviceJoinsWithIt) {
+    auto host = Device("Ann");
+    auto client = Device("Ben");
+    host->PlayOnline(true);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->game.showJoinCode->text.empty(); }));
+    EXPECT_TRUE(host->game.joinCodePanel->IsShown());
+
+    auto wrong = Device("Cy");
+    wrong->PlayOnline(true, "ZZZZZZ");
+    ASSERT_TRUE(StepUntil({wrong.get()}, [&] {
+        return wrong->Message() == LanguageHelper::GetTextValue("wrong code");
+    }));
+
+    client->PlayOnline(true, host->game.showJoinCode->text);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()},
+                          [&] { return host->InMatch() && client->InMatch(); }));
+    for (GameDevice* device : {host.get(), client.get()}) {
+        EXPECT_EQ(device->PlateName(1), "Ann");
+        EXPECT_EQ(device->PlateName(2), "Ben");
+    }
+}
+
+TEST_F(OnlineMatchTest, EmojisTravelBothWaysAndBadNumbersAreIgnored) {
+    auto host = Device("Ann");
+    auto client = Device("Ben");
+    Connect(*host, *client, false);
+    auto picture = [](GameDevice& device, int bubble) {
+        return device.game.emoji[bubble]->GetComponent<engine::Image>()->picture;
+    };
+    host->networkManager.SendEmoji(2);
+    EXPECT_EQ(picture(*host, 1), host->game.emojiSprites[2]);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()},
+                          [&] { return picture(*client, 0) == client->game.emojiSprites[2]; }));
+    client->networkManager.SendEmoji(0);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()},
+                          [&] { return picture(*host, 0) == host->game.emojiSprites[0]; }));
+
+    // Texts that are no emoji number, then a good one to know the bad ones have arrived.
+    for (const char* bad : {"abc", "-1", "999", "", "1.5", "2---3"}) {
+        client->networkManager.SendNetworkMessage(client->networkManager.emojiMsgId, bad);
+    }
+    client->networkManager.SendEmoji(1);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()},
+                          [&] { return picture(*host, 0) == host->game.emojiSprites[1]; }));
+}
+
+TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
+    auto host = Device("Ann", 0.05f, 3);
+    auto client = Device("Ben", 0.05f, 4);
+    Connect(*host, *client, false);
+    // Wait for the host's first real throw after the opening.
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return !host->game.firstRoll && host->game.boardRep.player1Turn == host->IsServer() &&
+               !host->game.checkerHighlights.empty();
+    }));
+    const MatchSnapshot before = host->snapshots.back();
+    const std::size_t count = host->snapshots.size();
+    const char* moves[] = {"", "2", "2---", "2---x", "2----1", "2---999", "2---1---1", "x---0"};
+    const char* dice[] = {"", "2---", "2---7---1", "2---0---3", "2---a---b", "2---3", "1---3---3"};
+    for (const char* text : moves) {
+        client->networkManager.SendNetworkMessage(client->networkManager.moveMsgId, text);
+    }
+    for (const char* text : dice) {
+        client->networkManager.SendNetworkMessage(client->networkManager.diceMsgId, text);
+    }
+    client->networkManager.SendEmoji(1);  // arrives after every text above
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return host->game.emoji[0]->GetComponent<engine::Image>()->picture ==
+               host->game.emojiSprites[1];
+    }));
+    EXPECT_EQ(host->snapshots.size(), count);
+    EXPECT_EQ(host->snapshots.back(), before);
+    EXPECT_TRUE(host->InMatch());
+}
+
+TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
+    auto host = Device("Ann", 0.05f, 5);
+    auto client = Device("Ben", 0.05f, 6);
+    Connect(*host, *client, false);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        host->ChooseRandomMove();
+        client->ChooseRandomMove();
+        return host->snapshots.size() > 6;
+    }));
+    const double cutAt = host->app.Clock().Now();
+    client->services.transport.Abort();
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return !host->EndScreenText().empty() && !client->EndScreenText().empty();
+    }));
+    EXPECT_LT(host->app.Clock().Now() - cutAt, 20.0);
+    const std::string left = LanguageHelper::GetTextValue("left the game");
+    EXPECT_NE(host->EndScreenText().find("Ben"), std::string::npos);
+    EXPECT_NE(host->EndScreenText().find(left), std::string::npos);
+    EXPECT_NE(client->EndScreenText().find("Ann"), std::string::npos);
+    EXPECT_NE(client->EndScreenText().find(left), std::string::npos);
+    EXPECT_EQ(host->EndScreenFontSize(), 50);
+    EXPECT_EQ(client->EndScreenFontSize(), 50);
+}
+
+// The joining device is ready first: the host retries every 0.1 s until its own opening
+// has ended. Going back on the host stops the retry: no opening roll follows. A host that
+// finished an opening earlier in this run keeps serverReady for a private game and throws
+// as soon as the ready message arrives, without a retry.
+TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
+    auto host = Device("Ann", 0.05f, 7);
+    auto client = Device("Ben", 0.05f, 8);
+    auto retryPending = [&] {
+        return host->networkManager.clientReadyCoroutine &&
+               host->networkManager.clientReadyCoroutine->Running();
+    };
+    auto stepClientThroughItsOpening = [&] {
+        StepUntil({client.get()}, [] { return false; }, 400);  // 20 s: its ready is sent
+    };
+    auto goBack = [&] {
+        host->game.BackButtonPressed();
+        client->game.BackButtonPressed();
+        ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
+    };
+
+    Connect(*host, *client, false);
+    stepClientThroughItsOpening();
+    ASSERT_TRUE(StepUntil({host.get()}, retryPending));
+    host->game.BackButtonPressed();
+    EXPECT_FALSE(retryPending());
+    const std::size_t thrown = host->snapshots.size();
+    StepUntil({host.get(), client.get()}, [] { return false; }, 400);
+    EXPECT_EQ(host->snapshots.size(), thrown);
+    EXPECT_FALSE(host->networkManager.serverReady);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
+
+    // A whole opening on the host: serverReady becomes true.
+    Connect(*host, *client, false);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return !host->snapshots.empty(); }));
+    EXPECT_TRUE(host->networkManager.serverReady);
+    goBack();
+
+    // A private game: no search clears serverReady, so the ready message starts the roll.
+    host->snapshots.clear();
+    Connect(*host, *client, true);
+    EXPECT_TRUE(host->networkManager.serverReady);
+    stepClientThroughItsOpening();
+    bool retried = false;
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        retried = retried || retryPending();
+        return !host->snapshots.empty();
+    }));
+    EXPECT_FALSE(retried);
+}
+
+TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
+    constexpr int kMatches = 50;
+    constexpr float kFrameSeconds = 0.1f;
+    auto a = Device("Ann", kFrameSeconds, 11);
+    auto b = Device("Ben", kFrameSeconds, 12);
+    int desyncs = 0;
+    int moves = 0;
+    for (int match = 0; match < kMatches; ++match) {
+        GameDevice& host = match % 2 == 0 ? *a : *b;
+        GameDevice& client = match % 2 == 0 ? *b : *a;
+        host.snapshots.clear();
+        client.snapshots.clear();
+        Connect(host, client, match % 5 == 4);
+        ASSERT_TRUE(StepUntil({&host, &client}, [&] {
+            host.ChooseRandomMove();
+            client.ChooseRandomMove();
+            return host.game.gameFinished && client.game.gameFinished &&
+                   host.snapshots.size() == client.snapshots.size();
+        }, 400000)) << "match " << match;
+        for (std::size_t k = 0; k < host.snapshots.size(); ++k) {
+            if (!(host.snapshots[k] == client.snapshots[k])) {
+                ++desyncs;
+                ADD_FAILURE() << "match " << match << " step " << k << "\n host   "
+                              << host.snapshots[k].Describe() << "\n client "
+                              << client.snapshots[k].Describe();
+                break;
+            }
+        }
+        moves += static_cast<int>(host.snapshots.size());
+        // The winner's end screen, never "left the game", on both; then both go back.
+        const std::string left = LanguageHelper::GetTextValue("left the game");
+        EXPECT_EQ(host.EndScreenText().find(left), std::string::npos);
+        EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
+        host.game.BackButtonPressed();
+        ASSERT_TRUE(StepUntil({&host, &client}, [&] { return !client.InMatch(); }, 1000));
+        EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
+        client.game.BackButtonPressed();
+        ASSERT_TRUE(StepUntil({&host, &client}, [&] { return BothIdle(host, client); }));
+    }
+    EXPECT_EQ(desyncs, 0);
+    EXPECT_GT(moves, kMatches * 20);
+}
+
+}  // namespace
+}  // namespace bg::testing
