@@ -139,6 +139,11 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Vec3 position, Quat
 }
 
 void Scene::WakeTree(SceneObject& object) {
+    AwakeTree(object);
+    EnableTree(object);
+}
+
+void Scene::AwakeTree(SceneObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (!component.awoken_ && !component.destroyed_) {
@@ -147,11 +152,17 @@ void Scene::WakeTree(SceneObject& object) {
         }
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
-        WakeTree(*object.children_[i]);
+        AwakeTree(*object.children_[i]);
     }
+}
+
+void Scene::EnableTree(SceneObject& object) {
     object.shownCache_ = object.IsShown();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         SendEnable(*object.components_[i], object.shownCache_);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        EnableTree(*object.children_[i]);
     }
 }
 
@@ -233,7 +244,7 @@ void Scene::OnAttached(Component& component) {
     if (auto* collider = dynamic_cast<BoxCollider*>(&component)) {
         colliders_.push_back(collider);
     }
-    if (loaded_ && !copying_ && !component.Object().IsTemplate()) {
+    if (loaded_ && !copying_ && !component.Object().InTemplate()) {
         component.awoken_ = true;
         component.Awake();
         SendEnable(component, component.Object().IsShown());
@@ -247,7 +258,7 @@ void Scene::Load() {
     loaded_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];
-        if (!component.awoken_ && !component.destroyed_ && !component.Object().IsTemplate()) {
+        if (!component.awoken_ && !component.destroyed_ && !component.Object().InTemplate()) {
             component.awoken_ = true;
             component.Awake();
         }

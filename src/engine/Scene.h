@@ -109,7 +109,10 @@ public:
 private:
     SceneObject& Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent);
+    // A finished copy: Awake for all its components, then OnEnable where shown.
     void WakeTree(SceneObject& object);
+    void AwakeTree(SceneObject& object);
+    void EnableTree(SceneObject& object);
     void SendEnable(Component& component, bool shown);
     void MarkDestroyed(SceneObject& object);
     void FreeDestroyed();

@@ -32,6 +32,15 @@ bool SceneObject::IsShown() const {
     return true;
 }
 
+bool SceneObject::InTemplate() const {
+    for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
+        if (object->template_) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) {
         return;

@@ -37,6 +37,8 @@ public:
     void SetActive(bool active);
     bool IsShown() const;
     bool IsTemplate() const { return template_; }
+    // This object is a template or part of one (a descendant of a template).
+    bool InTemplate() const;
     bool IsDestroyed() const { return destroyed_; }
 
     SceneObject* Parent() const { return parent_; }

@@ -93,7 +93,7 @@ TEST_F(SceneTest, TemplatesAreNeverShownAndTheirCopiesAreIndependent) {
     prefab.transform.localScale = {0.04f, 1.0f, 0.04f};
     prefab.AddComponent<MeshRenderer>(mesh, std::vector<Material>{{"m", {1, 0, 0, 1}}});
     AddProbe(prefab, "t");
-    scene.CreateObject("part", &prefab);
+    AddProbe(scene.CreateObject("part", &prefab), "part");
     app.Step(2);
     EXPECT_TRUE(calls.empty());  // a template's components get no calls
     EXPECT_FALSE(prefab.IsShown());
@@ -104,7 +104,8 @@ TEST_F(SceneTest, TemplatesAreNeverShownAndTheirCopiesAreIndependent) {
     EXPECT_NEAR(bounds.Size().y, 0.2f, 1e-6f);
 
     SceneObject& copy = scene.Instantiate(prefab, {1.0f, 2.0f, 3.0f}, Quat(1, 0, 0, 0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"t.Awake", "part.Awake", "t.OnEnable", "part.OnEnable"}));
     EXPECT_FALSE(copy.IsTemplate());
     EXPECT_TRUE(copy.IsShown());
     EXPECT_EQ(copy.transform.Position(), Vec3(1.0f, 2.0f, 3.0f));

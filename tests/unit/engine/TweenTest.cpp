@@ -53,6 +53,26 @@ TEST_F(TweenTest, TheDelayedStartIsFrameExact) {
     EXPECT_EQ(object.transform.localScale.x, 0.0f);
 }
 
+TEST_F(TweenTest, ATweenStartedInAnUpdateFirstMovesInTheNextFrame) {
+    struct Starter : Component {
+        bool started = false;
+        void Update(float) override {
+            if (!started) {
+                started = true;
+                GetScene().GetTweens().MoveLocal(Object(), {1.0f, 0.0f, 0.0f}, 0.1f);
+            }
+        }
+    };
+    SceneObject& mover = scene.CreateObject("mover");
+    mover.AddComponent<Starter>();
+    app.Step(1);
+    EXPECT_EQ(mover.transform.localPosition.x, 0.0f);
+    app.Step(3);
+    EXPECT_NEAR(mover.transform.localPosition.x, 0.5f, 1e-4f);
+    app.Step(3);
+    EXPECT_EQ(mover.transform.localPosition.x, 1.0f);
+}
+
 TEST_F(TweenTest, RotationTurnsTheEulerAnglesTowardsTheTarget) {
     object.transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     tweens.Rotate(object, {270.0f, 0.0f, 0.0f}, 2.0f, Easing::InOutSine);
