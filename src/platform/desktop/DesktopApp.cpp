@@ -55,7 +55,8 @@ std::string DesktopApp::AssetsDir(const DesktopOptions& options) {
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName)
     : options_(options),
       created_(std::chrono::steady_clock::now()),
-      window_(ToWindowOptions(options, appName)) {
+      window_(ToWindowOptions(options, appName)),
+      events_(window_) {
     const std::string assets = AssetsDir(options);
     if (!std::filesystem::is_directory(std::filesystem::path(assets) / "fonts")) {
         throw std::runtime_error("assets not found in '" + assets +
@@ -65,7 +66,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName
     renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
     preferences_ = std::make_unique<FilePreferenceStore>(FilePreferenceStore::DefaultPath(appName));
     engine_ = std::make_unique<engine::Engine>(
-        engine::Platform{window_, *renderer_, audio_, *preferences_, system_});
+        engine::Platform{events_, *renderer_, audio_, *preferences_, system_});
+    events_.SetScene(&engine_->GetScene());
     engine_->SetScreenSize(window_.FramebufferWidth(), window_.FramebufferHeight());
 }
 
@@ -84,8 +86,22 @@ bool DesktopApp::SaveScreenshot(const std::string& path) {
     return true;
 }
 
+void DesktopApp::StepFrame(float dt) {
+    if (!loaded_) {
+        engine_->Load();
+        loaded_ = true;
+    }
+    window_.PollEvents();
+    renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
+    engine_->RunFrame(dt);
+    window_.SwapBuffers();
+}
+
 int DesktopApp::Run() {
-    engine_->Load();
+    if (!loaded_) {
+        engine_->Load();
+        loaded_ = true;
+    }
     auto last = std::chrono::steady_clock::now();
     bool firstFrame = true;
     for (int frame = 1;; ++frame) {

@@ -2,7 +2,8 @@
 // renderer, OpenAL audio, the preferences file under the XDG config folder and the desktop
 // system services, and drives the frame loop: poll window events, step the engine with the
 // frame's real duration (fixed 1/60 s steps when a frame count is given), draw, swap.
-// F12 writes a screenshot into the working folder. A program builds its scene through
+// F12 writes a screenshot into the working folder; Escape presses the back button set with
+// SetBackButton. A program builds its scene through
 // GetScene() and then calls Run():
 //
 //   auto options = ParseDesktopOptions(argc, argv);
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/desktop/BackKeyFilter.h"
 #include "platform/desktop/DesktopOptions.h"
 #include "platform/desktop/DesktopSystemServices.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -37,10 +39,16 @@ public:
     engine::Engine& GetEngine() { return *engine_; }
     engine::Scene& GetScene() { return engine_->GetScene(); }
     PreferenceStore& Preferences() { return *preferences_; }
+    // The on-screen back button that Escape presses while it is shown (and no input field
+    // is being edited).
+    void SetBackButton(engine::SceneObject* button) { events_.SetBackButton(button); }
 
     // Loads the scene and runs frames until the app quits or the frame count is reached.
     // Returns the process exit code (non-zero when a requested screenshot failed).
     int Run();
+    // One frame of `dt` seconds without the loop around it (benchmarks): poll the window,
+    // step and draw, swap. Loads the scene first if needed.
+    void StepFrame(float dt);
 
     // The folder with fonts/ and pictures/ for these options.
     static std::string AssetsDir(const DesktopOptions& options);
@@ -51,11 +59,13 @@ private:
     DesktopOptions options_;
     std::chrono::steady_clock::time_point created_;
     DesktopWindow window_;
+    BackKeyFilter events_;
     std::unique_ptr<GlRenderer> renderer_;
     OpenAlAudioDevice audio_;
     std::unique_ptr<FilePreferenceStore> preferences_;
     DesktopSystemServices system_;
     std::unique_ptr<engine::Engine> engine_;
+    bool loaded_ = false;
 };
 
 }  // namespace bg::platform::desktop

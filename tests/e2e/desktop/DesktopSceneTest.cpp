@@ -3,7 +3,10 @@
 // tests read the screenshot's pixels at those places.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#include <poll.h>
+#include <signal.h>
 #include <stb_image.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -224,6 +227,93 @@ TEST_F(DesktopSceneTest, ArabicPresentationFormsDrawRealGlyphs) {
     EXPECT_GT(arabicInk, 100) << "the Arabic label drew (almost) nothing";
     EXPECT_GT(missingInk, 100) << "missing-glyph boxes should draw";
     EXPECT_GT(different, arabicInk / 2) << "the Arabic label looks like missing-glyph boxes";
+}
+
+// Reads one line from `fd`, waiting at most `timeoutMs` for each chunk; false on timeout
+// or end of file.
+bool ReadLine(int fd, std::string& buffer, std::string& line, int timeoutMs = 30000) {
+    for (;;) {
+        if (const size_t end = buffer.find('\n'); end != std::string::npos) {
+            line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            return true;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) {
+            return false;
+        }
+        char chunk[256];
+        const ssize_t n = read(fd, chunk, sizeof(chunk));
+        if (n <= 0) {
+            return false;
+        }
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+std::map<std::string, ProbeRect> ReadProbes(const std::string& path) {
+    std::map<std::string, ProbeRect> probes;
+    std::ifstream in(path);
+    std::string name;
+    ProbeRect r{};
+    while (in >> name >> r.x >> r.y >> r.width >> r.height) {
+        probes[name] = r;
+    }
+    return probes;
+}
+
+TEST_F(DesktopSceneTest, ClicksTypingAndEscapeReachTheScene) {
+    const std::string probeFile = (dir_ / "input.txt").string();
+    int appOut = -1;
+    const pid_t app = display_->Spawn({BG_SCENE_TEST_PROGRAM, "--pose", "view0", "--size",
+                                       std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                       "--probe", probeFile, "--record-input"},
+                                      appOut);
+    ASSERT_GT(app, 0);
+    std::string buffer;
+    std::string line;
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    ASSERT_EQ(line, "ready");
+
+    int searchOut = -1;
+    const pid_t search = display_->Spawn(
+        {"xdotool", "search", "--sync", "--name", "backgammon-scene-test"}, searchOut);
+    std::string searchBuffer;
+    std::string window;
+    ASSERT_TRUE(ReadLine(searchOut, searchBuffer, window));
+    close(searchOut);
+    waitpid(search, nullptr, 0);
+
+    const auto probes = ReadProbes(probeFile);
+    const ProbeRect field = probes.at("NameField");
+    const ProbeRect checker = probes.at("white-checker");
+    auto at = [](float v) { return std::to_string(static_cast<int>(v)); };
+    // One xdotool run per step: "type" takes every later argument as text.
+    const std::vector<std::vector<std::string>> steps = {
+        {"mousemove", "--window", window, at(field.x + field.width / 2),
+         at(field.y + field.height / 2), "click", "1"},
+        {"type", "Ab"},
+        {"key", "BackSpace"},
+        {"type", "c"},
+        {"key", "Return"},
+        {"key", "Escape"},
+        {"mousemove", "--window", window, at(checker.x), at(checker.y), "click", "1"},
+    };
+    for (std::vector<std::string> step : steps) {
+        step.insert(step.begin(), "xdotool");
+        EXPECT_EQ(display_->Run(step), 0) << step[1];
+    }
+
+    const std::vector<std::string> expected = {"focus",   "text A", "text Ab", "text A",
+                                               "text Ac", "end Ac", "back",    "tap WhiteChecker"};
+    std::vector<std::string> seen;
+    while (seen.size() < expected.size() && ReadLine(appOut, buffer, line)) {
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, expected);
+    kill(app, SIGTERM);
+    close(appOut);
+    waitpid(app, nullptr, 0);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ struct Probe {
 class TestScene {
 public:
     void Build(engine::Scene& scene, Pose pose);
+    // The white checker on point 5 (null in the menu pose).
+    engine::SceneObject* WhiteChecker() const { return whiteChecker_; }
     // Where the key places appear on a screen of `screenSize` pixels (call after Load).
     std::vector<Probe> Probes(const engine::Scene& scene) const;
 

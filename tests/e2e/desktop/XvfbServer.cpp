@@ -50,26 +50,55 @@ XvfbServer::~XvfbServer() {
     }
 }
 
+namespace {
+
+[[noreturn]] void Exec(const std::string& display, const std::vector<std::string>& argv) {
+    setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+}  // namespace
+
 int XvfbServer::Run(const std::vector<std::string>& argv) const {
     const pid_t child = fork();
     if (child < 0) {
         return -1;
     }
     if (child == 0) {
-        setenv("DISPLAY", display_.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        Exec(display_, argv);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+pid_t XvfbServer::Spawn(const std::vector<std::string>& argv, int& stdoutFd) const {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        Exec(display_, argv);
+    }
+    close(fds[1]);
+    stdoutFd = fds[0];
+    return child;
 }
 
 }  // namespace bg::e2e
