@@ -77,7 +77,17 @@ void BM_AISelectMoveCorpus(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        Report(state, DecisionMicroseconds(FastChoice), "");
+        const std::vector<double> times = DecisionMicroseconds(FastChoice);
+        Report(state, times, "");
+        // The same over the decisions with a real choice (two or more moves listed).
+        std::vector<double> choices;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            if (Corpus()[i].moves.size() >= 2) {
+                choices.push_back(times[i]);
+            }
+        }
+        Report(state, choices, "choice_");
+        state.counters["choice_decisions"] = static_cast<double>(choices.size());
     }
     Report(state, DecisionMicroseconds(ReferenceChoice), "plain_");
     std::size_t mismatches = 0;
