@@ -57,6 +57,7 @@ void MatchFixture::StartQuietMatch(Game::GameType type) {
     StartMatch(type, 1);
     game->StopMatchSequences();
     game->cup->SetActive(false);
+    game->cupOn = false;
     game->firstRoll = false;
 }
 
