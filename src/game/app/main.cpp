@@ -47,7 +47,10 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options) {
     InstallAds(ads, built);
     app.Step(options.frames > 0 ? options.frames : kDefaultHeadlessFrames);
     for (const auto& shown : app.ShownTexts()) {
-        std::printf("%s\n", shown.text.c_str());
+        // Closed panels (scaled to nothing) still hold their labels; they are not seen.
+        if (shown.rect.width > 0.0f && shown.rect.height > 0.0f && !shown.text.empty()) {
+            std::printf("%s\n", shown.text.c_str());
+        }
     }
     return 0;
 }
