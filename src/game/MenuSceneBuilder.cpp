@@ -33,7 +33,8 @@ constexpr int kKeyColumns = 8;
 constexpr float kEmojiButtonSize = 96.0f;
 constexpr float kBubbleSize = 150.0f;
 constexpr std::size_t kNameCharacterLimit = 20;
-constexpr std::size_t kJoinCodeLength = 6;
+// Room for a six-character code with a few spaces around it (they are trimmed).
+constexpr std::size_t kJoinCodeLimit = 12;
 
 // The characters of a lobby code: no 0/O or 1/I/L, which read alike.
 constexpr const char* kJoinCodeAlphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
@@ -128,7 +129,7 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     game.nameInput1 = &Field(scene, "NameInput1", root, Vec2(0.0f, 140.0f), kNameCharacterLimit);
     game.nameInput2 = &Field(scene, "NameInput2", root, Vec2(0.0f, 0.0f), kNameCharacterLimit);
     game.joinCodeInputText =
-        &Field(scene, "JoinCodeInput", root, Vec2(0.0f, 0.0f), kJoinCodeLength);
+        &Field(scene, "JoinCodeInput", root, Vec2(0.0f, 0.0f), kJoinCodeLimit);
     for (engine::InputField* name : {game.nameInput1, game.nameInput2}) {
         name->Object().AddComponent<ClearInputField>().input = name;
         name->onEndEdit.Subscribe(

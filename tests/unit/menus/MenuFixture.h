@@ -16,7 +16,9 @@
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "online/MyNetworkManager.h"
+#include "online/OnlineServices.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/net/BeastNetwork.h"
 
 namespace bg {
 
@@ -28,9 +30,17 @@ public:
         app = std::make_unique<platform::HeadlessApp>(1920, 1080, preferences);
         app->System().deviceLanguage = deviceLanguage;
         app->GetScene().GetRandom().Seed(7);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, services.get());
         game = &built.game;
+        networkManager = &built.networkManager;
         app->Step();
+    }
+    // The real online services, pointed at a loopback port where no service listens: the
+    // online calls start (and fail later) without any server.
+    void OpenWithUnreachableService() {
+        network = std::make_unique<platform::net::BeastNetwork>();
+        services = std::make_unique<OnlineServices>(*network, "http://127.0.0.1:9");
+        Open();
     }
 
     void Press(engine::SceneObject* button) { ASSERT_TRUE(app->PressButton(*button)); }
@@ -70,8 +80,12 @@ public:
 
     void TestBody() override {}
 
+    // Declared first: the network and services outlive the scene that uses them.
+    std::unique_ptr<platform::net::BeastNetwork> network;
+    std::unique_ptr<OnlineServices> services;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
+    MyNetworkManager* networkManager = nullptr;
 };
 
 }  // namespace bg

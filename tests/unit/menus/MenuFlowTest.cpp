@@ -186,6 +186,29 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
     }
 }
 
+TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
+    OpenWithUnreachableService();
+    struct Case {
+        std::string typed;
+        std::string passed;
+    };
+    for (const Case& c : {Case{"  K7PX2Q ", "K7PX2Q"}, Case{"", ""}}) {
+        Option(1);
+        Option(4);
+        game->joinCodeInputText->SetText(c.typed);
+        Press(game->playButton);
+        EXPECT_TRUE(networkManager->isLan);
+        EXPECT_EQ(networkManager->code, c.passed);
+        EXPECT_TRUE(game->loading);
+        Press(game->backButton);
+    }
+    // The open search passes no code whatever the hidden field holds.
+    Option(2);
+    Press(game->playButton);
+    EXPECT_FALSE(networkManager->isLan);
+    EXPECT_EQ(networkManager->code, "");
+}
+
 TEST_F(MenuScreens, TheOpeningHidesTheMenuAndTheFirstRollComesAfterTwoPointSevenSeconds) {
     Open();
     Option(0);
