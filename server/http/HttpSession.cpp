@@ -95,16 +95,15 @@ void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
     }
     if (ec) {
         // Malformed or oversize input: answer once, then close.
-        const ApiError error =
+        ApiResponse response =
             ec == http::error::body_limit
                 ? ApiError(413, "payload_too_large", "payload too large: the limit is 16384 bytes")
-                : ApiError::BadRequest("malformed HTTP request");
-        if (ec == http::error::header_limit) {
-            Answer(ApiError(431, "bad_request", "bad request: headers too large").ToResponse(),
-                   false);
-        } else {
-            Answer(error.ToResponse(), false);
-        }
+                      .ToResponse()
+            : ec == http::error::header_limit
+                ? ApiError(431, "bad_request", "bad request: headers too large").ToResponse()
+                : ApiError::BadRequest("malformed HTTP request").ToResponse();
+        deps_.context.metrics.CountRequest(response.route, response.status, 0);
+        Answer(std::move(response), false);
         return;
     }
     Request request = parser_->release();

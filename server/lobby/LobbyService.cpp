@@ -14,11 +14,11 @@ const std::string kLobbyNotFound = "lobby not found";
 const std::string kHostOnly = "only the lobby host may do this";
 
 template <class T>
-const T& Checked(const StoreResult<T>& result, const std::string& forbidden = kHostOnly) {
+T Checked(StoreResult<T> result, const std::string& forbidden = kHostOnly) {
     if (!result.Ok()) {
         ThrowStoreError(result.Error(), kLobbyNotFound, forbidden, "lobby_full");
     }
-    return result.Value();
+    return std::move(result.Value());
 }
 
 ApiResponse Record(int status, const Lobby& lobby) {
@@ -43,14 +43,14 @@ ApiResponse LobbyService::Create(const ApiRequest& request, const std::string& p
     auto created = context_.store.CreateLobby(
         std::move(draft), [] { return crypto::RandomCode(LobbyRequests::kCodeLength); },
         context_.limits.maxLobbies);
-    return Record(201, Checked(created));
+    return Record(201, Checked(std::move(created)));
 }
 
 ApiResponse LobbyService::Query(const ApiRequest& request) {
     const LobbyQuery query = LobbyRequests::ParseQuery(request.body);
-    const auto found = context_.store.QueryLobbies(query.filters, query.count);
+    const auto found = Checked(context_.store.QueryLobbies(query.filters, query.count));
     nlohmann::json results = nlohmann::json::array();
-    for (const Lobby& lobby : Checked(found)) {
+    for (const Lobby& lobby : found) {
         results.push_back(LobbyJson(lobby, LobbyView::Query));
     }
     return {200, nlohmann::json{{"results", std::move(results)}}.dump()};
@@ -81,7 +81,7 @@ ApiResponse LobbyService::Heartbeat(const ApiRequest& request, const std::string
 }
 
 ApiResponse LobbyService::Get(const std::string& id, const std::string& playerId) {
-    const Lobby& lobby = Checked(context_.store.GetLobby(id));
+    const Lobby lobby = Checked(context_.store.GetLobby(id));
     if (!lobby.HasMember(playerId)) {
         throw ApiError::Forbidden("only lobby members may read this lobby");
     }

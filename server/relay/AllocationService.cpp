@@ -16,11 +16,11 @@ const std::string kNotFound = "allocation not found";
 const std::string kCreatorOnly = "only the allocation's creator may do this";
 
 template <class T>
-const T& Checked(const StoreResult<T>& result, const std::string& notFound = kNotFound) {
+T Checked(StoreResult<T> result, const std::string& notFound = kNotFound) {
     if (!result.Ok()) {
         ThrowStoreError(result.Error(), notFound, kCreatorOnly, "allocation_full");
     }
-    return result.Value();
+    return std::move(result.Value());
 }
 
 nlohmann::json AllocationJson(const Allocation& allocation, bool secure) {
@@ -63,14 +63,14 @@ ApiResponse AllocationService::Create(const ApiRequest& request, const std::stri
                    request.remoteAddress);
     Allocation allocation = NewParticipant(playerId);
     allocation.maxConnections = static_cast<int>(maxConnections);
-    const auto& created =
+    const auto created =
         Checked(context_.store.CreateAllocation(allocation, context_.limits.maxAllocations));
     return {201, AllocationJson(created, context_.relay.secure).dump()};
 }
 
 ApiResponse AllocationService::JoinCode(const std::string& allocationId,
                                         const std::string& playerId) {
-    const auto& code = Checked(context_.store.JoinCode(
+    const auto code = Checked(context_.store.JoinCode(
         allocationId, playerId, [] { return crypto::RandomCode(kJoinCodeLength); }));
     return {200, nlohmann::json{{"joinCode", code}}.dump()};
 }
@@ -85,7 +85,7 @@ ApiResponse AllocationService::Join(const ApiRequest& request, const std::string
     if (!code) {
         throw ApiError::NotFound("join code not found");
     }
-    const auto& joined = Checked(context_.store.JoinAllocation(*code, NewParticipant(playerId)),
+    const auto joined = Checked(context_.store.JoinAllocation(*code, NewParticipant(playerId)),
                                  "join code not found");
     nlohmann::json json = AllocationJson(joined, context_.relay.secure);
     json["hostConnectionData"] = crypto::Base64(joined.hostConnectionData);

@@ -1,0 +1,122 @@
+#include "RelayClient.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <stdexcept>
+
+namespace bg::server::testing {
+
+namespace beast = boost::beast;
+namespace net = boost::asio;
+namespace websocket = beast::websocket;
+
+struct RelayClient::Impl {
+    net::io_context ioc;
+    websocket::stream<beast::tcp_stream> ws{ioc};
+};
+
+RelayClient::RelayClient(int port) : impl_(std::make_unique<Impl>()) {
+    beast::get_lowest_layer(impl_->ws).connect(net::ip::tcp::endpoint(
+        net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+    impl_->ws.handshake("127.0.0.1", "/v1/relay/ws");
+    impl_->ws.binary(true);
+    impl_->ws.read_message_max(1 << 20);
+    const Frame challenge = Read();
+    if (challenge.type != 0x01 || challenge.payload.size() != 32) {
+        throw std::runtime_error("no challenge");
+    }
+    nonce_ = challenge.payload;
+}
+
+RelayClient::~RelayClient() = default;
+
+std::string RelayClient::Decode64(const std::string& text) {
+    std::string out(text.size(), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0) {
+        throw std::runtime_error("bad base64");
+    }
+    std::size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    out.resize(static_cast<std::size_t>(n) - padding);
+    return out;
+}
+
+std::string RelayClient::Frame5(std::uint8_t type, std::uint32_t peer, const std::string& payload) {
+    std::string frame(1, static_cast<char>(type));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        frame.push_back(static_cast<char>((peer >> shift) & 0xff));
+    }
+    return frame + payload;
+}
+
+void RelayClient::SendBind(const nlohmann::json& allocation, const std::string& keyOverride) {
+    const std::string id = Decode64(allocation.at("allocationIdBytes"));
+    const std::string connection = Decode64(allocation.at("connectionData"));
+    const std::string key = keyOverride.empty() ? Decode64(allocation.at("key")) : keyOverride;
+    const std::string message = "bg-relay-bind" + nonce_ + id + connection;
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
+    Send(kBind, 0, id + connection + std::string(reinterpret_cast<char*>(mac), length));
+}
+
+std::uint32_t RelayClient::Bind(const nlohmann::json& allocation) {
+    SendBind(allocation);
+    const Frame bound = Read();
+    if (bound.type != kBound) {
+        throw std::runtime_error("not bound");
+    }
+    return bound.peer;
+}
+
+void RelayClient::Send(std::uint8_t type, std::uint32_t peer, const std::string& payload) {
+    SendBytes(Frame5(type, peer, payload));
+}
+
+void RelayClient::SendBytes(const std::string& bytes) {
+    impl_->ws.write(net::buffer(bytes));
+}
+
+Frame RelayClient::Read() {
+    beast::flat_buffer buffer;
+    impl_->ws.read(buffer);
+    const std::string bytes = beast::buffers_to_string(buffer.data());
+    if (bytes.size() < 5) {
+        throw std::runtime_error("short frame");
+    }
+    Frame frame;
+    frame.type = static_cast<std::uint8_t>(bytes[0]);
+    for (int i = 1; i < 5; ++i) {
+        frame.peer =
+            (frame.peer << 8) | static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
+    }
+    frame.payload = bytes.substr(5);
+    return frame;
+}
+
+int RelayClient::ReadUntilClosed() {
+    try {
+        for (;;) {
+            Read();
+        }
+    } catch (const boost::system::system_error&) {
+        return impl_->ws.reason().code;
+    }
+}
+
+void RelayClient::Close() {
+    impl_->ws.close(websocket::close_code::normal);
+}
+
+}  // namespace bg::server::testing

@@ -1,0 +1,49 @@
+// A blocking relay WebSocket client for tests: reads the challenge, binds with the
+// allocation's key, sends and receives frames, and reports the close code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bg::server::testing {
+
+struct Frame {
+    std::uint8_t type = 0;
+    std::uint32_t peer = 0;
+    std::string payload;
+};
+
+class RelayClient {
+public:
+    static constexpr std::uint8_t kBind = 0x02, kBound = 0x03, kData = 0x10, kConnected = 0x20,
+                                  kDisconnected = 0x21, kPing = 0x30, kPong = 0x31;
+
+    // Connects and reads the server's challenge.
+    explicit RelayClient(int port);
+    ~RelayClient();
+
+    // Sends BIND for `allocation` (an allocation answer); `keyOverride` signs with another key.
+    void SendBind(const nlohmann::json& allocation, const std::string& keyOverride = "");
+    // Binds and reads BOUND; answers the client id.
+    std::uint32_t Bind(const nlohmann::json& allocation);
+    void Send(std::uint8_t type, std::uint32_t peer, const std::string& payload = "");
+    void SendBytes(const std::string& bytes);
+    // The next frame; throws boost::system::system_error when the connection closes.
+    Frame Read();
+    // Reads until the server closes; answers the close code (0 when none was given).
+    int ReadUntilClosed();
+    void Close();
+
+    static std::string Decode64(const std::string& text);
+    static std::string Frame5(std::uint8_t type, std::uint32_t peer, const std::string& payload);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string nonce_;
+};
+
+}  // namespace bg::server::testing
