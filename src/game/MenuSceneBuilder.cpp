@@ -126,10 +126,17 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
 }
 
 void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
+    // The play button comes first: the keypad (a child of the join-code field) must lie
+    // over it.
+    engine::SceneObject& play =
+        PictureButton(scene, "PlayButton", root, Vec2(0.5f), Vec2(0.0f, -220.0f), kPlayButtonSize,
+                      "play", [&game] { game.PlayButtonPressed(); });
+    play.SetActive(false);
+    game.playButton = &play;
+    game.playButtonSprites = {"play", "join"};
     game.nameInput1 = &Field(scene, "NameInput1", root, Vec2(0.0f, 140.0f), kNameCharacterLimit);
     game.nameInput2 = &Field(scene, "NameInput2", root, Vec2(0.0f, 0.0f), kNameCharacterLimit);
-    game.joinCodeInputText =
-        &Field(scene, "JoinCodeInput", root, Vec2(0.0f, 0.0f), kJoinCodeLimit);
+    game.joinCodeInputText = &Field(scene, "JoinCodeInput", root, Vec2(0.0f, 0.0f), kJoinCodeLimit);
     for (engine::InputField* name : {game.nameInput1, game.nameInput2}) {
         name->Object().AddComponent<ClearInputField>().input = name;
         name->onEndEdit.Subscribe(
@@ -139,13 +146,6 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     for (engine::InputField* field : {game.nameInput1, game.nameInput2, game.joinCodeInputText}) {
         field->Object().SetActive(false);
     }
-
-    engine::SceneObject& play =
-        PictureButton(scene, "PlayButton", root, Vec2(0.5f), Vec2(0.0f, -220.0f), kPlayButtonSize,
-                      "play", [&game] { game.PlayButtonPressed(); });
-    play.SetActive(false);
-    game.playButton = &play;
-    game.playButtonSprites = {"play", "join"};
 }
 
 void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& root) {
@@ -180,16 +180,21 @@ void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& r
     game.joinCodePanel = &panel;
 }
 
-void BuildKeypad(engine::Scene& scene, Game& game, engine::SceneObject& root) {
+void BuildKeypad(engine::Scene& scene, Game& game) {
     const std::string alphabet = kJoinCodeAlphabet;
     const int keys = static_cast<int>(alphabet.size()) + 1;  // and the close key
     const int rows = (keys + kKeyColumns - 1) / kKeyColumns;
     const Vec2 size(kKeyColumns * kKeySpacing + 20.0f, rows * kKeySpacing + 20.0f);
-    // Hangs just below the join-code field and covers the play button, so the keypad is
-    // closed (and a short code discarded) before play can be pressed.
-    engine::SceneObject& keypad = Node(scene, "JoinCodeKeyboard", root, Vec2(0.5f),
-                                       Vec2(0.0f, -kFieldSize.y * 0.5f - 10.0f), size);
+    // A child of the join-code field: it hangs just below the field, goes away with it (so
+    // it never covers the top menu after back), and covers the play button while open, so
+    // the keypad is closed (and a short code discarded) before play can be pressed.
+    engine::SceneObject& field = game.joinCodeInputText->Object();
+    engine::SceneObject& keypad =
+        Node(scene, "JoinCodeKeyboard", field, Vec2(0.5f, 0.0f), Vec2(0.0f, -10.0f), size);
     keypad.Rect()->pivot = Vec2(0.5f, 1.0f);
+    // Its own button without a handler takes the taps between the keys, which would
+    // otherwise reach the field (and restart the code) or the play button beneath.
+    keypad.AddComponent<engine::Button>();
     keypad.AddComponent<engine::Image>().color = kPanelColor;
     for (int k = 0; k < keys; ++k) {
         const Vec2 place(
@@ -256,7 +261,7 @@ void MenuSceneBuilder::Build(engine::Scene& scene, Game& game, engine::SceneObje
     BuildMenu(scene, game, canvasRoot);
     BuildSetup(scene, game, canvasRoot);
     BuildEmojis(scene, game, canvasRoot);
-    BuildKeypad(scene, game, canvasRoot);
+    BuildKeypad(scene, game);
 }
 
 }  // namespace bg

@@ -163,6 +163,20 @@ TEST_F(MenuPlayer, FiveCharactersAreDiscardedOnCloseAndSixSwitchThePlayPicture) 
         EXPECT_EQ(game->joinCodeInputText->Text(), c.kept);
         EXPECT_EQ(Picture(game->playButton), c.picture);
     }
+    // Open, the keypad lies over the play button and takes the taps between its keys.
+    ASSERT_TRUE(app->TapObject(game->joinCodeInputText->Object()));
+    key("KeyA");
+    EXPECT_NE(app->GetScene().TapTarget(app->ScreenRectOf(*game->playButton).Center()),
+              game->playButton);
+    const engine::ScreenRect pad = app->ScreenRectOf(*keypad);
+    const engine::Vec2 margin(pad.x + 3.0f, pad.y + pad.height * 0.5f);
+    EXPECT_EQ(app->GetScene().TapTarget(margin), keypad);
+    app->TapScreen(margin);
+    EXPECT_EQ(game->joinCodeInputText->Text(), "A");
+    // Back with the keypad open: it goes with the field and covers no menu button.
+    Press(game->backButton);
+    EXPECT_FALSE(keypad->IsShown());
+    EXPECT_TRUE(app->TapObject(*game->optionButtons[2]));
     // Every option button sets the play picture again.
     Press(game->backButton);
     Option(0);
