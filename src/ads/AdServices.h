@@ -30,10 +30,6 @@ public:
                         const AdSettings& settings, engine::SceneObject& privacyButton,
                         engine::SceneObject& privacyOptionsButton);
 
-    const AdSettings& Settings() const { return settings_; }
-    HouseAdSdk& Ads() { return ads_; }
-    ConsentProvider& Consent() { return consent_; }
-
 private:
     AdSettings settings_;
     HouseAdSdk ads_;

@@ -35,9 +35,6 @@ public:
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override;
     void ShowPrivacyOptionsForm(FormErrorCallback onDone) override;
 
-    // The form on screen, else null.
-    ConsentFormView* Form() const { return form_; }
-
 private:
     bool HasChoice() const;
     void OpenForm(bool privacyOptions, FormErrorCallback onDone);

@@ -31,11 +31,6 @@ bool ScriptedConsentSdk::FinishPrivacyOptionsForm(const std::optional<FormError>
     return FinishOldest(pendingPrivacyOptionsForms_, error);
 }
 
-bool ScriptedConsentSdk::HasPendingCompletions() const {
-    return !pendingInfoUpdates_.empty() || !pendingConsentForms_.empty() ||
-           !pendingPrivacyOptionsForms_.empty();
-}
-
 bool ScriptedConsentSdk::FinishOldest(std::deque<FormErrorCallback>& pending,
                                       const std::optional<FormError>& error) {
     if (pending.empty()) {

@@ -34,8 +34,6 @@ public:
     bool FinishConsentForm(const std::optional<FormError>& error = std::nullopt);
     bool FinishPrivacyOptionsForm(const std::optional<FormError>& error = std::nullopt);
 
-    bool HasPendingCompletions() const;
-
 private:
     static bool FinishOldest(std::deque<FormErrorCallback>& pending,
                              const std::optional<FormError>& error);

@@ -11,7 +11,6 @@ bool ScriptedInterstitialAd::CanShowAd() const {
 
 void ScriptedInterstitialAd::Show() {
     ++showCount;
-    onScreen_ = !destroyed;
 }
 
 InterstitialAd::ListenerId ScriptedInterstitialAd::AddClosedListener(
@@ -27,12 +26,10 @@ void ScriptedInterstitialAd::RemoveClosedListener(ListenerId id) {
 
 void ScriptedInterstitialAd::Destroy() {
     destroyed = true;
-    onScreen_ = false;
     closedListeners_.clear();
 }
 
 void ScriptedInterstitialAd::Close() {
-    onScreen_ = false;
     // Copied first: a listener typically destroys this ad, which clears the listeners.
     std::vector<std::function<void()>> listeners;
     for (const auto& [id, listener] : closedListeners_) {

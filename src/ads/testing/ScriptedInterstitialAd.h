@@ -26,12 +26,10 @@ public:
     // The user dismisses the ad: every closed listener runs.
     void Close();
     int ClosedListenerCount() const { return static_cast<int>(closedListeners_.size()); }
-    bool IsOnScreen() const { return onScreen_; }
 
 private:
     std::map<ListenerId, std::function<void()>> closedListeners_;
     ListenerId nextListenerId_ = 1;
-    bool onScreen_ = false;
 };
 
 }  // namespace bg
