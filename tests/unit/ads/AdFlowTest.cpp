@@ -152,6 +152,11 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_TRUE(ad->destroyed);
         ASSERT_EQ(ads.PendingLoads(), 1);
         ad = ads.FinishLoad();
+        // The opening runs from the close: the first roll comes 2.7 s later.
+        app->StepSeconds(2.6f);
+        EXPECT_FALSE(game->cupOn);
+        app->StepSeconds(0.2f);
+        EXPECT_TRUE(game->cupOn);
 
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
