@@ -7,15 +7,17 @@
 #include <coroutine>
 namespace bg::engine::coro {
 using std::coroutine_handle;
-using std::noop_coroutine;
 using std::suspend_always;
 using std::suspend_never;
 }  // namespace bg::engine::coro
 #else
 #include <experimental/coroutine>
+#if defined(__clang__)
+// clang 14 warns on every coroutine that the experimental library will go away in 15.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace bg::engine::coro {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace bg::engine::coro

@@ -23,23 +23,32 @@ namespace detail {
 // Root tasks report their end to the scheduler; awaited tasks continue their awaiter.
 void ReportRootFinished(const TaskContext& context, std::exception_ptr failure) noexcept;
 
+// Tasks hand control back and forth without symmetric transfer (which needs tail calls that
+// some targets, e.g. WebAssembly without the tail-call feature, lack): an awaited task is
+// resumed from its awaiter; if it finishes at once the awaiter does not suspend, otherwise
+// its end resumes the awaiter.
 struct PromiseBase {
     TaskContext context;
     coro::coroutine_handle<> continuation;
     std::exception_ptr exception;
+    bool starting = false;  // inside the awaiter's first resume
+    bool finishedWhileStarting = false;
 
     coro::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <typename Promise>
-        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<Promise> handle) noexcept {
+        void await_suspend(coro::coroutine_handle<Promise> handle) noexcept {
             PromiseBase& promise = handle.promise();
-            if (promise.continuation) {
-                return promise.continuation;
+            if (!promise.continuation) {
+                ReportRootFinished(promise.context, promise.exception);
+            } else if (promise.starting) {
+                promise.finishedWhileStarting = true;  // the awaiter goes on by itself
+            } else {
+                // May destroy this frame (the awaiter owns it); nothing here touches it after.
+                promise.continuation.resume();
             }
-            ReportRootFinished(promise.context, promise.exception);
-            return coro::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };
@@ -104,10 +113,14 @@ public:
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         template <typename Promise>
-        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<Promise> parent) noexcept {
-            child.promise().continuation = parent;
-            child.promise().context = parent.promise().context;
-            return child;
+        bool await_suspend(coro::coroutine_handle<Promise> parent) noexcept {
+            promise_type& promise = child.promise();
+            promise.continuation = parent;
+            promise.context = parent.promise().context;
+            promise.starting = true;
+            child.resume();
+            promise.starting = false;
+            return !promise.finishedWhileStarting;  // finished at once: no suspension
         }
         T await_resume() { return child.promise().TakeResult(); }
     };

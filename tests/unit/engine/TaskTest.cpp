@@ -129,5 +129,40 @@ TEST_F(TaskTest, ATaskMayWaitForTimeAndForServicesInTurn) {
     EXPECT_EQ(loop.beats, 2);
 }
 
+Task<int> Immediate(int value) {
+    co_return value;
+}
+
+Task<void> SumImmediates(int count, long long& sum) {
+    for (int i = 0; i < count; ++i) {
+        sum += co_await Immediate(i);
+    }
+}
+
+TEST_F(TaskTest, TasksThatFinishAtOnceDoNotGrowTheStack) {
+    long long sum = 0;
+    app.GetScene().StartSequence(SumImmediates(200000, sum));
+    EXPECT_EQ(sum, 200000LL * 199999LL / 2);
+}
+
+Task<int> Failing() {
+    throw ServiceError("lobby not found");
+    co_return 0;
+}
+
+Task<void> CatchNested(std::string& caught) {
+    try {
+        co_await Failing();
+    } catch (const ServiceError& error) {
+        caught = error.what();
+    }
+}
+
+TEST_F(TaskTest, AnImmediateFailureReachesTheAwaiter) {
+    std::string caught;
+    app.GetScene().StartSequence(CatchNested(caught));
+    EXPECT_EQ(caught, "lobby not found");
+}
+
 }  // namespace
 }  // namespace bg::engine
