@@ -60,8 +60,9 @@ void Log::Write(LogLevel level, std::string_view message, std::initializer_list<
     line["ts"] = TimeText(nowMs);
     line["level"] = LevelName(level);
     line["msg"] = message;
-    for (const auto& [key, value] : fields) {
-        std::visit([&](const auto& v) { line[std::string(key)] = v; }, value);
+    for (const Field& field : fields) {
+        const std::string key(field.first);
+        std::visit([&](const auto& v) { line[key] = v; }, field.second);
     }
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -180,7 +180,8 @@ StoreResult<std::vector<Lobby>> MemoryStore::QueryLobbies(const std::vector<Lobb
                                                           std::size_t count) {
     std::lock_guard lock(lobbyMutex_);
     std::vector<Lobby> found;
-    for (const auto& [seq, lobby] : lobbies_) {
+    for (const auto& entry : lobbies_) {
+        const Lobby& lobby = entry.second;
         if (found.size() >= count) {
             break;
         }

@@ -1,0 +1,11 @@
+# The transport-free sources of the server (parsing, validation, store, services), shared
+# by the server's own build and the fuzzer's clang build.
+set(BG_SERVER_CORE_SOURCES
+  core/Crypto.cpp core/Log.cpp core/Metrics.cpp core/RateLimiter.cpp core/ServiceContext.cpp
+  core/StoreErrors.cpp core/SystemClock.cpp core/TimeText.cpp
+  http/ApiError.cpp http/JsonFields.cpp http/Router.cpp
+  store/LobbyFilter.cpp store/MemoryStore.cpp
+  auth/AuthService.cpp
+  lobby/LobbyJson.cpp lobby/LobbyRequests.cpp lobby/LobbyService.cpp
+  relay/AllocationService.cpp relay/RelayFrame.cpp relay/RelayHub.cpp
+  app/Api.cpp)

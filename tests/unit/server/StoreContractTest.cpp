@@ -1,0 +1,167 @@
+// The store contract: every implementation answers these the same way. Each operation
+// is atomic, so concurrent joins never overfill a lobby.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "server/store/MemoryStore.h"
+
+namespace bg::server {
+namespace {
+
+using StoreFactory = std::function<std::unique_ptr<Store>()>;
+
+class StoreContractTest : public ::testing::TestWithParam<StoreFactory> {
+protected:
+    std::unique_ptr<Store> store = GetParam()();
+    int codes = 0;
+    Store::CodeGenerator newCode = [this] { return "CODE" + std::to_string(10 + codes++); };
+
+    Lobby Draft(const std::string& id, int maxPlayers, std::int64_t now = 0) {
+        Lobby lobby;
+        lobby.id = id;
+        lobby.name = "Match";
+        lobby.hostId = "host";
+        lobby.maxPlayers = maxPlayers;
+        lobby.players = {{"host", now}};
+        lobby.createdMs = lobby.updatedMs = lobby.heartbeatMs = now;
+        return lobby;
+    }
+    Allocation NewAllocation(const std::string& id, int maxConnections, std::int64_t now = 0) {
+        Allocation a;
+        a.id = id;
+        a.idBytes = "bytes-" + id;
+        a.creatorId = "host";
+        a.maxConnections = maxConnections;
+        a.createdMs = now;
+        return a;
+    }
+};
+
+TEST_P(StoreContractTest, ConcurrentJoinsFillALobbyExactly) {
+    ASSERT_TRUE(store->CreateLobby(Draft("L", 8), newCode, 10).Ok());
+    std::atomic<int> joined{0}, full{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                auto r = store->JoinLobbyById("L", "p" + std::to_string(t * 100 + i), 1);
+                (r.Ok() ? joined : full)++;
+                if (!r.Ok()) {
+                    EXPECT_EQ(r.Error(), StoreError::Full);
+                }
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(joined.load(), 7);
+    EXPECT_EQ(full.load(), 193);
+    EXPECT_EQ(store->GetLobby("L").Value().AvailableSlots(), 0);
+}
+
+TEST_P(StoreContractTest, JoinAnswersByStateAndCodesStayUnique) {
+    // A generator that repeats itself must still give unique codes.
+    Store::CodeGenerator repeating = [n = 0]() mutable { return n++ < 2 ? "SAME22" : "OTHER2"; };
+    auto a = store->CreateLobby(Draft("A", 2), repeating, 10);
+    auto b = store->CreateLobby(Draft("B", 2), repeating, 10);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    EXPECT_NE(a.Value().code, b.Value().code);
+
+    Lobby priv = Draft("P", 2);
+    priv.isPrivate = true;
+    store->CreateLobby(priv, newCode, 10);
+    EXPECT_EQ(store->JoinLobbyById("P", "g", 1).Error(), StoreError::NotFound);
+    EXPECT_TRUE(store->JoinLobbyByCode(store->GetLobby("P").Value().code, "g", 1).Ok());
+    EXPECT_EQ(store->JoinLobbyByCode(store->GetLobby("P").Value().code, "h", 1).Error(),
+              StoreError::Full);
+    EXPECT_TRUE(store->JoinLobbyByCode(store->GetLobby("P").Value().code, "g", 1).Ok());
+
+    ASSERT_TRUE(store->SetLocked("A", "host", true, 1).Ok());
+    EXPECT_EQ(store->JoinLobbyById("A", "g", 1).Error(), StoreError::Locked);
+    EXPECT_EQ(store->SetLocked("A", "g", false, 1).Error(), StoreError::Forbidden);
+    EXPECT_EQ(store->JoinLobbyById("nope", "g", 1).Error(), StoreError::NotFound);
+    EXPECT_EQ(store->CreateLobby(Draft("C", 2), newCode, 3).Error(), StoreError::Capacity);
+}
+
+TEST_P(StoreContractTest, LeavingHostingAndExpiry) {
+    store->CreateLobby(Draft("L", 3), newCode, 10);
+    store->JoinLobbyById("L", "g", 5);
+    EXPECT_EQ(store->Heartbeat("L", "g", 5).Error(), StoreError::Forbidden);
+    EXPECT_EQ(store->DeleteLobby("L", "g").Error(), StoreError::Forbidden);
+    EXPECT_EQ(store->RemovePlayer("L", "g", "host", 5).Error(), StoreError::Forbidden);
+    ASSERT_TRUE(store->RemovePlayer("L", "host", "host", 6).Ok());
+    EXPECT_EQ(store->GetLobby("L").Value().hostId, "g");
+    ASSERT_TRUE(store->RemovePlayer("L", "g", "g", 7).Ok());
+    EXPECT_EQ(store->GetLobby("L").Error(), StoreError::NotFound);
+
+    store->CreateLobby(Draft("Old", 2, 0), newCode, 10);
+    store->CreateLobby(Draft("New", 2, 0), newCode, 10);
+    store->Heartbeat("New", "host", 20000);
+    store->ExpireLobbies(10000);
+    EXPECT_EQ(store->GetLobby("Old").Error(), StoreError::NotFound);
+    EXPECT_TRUE(store->GetLobby("New").Ok());
+    EXPECT_EQ(store->LobbyCount(), 1);
+}
+
+TEST_P(StoreContractTest, QueryListsPublicMatchesOldestFirst) {
+    for (const char* id : {"a", "b", "c"}) {
+        store->CreateLobby(Draft(id, 2), newCode, 10);
+    }
+    Lobby priv = Draft("p", 2);
+    priv.isPrivate = true;
+    store->CreateLobby(priv, newCode, 10);
+    store->JoinLobbyById("b", "g", 1);
+    const std::vector<LobbyFilter> open = {{"availableSlots", LobbyFilter::Op::Eq, "1"}};
+    auto found = store->QueryLobbies(open, 10).Value();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].id, "a");
+    EXPECT_EQ(found[1].id, "c");
+    EXPECT_EQ(store->QueryLobbies({}, 1).Value().size(), 1u);
+}
+
+TEST_P(StoreContractTest, TokensExpireWhenIdle) {
+    store->PutToken({"hash", "player", 0});
+    EXPECT_EQ(store->UseToken("hash", 50, 100).Value(), "player");
+    EXPECT_EQ(store->UseToken("hash", 149, 100).Value(), "player");
+    EXPECT_EQ(store->UseToken("hash", 249, 100).Error(), StoreError::NotFound);
+    EXPECT_EQ(store->UseToken("other", 0, 100).Error(), StoreError::NotFound);
+}
+
+TEST_P(StoreContractTest, AllocationsJoinBindAndRelease) {
+    ASSERT_TRUE(store->CreateAllocation(NewAllocation("H", 1), 10).Ok());
+    EXPECT_EQ(store->JoinCode("H", "someone", newCode).Error(), StoreError::Forbidden);
+    const std::string code = store->JoinCode("H", "host", newCode).Value();
+    EXPECT_EQ(store->JoinCode("H", "host", newCode).Value(), code);
+    auto joined = store->JoinAllocation(code, NewAllocation("J", 0));
+    ASSERT_TRUE(joined.Ok());
+    EXPECT_EQ(joined.Value().hostAllocationId, "H");
+    EXPECT_EQ(store->JoinAllocation(code, NewAllocation("K", 0)).Error(), StoreError::Full);
+    EXPECT_EQ(store->FindAllocation("bytes-J").Value().id, "J");
+
+    ASSERT_TRUE(store->MarkBound("J").Ok());
+    EXPECT_EQ(store->MarkBound("J").Error(), StoreError::AlreadyBound);
+    // The unbound host expires and takes its participants and code with it.
+    EXPECT_EQ(store->ExpireAllocations(1), std::vector<std::string>{"H"});
+    EXPECT_EQ(store->FindAllocation("bytes-J").Error(), StoreError::NotFound);
+    EXPECT_EQ(store->JoinAllocation(code, NewAllocation("L", 0)).Error(), StoreError::NotFound);
+    EXPECT_EQ(store->AllocationCount(), 0);
+
+    // A released participant frees its connection.
+    store->CreateAllocation(NewAllocation("H2", 1), 10);
+    const std::string code2 = store->JoinCode("H2", "host", newCode).Value();
+    store->JoinAllocation(code2, NewAllocation("J2", 0));
+    store->ReleaseAllocation("J2");
+    EXPECT_TRUE(store->JoinAllocation(code2, NewAllocation("J3", 0)).Ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, StoreContractTest, ::testing::Values(StoreFactory([] {
+                             return std::make_unique<MemoryStore>();
+                         })));
+
+}  // namespace
+}  // namespace bg::server
