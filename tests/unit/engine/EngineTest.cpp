@@ -1,0 +1,37 @@
+// The frame loop's order: events, frame pollers, components; pollers removed while polling.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace bg::engine {
+namespace {
+
+std::vector<std::string> order;
+
+struct Stepper : Component {
+    void Update(float) override { order.push_back("update"); }
+    void OnApplicationPause(bool) override { order.push_back("pause"); }
+};
+
+TEST(EngineTest, EventsThenPollersThenComponentsEachFrame) {
+    order.clear();
+    platform::HeadlessApp app;
+    app.GetScene().CreateObject("stepper").AddComponent<Stepper>();
+    std::size_t once = 0;
+    once = app.GetEngine().AddFramePoller([&] {
+        order.push_back("once");
+        app.GetEngine().RemoveFramePoller(once);
+    });
+    app.GetEngine().AddFramePoller([&] { order.push_back("poll"); });
+    app.Step();
+    app.Pause();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"once", "poll", "update", "pause", "poll", "update"}));
+}
+
+}  // namespace
+}  // namespace bg::engine
