@@ -186,7 +186,10 @@ engine::Task<void> MatchmakingService::LeaveLobby() {
     } catch (const std::exception& failure) {
         engine::Log::Error(failure.what());
     }
-    state._currentLobby.reset();
+    // A lobby created or joined while this leave was on its way is not this one: keep it.
+    if (state._currentLobby && state._currentLobby->Id == lobby.Id) {
+        state._currentLobby.reset();
+    }
 }
 
 void MatchmakingService::ResetStatics() {

@@ -21,28 +21,24 @@ constexpr const char* kStoredNameKey = "PlayerName1";
 
 void MyNetworkManager::Start() {
     RequestAdConsent();
-    using Handler = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
-    const std::pair<const std::string*, Handler> receivers[] = {
-        {&playGameMsgId, &MyNetworkManager::OnRecievePlayGame},
-        {&playerNameMsgId, &MyNetworkManager::OnRecieveClientName},
-        {&readyMsgId, &MyNetworkManager::OnRecieveClientReady},
-        {&moveMsgId, &MyNetworkManager::OnRecieveMove},
-        {&diceMsgId, &MyNetworkManager::OnRecieveDice},
-        {&emojiMsgId, &MyNetworkManager::OnRecieveEmoji},
-    };
-    for (const auto& [name, receiver] : receivers) {
-        messageHandlers[*name] = [this, receiver = receiver](std::uint64_t sender,
-                                                             FastBufferReader& payload) {
-            // The payload comes from the other device: one that holds no text is dropped.
-            try {
-                (this->*receiver)(sender, payload);
-            } catch (const std::exception& failure) {
-                engine::Log::Error(std::string("Ignored a malformed match message: ") +
-                                   failure.what());
-            }
-        };
-    }
+    AddReceiver(playGameMsgId, &MyNetworkManager::OnRecievePlayGame);
+    AddReceiver(playerNameMsgId, &MyNetworkManager::OnRecieveClientName);
+    AddReceiver(readyMsgId, &MyNetworkManager::OnRecieveClientReady);
+    AddReceiver(moveMsgId, &MyNetworkManager::OnRecieveMove);
+    AddReceiver(diceMsgId, &MyNetworkManager::OnRecieveDice);
+    AddReceiver(emojiMsgId, &MyNetworkManager::OnRecieveEmoji);
     Setup();
+}
+
+void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
+    messageHandlers[name] = [this, receiver](std::uint64_t sender, FastBufferReader& payload) {
+        // The payload comes from the other device: one that holds no text is dropped.
+        try {
+            (this->*receiver)(sender, payload);
+        } catch (const std::exception& failure) {
+            engine::Log::Error(std::string("Ignored a malformed match message: ") + failure.what());
+        }
+    };
 }
 
 void MyNetworkManager::OnApplicationPause(bool paused) {

@@ -102,6 +102,8 @@ public:
     // ---- end advertising and consent ----
 
 private:
+    using Receiver = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
+    void AddReceiver(const std::string& name, Receiver receiver);
     std::string StoredName() const;
 };
 

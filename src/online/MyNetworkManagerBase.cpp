@@ -65,6 +65,7 @@ void MyNetworkManagerBase::StartProcess(bool isLanGame, std::string lobbyCode,
         return;
     }
     OnlineServices::Scope scope(*services);
+    ++startCount_;
     isLan = isLanGame;
     code = lobbyCode;
     opponentId = 0;
@@ -232,12 +233,14 @@ void MyNetworkManagerBase::OnLobbyLeft() {
     }
     OnlineServices::Scope scope(*services);
     services->networkManager.Shutdown();
-    StartSequence(LeaveLobbyAndReset());
+    StartSequence(LeaveLobbyAndReset(startCount_));
 }
 
-engine::Task<void> MyNetworkManagerBase::LeaveLobbyAndReset() {
+engine::Task<void> MyNetworkManagerBase::LeaveLobbyAndReset(unsigned startsBefore) {
     co_await MatchmakingService::LeaveLobby();
-    MatchmakingService::ResetStatics();
+    if (startsBefore == startCount_) {
+        MatchmakingService::ResetStatics();
+    }
 }
 
 void MyNetworkManagerBase::SendNetworkMessage(const std::string& msgId, const std::string& msg) {

@@ -79,11 +79,14 @@ private:
     engine::Task<void> Login();
     engine::Task<void> SignInAgain();
     engine::Task<void> LockLobbyAndAnnounce();
-    engine::Task<void> LeaveLobbyAndReset();
+    engine::Task<void> LeaveLobbyAndReset(unsigned startsBefore);
     bool Left(unsigned process) const { return process != processCount_; }
 
     // Moves on at every OnLobbyLeft: a process started before it has been left.
     unsigned processCount_ = 0;
+    // Moves on at every StartProcess: a leave still on its way when a new process has begun
+    // must not reset the transport that the new process uses.
+    unsigned startCount_ = 0;
     // A new sign-in of a rejected process is under way; its restart is still wanted.
     bool restartWanted_ = false;
     engine::Signal<std::uint64_t>::Id clientConnectedSubscription_ = 0;

@@ -46,7 +46,8 @@ protected:
                    (!isLan || !host.game.showJoinCode->text.empty());
         }));
         client.PlayOnline(isLan, isLan ? host.game.showJoinCode->text : "");
-        ASSERT_TRUE(StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
+        ASSERT_TRUE(
+            StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
     }
     static bool BothIdle(GameDevice& a, GameDevice& b) {
         return !a.game.playing && !b.game.playing && !a.networkManager.Network()->IsListening() &&
@@ -192,12 +193,14 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
                host->networkManager.clientReadyCoroutine->Running();
     };
     auto stepClientThroughItsOpening = [&] {
-        StepUntil({client.get()}, [] { return false; }, 400);  // 20 s: its ready is sent
+        StepUntil(
+            {client.get()}, [] { return false; }, 400);  // 20 s: its ready is sent
     };
     auto goBack = [&] {
         host->game.BackButtonPressed();
         client->game.BackButtonPressed();
-        ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
+        ASSERT_TRUE(
+            StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
     };
 
     Connect(*host, *client, false);
@@ -206,7 +209,8 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
     host->game.BackButtonPressed();
     EXPECT_FALSE(retryPending());
     const std::size_t thrown = host->snapshots.size();
-    StepUntil({host.get(), client.get()}, [] { return false; }, 400);
+    StepUntil(
+        {host.get(), client.get()}, [] { return false; }, 400);
     EXPECT_EQ(host->snapshots.size(), thrown);
     EXPECT_FALSE(host->networkManager.serverReady);
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
@@ -243,12 +247,16 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
         host.snapshots.clear();
         client.snapshots.clear();
         Connect(host, client, match % 5 == 4);
-        ASSERT_TRUE(StepUntil({&host, &client}, [&] {
-            host.ChooseRandomMove();
-            client.ChooseRandomMove();
-            return host.game.gameFinished && client.game.gameFinished &&
-                   host.snapshots.size() == client.snapshots.size();
-        }, 400000)) << "match " << match;
+        ASSERT_TRUE(StepUntil(
+            {&host, &client},
+            [&] {
+                host.ChooseRandomMove();
+                client.ChooseRandomMove();
+                return host.game.gameFinished && client.game.gameFinished &&
+                       host.snapshots.size() == client.snapshots.size();
+            },
+            400000))
+            << "match " << match;
         for (std::size_t k = 0; k < host.snapshots.size(); ++k) {
             if (!(host.snapshots[k] == client.snapshots[k])) {
                 ++desyncs;
@@ -264,7 +272,8 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
         EXPECT_EQ(host.EndScreenText().find(left), std::string::npos);
         EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
         host.game.BackButtonPressed();
-        ASSERT_TRUE(StepUntil({&host, &client}, [&] { return !client.InMatch(); }, 1000));
+        ASSERT_TRUE(StepUntil(
+            {&host, &client}, [&] { return !client.InMatch(); }, 1000));
         EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
         client.game.BackButtonPressed();
         ASSERT_TRUE(StepUntil({&host, &client}, [&] { return BothIdle(host, client); }));

@@ -20,12 +20,6 @@ public:
     explicit ProbeDevice(const std::string& serviceAddress, const std::string& version = "0.1.0");
 
     void Step() { app.Step(); }
-    // Runs the device's code with its services current (as its own frames do).
-    template <typename Action>
-    void Do(Action action) {
-        OnlineServices::Scope scope(services);
-        action();
-    }
 
     platform::net::BeastNetwork beast;
     HeldNetwork network{beast};
