@@ -49,6 +49,9 @@ void BM_Frame(benchmark::State& state) {
         f.app->StepFrame(kFrameSeconds);
         glFinish();
     }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    state.counters["msaa_samples"] = samples;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

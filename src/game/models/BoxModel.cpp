@@ -97,21 +97,22 @@ float PointCentreX(int point) {
 }
 
 Model MakeBoxBase() {
+    // The points come before the felt they lie on, so the felt under them is never shaded.
     MeshBuilder b;
-    AddWood(b);
-    b.EndSubmesh();
-    AddFelt(b);
-    b.EndSubmesh();
     AddPoints(b, 0);
     b.EndSubmesh();
     AddPoints(b, 1);
     b.EndSubmesh();
+    AddFelt(b);
+    b.EndSubmesh();
+    AddWood(b);
+    b.EndSubmesh();
     AddTrayFloors(b);
     return MakeModel(
         b.Build(),
-        {MakeMaterial("wood", kWood, 0.45f), MakeMaterial("felt", kFelt, 0.05f),
-         MakeMaterial("light point", kLightPoint, 0.2f),
-         MakeMaterial("dark point", kDarkPoint, 0.2f), MakeMaterial("tray", kTrayFelt, 0.05f)});
+        {MakeMaterial("light point", kLightPoint, 0.2f),
+         MakeMaterial("dark point", kDarkPoint, 0.2f), MakeMaterial("felt", kFelt, 0.05f),
+         MakeMaterial("wood", kWood, 0.45f), MakeMaterial("tray", kTrayFelt, 0.05f)});
 }
 
 Model MakeBoxLid() {

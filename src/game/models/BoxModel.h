@@ -6,7 +6,7 @@
 
 namespace bg::models {
 
-// Materials: wood, felt, light points, dark points, tray floor.
+// Materials: light points, dark points, felt, wood, tray floor.
 Model MakeBoxBase();
 // In the lid's own frame with its origin on the hinge (kLidHingePosition): placed there
 // with x angle kLidClosedAngleX it covers the board; with kLidOpenAngleX it lies open

@@ -74,6 +74,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     }
     glfwSetWindowUserPointer(window_, this);
     glfwMakeContextCurrent(window_);
+    glfwGetCursorPos(window_, &cursorX_, &cursorY_);
     glfwSwapInterval(1);
     glGetIntegerv(GL_SAMPLES, &samples_);
     UpdateFramebufferSize();
@@ -86,6 +87,14 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
         event.width = self.framebufferWidth_;
         event.height = self.framebufferHeight_;
         self.Push(event);
+    });
+    // Positions come from the motion events themselves: asking the window system for the
+    // pointer when a button event is handled would give where the pointer is now, which is
+    // wrong when several events wait in the queue.
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) {
+        DesktopWindow& self = From(w);
+        self.cursorX_ = x;
+        self.cursorY_ = y;
     });
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         if (button == GLFW_MOUSE_BUTTON_LEFT) {
@@ -186,9 +195,8 @@ void DesktopWindow::UpdateFramebufferSize() {
 }
 
 void DesktopWindow::PushPointer(Event::Type type) {
-    double x = 0;
-    double y = 0;
-    glfwGetCursorPos(window_, &x, &y);
+    const double x = cursorX_;
+    const double y = cursorY_;
     int windowWidth = 0;
     int windowHeight = 0;
     glfwGetWindowSize(window_, &windowWidth, &windowHeight);

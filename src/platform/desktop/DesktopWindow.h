@@ -55,6 +55,8 @@ private:
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     int samples_ = 0;
+    double cursorX_ = 0;  // window coordinates of the last pointer motion
+    double cursorY_ = 0;
     bool screenshotRequested_ = false;
 };
 

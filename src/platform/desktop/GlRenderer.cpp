@@ -108,7 +108,8 @@ struct SurfaceDraw {
     const engine::MeshDraw* draw;
     engine::Submesh submesh;
     const engine::Material* material;
-    float distance;
+    float distance;  // of the object's origin from the camera
+    float size;      // the object's world bounding box diagonal
 };
 
 }  // namespace
@@ -184,18 +185,24 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
         }
         const Vec3 origin{draw.world[3]};
         const float distance = glm::length(origin - frame.camera.position);
+        const float size = glm::length(draw.mesh->bounds.Transformed(draw.world).Size());
         for (size_t i = 0; i < draw.mesh->SubmeshCount(); ++i) {
             const engine::Material* material = &kDefaultMaterial;
             if (draw.materials != nullptr && !draw.materials->empty()) {
                 material = &(*draw.materials)[std::min(i, draw.materials->size() - 1)];
             }
-            SurfaceDraw surface{&draw, draw.mesh->SubmeshAt(i), material, distance};
+            SurfaceDraw surface{&draw, draw.mesh->SubmeshAt(i), material, distance, size};
             (material->transparent ? transparent : opaque).push_back(surface);
         }
     }
     std::stable_sort(
         transparent.begin(), transparent.end(),
         [](const SurfaceDraw& a, const SurfaceDraw& b) { return a.distance > b.distance; });
+    // Small objects first: pieces lie on top of the big board, so drawing them before it
+    // lets the depth test skip the board's hidden fragments (a software rasteriser is bound
+    // by fragment work).
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const SurfaceDraw& a, const SurfaceDraw& b) { return a.size < b.size; });
 
     litShader_.Use();
     const engine::Mat4 viewProjection = frame.camera.projection * frame.camera.view;
