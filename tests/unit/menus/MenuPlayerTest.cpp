@@ -217,6 +217,11 @@ TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
     Press(game->playButton);
     EXPECT_EQ(PlateName(2), LanguageHelper::GetTextValue("computer"));
     EXPECT_EQ(PlateName(2), "\uFEAE\uFE97\uFEEE\uFEF4\uFE92\uFEE4\uFEDC\uFEDF\uFE8D");
+    // The leaving player's name is read first, so it stands on the right.
+    game->SetPlayerName(2, "Zoe");
+    game->LeaveGame(2);
+    EXPECT_EQ(game->endScreen->Child(0)->GetComponent<engine::Label>()->text,
+              LanguageHelper::GetTextValue("left the game") + " Zoe");
 }
 
 TEST_F(MenuPlayer, PersianNamesAreShapedWhenTypedAndTappingAFieldEmptiesIt) {
