@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,24 +17,26 @@ public:
     using Id = std::size_t;
 
     Id Subscribe(Handler handler) {
-        slots_.push_back({++lastId_, std::move(handler)});
+        slots_.push_back(std::make_shared<Slot>(Slot{++lastId_, std::move(handler)}));
         return lastId_;
     }
     void Unsubscribe(Id id) {
         for (auto& slot : slots_) {
-            if (slot.id == id) {
-                slot.id = 0;
+            if (slot->id == id) {
+                slot->id = 0;
             }
         }
+        Compact();
     }
     void Clear() {
         for (auto& slot : slots_) {
-            slot.id = 0;
+            slot->id = 0;
         }
+        Compact();
     }
     bool Empty() const {
         for (const auto& slot : slots_) {
-            if (slot.id != 0) {
+            if (slot->id != 0) {
                 return false;
             }
         }
@@ -42,14 +45,15 @@ public:
     void Raise(Args... args) {
         ++raising_;
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            if (slots_[i].id != 0) {
-                Handler handler = slots_[i].handler;  // survives the handler unsubscribing itself
-                handler(args...);
+            // Holding the slot keeps the handler alive even if it unsubscribes itself or a
+            // subscription moves the list.
+            const std::shared_ptr<Slot> slot = slots_[i];
+            if (slot->id != 0) {
+                slot->handler(args...);
             }
         }
-        if (--raising_ == 0) {
-            std::erase_if(slots_, [](const Slot& slot) { return slot.id == 0; });
-        }
+        --raising_;
+        Compact();
     }
 
 private:
@@ -57,7 +61,12 @@ private:
         Id id;
         Handler handler;
     };
-    std::vector<Slot> slots_;
+    void Compact() {
+        if (raising_ == 0) {
+            std::erase_if(slots_, [](const std::shared_ptr<Slot>& slot) { return slot->id == 0; });
+        }
+    }
+    std::vector<std::shared_ptr<Slot>> slots_;
     Id lastId_ = 0;
     int raising_ = 0;
 };
