@@ -1,6 +1,7 @@
 // BackKeyFilter: passes the window's events on to the engine, except that Escape, while no
-// input field has the focus, presses the on-screen back button instead (when one is set and
-// shown). With a field focused, Escape goes on and ends the editing as usual.
+// input field has the focus, presses the on-screen back button instead when a tap on the
+// button would reach it (set, shown and not covered by another layer such as an ad). With
+// a field focused, Escape goes on and ends the editing as usual.
 #pragma once
 
 #include "engine/Scene.h"
@@ -18,6 +19,8 @@ public:
     bool NextEvent(Event& out) override;
 
 private:
+    bool ReachesBackButton() const;
+
     EventSource& source_;
     engine::Scene* scene_ = nullptr;
     engine::SceneObject* backButton_ = nullptr;

@@ -52,6 +52,12 @@ std::string DesktopApp::AssetsDir(const DesktopOptions& options) {
     return BG_BUILD_ASSETS_DIR;
 }
 
+std::string DesktopApp::PreferencesPath(const DesktopOptions& options, const std::string& appName) {
+    // The profile name was checked to be a plain word, so it cannot leave the folder.
+    return FilePreferenceStore::DefaultPath(
+        options.profile.empty() ? appName : appName + "-" + options.profile);
+}
+
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName)
     : options_(options),
       created_(std::chrono::steady_clock::now()),
@@ -64,7 +70,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName
     }
     renderer_ = std::make_unique<GlRenderer>(assets);
     renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
-    preferences_ = std::make_unique<FilePreferenceStore>(FilePreferenceStore::DefaultPath(appName));
+    preferences_ = std::make_unique<FilePreferenceStore>(PreferencesPath(options, appName));
     engine_ = std::make_unique<engine::Engine>(
         engine::Platform{events_, *renderer_, audio_, *preferences_, system_});
     events_.SetScene(&engine_->GetScene());
@@ -86,6 +92,22 @@ bool DesktopApp::SaveScreenshot(const std::string& path) {
     return true;
 }
 
+void DesktopApp::RequestScreenshot(std::string path, std::function<void(bool ok)> done) {
+    screenshotRequests_.push_back({std::move(path), std::move(done)});
+}
+
+void DesktopApp::WriteRequestedScreenshots() {
+    // Taken out first: a `done` handler may ask for the next screenshot.
+    std::vector<ScreenshotRequest> requests;
+    requests.swap(screenshotRequests_);
+    for (ScreenshotRequest& request : requests) {
+        const bool ok = SaveScreenshot(request.path);
+        if (request.done) {
+            request.done(ok);
+        }
+    }
+}
+
 void DesktopApp::StepFrame(float dt) {
     if (!loaded_) {
         engine_->Load();
@@ -94,6 +116,7 @@ void DesktopApp::StepFrame(float dt) {
     window_.PollEvents();
     renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
     engine_->RunFrame(dt);
+    WriteRequestedScreenshots();
     window_.SwapBuffers();
 }
 
@@ -113,7 +136,7 @@ int DesktopApp::Run() {
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (options_.frames > 0) {
+        if (options_.frames > 0 || options_.fixedStep) {
             dt = kFixedFrameSeconds;
         }
         engine_->RunFrame(std::min(dt, kMaxFrameSeconds));
@@ -127,6 +150,7 @@ int DesktopApp::Run() {
         if (window_.TakeScreenshotRequest()) {
             SaveScreenshot(TimestampedScreenshotName());
         }
+        WriteRequestedScreenshots();
         if (options_.frames > 0 && frame >= options_.frames) {
             const bool ok =
                 options_.screenshotPath.empty() || SaveScreenshot(options_.screenshotPath);

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "platform/desktop/BackKeyFilter.h"
@@ -49,12 +51,17 @@ public:
     // One frame of `dt` seconds without the loop around it (benchmarks): poll the window,
     // step and draw, swap. Loads the scene first if needed.
     void StepFrame(float dt);
+    // Writes the next drawn frame to `path` as a PNG (before it is shown, like F12), then
+    // calls `done` with whether that worked, on the main thread.
+    void RequestScreenshot(std::string path, std::function<void(bool ok)> done);
 
     // The folder with fonts/ and pictures/ for these options.
     static std::string AssetsDir(const DesktopOptions& options);
 
 private:
     bool SaveScreenshot(const std::string& path);
+    void WriteRequestedScreenshots();
+    static std::string PreferencesPath(const DesktopOptions& options, const std::string& appName);
 
     DesktopOptions options_;
     std::chrono::steady_clock::time_point created_;
@@ -66,6 +73,11 @@ private:
     DesktopSystemServices system_;
     std::unique_ptr<engine::Engine> engine_;
     bool loaded_ = false;
+    struct ScreenshotRequest {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    std::vector<ScreenshotRequest> screenshotRequests_;
 };
 
 }  // namespace bg::platform::desktop

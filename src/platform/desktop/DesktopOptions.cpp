@@ -1,6 +1,8 @@
 // Option parsing.
 #include "platform/desktop/DesktopOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -52,6 +54,18 @@ DesktopOptions ParseDesktopOptions(int argc, const char* const* argv) {
             options.screenshotPath = value("--screenshot");
         } else if (arg == "--frames") {
             options.frames = ParsePositive(value("--frames"), "--frames");
+        } else if (arg == "--fixed-step") {
+            options.fixedStep = true;
+        } else if (arg == "--profile") {
+            options.profile = value("--profile");
+            const bool plain =
+                !options.profile.empty() && options.profile.size() <= 32 &&
+                std::all_of(options.profile.begin(), options.profile.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+                });
+            if (!plain) {
+                throw std::invalid_argument("--profile takes up to 32 letters, digits, '-' or '_'");
+            }
         } else if (arg == "--assets") {
             options.assetsDir = value("--assets");
         } else {

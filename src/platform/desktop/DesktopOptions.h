@@ -1,6 +1,6 @@
 // Command-line options of a windowed program: --size WxH, --fullscreen,
-// --screenshot FILE, --frames N, --hidden, --assets DIR. Unknown arguments are left for
-// the program.
+// --screenshot FILE, --frames N, --fixed-step, --hidden, --assets DIR, --profile NAME.
+// Unknown arguments are left for the program.
 #pragma once
 
 #include <string>
@@ -17,6 +17,11 @@ struct DesktopOptions {
     // With frames > 0: run exactly that many frames of 1/60 s each, then exit; with a
     // screenshot path, the last frame is written there as a PNG first.
     int frames = 0;
+    // Every frame is 1/60 s of game time whatever the wall clock says (automation).
+    bool fixedStep = false;
+    // A second set of preferences for a second window on the same machine: letters, digits,
+    // '-' and '_' only; empty = the app's own.
+    std::string profile;
     std::string screenshotPath;
     // Folder with fonts/ and pictures/; empty = $BG_ASSETS_DIR, else the build's folder.
     std::string assetsDir;

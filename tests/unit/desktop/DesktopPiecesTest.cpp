@@ -55,6 +55,8 @@ TEST(DesktopOptionsTest, TakesWindowOptionsAndLeavesTheRest) {
     EXPECT_EQ(o.frames, 1);  // a screenshot alone means one frame
     EXPECT_EQ(o.rest, (std::vector<std::string>{"--pose", "menu"}));
     EXPECT_EQ(Parse({"--frames", "30"}).frames, 30);
+    EXPECT_TRUE(Parse({"--fixed-step"}).fixedStep);
+    EXPECT_EQ(Parse({"--profile", "second_2-b"}).profile, "second_2-b");
     EXPECT_EQ(Parse({}).width, 1280);
 }
 

@@ -1,0 +1,75 @@
+// Escape presses the back button only as a tap would: shown, not under another layer, and
+// not while a text field is being edited.
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "platform/desktop/BackKeyFilter.h"
+#include "platform/headless/ScriptedEvents.h"
+
+namespace bg::platform::desktop {
+namespace {
+
+struct Fixture {
+    Fixture() {
+        scene.Canvas().SetScreenSize({1280, 720});
+        back = &scene.CreateUiNode("Back");
+        back->Rect()->sizeDelta = {100, 100};
+        back->AddComponent<engine::Image>("back");
+        back->AddComponent<engine::Button>().AddListener([this] { ++presses; });
+        filter.SetScene(&scene);
+        filter.SetBackButton(back);
+    }
+    // Pushes Escape and drains the filter; returns how many events came through.
+    int Escape() {
+        events.PushKey(Key::Escape);
+        int passed = 0;
+        Event event;
+        while (filter.NextEvent(event)) {
+            ++passed;
+        }
+        return passed;
+    }
+
+    engine::Scene scene{{}};
+    ScriptedEvents events;
+    BackKeyFilter filter{events};
+    engine::SceneObject* back = nullptr;
+    int presses = 0;
+};
+
+TEST(BackKeyFilterTest, EscapePressesTheReachableBackButtonOnly) {
+    Fixture f;
+    EXPECT_EQ(f.Escape(), 0);
+    EXPECT_EQ(f.presses, 1);
+
+    f.back->SetActive(false);
+    f.Escape();
+    EXPECT_EQ(f.presses, 1) << "a hidden back button is not pressed";
+    f.back->SetActive(true);
+
+    // A full-screen layer above it (an ad) takes the key, as it takes taps.
+    auto& cover = f.scene.CreateUiNode("Cover");
+    cover.Rect()->Stretch();
+    cover.AddComponent<engine::Image>();
+    f.Escape();
+    EXPECT_EQ(f.presses, 1);
+    cover.SetActive(false);
+    f.Escape();
+    EXPECT_EQ(f.presses, 2);
+}
+
+TEST(BackKeyFilterTest, EscapeEndsEditingInsteadWhileAFieldIsFocused) {
+    Fixture f;
+    auto& node = f.scene.CreateUiNode("Field");
+    auto& field = node.AddComponent<engine::InputField>();
+    f.scene.Focus(&field);
+    EXPECT_EQ(f.Escape(), 1) << "the key goes on to the engine";
+    EXPECT_EQ(f.presses, 0);
+}
+
+}  // namespace
+}  // namespace bg::platform::desktop
