@@ -12,6 +12,7 @@
 
 namespace bg::engine {
 
+class CopyMap;
 class Scene;
 class SceneObject;
 class Transform;
@@ -35,6 +36,9 @@ public:
     // Copies of template objects copy their components through this; a component that
     // cannot be copied returns nullptr (copying its object then throws).
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // Called on a copy once its whole tree is copied (before Awake): point references to
+    // objects or components inside the copied template at their copies.
+    virtual void RemapReferences(const CopyMap& map) { (void)map; }
 
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;

@@ -1,5 +1,6 @@
 #include "engine/InputField.h"
 
+#include "engine/CopyMap.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -66,6 +67,11 @@ void InputField::OnTap() {
     if (interactable) {
         GetScene().Focus(this);
     }
+}
+
+void InputField::RemapReferences(const CopyMap& map) {
+    textComponent = map.Map(textComponent);
+    placeholder = map.Map(placeholder);
 }
 
 void InputField::RefreshLabels() {

@@ -35,6 +35,7 @@ public:
     void Backspace();
     void OnTap() override;
     void Awake() override { RefreshLabels(); }
+    void RemapReferences(const CopyMap& map) override;
 
 private:
     void RefreshLabels();

@@ -7,6 +7,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/CopyMap.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
@@ -80,8 +81,9 @@ SceneObject& Scene::CreateTemplate(std::string name, SceneObject* parent) {
     return Adopt(std::make_unique<SceneObject>(*this, std::move(name), true), parent);
 }
 
-SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent) {
+SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent, CopyMap& map) {
     SceneObject& copy = Adopt(std::make_unique<SceneObject>(*this, original.Name(), false), parent);
+    map.Add(&original, &copy);
     copy.transform.CopyLocal(original.transform);
     copy.active_ = original.active_;
     for (const auto& component : original.components_) {
@@ -93,49 +95,58 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent) {
             throw std::logic_error("a component of '" + original.Name() + "' cannot be copied");
         }
         clone->awoken_ = clone->started_ = clone->enabledCalled_ = clone->destroyed_ = false;
+        map.Add(component.get(), clone.get());
         copy.Attach(std::move(clone));
     }
     for (const SceneObject* child : original.children_) {
         if (!child->destroyed_) {
-            CopyTree(*child, &copy);
+            CopyTree(*child, &copy, map);
         }
     }
     return copy;
 }
 
-SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+SceneObject& Scene::CopyTemplate(const SceneObject& original, SceneObject* parent) {
+    CopyMap map;
     copying_ = true;
     SceneObject* copy = nullptr;
     try {
-        copy = &CopyTree(original, parent);
+        copy = &CopyTree(original, parent, map);
     } catch (...) {
         copying_ = false;
         throw;
     }
     copying_ = false;
-    if (loaded_) {
-        WakeTree(*copy);
-    }
+    RemapTree(*copy, map);
     return *copy;
+}
+
+void Scene::RemapTree(SceneObject& object, const CopyMap& map) {
+    for (auto& component : object.components_) {
+        component->RemapReferences(map);
+    }
+    for (SceneObject* child : object.children_) {
+        RemapTree(*child, map);
+    }
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+    SceneObject& copy = CopyTemplate(original, parent);
+    if (loaded_) {
+        WakeTree(copy);
+    }
+    return copy;
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                 SceneObject* parent) {
-    copying_ = true;
-    SceneObject* copy = nullptr;
-    try {
-        copy = &CopyTree(original, parent);
-    } catch (...) {
-        copying_ = false;
-        throw;
-    }
-    copying_ = false;
-    copy->transform.SetPosition(position);
-    copy->transform.SetRotation(rotation);
+    SceneObject& copy = CopyTemplate(original, parent);
+    copy.transform.SetPosition(position);
+    copy.transform.SetRotation(rotation);
     if (loaded_) {
-        WakeTree(*copy);
+        WakeTree(copy);
     }
-    return *copy;
+    return copy;
 }
 
 void Scene::WakeTree(SceneObject& object) {

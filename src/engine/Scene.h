@@ -24,6 +24,7 @@ namespace bg::engine {
 
 class BoxCollider;
 class Camera;
+class CopyMap;
 class InputField;
 
 class Scene {
@@ -39,8 +40,9 @@ public:
     SceneObject& CreateUiNode(std::string name, SceneObject* parent = nullptr);
     // A template: never shown, its components get no calls; only copied.
     SceneObject& CreateTemplate(std::string name, SceneObject* parent = nullptr);
-    // Copies `original` with its children and components (fields copied as they are;
-    // pointers to other objects keep pointing at the originals). The copy is no template.
+    // Copies `original` with its children and components. Fields are copied as they are;
+    // components that refer into the template remap those references (RemapReferences).
+    // The copy is no template.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
@@ -108,7 +110,9 @@ public:
 
 private:
     SceneObject& Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
-    SceneObject& CopyTree(const SceneObject& original, SceneObject* parent);
+    SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, CopyMap& map);
+    SceneObject& CopyTemplate(const SceneObject& original, SceneObject* parent);
+    void RemapTree(SceneObject& object, const CopyMap& map);
     // A finished copy: Awake for all its components, then OnEnable where shown.
     void WakeTree(SceneObject& object);
     void AwakeTree(SceneObject& object);

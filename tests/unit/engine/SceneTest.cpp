@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/InputField.h"
+#include "engine/Label.h"
 #include "engine/MeshRenderer.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "platform/headless/HeadlessApp.h"
 
@@ -134,6 +137,28 @@ TEST_F(SceneTest, DestroyedObjectsGetNoFurtherCallsAndLeaveTheScene) {
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(scene.ObjectCount(), before - 1);
     EXPECT_EQ(scene.Find("parent"), &parent);
+}
+
+TEST_F(SceneTest, CopiesPointTheirReferencesIntoTheCopiedTree) {
+    SceneObject& outside = scene.CreateUiNode("outside");
+    Label& outsideLabel = outside.AddComponent<Label>("elsewhere");
+    SceneObject& prefab = scene.CreateTemplate("field");
+    prefab.AddComponent<RectTransform>();
+    SceneObject& text = scene.CreateUiNode("text", &prefab);
+    Label& textLabel = text.AddComponent<Label>();
+    auto& field = prefab.AddComponent<InputField>();
+    field.textComponent = &textLabel;
+    field.placeholder = &outsideLabel;
+    app.Step(1);
+
+    SceneObject& copy = scene.Instantiate(prefab);
+    auto* copiedField = copy.GetComponent<InputField>();
+    ASSERT_NE(copiedField, nullptr);
+    EXPECT_EQ(copiedField->textComponent, copy.Child(0)->GetLabel());
+    EXPECT_EQ(copiedField->placeholder, &outsideLabel);  // outside the template: kept
+    copiedField->SetText("abc");
+    EXPECT_EQ(copy.Child(0)->GetLabel()->text, "abc");
+    EXPECT_EQ(textLabel.text, "");
 }
 
 TEST_F(SceneTest, ComponentsThatCannotBeCopiedRefuseTheCopy) {
