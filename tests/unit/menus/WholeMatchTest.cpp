@@ -1,0 +1,72 @@
+// A whole match against the computer played through the screen as a person would: taps
+// on the menu, on a checker marker and on a destination (or the bear-off arrow) at every
+// choice, until the end screen; then back to the menu, and a second match starts.
+#include <string>
+
+#include "MenuFixture.h"
+#include "engine/Label.h"
+#include "game/BearArrow.h"
+#include "game/CheckerHighlight.h"
+#include "game/PointHighlight.h"
+
+namespace bg {
+namespace {
+
+using WholeMatch = MenuFixture;
+
+// The person's move: the first checker marker, then its first destination.
+bool TapAMove(platform::HeadlessApp& app, Game& game) {
+    if (game.checkerHighlights.empty()) {
+        return false;
+    }
+    CheckerHighlight& checker = *game.checkerHighlights.front();
+    // A checker on the bar comes pre-selected and is not tappable.
+    if (!checker.selected && !app.TapObject(checker.Object())) {
+        return false;
+    }
+    if (!game.pointHighlights.empty()) {
+        return app.TapObject(game.pointHighlights.front()->Object());
+    }
+    return game.bearArrow->Object().IsShown() && app.TapObject(game.bearArrow->Object());
+}
+
+TEST_F(WholeMatch, APersonPlaysAMatchAgainstTheComputerToTheEndAndReturns) {
+    Open();
+    Option(0);
+    Press(game->playButton);
+    int personMoves = 0;
+    constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of play at most
+    for (int frame = 0; frame < kMaxFrames && !game->gameFinished; ++frame) {
+        const bool choosing = Shown(game->viewButton) && game->boardRep.player1Turn &&
+                              !game->checkerHighlights.empty() && !game->moveChecker &&
+                              !game->offBar;
+        if (choosing) {
+            ASSERT_TRUE(TapAMove(*app, *game)) << "a marker could not be tapped";
+            ++personMoves;
+        } else {
+            app->Step();
+        }
+    }
+    ASSERT_TRUE(game->gameFinished) << "the match did not end";
+    EXPECT_GT(personMoves, 10);
+    EXPECT_TRUE(Shown(game->endScreen));
+    EXPECT_TRUE(Shown(game->backButton));
+    const std::string winner = game->endScreen->Child(0)->GetComponent<engine::Label>()->text;
+    EXPECT_TRUE(winner == "Player 1" || winner == "Computer") << winner;
+
+    Press(game->backButton);
+    app->StepSeconds(3.5f);
+    EXPECT_FALSE(game->playing);
+    EXPECT_TRUE(Shown(game->optionButtons[0]));
+    EXPECT_FALSE(Shown(game->trophy));
+
+    // The next match starts from the starting position.
+    Option(0);
+    Press(game->playButton);
+    app->StepSeconds(2.7f);
+    EXPECT_EQ(game->boardRep.bearCount, (std::array<int, 2>{0, 0}));
+    EXPECT_TRUE(game->cupOn);
+}
+
+}  // namespace
+}  // namespace bg
