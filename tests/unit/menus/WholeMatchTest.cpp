@@ -2,6 +2,7 @@
 // on the menu, on a checker marker and on a destination (or the bear-off arrow) at every
 // choice, until the end screen; then back to the menu, and a second match starts.
 #include <string>
+#include <vector>
 
 #include "MenuFixture.h"
 #include "engine/Label.h"
@@ -12,7 +13,14 @@
 namespace bg {
 namespace {
 
-using WholeMatch = MenuFixture;
+struct MatchKind {
+    const char* name;
+    std::vector<int> options;
+    bool bothHuman;
+    const char* otherPlate;
+};
+
+class WholeMatch : public MenuFixture, public testing::WithParamInterface<MatchKind> {};
 
 // The person's move: the first checker marker, then its first destination.
 bool TapAMove(platform::HeadlessApp& app, Game& game) {
@@ -30,14 +38,18 @@ bool TapAMove(platform::HeadlessApp& app, Game& game) {
     return game.bearArrow->Object().IsShown() && app.TapObject(game.bearArrow->Object());
 }
 
-TEST_F(WholeMatch, APersonPlaysAMatchAgainstTheComputerToTheEndAndReturns) {
+TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
+    const MatchKind& kind = GetParam();
     Open();
-    Option(0);
+    for (int option : kind.options) {
+        Option(option);
+    }
     Press(game->playButton);
     int personMoves = 0;
     constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of play at most
     for (int frame = 0; frame < kMaxFrames && !game->gameFinished; ++frame) {
-        const bool choosing = Shown(game->viewButton) && game->boardRep.player1Turn &&
+        const bool personToMove = kind.bothHuman || game->boardRep.player1Turn;
+        const bool choosing = Shown(game->viewButton) && personToMove &&
                               !game->checkerHighlights.empty() && !game->moveChecker &&
                               !game->offBar;
         if (choosing) {
@@ -52,7 +64,7 @@ TEST_F(WholeMatch, APersonPlaysAMatchAgainstTheComputerToTheEndAndReturns) {
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
     const std::string winner = game->endScreen->Child(0)->GetComponent<engine::Label>()->text;
-    EXPECT_TRUE(winner == "Player 1" || winner == "Computer") << winner;
+    EXPECT_TRUE(winner == "Player 1" || winner == kind.otherPlate) << winner;
 
     Press(game->backButton);
     app->StepSeconds(3.5f);
@@ -61,12 +73,21 @@ TEST_F(WholeMatch, APersonPlaysAMatchAgainstTheComputerToTheEndAndReturns) {
     EXPECT_FALSE(Shown(game->trophy));
 
     // The next match starts from the starting position.
-    Option(0);
+    for (int option : kind.options) {
+        Option(option);
+    }
     Press(game->playButton);
     app->StepSeconds(2.7f);
     EXPECT_EQ(game->boardRep.bearCount, (std::array<int, 2>{0, 0}));
     EXPECT_TRUE(game->cupOn);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, WholeMatch,
+    testing::Values(MatchKind{"AgainstTheComputer", {0}, false, "Computer"},
+                    // Seen from above (view 1): the taps go through the other camera.
+                    MatchKind{"TwoPlayersHere", {1, 3}, true, "Player 2"}),
+    [](const testing::TestParamInfo<MatchKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bg
