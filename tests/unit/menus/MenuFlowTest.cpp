@@ -133,6 +133,14 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
          },
          {Back, Loading, Spinner, JoinPanel, Privacy, Sound},
          true},
+        {"connecting (the open search checks no network here)",
+         [](MenuScreens& t) {
+             t.app->System().reachability = platform::Reachability::NotReachable;
+             t.Option(2);
+             t.Press(t.game->playButton);
+         },
+         {Back, Loading, Spinner, Privacy, Sound},
+         true},
         {"message screen (no network for a private game)",
          [](MenuScreens& t) {
              t.app->System().reachability = platform::Reachability::NotReachable;
