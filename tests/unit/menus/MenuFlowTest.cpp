@@ -194,6 +194,26 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
     }
 }
 
+TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
+    Open("it_IT");
+    app->System().reachability = platform::Reachability::NotReachable;
+    Option(1);
+    Option(4);
+    Press(game->playButton);
+    EXPECT_EQ(game->messageLabel->text, "Nessuna connessione a Internet");
+    EXPECT_FALSE(game->loading);
+    EXPECT_TRUE(Shown(game->loadingScreen));
+    EXPECT_FALSE(Shown(game->loadingSprite));
+    // Back leads out; the next attempt shows the spinner again.
+    Press(game->backButton);
+    app->System().reachability = platform::Reachability::ReachableViaLocalArea;
+    Option(1);
+    Option(4);
+    Press(game->playButton);
+    EXPECT_TRUE(Shown(game->loadingSprite));
+    EXPECT_TRUE(game->loading);
+}
+
 TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
     OpenWithUnreachableService();
     struct Case {
