@@ -45,7 +45,11 @@ RelayEndpoint PublicRelay(const Config& config, unsigned short boundPort) {
 }  // namespace
 
 Server::Server(const Config& config)
-    : config_(config), signals_(ioc_, SIGTERM, SIGINT), sweepTimer_(ioc_), stopTimer_(ioc_) {
+    : config_(config),
+      pool_(ThreadCount(config.threads)),
+      signals_(pool_.Main(), SIGTERM, SIGINT),
+      sweepTimer_(pool_.Main()),
+      stopTimer_(pool_.Main()) {
     Log::SetLevel(config.logLevel);
     if (!config.tlsCert.empty()) {
         tls_.emplace(net::ssl::context::tls_server);
@@ -65,7 +69,7 @@ Server::Server(const Config& config)
         blockingPool_ = std::make_unique<net::thread_pool>(ThreadCount(config.threads) * 2);
     }
     listener_ = std::make_shared<Listener>(
-        ioc_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
+        pool_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
         tls_ ? &*tls_ : nullptr);
     context_ = std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
                                                 PublicRelay(config, listener_->Port()));
@@ -112,7 +116,7 @@ void Server::WaitForConnections(std::chrono::steady_clock::time_point deadline) 
     // cut off.
     if ((registry_.Empty() && hub_->ConnectionCount() == 0) ||
         std::chrono::steady_clock::now() >= deadline) {
-        ioc_.stop();
+        pool_.Stop();
         return;
     }
     stopTimer_.expires_after(kStopPoll);
@@ -138,14 +142,7 @@ int Server::Run() {
                 {"threads", static_cast<std::int64_t>(threads)},
                 {"tls", tls_.has_value()},
                 {"testClock", config_.testClock}});
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) {
-        pool.emplace_back([this] { ioc_.run(); });
-    }
-    ioc_.run();
-    for (auto& thread : pool) {
-        thread.join();
-    }
+    pool_.Run();
     if (blockingPool_) {
         blockingPool_->join();
     }

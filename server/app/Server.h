@@ -14,6 +14,7 @@
 
 #include "server/app/Api.h"
 #include "server/app/Config.h"
+#include "server/app/IoPool.h"
 #include "server/core/ManualClock.h"
 #include "server/core/Metrics.h"
 #include "server/core/SystemClock.h"
@@ -39,7 +40,7 @@ private:
     void BeginStop();
     void WaitForConnections(std::chrono::steady_clock::time_point deadline);
 
-    // Declared so that the I/O context (and the handlers it still holds) goes before
+    // Declared so that the I/O contexts (and the handlers they still hold) go before
     // everything those handlers refer to.
     Config config_;
     std::optional<boost::asio::ssl::context> tls_;
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<RelayHub> hub_;
     std::unique_ptr<Api> api_;
     SessionRegistry registry_;
-    boost::asio::io_context ioc_;
+    IoPool pool_;
     std::unique_ptr<boost::asio::thread_pool> blockingPool_;
     std::shared_ptr<Listener> listener_;
     boost::asio::signal_set signals_;

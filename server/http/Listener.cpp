@@ -1,7 +1,6 @@
 #include "server/http/Listener.h"
 
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/ssl.hpp>
 
 #include "server/core/Log.h"
@@ -12,8 +11,8 @@ namespace beast = boost::beast;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-Listener::Listener(net::io_context& ioc, const tcp::endpoint& endpoint, net::ssl::context* tls)
-    : ioc_(ioc), acceptor_(net::make_strand(ioc)), tls_(tls) {
+Listener::Listener(IoPool& pool, const tcp::endpoint& endpoint, net::ssl::context* tls)
+    : pool_(pool), acceptor_(pool.Main()), tls_(tls) {
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(net::socket_base::reuse_address(true));
     acceptor_.bind(endpoint);
@@ -34,7 +33,7 @@ void Listener::Stop() {
 }
 
 void Listener::DoAccept() {
-    acceptor_.async_accept(net::make_strand(ioc_),
+    acceptor_.async_accept(pool_.Next(),
                            beast::bind_front_handler(&Listener::OnAccept, shared_from_this()));
 }
 

@@ -1,4 +1,5 @@
-// Accepts TCP connections and starts an HttpSession (plain or TLS) on its own strand.
+// Accepts TCP connections and starts an HttpSession (plain or TLS) on one of the pool's
+// I/O contexts.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "server/app/IoPool.h"
 #include "server/http/HttpSession.h"
 
 namespace bg::server {
@@ -15,7 +17,8 @@ namespace bg::server {
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
     // Throws boost::system::system_error when the address cannot be bound.
-    Listener(boost::asio::io_context& ioc, const boost::asio::ip::tcp::endpoint& endpoint,
+    // The acceptor runs on `pool.Main()`; each connection goes to the pool's next context.
+    Listener(IoPool& pool, const boost::asio::ip::tcp::endpoint& endpoint,
              boost::asio::ssl::context* tls);
 
     // The bound port (the chosen one when asked for port 0).
@@ -27,7 +30,7 @@ private:
     void DoAccept();
     void OnAccept(boost::beast::error_code ec, boost::asio::ip::tcp::socket socket);
 
-    boost::asio::io_context& ioc_;
+    IoPool& pool_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::ssl::context* tls_;
     std::optional<HttpDeps> deps_;

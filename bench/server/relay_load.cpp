@@ -1,0 +1,391 @@
+// Load client for the relay benchmark (run by hand through the scripts next to it).
+//   relay_load relay --port P --pairs 1000 --seconds 10   pairs ping-pong through the relay
+//   relay_load echo --port P --pairs 1000 --seconds 10    the same frames against an echo
+//   relay_load echo-server --port P                        a plain TCP echo server
+//   relay_load idle --port P --pairs 5000                 holds 2 x pairs bound connections
+// Each pair keeps one frame in flight; the round-trip time of every frame is recorded
+// and frames forwarded per second (by the relay, or echoed) are reported as JSON.
+#include <utility>  // before Asio, whose awaitable header needs std::exchange
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Stats {
+    std::atomic<bool> measuring{false};
+    std::atomic<std::uint64_t> forwards{0};
+    std::mutex mutex;
+    std::vector<double> rttMicros;
+
+    void Record(Clock::time_point sent, int forwardsPerTrip) {
+        if (!measuring.load(std::memory_order_relaxed)) {
+            return;
+        }
+        forwards.fetch_add(forwardsPerTrip, std::memory_order_relaxed);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - sent).count();
+        std::lock_guard lock(mutex);
+        rttMicros.push_back(us);
+    }
+};
+
+std::string Decode64(const std::string& text) {
+    std::string out(text.size(), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    std::size_t pad = 0;
+    while (pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    out.resize(static_cast<std::size_t>(n) - pad);
+    return out;
+}
+
+std::string Frame(std::uint8_t type, std::uint32_t peer, const std::string& payload) {
+    std::string f(1, static_cast<char>(type));
+    for (int s = 24; s >= 0; s -= 8) f.push_back(static_cast<char>((peer >> s) & 0xff));
+    return f + payload;
+}
+
+std::string Stamp(std::size_t payloadBytes) {
+    std::string payload(std::max<std::size_t>(payloadBytes, 8), 'x');
+    const auto now = Clock::now().time_since_epoch().count();
+    std::memcpy(payload.data(), &now, sizeof now);
+    return payload;
+}
+
+Clock::time_point StampOf(std::string_view payload) {
+    Clock::rep ticks;
+    std::memcpy(&ticks, payload.data(), sizeof ticks);
+    return Clock::time_point(Clock::duration(ticks));
+}
+
+// Blocking HTTP on one keep-alive connection, for the set-up before the clock runs.
+class Http {
+public:
+    explicit Http(int port) : stream_(ioc_) {
+        stream_.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    }
+    nlohmann::json Send(const std::string& method, const std::string& path, const std::string& body,
+                        const std::string& token) {
+        http::request<http::string_body> req(http::string_to_verb(method), path, 11);
+        req.set(http::field::host, "127.0.0.1");
+        if (!token.empty())
+            req.set(http::field::authorization, "Bearer " + token);
+        req.body() = body;
+        req.prepare_payload();
+        http::write(stream_, req);
+        http::response<http::string_body> res;
+        http::read(stream_, buffer_, res);
+        if (res.result_int() >= 300)
+            throw std::runtime_error(path + ": " + res.body());
+        return nlohmann::json::parse(res.body());
+    }
+
+private:
+    net::io_context ioc_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+};
+
+// One relay connection: bind, then the host sends stamped frames and the client echoes.
+class RelayPeer : public std::enable_shared_from_this<RelayPeer> {
+public:
+    RelayPeer(net::io_context& ioc, nlohmann::json allocation, bool host, Stats& stats,
+              std::size_t payload, std::atomic<int>& ready)
+        : ws_(ioc),
+          allocation_(std::move(allocation)),
+          host_(host),
+          stats_(stats),
+          payload_(payload),
+          ready_(ready) {}
+
+    void Start(const tcp::endpoint& endpoint) {
+        beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](
+                                                                 beast::error_code ec) {
+            if (ec)
+                return self->Fail("connect", ec);
+            beast::get_lowest_layer(self->ws_).expires_never();
+            self->ws_.async_handshake("127.0.0.1", "/v1/relay/ws", [self](beast::error_code ec) {
+                if (ec)
+                    return self->Fail("handshake", ec);
+                self->ws_.binary(true);
+                self->Read();
+            });
+        });
+    }
+
+private:
+    void Fail(const char* what, beast::error_code ec) {
+        if (!stopped_)
+            std::fprintf(stderr, "%s: %s\n", what, ec.message().c_str());
+        stopped_ = true;
+    }
+
+    void Read() {
+        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec)
+                return self->Fail("read", ec);
+            const std::string bytes = beast::buffers_to_string(self->buffer_.data());
+            self->buffer_.consume(self->buffer_.size());
+            self->Handle(bytes);
+            self->Read();
+        });
+    }
+
+    void Handle(const std::string& bytes) {
+        const auto type = static_cast<std::uint8_t>(bytes[0]);
+        const std::string_view payload(bytes.data() + 5, bytes.size() - 5);
+        if (type == 0x01) {  // challenge: bind
+            const std::string id = Decode64(allocation_["allocationIdBytes"]);
+            const std::string conn = Decode64(allocation_["connectionData"]);
+            const std::string key = Decode64(allocation_["key"]);
+            const std::string message = "bg-relay-bind" + std::string(payload) + id + conn;
+            unsigned char mac[EVP_MAX_MD_SIZE];
+            unsigned int n = 0;
+            HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                 reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &n);
+            Write(Frame(0x02, 0, id + conn + std::string(reinterpret_cast<char*>(mac), n)));
+        } else if (type == 0x03) {
+            ready_.fetch_add(1);
+        } else if (type == 0x20 && host_) {  // the client is there: start the ping-pong
+            Write(Frame(0x10, 1, Stamp(payload_)));
+        } else if (type == 0x10) {
+            if (host_) {
+                stats_.Record(StampOf(payload), 2);
+                Write(Frame(0x10, 1, Stamp(payload_)));
+            } else {
+                Write(Frame(0x10, 0, std::string(payload)));
+            }
+        }
+    }
+
+    void Write(std::string frame) {
+        queue_.push_back(std::move(frame));
+        if (queue_.size() == 1)
+            DoWrite();
+    }
+    void DoWrite() {
+        ws_.async_write(net::buffer(queue_.front()),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (ec)
+                                return self->Fail("write", ec);
+                            self->queue_.erase(self->queue_.begin());
+                            if (!self->queue_.empty())
+                                self->DoWrite();
+                        });
+    }
+
+    websocket::stream<beast::tcp_stream> ws_;
+    nlohmann::json allocation_;
+    bool host_;
+    Stats& stats_;
+    std::size_t payload_;
+    std::atomic<int>& ready_;
+    beast::flat_buffer buffer_;
+    std::vector<std::string> queue_;
+    bool stopped_ = false;
+};
+
+// One echo connection with the same frames: send, read the echo back, repeat.
+class EchoPeer : public std::enable_shared_from_this<EchoPeer> {
+public:
+    EchoPeer(net::io_context& ioc, Stats& stats, std::size_t payload)
+        : socket_(ioc), stats_(stats), payload_(payload) {}
+    void Start(const tcp::endpoint& endpoint) {
+        socket_.async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
+            if (ec)
+                return;
+            self->socket_.set_option(tcp::no_delay(true));
+            self->Send();
+        });
+    }
+
+private:
+    void Send() {
+        out_ = Frame(0x10, 0, Stamp(payload_));
+        in_.resize(out_.size());
+        net::async_write(socket_, net::buffer(out_),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec)
+                                 return;
+                             net::async_read(self->socket_, net::buffer(self->in_),
+                                             [self](beast::error_code ec, std::size_t) {
+                                                 if (ec)
+                                                     return;
+                                                 self->stats_.Record(
+                                                     StampOf(std::string_view(self->in_).substr(5)),
+                                                     1);
+                                                 self->Send();
+                                             });
+                         });
+    }
+    tcp::socket socket_;
+    Stats& stats_;
+    std::size_t payload_;
+    std::string out_, in_;
+};
+
+// One context per thread; connections are spread over them.
+struct Contexts {
+    explicit Contexts(int n) {
+        for (int i = 0; i < n; ++i) {
+            all.push_back(std::make_unique<net::io_context>(1));
+            guards.emplace_back(all.back()->get_executor());
+        }
+    }
+    net::io_context& Next() { return *all[next++ % all.size()]; }
+    void Run() {
+        std::vector<std::thread> pool;
+        for (auto& c : all) pool.emplace_back([&c] { c->run(); });
+        for (auto& t : pool) t.join();
+    }
+    std::vector<std::unique_ptr<net::io_context>> all;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    std::size_t next = 0;
+};
+
+void EchoSession(tcp::socket socket) {
+    auto s = std::make_shared<tcp::socket>(std::move(socket));
+    s->set_option(tcp::no_delay(true));
+    auto buffer = std::make_shared<std::array<char, 8192>>();
+    auto loop = std::make_shared<std::function<void()>>();
+    *loop = [s, buffer, loop] {
+        s->async_read_some(net::buffer(*buffer),
+                           [s, buffer, loop](beast::error_code ec, std::size_t n) {
+                               if (ec)
+                                   return;
+                               net::async_write(*s, net::buffer(buffer->data(), n),
+                                                [loop](beast::error_code ec, std::size_t) {
+                                                    if (!ec)
+                                                        (*loop)();
+                                                });
+                           });
+    };
+    (*loop)();
+}
+
+void Accept(tcp::acceptor& acceptor, Contexts& contexts) {
+    acceptor.async_accept(contexts.Next(), [&](beast::error_code ec, tcp::socket socket) {
+        if (!ec)
+            EchoSession(std::move(socket));
+        Accept(acceptor, contexts);
+    });
+}
+
+double Percentile(std::vector<double>& v, double p) {
+    if (v.empty())
+        return 0;
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"relay benchmark load client"};
+    std::string mode;
+    int port = 7350, pairs = 1000, threads = 4;
+    double seconds = 10, warmup = 2;
+    std::size_t payload = 32;
+    app.add_option("mode", mode)
+        ->required()
+        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle"}));
+    app.add_option("--port", port);
+    app.add_option("--pairs", pairs);
+    app.add_option("--threads", threads);
+    app.add_option("--seconds", seconds);
+    app.add_option("--warmup", warmup);
+    app.add_option("--payload", payload);
+    CLI11_PARSE(app, argc, argv);
+
+    Contexts contexts(threads);
+    const tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"),
+                                 static_cast<unsigned short>(port));
+    if (mode == "echo-server") {
+        tcp::acceptor acceptor(*contexts.all.front(), endpoint);
+        Accept(acceptor, contexts);
+        std::fprintf(stderr, "echo listening on %d\n", acceptor.local_endpoint().port());
+        contexts.Run();
+        return 0;
+    }
+
+    Stats stats;
+    std::atomic<int> ready{0};
+    std::thread runner([&] { contexts.Run(); });
+    if (mode == "echo") {
+        for (int i = 0; i < pairs; ++i)
+            std::make_shared<EchoPeer>(contexts.Next(), stats, payload)->Start(endpoint);
+    } else {
+        Http http(port);
+        const std::string host = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
+        const std::string guest = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
+        for (int i = 0; i < pairs; ++i) {
+            const auto allocation =
+                http.Send("POST", "/v1/relay/allocations", R"({"maxConnections":1})", host);
+            const std::string code = http.Send(
+                "GET",
+                "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code",
+                "", host)["joinCode"];
+            const auto joined = http.Send("POST", "/v1/relay/join",
+                                          nlohmann::json{{"joinCode", code}}.dump(), guest);
+            std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats, payload, ready)
+                ->Start(endpoint);
+            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready)
+                ->Start(endpoint);
+        }
+        while (ready.load() < 2 * pairs) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (mode == "idle") {
+            std::printf("{\"idleConnections\": %d}\n", 2 * pairs);
+            std::fflush(stdout);
+            // Held until the script has measured and stops us.
+            std::this_thread::sleep_for(std::chrono::seconds(static_cast<long>(seconds)));
+            std::_Exit(0);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
+    stats.measuring = true;
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stats.measuring = false;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> rtt;
+    {
+        std::lock_guard lock(stats.mutex);
+        rtt = stats.rttMicros;
+    }
+    nlohmann::json report = {
+        {"mode", mode},
+        {"pairs", pairs},
+        {"payloadBytes", payload},
+        {"forwardsPerSecond", static_cast<double>(stats.forwards.load()) / elapsed},
+        {"roundTrips", rtt.size()},
+        {"rttP50Micros", Percentile(rtt, 0.50)},
+        {"rttP99Micros", Percentile(rtt, 0.99)}};
+    std::cout << report.dump() << std::endl;
+    std::_Exit(0);
+}
