@@ -54,10 +54,11 @@ protected:
         EXPECT_EQ(log.Count(platform::LogLevel::Error), 0) << "match " << seed;
     }
 
-    // What the return to the menu leaves behind before the next match starts.
-    void ClearEndOfMatch() {
-        game->trophy->SetActive(false);
-        game->endScreen->SetActive(false);
+    // Leaves the finished match with the back button and waits for the menu.
+    void ReturnToMenu() {
+        ASSERT_TRUE(app.TapObject(*backButton));
+        ASSERT_GE(StepUntil([this] { return !game->playing; }, 100), 0);
+        EXPECT_FALSE(game->trophy->IsShown());
     }
 };
 
@@ -65,7 +66,7 @@ TEST_F(WholeMatchTest, OnePlayerMatchesEndWithOneWinner) {
     for (std::uint32_t seed = 1; seed <= kOnePlayerMatches && !HasFailure(); ++seed) {
         EXPECT_GT(PlayMatch(Game::GameType::OnePlayer, seed), 0);
         ExpectCleanEnd(seed);
-        ClearEndOfMatch();
+        ReturnToMenu();
     }
 }
 
@@ -73,7 +74,7 @@ TEST_F(WholeMatchTest, TwoPlayerMatchesEndWithOneWinner) {
     for (std::uint32_t seed = 1001; seed <= 1000 + kTwoPlayerMatches && !HasFailure(); ++seed) {
         EXPECT_GT(PlayMatch(Game::GameType::TwoPlayer, seed), 0);
         ExpectCleanEnd(seed);
-        ClearEndOfMatch();
+        ReturnToMenu();
     }
 }
 

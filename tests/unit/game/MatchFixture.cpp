@@ -5,13 +5,11 @@
 #include <tuple>
 
 #include "engine/BoxCollider.h"
-#include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "game/BearArrow.h"
-#include "game/BoardSceneBuilder.h"
 #include "game/CheckerHighlight.h"
 #include "game/PointHighlight.h"
-#include "game/models/ScenePoses.h"
+#include "game/SceneBuilder.h"
 
 namespace bg::testing {
 
@@ -24,32 +22,24 @@ bool At(const engine::SceneObject* object, engine::Vec3 place) {
 }  // namespace
 
 MatchFixture::MatchFixture() {
-    engine::Scene& scene = app.GetScene();
-    engine::SceneObject& camera = scene.CreateObject("Main camera");
-    camera.AddComponent<engine::Camera>().fieldOfView = models::kCameraFieldOfViewY;
-    camera.transform.SetPosition(models::kMenuCameraPosition);
-    camera.transform.SetEulerAngles(models::kMenuCameraRotation);
-
-    engine::SceneObject& board = scene.CreateObject("Game");
-    game = &board.AddComponent<Game>();
-    game->languageFolder = BG_LANGUAGE_FOLDER;
-    game->mainCam = &camera;
-    game->playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
-    game->playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
-    BoardSceneBuilder::Build(scene, *game, nullptr);
-    backButton = &scene.CreateUiNode("Back button");
-    viewButton = &scene.CreateUiNode("View button");
-    backButton->SetActive(false);
-    viewButton->SetActive(false);
-    game->backButton = backButton;
-    game->viewButton = viewButton;
+    GameScene scene = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+    game = &scene.game;
+    backButton = game->backButton;
+    viewButton = game->viewButton;
     app.Step();  // Awake, Start: the checkers are created
 }
 
 void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
     app.GetScene().GetRandom().Seed(seed);
-    game->gameOption = type;
-    game->StartGame();
+    // From the menu: the option, then play (no advertisement is ready in tests).
+    if (type == Game::GameType::TwoPlayer) {
+        ASSERT_TRUE(app.PressButton(*game->optionButtons[1]));
+        ASSERT_TRUE(app.PressButton(*game->optionButtons[3]));
+    } else {
+        ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
+    }
+    ASSERT_TRUE(app.PressButton(*game->playButton));
+    ASSERT_TRUE(game->playing);
     ASSERT_GE(StepUntil([this] { return game->cupOn; }, kFramesToFirstThrow + 1), 0);
 }
 

@@ -1,7 +1,6 @@
-// A headless scene with the Game component, the board scene, a camera and the back and
-// view buttons, stepped frame by frame at 60 Hz on the manual clock. Matches start through
-// StartGame exactly as from the menu; helpers arrange positions, read the registry and tap
-// the markers.
+// The game's whole scene on the headless platform (no online services), stepped frame by
+// frame at 60 Hz on the manual clock. Matches start from the menu's buttons; helpers arrange
+// positions, read the registry and tap the markers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ protected:
 
     MatchFixture();
 
-    // Starts a local match through StartGame and steps until its first throw begins.
+    // Starts a local match from the menu and steps until its first throw begins.
     void StartMatch(Game::GameType type, std::uint32_t seed);
     // Starts a match and stops its first throw at once: the board is then set up by hand.
     void StartQuietMatch(Game::GameType type);
