@@ -1,7 +1,8 @@
 // Desktop frame and start-up benchmarks; run by hand on an X display, e.g.
 //   xvfb-run -s "-screen 0 1280x720x24" build/release/bench/desktop/desktop_frame_bench
 // BM_Frame: one whole frame of the test scene at 1280x720 (all 30 checkers, dice and cup in
-// view): scene step, draw list, GL submission, glFinish and swap; frames/s is the rate.
+// view): scene step, draw list, GL submission, glFinish and swap; frames/s is the rate, and
+// process_cpu_ms_per_frame the CPU time of all threads (Mesa's rasteriser threads included).
 // BM_SceneStepAndDrawList: our own CPU work per frame without the GL driver.
 // BM_StartToFirstFrame: process start of backgammon-scene-test to its first drawn frame.
 // BM_PeakRss: the scene program's peak resident memory over 300 frames.
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -26,8 +28,12 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct SceneFixture {
     SceneFixture() {
-        const char* argv[] = {"bench", "--size", "1280x720"};
-        app = std::make_unique<DesktopApp>(bg::platform::desktop::ParseDesktopOptions(3, argv),
+        // BG_BENCH_MSAA=N measures with N samples instead of the driver's default.
+        const char* msaa = std::getenv("BG_BENCH_MSAA");
+        const char* argv[] = {"bench", "--size", "1280x720", "--msaa",
+                              msaa != nullptr ? msaa : "0"};
+        const int argc = msaa != nullptr ? 5 : 3;
+        app = std::make_unique<DesktopApp>(bg::platform::desktop::ParseDesktopOptions(argc, argv),
                                            "backgammon-bench");
         scene.Build(app->GetScene(), bg::e2e::Pose::View0);
         for (int i = 0; i < 10; ++i) {
@@ -43,15 +49,26 @@ SceneFixture& Fixture() {
     return fixture;
 }
 
+// CPU seconds used by the whole process (all threads: the software rasteriser's too).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_Frame(benchmark::State& state) {
     SceneFixture& f = Fixture();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         f.app->StepFrame(kFrameSeconds);
         glFinish();
     }
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    state.counters["msaa_samples"] = samples;
+    // On a busy machine the frame rate says little; the CPU cost of a frame over all threads
+    // does not depend on the load (fps on an idle machine <= cores / this).
+    state.counters["process_cpu_ms_per_frame"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["msaa_samples"] = f.app->Multisampling();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

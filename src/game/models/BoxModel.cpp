@@ -110,9 +110,9 @@ Model MakeBoxBase() {
     AddTrayFloors(b);
     return MakeModel(
         b.Build(),
-        {MakeMaterial("light point", kLightPoint, 0.2f),
-         MakeMaterial("dark point", kDarkPoint, 0.2f), MakeMaterial("felt", kFelt, 0.05f),
-         MakeMaterial("wood", kWood, 0.45f), MakeMaterial("tray", kTrayFelt, 0.05f)});
+        {MakeMaterial("light point", kLightPoint, 0.1f),
+         MakeMaterial("dark point", kDarkPoint, 0.1f), MakeMaterial("felt", kFelt, 0.05f),
+         MakeMaterial("wood", kWood, 0.1f), MakeMaterial("tray", kTrayFelt, 0.05f)});
 }
 
 Model MakeBoxLid() {
@@ -153,8 +153,8 @@ Model MakeBoxLid() {
     strip(x0, z0 + kInlayWidth, x0 + kInlayWidth, z1 - kInlayWidth);
     strip(x1 - kInlayWidth, z0 + kInlayWidth, x1, z1 - kInlayWidth);
     return MakeModel(b.Build(),
-                     {MakeMaterial("wood", kWood, 0.45f), MakeMaterial("felt", kFelt, 0.05f),
-                      MakeMaterial("inlay", kLightPoint, 0.5f)});
+                     {MakeMaterial("wood", kWood, 0.1f), MakeMaterial("felt", kFelt, 0.05f),
+                      MakeMaterial("inlay", kLightPoint, 0.1f)});
 }
 
 }  // namespace bg::models

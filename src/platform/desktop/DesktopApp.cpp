@@ -69,6 +69,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName
                                  "' (set BG_ASSETS_DIR or --assets)");
     }
     renderer_ = std::make_unique<GlRenderer>(assets);
+    renderer_->SetMultisampling(options.msaa);
     renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
     preferences_ = std::make_unique<FilePreferenceStore>(PreferencesPath(options, appName));
     engine_ = std::make_unique<engine::Engine>(

@@ -41,6 +41,8 @@ public:
     engine::Engine& GetEngine() { return *engine_; }
     engine::Scene& GetScene() { return engine_->GetScene(); }
     PreferenceStore& Preferences() { return *preferences_; }
+    // Samples per pixel the last frame's 3D pass used (0 = none).
+    int Multisampling() const { return renderer_->Multisampling(); }
     // The on-screen back button that Escape presses while it is shown (and no input field
     // is being edited).
     void SetBackButton(engine::SceneObject* button) { events_.SetBackButton(button); }

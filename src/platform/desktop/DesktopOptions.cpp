@@ -54,6 +54,12 @@ DesktopOptions ParseDesktopOptions(int argc, const char* const* argv) {
             options.screenshotPath = value("--screenshot");
         } else if (arg == "--frames") {
             options.frames = ParsePositive(value("--frames"), "--frames");
+        } else if (arg == "--msaa") {
+            const std::string_view samples = value("--msaa");
+            options.msaa = samples == "0" ? 0 : ParsePositive(samples, "--msaa");
+            if (options.msaa > 16) {
+                throw std::invalid_argument("--msaa is at most 16");
+            }
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
         } else if (arg == "--profile") {

@@ -1,5 +1,6 @@
 // Command-line options of a windowed program: --size WxH, --fullscreen,
-// --screenshot FILE, --frames N, --fixed-step, --hidden, --assets DIR, --profile NAME.
+// --screenshot FILE, --frames N, --fixed-step, --hidden, --assets DIR, --profile NAME,
+// --msaa N.
 // Unknown arguments are left for the program.
 #pragma once
 
@@ -22,6 +23,9 @@ struct DesktopOptions {
     // A second set of preferences for a second window on the same machine: letters, digits,
     // '-' and '_' only; empty = the app's own.
     std::string profile;
+    // Samples per pixel for the 3D pass (--msaa N, 0 = off); -1 = 4x on a hardware driver,
+    // off on a software rasteriser.
+    int msaa = -1;
     std::string screenshotPath;
     // Folder with fonts/ and pictures/; empty = $BG_ASSETS_DIR, else the build's folder.
     std::string assetsDir;

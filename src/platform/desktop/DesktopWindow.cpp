@@ -10,15 +10,14 @@ namespace bg::platform::desktop {
 
 namespace {
 
-constexpr int kWantedSamples = 4;
-
-GLFWwindow* CreateWindow(const WindowOptions& options, int samples) {
+GLFWwindow* CreateWindow(const WindowOptions& options) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_SAMPLES, samples);
+    // Multisampling happens in the renderer's own target, so the window needs none.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
@@ -64,10 +63,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     if (glfwInit() != GLFW_TRUE) {
         throw std::runtime_error("cannot open a window: no display (is DISPLAY set?)");
     }
-    window_ = CreateWindow(options, kWantedSamples);
-    if (window_ == nullptr) {
-        window_ = CreateWindow(options, 0);
-    }
+    window_ = CreateWindow(options);
     if (window_ == nullptr) {
         glfwTerminate();
         throw std::runtime_error("cannot create an OpenGL ES 3.0 window through EGL");
@@ -76,7 +72,6 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     glfwMakeContextCurrent(window_);
     glfwGetCursorPos(window_, &cursorX_, &cursorY_);
     glfwSwapInterval(1);
-    glGetIntegerv(GL_SAMPLES, &samples_);
     UpdateFramebufferSize();
 
     glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int, int) {

@@ -26,7 +26,7 @@ struct WindowOptions {
 class DesktopWindow : public EventSource {
 public:
     // Throws std::runtime_error with a readable message when no window or context can be
-    // made. Asks for 4x multisampling and falls back to none.
+    // made. The window has no multisampling of its own (the renderer has its own target).
     explicit DesktopWindow(const WindowOptions& options);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
@@ -39,7 +39,6 @@ public:
     void SwapBuffers();
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
-    int Samples() const { return samples_; }
     bool ShouldClose() const;
     // True once after F12 was pressed.
     bool TakeScreenshotRequest();
@@ -54,7 +53,6 @@ private:
     std::deque<Event> events_;
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
-    int samples_ = 0;
     double cursorX_ = 0;  // window coordinates of the last pointer motion
     double cursorY_ = 0;
     bool screenshotRequested_ = false;

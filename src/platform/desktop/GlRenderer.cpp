@@ -69,6 +69,46 @@ void main() {
 }
 )";
 
+// Matte surfaces (no highlight) are lit per vertex: for the board's flat faces under a
+// directional light that is exact, and it keeps the fragment work of the largest surfaces to
+// one interpolated colour.
+constexpr const char* kMatteVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec4 uUvRect;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), uColor.a);
+    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProjection * (uWorld * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kMatteFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUv;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = uHasTexture != 0 ? vColor * texture(uTexture, vUv) : vColor;
+}
+)";
+
 constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -103,8 +143,11 @@ constexpr Vec3 kLightColor{0.85f, 0.82f, 0.76f};
 constexpr Vec3 kSkyColor{0.42f, 0.44f, 0.48f};
 constexpr Vec3 kGroundColor{0.16f, 0.14f, 0.12f};
 constexpr uint64_t kMeshMaxAgeFrames = 300;
+// Materials this matte or less get no highlight and take the per-vertex program.
+constexpr float kMatteSmoothness = 0.15f;
 
 struct SurfaceDraw {
+    bool matte;
     const engine::MeshDraw* draw;
     engine::Submesh submesh;
     const engine::Material* material;
@@ -114,8 +157,32 @@ struct SurfaceDraw {
 
 }  // namespace
 
+// One lit program and the places of its uniforms (-1 for those it does not use).
+struct GlRenderer::LitProgram {
+    LitProgram(const char* vertex, const char* fragment)
+        : shader(vertex, fragment),
+          viewProjection(shader.Uniform("uViewProjection")),
+          world(shader.Uniform("uWorld")),
+          normalMatrix(shader.Uniform("uNormalMatrix")),
+          color(shader.Uniform("uColor")),
+          smoothness(shader.Uniform("uSmoothness")),
+          hasTexture(shader.Uniform("uHasTexture")),
+          uvRect(shader.Uniform("uUvRect")),
+          texture(shader.Uniform("uTexture")),
+          cameraPosition(shader.Uniform("uCameraPosition")),
+          lightDirection(shader.Uniform("uLightDirection")),
+          lightColor(shader.Uniform("uLightColor")),
+          skyColor(shader.Uniform("uSkyColor")),
+          groundColor(shader.Uniform("uGroundColor")) {}
+
+    GlShader shader;
+    GLint viewProjection, world, normalMatrix, color, smoothness, hasTexture, uvRect, texture,
+        cameraPosition, lightDirection, lightColor, skyColor, groundColor;
+};
+
 GlRenderer::GlRenderer(const std::filesystem::path& assetsDir)
-    : litShader_(kLitVertex, kLitFragment),
+    : glossy_(std::make_unique<LitProgram>(kLitVertex, kLitFragment)),
+      matte_(std::make_unique<LitProgram>(kMatteVertex, kMatteFragment)),
       uiShader_(kUiVertex, kUiFragment),
       pictures_(assetsDir / "pictures"),
       fonts_(assetsDir / "fonts") {
@@ -148,6 +215,19 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &uiVertexArray_);
 }
 
+void GlRenderer::SetMultisampling(int samples) {
+    if (samples < 0) {
+        // A software rasteriser shades on the CPU, where 4x costs about three times the frame.
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name != nullptr ? name : "";
+        const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                              renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("swrast") != std::string::npos;
+        samples = software ? 0 : 4;
+    }
+    samples_ = samples;
+}
+
 void GlRenderer::SetFramebufferSize(int width, int height) {
     framebufferWidth_ = width;
     framebufferHeight_ = height;
@@ -163,6 +243,9 @@ void GlRenderer::Render(const engine::DrawList& frame) {
         screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
     }
     glViewport(0, 0, width, height);
+    // The 3D pass goes through the multisampled target when there is one; the UI is drawn
+    // on the window after the resolve.
+    usedMultisample_ = frame.camera.present && multisample_.Bind(width, height, samples_);
     const engine::Color clear =
         frame.camera.present ? frame.camera.clearColor : engine::Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -170,6 +253,9 @@ void GlRenderer::Render(const engine::DrawList& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.camera.present) {
         DrawMeshes(frame);
+    }
+    if (usedMultisample_) {
+        multisample_.ResolveToWindow();
     }
     DrawUi(frame);
     meshes_.Evict(frame_, kMeshMaxAgeFrames);
@@ -191,7 +277,12 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
             if (draw.materials != nullptr && !draw.materials->empty()) {
                 material = &(*draw.materials)[std::min(i, draw.materials->size() - 1)];
             }
-            SurfaceDraw surface{&draw, draw.mesh->SubmeshAt(i), material, distance, size};
+            SurfaceDraw surface{material->smoothness <= kMatteSmoothness,
+                                &draw,
+                                draw.mesh->SubmeshAt(i),
+                                material,
+                                distance,
+                                size};
             (material->transparent ? transparent : opaque).push_back(surface);
         }
     }
@@ -201,25 +292,28 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
     // Small objects first: pieces lie on top of the big board, so drawing them before it
     // lets the depth test skip the board's hidden fragments (a software rasteriser is bound
     // by fragment work).
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const SurfaceDraw& a, const SurfaceDraw& b) { return a.size < b.size; });
+    // Grouped by program, so each is bound once.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const SurfaceDraw& a, const SurfaceDraw& b) {
+        return a.matte != b.matte ? a.matte < b.matte : a.size < b.size;
+    });
 
-    litShader_.Use();
     const engine::Mat4 viewProjection = frame.camera.projection * frame.camera.view;
-    glUniformMatrix4fv(litShader_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(litShader_.Uniform("uCameraPosition"), 1, &frame.camera.position[0]);
-    glUniform3fv(litShader_.Uniform("uLightDirection"), 1, &kLightDirection[0]);
-    glUniform3fv(litShader_.Uniform("uLightColor"), 1, &kLightColor[0]);
-    glUniform3fv(litShader_.Uniform("uSkyColor"), 1, &kSkyColor[0]);
-    glUniform3fv(litShader_.Uniform("uGroundColor"), 1, &kGroundColor[0]);
-    glUniform1i(litShader_.Uniform("uTexture"), 0);
-    const GLint worldLocation = litShader_.Uniform("uWorld");
-    const GLint normalLocation = litShader_.Uniform("uNormalMatrix");
-    const GLint colorLocation = litShader_.Uniform("uColor");
-    const GLint smoothLocation = litShader_.Uniform("uSmoothness");
-    const GLint hasTextureLocation = litShader_.Uniform("uHasTexture");
-    const GLint uvRectLocation = litShader_.Uniform("uUvRect");
     const engine::Mat3 view3{frame.camera.view};
+    const LitProgram* bound = nullptr;
+    auto bind = [&](const LitProgram& program) {
+        if (bound == &program) {
+            return;
+        }
+        bound = &program;
+        program.shader.Use();
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(program.cameraPosition, 1, &frame.camera.position[0]);
+        glUniform3fv(program.lightDirection, 1, &kLightDirection[0]);
+        glUniform3fv(program.lightColor, 1, &kLightColor[0]);
+        glUniform3fv(program.skyColor, 1, &kSkyColor[0]);
+        glUniform3fv(program.groundColor, 1, &kGroundColor[0]);
+        glUniform1i(program.texture, 0);
+    };
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -228,30 +322,35 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
     auto drawSurfaces = [&](const std::vector<SurfaceDraw>& surfaces) {
         const engine::MeshDraw* current = nullptr;
         for (const SurfaceDraw& surface : surfaces) {
+            const LitProgram& program = surface.matte ? *matte_ : *glossy_;
+            if (bound != &program) {
+                bind(program);
+                current = nullptr;
+            }
             if (surface.draw != current) {
                 current = surface.draw;
                 const GlMesh& gl = meshes_.Get(*current->mesh, frame_);
                 glBindVertexArray(gl.vertexArray);
-                glUniformMatrix4fv(worldLocation, 1, GL_FALSE, &current->world[0][0]);
+                glUniformMatrix4fv(program.world, 1, GL_FALSE, &current->world[0][0]);
                 const engine::Mat3 world3{current->world};
                 const engine::Mat3 normalMatrix = glm::transpose(glm::inverse(world3));
-                glUniformMatrix3fv(normalLocation, 1, GL_FALSE, &normalMatrix[0][0]);
+                glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
                 // A mirroring view or object turns the winding round on screen.
                 glFrontFace(glm::determinant(view3 * world3) < 0.0f ? GL_CW : GL_CCW);
             }
             const engine::Material& material = *surface.material;
-            glUniform4fv(colorLocation, 1, &material.color[0]);
-            glUniform1f(smoothLocation, material.smoothness);
+            glUniform4fv(program.color, 1, &material.color[0]);
+            glUniform1f(program.smoothness, material.smoothness);
             const GlPicture* picture =
                 material.texture.empty() ? nullptr : &pictures_.Get(material.texture);
             if (picture != nullptr && picture->texture != 0) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, picture->texture);
-                glUniform1i(hasTextureLocation, 1);
+                glUniform1i(program.hasTexture, 1);
                 const engine::Vec4 rect{picture->uvMin, picture->uvMax - picture->uvMin};
-                glUniform4fv(uvRectLocation, 1, &rect[0]);
+                glUniform4fv(program.uvRect, 1, &rect[0]);
             } else {
-                glUniform1i(hasTextureLocation, 0);
+                glUniform1i(program.hasTexture, 0);
             }
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(surface.submesh.indexCount), GL_UNSIGNED_INT,

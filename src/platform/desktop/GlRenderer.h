@@ -1,8 +1,10 @@
 // GlRenderer: draws a frame's draw list with OpenGL ES 3.0. The 3D pass draws opaque
 // surfaces first, then transparent ones back to front without depth writes, all with one
-// lit shader (a directional light, a sky/ground ambient and a specular highlight whose
-// strength follows the material's smoothness). The UI pass then draws pictures, plain
-// rectangles and text in the list's order over the scene, batched per texture.
+// lighting model (a directional light, a sky/ground ambient and a specular highlight whose
+// strength follows the material's smoothness); matte materials, which have no highlight,
+// are lit per vertex by a cheaper program with the same result on flat faces. The UI pass then
+// draws pictures, plain rectangles and text in the list's order over the scene, batched per
+// texture.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -16,6 +18,7 @@
 #include "platform/Renderer.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlMeshCache.h"
+#include "platform/desktop/GlMultisampleTarget.h"
 #include "platform/desktop/GlPictureCache.h"
 #include "platform/desktop/GlShader.h"
 
@@ -31,6 +34,13 @@ public:
 
     // Framebuffer size in pixels (the draw list's screen size is used when this is unset).
     void SetFramebufferSize(int width, int height);
+    // Samples per pixel of the 3D pass: 0 or 1 = none; -1 = 4 on a hardware driver and none
+    // on a software rasteriser.
+    void SetMultisampling(int samples);
+    // The sample count the last frame's 3D pass used (0 = none).
+    int Multisampling() const {
+        return multisample_.Samples() > 1 && usedMultisample_ ? multisample_.Samples() : 0;
+    }
     // Reads the frame just drawn (before the buffer swap) and writes it as a PNG.
     bool WriteScreenshot(const std::string& path) const;
 
@@ -47,7 +57,9 @@ private:
                    engine::Vec2 uvMin, engine::Vec2 uvMax, engine::Color color);
     void FlushUi();
 
-    GlShader litShader_;
+    struct LitProgram;
+    std::unique_ptr<LitProgram> glossy_;
+    std::unique_ptr<LitProgram> matte_;
     GlShader uiShader_;
     GlMeshCache meshes_;
     GlPictureCache pictures_;
@@ -62,6 +74,9 @@ private:
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     uint64_t frame_ = 0;
+    GlMultisampleTarget multisample_;
+    int samples_ = 0;
+    bool usedMultisample_ = false;
 };
 
 }  // namespace bg::platform::desktop

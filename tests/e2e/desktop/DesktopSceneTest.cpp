@@ -95,13 +95,26 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static SceneRun Run(const std::string& pose) {
+    // `msaa`: samples per pixel of the 3D pass ("-1" = the driver's default).
+    static SceneRun Run(const std::string& pose, const std::string& msaa = "-1") {
         const std::string png = (dir_ / (pose + ".png")).string();
         const std::string probeFile = (dir_ / (pose + ".txt")).string();
         SceneRun run;
-        run.exitCode = display_->Run({BG_SCENE_TEST_PROGRAM, "--pose", pose, "--size",
-                                      std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                      "--frames", "3", "--screenshot", png, "--probe", probeFile});
+        std::vector<std::string> args = {BG_SCENE_TEST_PROGRAM,
+                                         "--pose",
+                                         pose,
+                                         "--size",
+                                         std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                         "--frames",
+                                         "3",
+                                         "--screenshot",
+                                         png,
+                                         "--probe",
+                                         probeFile};
+        if (msaa != "-1") {
+            args.insert(args.end(), {"--msaa", msaa});
+        }
+        run.exitCode = display_->Run(args);
         std::ifstream in(probeFile);
         std::string line;
         while (std::getline(in, line)) {
@@ -172,9 +185,11 @@ TEST_F(DesktopSceneTest, OpenBoardShowsCheckersDiceAndCupWhereTheCameraPutsThem)
         {"point-3", IsDarkPoint, "a dark point", 2},
         {"cup", IsCup, "the leather cup", 2},
     };
-    for (const char* pose : {"view0", "view1"}) {
+    // View 0 through the multisampled target, view 1 drawn straight to the window.
+    const std::pair<const char*, const char*> runs[] = {{"view0", "4"}, {"view1", "0"}};
+    for (const auto& [pose, msaa] : runs) {
         SCOPED_TRACE(pose);
-        const SceneRun run = Run(pose);
+        const SceneRun run = Run(pose, msaa);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_TRUE(run.shot->Loaded());
         EXPECT_EQ(run.shot->Width(), kWidth);
