@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/MatchMessenger.h"
+#include "game/MessageText.h"
 
 namespace bg::testing {
 namespace {
@@ -222,7 +223,35 @@ TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     // A second throw while the board shows the other device's side is ignored.
     game->DoMultiplayerDice("1---6----1");
     EXPECT_EQ(game->diceValues[0], 5);
+    // After staging player 1's die this device throws player 2's and sends it.
+    ASSERT_GE(StepUntil([this] { return !messenger.sent.empty(); }, 300), 0);
+    EXPECT_FALSE(game->boardRep.player1Turn);
+    const int own = game->diceValues[1];
+    EXPECT_EQ(messenger.sent[0], "dice 2----1---" + std::to_string(own));
+    EXPECT_EQ(game->diceValues[0], -1);
+    EXPECT_GE(own, 1);
+    EXPECT_LE(own, 6);
     game->StopMatchSequences();
+}
+
+TEST(MessageTextTest, BuildsAndSplitsTheTexts) {
+    EXPECT_EQ(MessageText::Dice(true, 5, -1), "1---5----1");
+    EXPECT_EQ(MessageText::Dice(false, -1, 3), "2----1---3");
+    EXPECT_EQ(MessageText::Dice(false, 6, 2), "2---6---2");
+    EXPECT_EQ(MessageText::Move(true, 3), "1---3");
+    EXPECT_EQ(MessageText::Move(false, 12), "2---12");
+    using Fields = std::vector<std::string_view>;
+    EXPECT_EQ(MessageText::Split("1---5----1"), (Fields{"1", "5", "-1"}));
+    EXPECT_EQ(MessageText::Split("2----1---3"), (Fields{"2", "-1", "3"}));
+    EXPECT_EQ(MessageText::Split("------"), (Fields{"", "", ""}));
+    EXPECT_EQ(MessageText::Split("7"), (Fields{"7"}));
+    int value = 0;
+    EXPECT_TRUE(MessageText::ParseInt("-1", value));
+    EXPECT_EQ(value, -1);
+    for (const char* bad : {"", "+1", " 1", "1 ", "1.0", "0x1", "99999999999"}) {
+        EXPECT_FALSE(MessageText::ParseInt(bad, value)) << bad;
+    }
+    EXPECT_EQ(MessageText::Printable("a\nb"), "a?b");
 }
 
 TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
