@@ -51,7 +51,11 @@ engine::Task<std::vector<Lobby>> MatchmakingService::GetLobbies(std::string vers
 
 engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(std::string version,
                                                                         bool isLan) {
-    OnlineServices& device = OnlineServices::Current();
+    return CreateOn(OnlineServices::Current(), std::move(version), isLan);
+}
+
+engine::Task<std::string> MatchmakingService::CreateOn(OnlineServices& device, std::string version,
+                                                       bool isLan) {
     State& state = StateOf(device);
     const unsigned leaveCount = state.leaveCount;
 
@@ -87,12 +91,21 @@ engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(std::str
 
 engine::Task<void> MatchmakingService::JoinLobbyWithAllocation(bool isLan, std::string lobbyId,
                                                                std::string lobbyCode) {
-    OnlineServices& device = OnlineServices::Current();
+    return JoinOn(OnlineServices::Current(), isLan, std::move(lobbyId), std::move(lobbyCode));
+}
+
+engine::Task<void> MatchmakingService::JoinOn(OnlineServices& device, bool isLan,
+                                              std::string lobbyId, std::string lobbyCode) {
     State& state = StateOf(device);
     const unsigned leaveCount = state.leaveCount;
 
-    Lobby lobby = isLan ? co_await device.lobbies.JoinLobbyByCodeAsync(lobbyCode)
-                        : co_await device.lobbies.JoinLobbyByIdAsync(lobbyId);
+    // Two statements: GCC 12 mishandles co_await inside a conditional expression.
+    Lobby lobby;
+    if (isLan) {
+        lobby = co_await device.lobbies.JoinLobbyByCodeAsync(lobbyCode);
+    } else {
+        lobby = co_await device.lobbies.JoinLobbyByIdAsync(lobbyId);
+    }
     if (state.leaveCount != leaveCount) {
         co_await Discard(device, lobby, false);
         throw engine::ServiceError(kLeftMeanwhile);
@@ -150,7 +163,10 @@ engine::Task<void> MatchmakingService::PeriodicallyRefreshLobby(OnlineServices& 
 }
 
 engine::Task<void> MatchmakingService::LockLobby() {
-    OnlineServices& device = OnlineServices::Current();
+    return LockOn(OnlineServices::Current());
+}
+
+engine::Task<void> MatchmakingService::LockOn(OnlineServices& device) {
     State& state = StateOf(device);
     try {
         if (!state._currentLobby) {
@@ -163,7 +179,10 @@ engine::Task<void> MatchmakingService::LockLobby() {
 }
 
 engine::Task<void> MatchmakingService::LeaveLobby() {
-    OnlineServices& device = OnlineServices::Current();
+    return LeaveOn(OnlineServices::Current());
+}
+
+engine::Task<void> MatchmakingService::LeaveOn(OnlineServices& device) {
     State& state = StateOf(device);
     ++state.leaveCount;
     if (state._heartbeatSource) {

@@ -54,6 +54,13 @@ public:
     static const std::optional<Lobby>& CurrentLobby();
 
 private:
+    // Each public operation takes the current device at once; these run on that device.
+    static engine::Task<std::string> CreateOn(OnlineServices& device, std::string version,
+                                              bool isLan);
+    static engine::Task<void> JoinOn(OnlineServices& device, bool isLan, std::string lobbyId,
+                                     std::string lobbyCode);
+    static engine::Task<void> LockOn(OnlineServices& device);
+    static engine::Task<void> LeaveOn(OnlineServices& device);
     static engine::Task<void> Heartbeat(OnlineServices& device);
     static engine::Task<void> PeriodicallyRefreshLobby(OnlineServices& device);
     static RelayTransport* Transport(OnlineServices& device);

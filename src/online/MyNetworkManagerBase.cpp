@@ -35,9 +35,8 @@ void MyNetworkManagerBase::Setup() {
     GetScene().System().SetKeepScreenOn(true);
     if (services != nullptr) {
         services->SetScheduler(&GetScene().Sequences());
-        OnlineServices::MakeCurrent(services);
+        StartSequence(Login());
     }
-    StartSequence(Login());
     if (NetworkManager* network = Network()) {
         clientConnectedSubscription_ = network->OnClientConnectedCallback.Subscribe(
             [this](std::uint64_t id) { OnClientConnected(id); });
@@ -52,7 +51,7 @@ void MyNetworkManagerBase::Setup() {
 
 engine::Task<void> MyNetworkManagerBase::Login() {
     try {
-        co_await Authentication::Login(nullptr);
+        co_await OnDevice([] { return Authentication::Login(nullptr); });
     } catch (const std::exception& failure) {
         // Not shown: a later search or join signs in again when it is rejected.
         engine::Log::Info(failure.what());
@@ -86,7 +85,8 @@ engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string 
             co_return;
         }
         NetworkEvent(NetworkEvents::Searching);
-        const auto lobbies = co_await MatchmakingService::GetLobbies(thisVersionNumber);
+        const auto lobbies =
+            co_await OnDevice([&] { return MatchmakingService::GetLobbies(thisVersionNumber); });
         if (Left(process)) {
             co_return;
         }
@@ -117,8 +117,9 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
                                                      unsigned process) {
     std::string failure;
     try {
-        const std::string lobbyCode =
-            co_await MatchmakingService::CreateLobbyWithAllocation(thisVersionNumber, isLanGame);
+        const std::string lobbyCode = co_await OnDevice([&] {
+            return MatchmakingService::CreateLobbyWithAllocation(thisVersionNumber, isLanGame);
+        });
         if (Left(process)) {
             co_return;
         }
@@ -146,7 +147,9 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
     std::string failure;
     bool joined = false;
     try {
-        co_await MatchmakingService::JoinLobbyWithAllocation(isLanGame, lobbyId, lobbyCode);
+        co_await OnDevice([&] {
+            return MatchmakingService::JoinLobbyWithAllocation(isLanGame, lobbyId, lobbyCode);
+        });
         joined = true;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -177,7 +180,7 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
 engine::Task<void> MyNetworkManagerBase::SignInAgain() {
     restartWanted_ = true;
     try {
-        co_await Authentication::Login(this);
+        co_await OnDevice([this] { return Authentication::Login(this); });
     } catch (const std::exception& failure) {
         // The new sign-in failed: the process ends here, without an event.
         restartWanted_ = false;
@@ -216,12 +219,11 @@ void MyNetworkManagerBase::LockLobby() {
     if (services == nullptr) {
         return;
     }
-    OnlineServices::Scope scope(*services);
     StartSequence(LockLobbyAndAnnounce());
 }
 
 engine::Task<void> MyNetworkManagerBase::LockLobbyAndAnnounce() {
-    co_await MatchmakingService::LockLobby();
+    co_await OnDevice([] { return MatchmakingService::LockLobby(); });
     NetworkEvent(NetworkEvents::ServerConnected);
 }
 
@@ -231,15 +233,14 @@ void MyNetworkManagerBase::OnLobbyLeft() {
     if (services == nullptr) {
         return;
     }
-    OnlineServices::Scope scope(*services);
     services->networkManager.Shutdown();
     StartSequence(LeaveLobbyAndReset(startCount_));
 }
 
 engine::Task<void> MyNetworkManagerBase::LeaveLobbyAndReset(unsigned startsBefore) {
-    co_await MatchmakingService::LeaveLobby();
+    co_await OnDevice([] { return MatchmakingService::LeaveLobby(); });
     if (startsBefore == startCount_) {
-        MatchmakingService::ResetStatics();
+        OnDevice([] { MatchmakingService::ResetStatics(); });
     }
 }
 

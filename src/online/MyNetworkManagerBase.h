@@ -18,10 +18,9 @@
 #include "engine/Task.h"
 #include "online/FastBufferReader.h"
 #include "online/NetworkManager.h"
+#include "online/OnlineServices.h"
 
 namespace bg {
-
-class OnlineServices;
 
 class MyNetworkManagerBase : public engine::Component {
 public:
@@ -81,6 +80,13 @@ private:
     engine::Task<void> LockLobbyAndAnnounce();
     engine::Task<void> LeaveLobbyAndReset(unsigned startsBefore);
     bool Left(unsigned process) const { return process != processCount_; }
+    // Calls a static online operation with this component's device current; the operation
+    // keeps that device for its whole run, whoever resumes it later.
+    template <typename Call>
+    auto OnDevice(Call call) {
+        OnlineServices::Scope scope(*services);
+        return call();
+    }
 
     // Moves on at every OnLobbyLeft: a process started before it has been left.
     unsigned processCount_ = 0;

@@ -42,10 +42,6 @@ OnlineServices& OnlineServices::Current() {
     return *current;
 }
 
-void OnlineServices::MakeCurrent(OnlineServices* device) {
-    current = device;
-}
-
 OnlineServices::Scope::Scope(OnlineServices& device) : previous_(current) {
     current = &device;
 }

@@ -3,10 +3,10 @@
 // lobby and relay services, the relay transport and the networking layer, and the state
 // of the static components Authentication and MatchmakingService.
 //
-// The static components reach their device through Current(). A program with one device
-// makes it current once; a test process driving two devices makes each current (Scope)
-// while it works on that device. Every asynchronous operation takes its device when it
-// starts and keeps it, whatever is current when it resumes.
+// The static components reach their device through Current(): the online component makes
+// its device current (Scope) around every call into them, so one process can run several
+// devices (tests do). Every asynchronous operation takes its device when it starts and
+// keeps it, whatever is current when it resumes.
 
 #include <optional>
 #include <string>
@@ -38,7 +38,6 @@ public:
     void Update();
 
     static OnlineServices& Current();
-    static void MakeCurrent(OnlineServices* device);
     // Makes a device current for its lifetime and restores the previous one after.
     class Scope {
     public:

@@ -15,10 +15,18 @@ void HeldNetwork::Fetch(platform::HttpRequest request,
 
 void HeldNetwork::Release() {
     holdPart_.clear();
-    auto held = std::move(held_);
-    held_.clear();
-    for (auto& deliver : held) {
-        deliver();
+    released_ = true;
+}
+
+void HeldNetwork::Poll() {
+    real_.Poll();
+    if (released_) {
+        released_ = false;
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& deliver : held) {
+            deliver();
+        }
     }
 }
 

@@ -17,11 +17,11 @@ public:
 
     // Answers to requests whose address contains `urlPart` are held from now on.
     void HoldAnswersTo(std::string urlPart) { holdPart_ = std::move(urlPart); }
-    // Delivers the held answers that have arrived and stops holding.
+    // Stops holding; the held answers are delivered in the next Poll, as real ones are.
     void Release();
     std::size_t HeldCount() const { return held_.size(); }
 
-    void Poll() override { real_.Poll(); }
+    void Poll() override;
     void Fetch(platform::HttpRequest request,
                std::function<void(platform::HttpResponse)> done) override;
     std::unique_ptr<platform::WebSocket> OpenWebSocket(
@@ -33,6 +33,7 @@ private:
     platform::Network& real_;
     std::string holdPart_;
     std::vector<std::function<void()>> held_;
+    bool released_ = false;
 };
 
 }  // namespace bg::testing

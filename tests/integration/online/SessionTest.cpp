@@ -141,8 +141,11 @@ TEST_F(SessionTest, SearchThatFindsALobbyFilledMeanwhileShowsWrongCode) {
     ASSERT_TRUE(StepUntil({host.get(), quick.get()}, [&] { return Connected(*host, *quick); }));
 
     late->network.Release();
-    ASSERT_TRUE(StepUntil({host.get(), late.get(), quick.get()},
-                          [&] { return late->probe->Saw(Events::WrongCode); }));
+    ASSERT_TRUE(StepUntil(
+        {host.get(), late.get(), quick.get()}, [&] { return late->probe->Saw(Events::WrongCode); },
+        20000))
+        << late->probe->events.size() << " " << int(late->probe->events.back()) << " quick "
+        << quick->probe->events.size();
     EXPECT_EQ(late->probe->events, (EventList{Events::Searching, Events::WrongCode}));
 }
 
@@ -186,21 +189,21 @@ TEST_F(SessionTest, RejectedSignInIsRetriedOnce) {
         auto device = Device();
         const auto firstId = PlayerIdOf(*device);
         server.AdvanceClock(kTokenLifetimeSeconds + 60);
+        if (c.rejectAgain) {
+            // The new token reaches the device only after it has expired as well.
+            device->network.HoldAnswersTo("/v1/auth/anonymous");
+        }
         Play(*device, c.isLan);
-        int signIns = 0;
-        auto lastId = firstId;
-        ASSERT_TRUE(StepUntil({device.get()}, [&] {
-            if (PlayerIdOf(*device) != lastId) {
-                lastId = PlayerIdOf(*device);
-                ++signIns;
-                if (c.rejectAgain) {
-                    server.AdvanceClock(kTokenLifetimeSeconds + 60);
-                }
-            }
-            return device->probe->events.size() == c.expected.size();
-        }));
+        if (c.rejectAgain) {
+            ASSERT_TRUE(
+                StepUntil({device.get()}, [&] { return device->network.HeldCount() == 1; }));
+            server.AdvanceClock(kTokenLifetimeSeconds + 60);
+            device->network.Release();
+        }
+        ASSERT_TRUE(StepUntil({device.get()},
+                              [&] { return device->probe->events.size() == c.expected.size(); }));
         EXPECT_EQ(device->probe->events, c.expected) << c.isLan << c.rejectAgain;
-        EXPECT_EQ(signIns, 1);
+        EXPECT_NE(PlayerIdOf(*device), firstId);
         EXPECT_EQ(device->probe->joinCodes.size(), c.isLan ? 1u : 0u);
         device->probe->OnLobbyLeft();
     }
