@@ -19,7 +19,7 @@ constexpr engine::Color kDieWhite{0.96f, 0.95f, 0.92f, 1.0f};
 constexpr engine::Color kDieBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr engine::Color kCupLeather{0.36f, 0.11f, 0.07f, 1.0f};
 constexpr engine::Color kGold{0.93f, 0.70f, 0.20f, 1.0f};
-constexpr int kRoundSegments = 40;
+constexpr int kRoundSegments = 28;
 
 struct Face {
     Vec3 normal;

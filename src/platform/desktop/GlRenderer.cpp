@@ -137,8 +137,9 @@ void main() {
 }
 )";
 
-// Light from above, behind the viewer's left shoulder (world space, towards the light).
-const Vec3 kLightDirection = glm::normalize(Vec3{-0.35f, 1.0f, -0.45f});
+// Light from above the far left corner (world space, towards the light): its mirror image
+// in the flat tops of the pieces falls beside the board in both match views.
+const Vec3 kLightDirection = glm::normalize(Vec3{-0.45f, 1.0f, 0.6f});
 constexpr Vec3 kLightColor{0.85f, 0.82f, 0.76f};
 constexpr Vec3 kSkyColor{0.42f, 0.44f, 0.48f};
 constexpr Vec3 kGroundColor{0.16f, 0.14f, 0.12f};
