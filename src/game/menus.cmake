@@ -34,7 +34,8 @@ add_dependencies(bg_game bg_language_files)
 
 # The game program: the window (or --headless) on the scene built above.
 if(TARGET bg_platform_desktop AND TARGET bg_net)
+  include(${CMAKE_CURRENT_LIST_DIR}/automation/automation.cmake)
   add_executable(backgammon ${CMAKE_CURRENT_LIST_DIR}/app/main.cpp)
   target_link_libraries(backgammon PRIVATE bg_game bg_online bg_ads bg_net bg_platform_desktop
-    bg_platform_headless)
+    bg_platform_headless bg_automation)
 endif()

@@ -2,13 +2,17 @@
 //
 //   backgammon [--size WxH] [--fullscreen] [--screenshot FILE --frames N] [--assets DIR]
 //   backgammon --headless [--frames N] [--assets DIR]
+//   backgammon --automation [--headless [--realtime]] [window options]
 //
 // --headless runs the same scene without a window on the manual clock (N frames of 1/60 s,
 // 600 by default) and prints the texts shown in the last frame, one per line; preferences
 // stay in memory there. The online service's address comes from the build, overridden by
-// BACKGAMMON_SERVER.
+// BACKGAMMON_SERVER. --automation reads commands on standard input and answers each with
+// a JSON line on standard output (docs/automation.md).
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +21,8 @@
 #include "engine/Scene.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
+#include "game/automation/HeadlessAutomation.h"
+#include "game/automation/WindowAutomation.h"
 #include "online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
@@ -29,6 +35,12 @@ namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
 
+struct Modes {
+    bool headless = false;
+    bool automation = false;
+    bool realtime = false;
+};
+
 std::string LanguageFolder(const bg::platform::desktop::DesktopOptions& options) {
     return bg::platform::desktop::DesktopApp::AssetsDir(options) + "/lang";
 }
@@ -37,7 +49,7 @@ void InstallAds(bg::AdServices& ads, bg::GameScene& built) {
     ads.Install(built.networkManager, *built.game.privacyButton, *built.game.privacyOptionsButton);
 }
 
-int RunHeadless(const bg::platform::desktop::DesktopOptions& options) {
+int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     bg::platform::net::BeastNetwork network;
     bg::OnlineServices services(network, bg::ServiceAddress());
     bg::platform::HeadlessApp app(options.width, options.height);
@@ -45,6 +57,10 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options) {
         bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
     bg::AdServices ads(app.GetScene());
     InstallAds(ads, built);
+    if (modes.automation) {
+        return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
+                                                       stdout);
+    }
     app.Step(options.frames > 0 ? options.frames : kDefaultHeadlessFrames);
     for (const auto& shown : app.ShownTexts()) {
         // Closed panels (scaled to nothing) still hold their labels; they are not seen.
@@ -55,7 +71,7 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options) {
     return 0;
 }
 
-int RunWindow(const bg::platform::desktop::DesktopOptions& options) {
+int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     // The network and the online services outlive the scene that refers to them.
     bg::platform::net::BeastNetwork network;
     bg::OnlineServices services(network, bg::ServiceAddress());
@@ -64,6 +80,10 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options) {
         bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
     bg::AdServices ads(app.GetScene());
     InstallAds(ads, built);
+    std::optional<bg::automation::WindowAutomation> automation;
+    if (modes.automation) {
+        automation.emplace(app, built.game, options.frames > 0);
+    }
     return app.Run();
 }
 
@@ -73,19 +93,24 @@ int main(int argc, char** argv) {
     try {
         bg::platform::desktop::DesktopOptions options =
             bg::platform::desktop::ParseDesktopOptions(argc, argv);
-        bool headless = false;
+        Modes modes;
         for (const std::string& argument : options.rest) {
-            if (argument != "--headless") {
+            if (argument == "--headless") {
+                modes.headless = true;
+            } else if (argument == "--automation") {
+                modes.automation = true;
+            } else if (argument == "--realtime") {
+                modes.realtime = true;
+            } else {
                 throw std::invalid_argument("unknown argument '" + argument + "'");
             }
-            headless = true;
         }
-        return headless ? RunHeadless(options) : RunWindow(options);
+        return modes.headless ? RunHeadless(options, modes) : RunWindow(options, modes);
     } catch (const std::invalid_argument& error) {
         std::fprintf(
             stderr,
             "backgammon: %s\nusage: backgammon [--size WxH] [--fullscreen] [--screenshot FILE "
-            "--frames N] [--hidden] [--assets DIR] [--headless]\n",
+            "--frames N] [--hidden] [--assets DIR] [--headless] [--automation [--realtime]]\n",
             error.what());
         return 2;
     } catch (const std::exception& error) {

@@ -1,0 +1,288 @@
+#include "game/automation/GameInspector.h"
+
+#include <functional>
+
+#include "engine/BoxCollider.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/BearArrow.h"
+#include "game/CheckerHighlight.h"
+#include "game/Game.h"
+#include "game/PointHighlight.h"
+#include "rules/Move.h"
+
+namespace bg::automation {
+
+namespace {
+
+using engine::SceneObject;
+
+// Visits every shown object, parents before children, roots in creation order.
+void ForEachShown(const engine::Scene& scene, const std::function<void(SceneObject&)>& visit) {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& object) {
+        if (!object.IsShown()) {
+            return;
+        }
+        visit(object);
+        for (SceneObject* child : object.Children()) {
+            walk(*child);
+        }
+    };
+    for (SceneObject* root : scene.Roots()) {
+        walk(*root);
+    }
+}
+
+bool Shown(const SceneObject* object) {
+    return object != nullptr && object->IsShown();
+}
+
+std::string FirstChildText(const SceneObject* object) {
+    if (object == nullptr || object->Child(0) == nullptr) {
+        return "";
+    }
+    const engine::Label* label = object->Child(0)->GetLabel();
+    return label != nullptr ? label->text : "";
+}
+
+nlohmann::json Point(engine::Vec2 p) {
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+nlohmann::json MoveJson(const Move& move) {
+    return {{"checkerIndex", move.checkerIndex},
+            {"moveToPosition", move.moveToPosition},
+            {"isHit", move.isHit},
+            {"moveType", static_cast<int>(move.moveType)},
+            {"diceValuesLeft", move.diceValuesLeft}};
+}
+
+}  // namespace
+
+std::optional<GameInspector::Target> GameInspector::ReachableUi(SceneObject& object) const {
+    const engine::ScreenRect rect = scene_.Canvas().ScreenRectOf(object);
+    if (rect.width <= 0.0f || rect.height <= 0.0f) {
+        return std::nullopt;
+    }
+    const engine::Vec2 centre = rect.Center();
+    if (scene_.TapTarget(centre) != &object) {
+        return std::nullopt;  // covered by another node, or shrunk to nothing
+    }
+    return Target{&object, centre};
+}
+
+std::optional<GameInspector::Target> GameInspector::Reachable3d(SceneObject& object) const {
+    const engine::Camera* camera = scene_.MainCamera();
+    const engine::BoxCollider* collider = object.GetComponent<engine::BoxCollider>();
+    if (camera == nullptr || collider == nullptr) {
+        return std::nullopt;
+    }
+    const engine::Vec3 world = engine::Vec3(object.transform.WorldMatrix() *
+                                            engine::Vec4(collider->LocalBox().Center(), 1.0f));
+    const engine::Vec2 screen = scene_.Canvas().ScreenSize();
+    const engine::Vec3 point = camera->WorldToScreenPoint(world, screen);
+    const engine::Vec2 p(point.x, point.y);
+    if (point.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x >= screen.x || p.y >= screen.y ||
+        scene_.TapTarget(p) != &object) {
+        return std::nullopt;
+    }
+    return Target{&object, p};
+}
+
+std::optional<GameInspector::Target> GameInspector::Reachable(SceneObject& object) const {
+    return object.Rect() != nullptr ? ReachableUi(object) : Reachable3d(object);
+}
+
+std::optional<GameInspector::Target> GameInspector::TappableNamed(const std::string& name) const {
+    std::optional<Target> found;
+    ForEachShown(scene_, [&](SceneObject& object) {
+        if (found || object.Name() != name) {
+            return;
+        }
+        if (object.GetComponent<engine::Button>() == nullptr &&
+            object.GetComponent<engine::InputField>() == nullptr) {
+            return;
+        }
+        found = Reachable(object);
+    });
+    return found;
+}
+
+std::vector<GameInspector::Target> GameInspector::Tappable() const {
+    std::vector<Target> targets;
+    ForEachShown(scene_, [&](SceneObject& object) {
+        const engine::Button* button = object.GetComponent<engine::Button>();
+        const bool tappable = (button != nullptr && button->interactable) ||
+                              object.GetComponent<engine::InputField>() != nullptr;
+        if (tappable && object.Rect() != nullptr) {
+            if (auto target = ReachableUi(object)) {
+                targets.push_back(*target);
+            }
+        }
+    });
+    return targets;
+}
+
+bool GameInspector::ShownNamed(const std::string& name) const {
+    bool shown = false;
+    ForEachShown(scene_, [&](SceneObject& object) { shown = shown || object.Name() == name; });
+    return shown;
+}
+
+std::string GameInspector::Screen() const {
+    if (ShownNamed("ConsentForm")) {
+        return "consent";
+    }
+    if (ShownNamed("HouseAd")) {
+        return "ad";
+    }
+    if (game_.playing) {
+        if (game_.back2Menu) {
+            return "returning";
+        }
+        return game_.gameFinished ? "match-over" : "match";
+    }
+    if (Shown(game_.loadingScreen)) {
+        return game_.loading ? "connecting" : "message";
+    }
+    if (Shown(game_.optionButtons[0])) {
+        return "menu";
+    }
+    if (Shown(game_.optionButtons[3])) {
+        return "two-player-choice";
+    }
+    if (Shown(game_.playButton) || Shown(game_.backButton)) {
+        return "setup";
+    }
+    return "none";
+}
+
+std::vector<SceneObject*> GameInspector::ShownMarkers(bool checkers) const {
+    std::vector<SceneObject*> markers;
+    ForEachShown(scene_, [&](SceneObject& object) {
+        const bool match = checkers ? object.GetComponent<CheckerHighlight>() != nullptr
+                                    : object.GetComponent<PointHighlight>() != nullptr;
+        if (match) {
+            markers.push_back(&object);
+        }
+    });
+    return markers;
+}
+
+std::optional<GameInspector::Target> GameInspector::CheckerMarker(int point) const {
+    for (SceneObject* marker : ShownMarkers(true)) {
+        if (marker->GetComponent<CheckerHighlight>()->pointIndex == point) {
+            return Reachable3d(*marker);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GameInspector::Target> GameInspector::DestinationMarker(int point) const {
+    for (SceneObject* marker : ShownMarkers(false)) {
+        const Move* move = marker->GetComponent<PointHighlight>()->move;
+        if (move != nullptr && move->moveToPosition == point) {
+            return Reachable3d(*marker);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GameInspector::Target> GameInspector::Arrow() const {
+    if (game_.bearArrow == nullptr || !game_.bearArrow->Object().IsShown()) {
+        return std::nullopt;
+    }
+    return Reachable3d(game_.bearArrow->Object());
+}
+
+bool GameInspector::MyTurn() const {
+    return game_.playing && !game_.gameFinished && !game_.moveChecker && !game_.offBar &&
+           !ShownMarkers(true).empty();
+}
+
+bool GameInspector::Choosing() const {
+    return MyTurn() && (!ShownMarkers(false).empty() || Arrow().has_value());
+}
+
+bool GameInspector::Ended() const {
+    return game_.gameFinished && Shown(game_.endScreen);
+}
+
+nlohmann::json GameInspector::Markers() const {
+    nlohmann::json checkers = nlohmann::json::array();
+    for (SceneObject* marker : ShownMarkers(true)) {
+        const CheckerHighlight& highlight = *marker->GetComponent<CheckerHighlight>();
+        nlohmann::json entry = {{"point", highlight.pointIndex}, {"selected", highlight.selected}};
+        if (auto target = Reachable3d(*marker)) {
+            entry["screen"] = Point(target->point);
+        }
+        checkers.push_back(entry);
+    }
+    nlohmann::json destinations = nlohmann::json::array();
+    for (SceneObject* marker : ShownMarkers(false)) {
+        const Move* move = marker->GetComponent<PointHighlight>()->move;
+        nlohmann::json entry = {{"point", move != nullptr ? move->moveToPosition : -1}};
+        if (auto target = Reachable3d(*marker)) {
+            entry["screen"] = Point(target->point);
+        }
+        destinations.push_back(entry);
+    }
+    nlohmann::json arrow = nullptr;
+    if (game_.bearArrow != nullptr && game_.bearArrow->Object().IsShown()) {
+        arrow = nlohmann::json::object();
+        if (auto target = Arrow()) {
+            arrow["screen"] = Point(target->point);
+        }
+    }
+    return {{"checkers", checkers}, {"destinations", destinations}, {"arrow", arrow}};
+}
+
+nlohmann::json GameInspector::Describe() const {
+    const Board& board = game_.boardRep;
+    nlohmann::json moves = nlohmann::json::array();
+    for (const Move& move : game_.validMoves) {
+        moves.push_back(MoveJson(move));
+    }
+    nlohmann::json buttons = nlohmann::json::array();
+    for (const Target& target : Tappable()) {
+        buttons.push_back({{"name", target.object->Name()}, {"screen", Point(target.point)}});
+    }
+    const engine::Vec2 size = scene_.Canvas().ScreenSize();
+    nlohmann::json state = {
+        {"screen", Screen()},
+        {"playing", game_.playing},
+        {"gameFinished", game_.gameFinished},
+        {"gameOption", static_cast<int>(game_.gameOption)},
+        {"isLan", game_.isLan},
+        {"isServer", game_.GetIsServer()},
+        {"myTurn", MyTurn()},
+        {"board",
+         {{"points", board.points},
+          {"bar", board.checkersOnBar},
+          {"off", board.bearCount},
+          {"player1Turn", board.player1Turn}}},
+        {"dice", game_.diceValues},
+        {"validMoves", moves},
+        {"markers", Markers()},
+        {"names", {FirstChildText(game_.nameBack1), FirstChildText(game_.nameBack2)}},
+        {"message", Shown(game_.loadingScreen) && game_.messageLabel != nullptr
+                        ? game_.messageLabel->text
+                        : ""},
+        {"endText", Shown(game_.endScreen) ? FirstChildText(game_.endScreen) : ""},
+        {"joinCode", Shown(game_.joinCodePanel) && game_.showJoinCode != nullptr
+                         ? game_.showJoinCode->text
+                         : ""},
+        {"buttons", buttons},
+        {"firstRoll", game_.firstRoll},
+        {"trophy", Shown(game_.trophy)},
+        {"screenSize", {{"width", size.x}, {"height", size.y}}},
+        {"time", scene_.Time()},
+    };
+    return state;
+}
+
+}  // namespace bg::automation

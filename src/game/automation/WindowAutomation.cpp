@@ -1,0 +1,50 @@
+#include "game/automation/WindowAutomation.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "game/automation/Automation.h"
+#include "game/automation/LineReader.h"
+#include "platform/desktop/DesktopApp.h"
+
+namespace bg::automation {
+
+WindowAutomation::WindowAutomation(platform::desktop::DesktopApp& app, Game& game, bool fixedStep)
+    : app_(app), input_(std::make_unique<LineReader>(STDIN_FILENO)) {
+    using SteadyClock = std::chrono::steady_clock;
+    engine::Scene& scene = app.GetScene();
+    Automation::Clock clock;
+    if (fixedStep) {
+        clock = [&scene] { return scene.Time(); };
+    } else {
+        const SteadyClock::time_point started = SteadyClock::now();
+        clock = [started] {
+            return std::chrono::duration<double>(SteadyClock::now() - started).count();
+        };
+    }
+    automation_ = std::make_unique<Automation>(
+        scene, game,
+        [](const std::string& line) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        clock);
+    app.GetEngine().AddFramePoller([this] { Poll(); });
+}
+
+WindowAutomation::~WindowAutomation() = default;
+
+void WindowAutomation::Poll() {
+    for (const std::string& line : input_->ReadAvailable()) {
+        automation_->Submit(line);
+    }
+    automation_->Poll();
+    if (automation_->QuitRequested() || (input_->AtEnd() && !automation_->Busy())) {
+        app_.GetEngine().Quit();
+    }
+}
+
+}  // namespace bg::automation

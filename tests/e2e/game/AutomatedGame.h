@@ -1,0 +1,72 @@
+// AutomatedGame: the real `backgammon` program under test, driven through its automation
+// interface (one command line in, one JSON line out), in a window on an Xvfb display or
+// headless. Each instance has its own preferences folder. Also: clicks and typing as a
+// person does them (xdotool on the window) and screenshots of the window.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace bg::e2e {
+
+struct GameOptions {
+    std::string display;  // empty: --headless
+    int width = 480;
+    int height = 270;
+    std::string server;   // BACKGAMMON_SERVER
+    bool noAds = false;   // the consent choice "no ads" stored beforehand (window only)
+    std::string workDir;  // preferences, logs and screenshots go here
+};
+
+class AutomatedGame {
+public:
+    explicit AutomatedGame(const GameOptions& options);
+    ~AutomatedGame();
+
+    // Sends one command and returns its answer; fails the test when none comes.
+    nlohmann::json Command(const std::string& line);
+    // The same, failing the test when the answer is an error.
+    nlohmann::json Ok(const std::string& line);
+    nlohmann::json State();
+    // Writes a screenshot of the window and returns its path.
+    std::string Screenshot(const std::string& name);
+
+    // xdotool on the window: a click at window pixel (x, y), typed text, a key.
+    void Click(double x, double y);
+    void ClickButton(const std::string& name);
+    void TypeText(const std::string& text);
+    void Key(const std::string& key);
+
+    const GameOptions& Options() const { return options_; }
+    std::string StderrTail() const;
+
+private:
+    std::string WindowId();
+
+    GameOptions options_;
+    std::unique_ptr<ChildProcess> process_;
+    std::string windowId_;
+};
+
+// The screen point of the named button in a state, or nothing.
+std::optional<std::pair<double, double>> ButtonPoint(const nlohmann::json& state,
+                                                     const std::string& name);
+
+// A person's choice on the board: the marker to tap next in this state (a checker marker
+// when none is selected, else a destination or the arrow), as {"checker"|"destination"|
+// "arrow", point, x, y}. Prefers bearing off, then hitting, then the checker furthest
+// from home moving the farthest.
+struct Choice {
+    std::string kind;
+    int point = -1;
+    double x = 0;
+    double y = 0;
+    std::string Command() const;
+};
+std::optional<Choice> ChooseTap(const nlohmann::json& state);
+
+}  // namespace bg::e2e

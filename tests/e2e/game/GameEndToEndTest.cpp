@@ -1,0 +1,379 @@
+// The backgammon program end to end, driven through its automation interface as a person
+// plays it: headless for the interface's own contract, in real windows under Xvfb (clicked
+// with xdotool) for a newcomer's first match, and two windows with a local server for a
+// private online match by join code.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "AutomatedGame.h"
+#include "ChildProcess.h"
+#include "Picture.h"
+#include "XvfbDisplay.h"
+
+namespace bg::e2e {
+namespace {
+
+constexpr int kMaxTurns = 600;
+
+std::string WorkDir(const std::string& name) {
+    const std::string dir = std::filesystem::temp_directory_path().string() + "/bg-e2e-" + name +
+                            "-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Headless preferences start empty: the newcomer's consent form comes first.
+std::unique_ptr<AutomatedGame> HeadlessGame(const std::string& name) {
+    auto game =
+        std::make_unique<AutomatedGame>(GameOptions{.display = "", .workDir = WorkDir(name)});
+    game->Ok("until shown ConsentNoAdsButton 5");
+    game->Ok("press ConsentNoAdsButton");
+    game->Ok("until menu 5");
+    return game;
+}
+
+nlohmann::json WithoutClock(nlohmann::json state) {
+    state.erase("time");
+    return state;
+}
+
+// A frame that shows something: many colours, not one flat fill.
+void ExpectDrawn(const Picture& picture, const std::string& what) {
+    EXPECT_GT(picture.DistinctColours(), 60) << what << " looks blank";
+    const auto corner = picture.MeanAround(2, 2, 2);
+    EXPECT_GT(picture.ShareDifferentFrom(corner, 0, 0, picture.Width(), picture.Height()), 0.2)
+        << what << " is mostly one colour";
+}
+
+// The board fills the middle of the view: the centre differs from the frame's edge.
+void ExpectBoardInView(const Picture& picture, const std::string& what) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    const auto edge = picture.MeanAround(1, h / 2, 1);
+    EXPECT_GT(picture.ShareDifferentFrom(edge, w / 3, h / 3, 2 * w / 3, 2 * h / 3), 0.5)
+        << what << ": no board in the middle of the view";
+}
+
+// The checker under a checker marker: bright for white, dark for black.
+double CheckerBrightness(const Picture& picture, const nlohmann::json& state) {
+    const auto& marker = state["markers"]["checkers"].at(0)["screen"];
+    return picture.BrightnessAround(static_cast<int>(marker["x"].get<double>()),
+                                    static_cast<int>(marker["y"].get<double>()), 1);
+}
+
+// Plays one action of a person through the automation taps: returns false when the
+// match is over.
+bool TapOnce(AutomatedGame& game) {
+    const nlohmann::json waited = game.Command("until myturn,ended 120");
+    if (waited.contains("error")) {
+        throw std::runtime_error("the match stalled: " + waited.dump());
+    }
+    if (waited["met"] == "ended") {
+        return false;
+    }
+    const auto choice = ChooseTap(game.State());
+    if (!choice) {
+        throw std::runtime_error("no marker to tap: " + game.State().dump());
+    }
+    game.Ok(choice->Command());
+    return true;
+}
+
+// ---- The interface's contract, headless --------------------------------------------------
+
+TEST(AutomationHeadless, RefusesWhatCannotBeDoneAndChangesNothing) {
+    auto owned = HeadlessGame("refuse");
+    AutomatedGame& game = *owned;
+    const nlohmann::json before = WithoutClock(game.State());
+    struct Case {
+        const char* command;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump", "unknown command"},
+        {"press PlayButton", "no button 'PlayButton' is shown"},        // hidden in the menu
+        {"press OptionButton3", "no button 'OptionButton3' is shown"},  // two-player choice
+        {"press KeyA", "no button 'KeyA' is shown"},                    // keypad shrunk to nothing
+        {"press NoSuchButton", "no button"},
+        {"press", "usage: press NAME"},
+        {"type NameInput1 Ann", "no input field 'NameInput1' is shown"},
+        {"type OptionButton0 x", "no input field"},
+        {"tap checker 5", "no such marker"},
+        {"tap checker 24", "not a point"},
+        {"tap destination bar", "not a point"},
+        {"tap arrow", "no such marker"},
+        {"tap", "usage: tap"},
+        {"wait -1", "usage: wait"},
+        {"wait soon", "usage: wait"},
+        {"until sunrise 1", "unknown condition 'sunrise'"},
+        {"until myturn,sunrise 1", "unknown condition 'sunrise'"},
+        {"until myturn", "usage: until"},
+        {"until myturn soon", "not a number of seconds"},
+        {"until shown PlayButton", "not a number of seconds"},
+        {"until sunrise PlayButton 1", "unknown condition"},
+        {"until myturn 0.5", "timed out waiting for myturn"},
+        {"screenshot /tmp/x.png", "screenshots need the window"},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json answer = game.Command(c.command);
+        ASSERT_TRUE(answer.contains("error")) << c.command << " -> " << answer.dump();
+        EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.command << " -> " << answer.dump();
+    }
+    EXPECT_EQ(WithoutClock(game.State()), before);
+    EXPECT_EQ(game.Ok("quit"), nlohmann::json({{"ok", true}}));
+}
+
+TEST(AutomationHeadless, WaitAndUntilCountTheGameClock) {
+    auto owned = HeadlessGame("clock");
+    AutomatedGame& game = *owned;
+    const double start = game.State()["time"].get<double>();
+    game.Ok("wait 2.5");
+    EXPECT_NEAR(game.State()["time"].get<double>() - start, 2.5,
+                3.0 / 60.0);  // and the frames of the answers
+    const nlohmann::json met = game.Ok("until menu,playing 3");
+    EXPECT_EQ(met["met"], "menu");
+    EXPECT_EQ(met["seconds"], 0.0);
+}
+
+TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
+    auto owned = HeadlessGame("headless-match");
+    AutomatedGame& game = *owned;
+    game.Ok("press OptionButton0");
+    EXPECT_EQ(game.Ok("type NameInput1 Ann Lee")["text"], "Ann Lee");
+    game.Ok("press PlayButton");
+    game.Ok("until myturn 30");
+    const nlohmann::json opening = game.State();
+    EXPECT_EQ(opening["names"], nlohmann::json::array({"Ann Lee", "Computer"}));
+    EXPECT_EQ(opening["screen"], "match");
+    int taps = 0;
+    while (TapOnce(game)) {
+        ASSERT_LT(++taps, kMaxTurns * 2);
+    }
+    const nlohmann::json end = game.State();
+    EXPECT_EQ(end["screen"], "match-over");
+    const auto off = end["board"]["off"];
+    EXPECT_TRUE(off[0] == 15 || off[1] == 15) << end["board"].dump();
+    EXPECT_EQ(end["endText"], off[0] == 15 ? "Ann Lee" : "Computer");
+    EXPECT_TRUE(end["trophy"].get<bool>());
+    game.Ok("press BackButton");
+    game.Ok("until menu 10");
+}
+
+// ---- A newcomer's first match in a real window ------------------------------------------
+
+TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
+    const int width = 480;
+    const int height = 270;
+    XvfbDisplay display(width, height);
+    AutomatedGame game({.display = display.Name(),
+                        .width = width,
+                        .height = height,
+                        .workDir = WorkDir("first-match")});
+
+    // First start: the consent form, then the menu.
+    game.Ok("until shown ConsentAllowAdsButton 10");
+    game.ClickButton("ConsentAllowAdsButton");
+    game.Ok("until menu 10");
+    game.Ok("wait 1");  // the house ad loads meanwhile
+    const Picture menu(game.Screenshot("menu"));
+    ExpectDrawn(menu, "the menu");
+
+    game.ClickButton("OptionButton0");
+    game.Ok("until shown NameInput1 5");
+    game.ClickButton("NameInput1");
+    game.TypeText("Ann");
+    game.Key("Return");
+    game.Ok("until shown PlayButton 5");
+    game.ClickButton("PlayButton");
+
+    // The ad before the match, closed by its button.
+    game.Ok("until shown HouseAdCloseButton 10");
+    EXPECT_EQ(game.State()["screen"], "ad");
+    game.ClickButton("HouseAdCloseButton");
+    game.Ok("until playing 10");
+    EXPECT_TRUE(game.State()["firstRoll"].get<bool>());
+    game.Ok("until myturn,ended 30");  // the opening roll has been decided
+    EXPECT_EQ(game.State()["names"], nlohmann::json::array({"Ann", "Computer"}));
+
+    bool shotMidMatch = false;
+    int clicks = 0;
+    for (;;) {
+        ASSERT_LT(++clicks, kMaxTurns * 3) << "the match does not end";
+        const nlohmann::json waited = game.Command("until myturn,ended 120");
+        ASSERT_FALSE(waited.contains("error")) << waited.dump();
+        if (waited["met"] == "ended") {
+            break;
+        }
+        const nlohmann::json state = game.State();
+        if (!shotMidMatch && state["board"]["off"][0] == 0 && clicks > 20 &&
+            !state["markers"]["checkers"].empty() && state["markers"]["destinations"].empty()) {
+            shotMidMatch = true;
+            const Picture mid(game.Screenshot("mid-match"));
+            ExpectDrawn(mid, "the match");
+            ExpectBoardInView(mid, "the match");
+            EXPECT_GT(CheckerBrightness(mid, state), 150.0) << "a white checker under its marker";
+        }
+        const auto choice = ChooseTap(state);
+        ASSERT_TRUE(choice.has_value()) << state.dump();
+        game.Click(choice->x, choice->y);
+        // The click lands in a coming frame: a selection, or the checker on its way.
+        const std::string next = choice->kind == "checker" ? "choosing" : "myturn,ended";
+        game.Command(next == "choosing" ? "until choosing 2" : "wait 0.1");
+    }
+    EXPECT_TRUE(shotMidMatch);
+
+    const nlohmann::json end = game.State();
+    EXPECT_EQ(end["screen"], "match-over");
+    EXPECT_TRUE(end["trophy"].get<bool>());
+    EXPECT_EQ(end["endText"], end["board"]["off"][0] == 15 ? "Ann" : "Computer");
+    game.Ok("wait 1");
+    const Picture over(game.Screenshot("end"));
+    ExpectDrawn(over, "the end screen");
+    // The end text is drawn in gold in the upper half.
+    EXPECT_GT(over.Share([](int r, int g, int b) { return r > 200 && g > 170 && b < 160; }, 0, 0,
+                         width, height / 2),
+              0.001);
+
+    game.ClickButton("BackButton");
+    // The ad at the return, then the menu.
+    game.Ok("until shown HouseAdCloseButton 15");
+    game.ClickButton("HouseAdCloseButton");
+    game.Ok("until menu 15");
+    game.Ok("quit");
+}
+
+// ---- A private online match in two windows ----------------------------------------------
+
+class LocalServer {
+public:
+    explicit LocalServer(const std::string& workDir)
+        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "1"},
+                   {}, workDir + "/server-stderr.txt") {
+        const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
+        for (;;) {
+            const auto line = process_.ReadLine(std::chrono::seconds(20));
+            if (!line) {
+                throw std::runtime_error("the server did not start");
+            }
+            std::smatch match;
+            if (std::regex_search(*line, match, listening)) {
+                port_ = std::stoi(match[1]);
+                return;
+            }
+        }
+    }
+    ~LocalServer() { kill(process_.Pid(), SIGTERM); }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    ChildProcess process_;
+    int port_ = 0;
+};
+
+TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
+    const int width = 400;
+    const int height = 225;
+    const std::string dir = WorkDir("online");
+    LocalServer server(dir);
+    XvfbDisplay hostDisplay(width, height);
+    XvfbDisplay guestDisplay(width, height);
+    AutomatedGame host({.display = hostDisplay.Name(),
+                        .width = width,
+                        .height = height,
+                        .server = server.Address(),
+                        .noAds = true,
+                        .workDir = dir + "/host"});
+    AutomatedGame guest({.display = guestDisplay.Name(),
+                         .width = width,
+                         .height = height,
+                         .server = server.Address(),
+                         .noAds = true,
+                         .workDir = dir + "/guest"});
+
+    for (AutomatedGame* game : {&host, &guest}) {
+        game->Ok("until menu 10");
+        game->Ok("press OptionButton1");
+        game->Ok("press OptionButton4");
+    }
+    host.Ok("type NameInput1 Hosta");
+    host.Ok("press PlayButton");  // no code: a new private game
+    host.Ok("until joincode 30");
+    const std::string code = host.State()["joinCode"];
+    ASSERT_EQ(code.size(), 6u) << code;
+
+    guest.Ok("type NameInput1 Guido");
+    guest.Ok("press JoinCodeInput");  // opens the keypad
+    for (char c : code) {
+        guest.Ok(std::string("press Key") + c);
+    }
+    guest.Ok("press KeyClose");
+    guest.Ok("press PlayButton");
+
+    host.Ok("until playing 30");
+    guest.Ok("until playing 30");
+    const nlohmann::json hostStart = host.State();
+    const nlohmann::json guestStart = guest.State();
+    EXPECT_TRUE(hostStart["isServer"].get<bool>());
+    EXPECT_FALSE(guestStart["isServer"].get<bool>());
+
+    bool hostShot = false;
+    bool guestShot = false;
+    bool hostEnded = false;
+    bool guestEnded = false;
+    for (int rounds = 0; !(hostEnded && guestEnded); ++rounds) {
+        ASSERT_LT(rounds, kMaxTurns * 4) << "the match does not end";
+        for (AutomatedGame* game : {&host, &guest}) {
+            bool& ended = game == &host ? hostEnded : guestEnded;
+            if (ended) {
+                continue;
+            }
+            const nlohmann::json waited = game->Command("until myturn,ended 1");
+            if (waited.contains("error")) {
+                continue;  // the other side is playing
+            }
+            if (waited["met"] == "ended") {
+                ended = true;
+                continue;
+            }
+            const nlohmann::json state = game->State();
+            bool& shot = game == &host ? hostShot : guestShot;
+            if (!shot && state["markers"]["destinations"].empty() &&
+                !state["markers"]["checkers"].empty()) {
+                shot = true;
+                const Picture picture(game->Screenshot("own-side"));
+                ExpectDrawn(picture, "an online match");
+                ExpectBoardInView(picture, "an online match");
+                // Each window looks at its own checkers: white for the host, black for the guest.
+                const double brightness = CheckerBrightness(picture, state);
+                if (game == &host) {
+                    EXPECT_GT(brightness, 150.0) << "the host's own checker";
+                } else {
+                    EXPECT_LT(brightness, 90.0) << "the guest's own checker";
+                }
+                EXPECT_EQ(state["board"]["player1Turn"].get<bool>(), game == &host);
+            }
+            const auto choice = ChooseTap(state);
+            ASSERT_TRUE(choice.has_value()) << state.dump();
+            game->Ok(choice->Command());
+        }
+    }
+    EXPECT_TRUE(hostShot && guestShot);
+    const nlohmann::json hostEnd = host.State();
+    const nlohmann::json guestEnd = guest.State();
+    EXPECT_EQ(hostEnd["board"], guestEnd["board"]);
+    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
+    EXPECT_TRUE(hostEnd["endText"] == "Hosta" || hostEnd["endText"] == "Guido")
+        << hostEnd["endText"];
+    for (AutomatedGame* game : {&host, &guest}) {
+        ExpectDrawn(Picture(game->Screenshot("end")), "the end of an online match");
+        game->Ok("quit");
+    }
+}
+
+}  // namespace
+}  // namespace bg::e2e
