@@ -49,6 +49,8 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+uniform vec3 uFillDirection;
+uniform vec3 uFillColor;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -58,7 +60,8 @@ void main() {
         base *= texture(uTexture, uUvRect.xy + vUv * uUvRect.zw);
     }
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
+                   max(dot(n, uFillDirection), 0.0) * uFillColor;
     vec3 halfway = normalize(uLightDirection + toEye);
     float shininess = mix(6.0, 160.0, uSmoothness);
     float specular = pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness * 0.6;
@@ -85,12 +88,15 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+uniform vec3 uFillDirection;
+uniform vec3 uFillColor;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
+                   max(dot(n, uFillDirection), 0.0) * uFillColor;
     vColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), uColor.a);
     vUv = uUvRect.xy + aUv * uUvRect.zw;
     gl_Position = uViewProjection * (uWorld * vec4(aPosition, 1.0));
@@ -143,6 +149,9 @@ const Vec3 kLightDirection = glm::normalize(Vec3{-0.45f, 1.0f, 0.6f});
 constexpr Vec3 kLightColor{0.85f, 0.82f, 0.76f};
 constexpr Vec3 kSkyColor{0.42f, 0.44f, 0.48f};
 constexpr Vec3 kGroundColor{0.16f, 0.14f, 0.12f};
+// A weak fill from the viewer's side so faces turned away from the light keep their colour.
+const Vec3 kFillDirection = glm::normalize(Vec3{0.5f, 0.3f, -1.0f});
+constexpr Vec3 kFillColor{0.30f, 0.29f, 0.28f};
 constexpr uint64_t kMeshMaxAgeFrames = 300;
 // Materials this matte or less get no highlight and take the per-vertex program.
 constexpr float kMatteSmoothness = 0.15f;
@@ -174,11 +183,13 @@ struct GlRenderer::LitProgram {
           lightDirection(shader.Uniform("uLightDirection")),
           lightColor(shader.Uniform("uLightColor")),
           skyColor(shader.Uniform("uSkyColor")),
-          groundColor(shader.Uniform("uGroundColor")) {}
+          groundColor(shader.Uniform("uGroundColor")),
+          fillDirection(shader.Uniform("uFillDirection")),
+          fillColor(shader.Uniform("uFillColor")) {}
 
     GlShader shader;
     GLint viewProjection, world, normalMatrix, color, smoothness, hasTexture, uvRect, texture,
-        cameraPosition, lightDirection, lightColor, skyColor, groundColor;
+        cameraPosition, lightDirection, lightColor, skyColor, groundColor, fillDirection, fillColor;
 };
 
 GlRenderer::GlRenderer(const std::filesystem::path& assetsDir)
@@ -313,6 +324,8 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
         glUniform3fv(program.lightColor, 1, &kLightColor[0]);
         glUniform3fv(program.skyColor, 1, &kSkyColor[0]);
         glUniform3fv(program.groundColor, 1, &kGroundColor[0]);
+        glUniform3fv(program.fillDirection, 1, &kFillDirection[0]);
+        glUniform3fv(program.fillColor, 1, &kFillColor[0]);
         glUniform1i(program.texture, 0);
     };
 
