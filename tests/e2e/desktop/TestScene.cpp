@@ -142,6 +142,20 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
         die1_ = &models::AddModelObject(scene, "Die1", models.die);
         die1_->transform.SetPosition(models::kDicePosition1);
         die1_->transform.SetEulerAngles({0, 270, 270});
+        // The markers of a turn and the trophy, where the match puts them: a ring on the top
+        // checker of point 12, a glow on point 4, the arrow beside player 1's tray.
+        auto& ring = models::AddModelObject(scene, "CheckerMarker", models.checkerMarker, nullptr,
+                                            models::Tappable::Yes);
+        ring.transform.SetPosition(CheckerPlace(12, 4, checkerWidth_, checkerHeight_) +
+                                   Vec3{0, checkerHeight_ * 0.5f, 0});
+        auto& glow = models::AddModelObject(scene, "PointMarker", models.pointMarker, nullptr,
+                                            models::Tappable::Yes);
+        glow.transform.SetPosition({models::PointCentreX(4), -0.035f, -0.2245f});
+        auto& arrow = models::AddModelObject(scene, "BearArrow", models.bearArrow, nullptr,
+                                             models::Tappable::Yes);
+        arrow.transform.SetPosition(models::kBearArrowPosition);
+        auto& trophy = models::AddModelObject(scene, "Trophy", models.trophy);
+        trophy.transform.SetPosition(models::kTrophyPosition);
         cup_ = &models::AddModelObject(scene, "Cup", models.cup);
         cup_->transform.SetPosition(
             {-models::kCupPosition.x, models::kCupPosition.y, models::kCupPosition.z});

@@ -1,7 +1,8 @@
 // The desktop test scene: the box (lid closed for the menu pose, open otherwise), all 30
-// checkers in the starting arrangement, two dice showing 6 and 4, the cup, and a few UI
-// elements (an Arabic label in presentation forms, a label of characters no font has, an
-// emoji picture and a button icon). It also tells where the camera shows its key places.
+// checkers in the starting arrangement, two dice showing 6 and 4, the cup, a checker ring, a point
+// glow, the bear-off arrow, the trophy, and a few UI elements (an Arabic label in presentation
+// forms, a label of characters no font has, an emoji picture and a button icon). It also tells
+// where the camera shows its key places.
 #pragma once
 
 #include <string>
