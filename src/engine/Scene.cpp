@@ -64,6 +64,9 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
     }
+    if (loaded_) {
+        ref.shownCache_ = ref.IsShown();
+    }
     return ref;
 }
 
@@ -214,6 +217,7 @@ void Scene::MarkDestroyed(SceneObject& object) {
         }
     }
     object.destroyed_ = true;
+    object.shownCache_ = false;
     tweens_.Cancel(object);
 }
 
@@ -332,17 +336,22 @@ void Scene::Step(float dt) {
     deltaTime_ = dt;
     scheduler_.BeginFrame(time_, frame_);
     tweens_.BeginFrame(frame_);
+    // After loading, each object's cached shown state is kept exact by SetActive, SetParent,
+    // Destroy and creation, so the loops need not walk the parents.
+    const auto active = [](const Component& component) {
+        return component.enabled_ && !component.destroyed_ && component.object_->shownCache_;
+    };
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components_[i];
-        if (!component.started_ && component.awoken_ && component.IsActive()) {
+        if (!component.started_ && component.awoken_ && active(component)) {
             component.started_ = true;
             component.Start();
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component& component = *components_[i];
-        if (component.started_ && component.IsActive()) {
+        if (component.started_ && active(component)) {
             component.Update(dt);
         }
     }

@@ -94,7 +94,9 @@ private:
     bool active_ = true;
     bool template_;
     bool destroyed_ = false;
-    bool shownCache_ = false;  // last shown state that OnEnable/OnDisable were sent for
+    // IsShown as of the last change (kept from the scene's load on); OnEnable/OnDisable were
+    // sent for this state.
+    bool shownCache_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -78,6 +78,23 @@ TEST_F(SceneTest, HidingAParentHidesItsChildrenAndCallsTheirDisable) {
     EXPECT_TRUE(grandchild.IsShown());
 }
 
+TEST_F(SceneTest, ObjectsCreatedAfterTheLoadFollowTheirParentsVisibility) {
+    SceneObject& parent = scene.CreateObject("parent");
+    app.Step(1);
+    SceneObject& late = scene.CreateObject("late", &parent);
+    AddProbe(late, "l");
+    app.Step(1);
+    parent.SetActive(false);
+    app.Step(1);
+    parent.SetActive(true);
+    late.SetActive(false);
+    app.Step(1);
+    // Added after the load: Awake and OnEnable run inside AddComponent (before the tag is set).
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "l.Start", "l.Update",
+                                        "l.OnDisable", "l.OnEnable", "l.OnDisable"}));
+}
+
 TEST_F(SceneTest, DisablingAComponentStopsItsUpdates) {
     SceneObject& object = scene.CreateObject("object");
     Probe& probe = AddProbe(object, "p");
