@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -88,6 +89,8 @@ protected:
         dir_ =
             std::filesystem::temp_directory_path() / ("bg-desktop-e2e-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
+        // The programs keep their preferences here, not in the user's folder.
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     }
     static void TearDownTestSuite() {
         delete display_;
