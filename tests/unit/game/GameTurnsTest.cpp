@@ -177,6 +177,41 @@ TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
     EXPECT_EQ(PipsOfPlayer2(game->boardRep), PipsOfPlayer2(board) - 12);
 }
 
+// Leaving a match stops its throw, its change of turn, the computer's move and any flight:
+// nothing of it happens on the way back to the menu or after.
+TEST_F(TurnsTest, LeavingStopsTheMatch) {
+    enum class When { DuringAThrow, DuringTheComputersPause, DuringAFlight };
+    for (When when : {When::DuringAThrow, When::DuringTheComputersPause, When::DuringAFlight}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        StartMatch(Game::GameType::OnePlayer, 7);
+        if (when != When::DuringAThrow) {
+            StopMatchSequencesAndHideCup();
+            Board board;
+            board.player1Turn = when != When::DuringTheComputersPause;
+            Arrange(board);
+            GiveDice(6, 5);
+            if (when == When::DuringAFlight) {
+                game->MoveSelected(game->validMoves.front());
+                Step(10);
+                ASSERT_TRUE(Travelling());
+            } else {
+                Step(30);  // half of the computer's pause
+            }
+        }
+        const Board before = game->boardRep;
+        const int cupPlays = PlaysOf("cup");
+        game->BackButtonPressed();
+        ASSERT_GE(StepUntil([this] { return !game->playing; }, 10 * kFramesPerSecond), 0);
+        Step(5 * kFramesPerSecond);
+        EXPECT_EQ(game->boardRep.points, before.points);
+        EXPECT_EQ(game->boardRep.player1Turn, before.player1Turn);
+        EXPECT_LE(PlaysOf("cup"), cupPlays + 1);  // at most the landing of a cup already on its way
+        EXPECT_FALSE(Travelling());
+        EXPECT_FALSE(game->MatchSequencesRunning());
+        EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u);
+    }
+}
+
 // The online session as seen by Game: records what is sent.
 class RecordingMessenger : public MatchMessenger {
 public:

@@ -45,6 +45,10 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
 
 void MatchFixture::StartQuietMatch(Game::GameType type) {
     StartMatch(type, 1);
+    StopMatchSequencesAndHideCup();
+}
+
+void MatchFixture::StopMatchSequencesAndHideCup() {
     game->StopMatchSequences();
     game->cup->SetActive(false);
     game->cupOn = false;

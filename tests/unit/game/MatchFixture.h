@@ -29,6 +29,7 @@ protected:
     void StartMatch(Game::GameType type, std::uint32_t seed);
     // Starts a match and stops its first throw at once: the board is then set up by hand.
     void StartQuietMatch(Game::GameType type);
+    void StopMatchSequencesAndHideCup();
     // Replaces the position: the board, the checker objects and the registry, consistently.
     void Arrange(const Board& board);
     // Stages a throw of these values for the side to move without animating it: the moves
