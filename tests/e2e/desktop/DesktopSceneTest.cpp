@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "WindowManagerMessages.h"
 #include "XvfbServer.h"
 
 namespace bg::e2e {
@@ -280,7 +281,7 @@ std::map<std::string, ProbeRect> ReadProbes(const std::string& path) {
     return probes;
 }
 
-TEST_F(DesktopSceneTest, ClicksTypingAndEscapeReachTheScene) {
+TEST_F(DesktopSceneTest, InputAndWindowEventsReachTheScene) {
     const std::string probeFile = (dir_ / "input.txt").string();
     int appOut = -1;
     const pid_t app = display_->Spawn({BG_SCENE_TEST_PROGRAM, "--pose", "view0", "--size",
@@ -329,9 +330,23 @@ TEST_F(DesktopSceneTest, ClicksTypingAndEscapeReachTheScene) {
         seen.push_back(line);
     }
     EXPECT_EQ(seen, expected);
-    kill(app, SIGTERM);
+
+    // Minimising pauses the app, restoring resumes it, closing quits it cleanly.
+    WindowManagerMessages manager(display_->Display());
+    const unsigned long id = std::stoul(window);
+    manager.SetMinimised(id, true);
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    EXPECT_EQ(line, "pause");
+    manager.SetMinimised(id, false);
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    EXPECT_EQ(line, "resume");
+    manager.RequestClose(id);
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    EXPECT_EQ(line, "quit");
     close(appOut);
-    waitpid(app, nullptr, 0);
+    int status = -1;
+    waitpid(app, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the app should exit cleanly";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // InputRecorder: for the input test, a text field, a back button and a tappable checker
 // whose events are written to standard output, one line each, as the app handles them:
 // "ready" after the first frame, "focus", "text <text>", "end <text>", "back",
-// "tap <object name>".
+// "tap <object name>", "pause", "resume", "quit".
 #pragma once
 
 #include <cstdio>
@@ -25,6 +25,8 @@ public:
         }
     }
     void OnTap() override { Say("tap " + Object().Name()); }
+    void OnApplicationPause(bool paused) override { Say(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { Say("quit"); }
 
 private:
     bool ready_ = false;
