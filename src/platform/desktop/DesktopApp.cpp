@@ -49,6 +49,16 @@ std::string DesktopApp::AssetsDir(const DesktopOptions& options) {
     if (const char* env = std::getenv("BG_ASSETS_DIR"); env != nullptr && *env != '\0') {
         return env;
     }
+    // An installed game: <prefix>/bin/<program> beside <prefix>/share/backgammon.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "backgammon";
+        if (std::filesystem::is_directory(installed / "fonts", error)) {
+            return installed.string();
+        }
+    }
     return BG_BUILD_ASSETS_DIR;
 }
 

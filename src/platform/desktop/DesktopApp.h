@@ -57,7 +57,8 @@ public:
     // calls `done` with whether that worked, on the main thread.
     void RequestScreenshot(std::string path, std::function<void(bool ok)> done);
 
-    // The folder with fonts/ and pictures/ for these options.
+    // The folder with fonts/ and pictures/ for these options: --assets, else $BG_ASSETS_DIR,
+    // else <program folder>/../share/backgammon when it has fonts/, else the build's folder.
     static std::string AssetsDir(const DesktopOptions& options);
 
 private:
