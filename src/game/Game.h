@@ -61,10 +61,10 @@ public:
 
     // ---- Match state
     GameType gameOption = GameType::OnePlayer;
-    bool isLan = false;         // online: a private match arranged by join code
-    bool playing = false;       // a match is on the board (until the return has finished)
-    bool gameFinished = true;   // the match is over (won or left), or none has started
-    Board boardRep;             // the rules model; a new one at every match start
+    bool isLan = false;                   // online: a private match arranged by join code
+    bool playing = false;                 // a match is on the board (until the return has finished)
+    bool gameFinished = true;             // the match is over (won or left), or none has started
+    Board boardRep;                       // the rules model; a new one at every match start
     std::array<int, 2> diceValues{0, 0};  // die 0 and die 1; online -1 marks a die not thrown
     bool firstRoll = false;               // the opening roll is still being decided
     std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
@@ -135,8 +135,8 @@ public:
     // ---- Board layout
     engine::Vec3 startPos{0.2f, -0.0306f, -0.207f};  // x of point 0, lowest layer, first slot z
     float startPosX2 = -0.0384f;                     // x of point 6
-    float checkerSizeX = 0.0f;  // checker diameter, measured from the template
-    float checkerSizeY = 0.0f;  // checker thickness
+    float checkerSizeX = 0.0f;                       // checker diameter, measured from the template
+    float checkerSizeY = 0.0f;                       // checker thickness
     engine::Vec3 offPos{0.0f, -0.0306f, -0.4f};  // player 1's off-board place (z mirrored for 2)
     const engine::SceneObject* checkerPrefab = nullptr;
     std::array<engine::SceneObject*, kCheckers> checkersWhite{};
@@ -234,11 +234,11 @@ public:
     // ---- Scene references (set by the scene builder)
     std::array<engine::SceneObject*, 5> optionButtons{};  // 0 computer, 1 two-player choice,
                                                           // 2 online, 3 two here, 4 join code
-    engine::SceneObject* playButton = nullptr;             // carries an Image
-    std::array<std::string, 2> playButtonSprites;          // 0 play, 1 join with a full code
+    engine::SceneObject* playButton = nullptr;            // carries an Image
+    std::array<std::string, 2> playButtonSprites;         // 0 play, 1 join with a full code
     engine::SceneObject* joinCodePanel = nullptr;
-    engine::Label* showJoinCodeLabel = nullptr;  // the panel's heading
-    engine::Label* showJoinCode = nullptr;       // the code itself
+    engine::Label* showJoinCodeLabel = nullptr;            // the panel's heading
+    engine::Label* showJoinCode = nullptr;                 // the code itself
     engine::SceneObject* joinCodeKeyboardPanel = nullptr;  // shown by scale 1, hidden by 0
     engine::SceneObject* loadingScreen = nullptr;
     engine::Image* loadingSprite = nullptr;
