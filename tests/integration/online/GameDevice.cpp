@@ -112,8 +112,8 @@ bool GameDevice::ChooseRandomMove() {
         return false;
     }
     std::uniform_int_distribution<std::size_t> pick(0, game.validMoves.size() - 1);
-    const Move move = game.validMoves[pick(choices)];
-    game.MoveSelected(move);
+    // The list's own element, as a marker hands it over: its index is what travels.
+    game.MoveSelected(game.validMoves[pick(choices)]);
     return true;
 }
 
@@ -148,6 +148,14 @@ bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<b
         }
     }
     return done();
+}
+
+void StepFrames(std::initializer_list<GameDevice*> devices, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        for (GameDevice* device : devices) {
+            device->Step();
+        }
+    }
 }
 
 }  // namespace bg::testing

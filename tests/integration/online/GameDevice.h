@@ -65,5 +65,6 @@ private:
 
 bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<bool()>& done,
                int maxFrames = 200000);
+void StepFrames(std::initializer_list<GameDevice*> devices, int frames);
 
 }  // namespace bg::testing

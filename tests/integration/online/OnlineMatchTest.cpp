@@ -59,9 +59,11 @@ protected:
 
 TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
     const std::string longName = Repeat("\xc3\xa9", 31);  // 62 bytes of UTF-8
-    auto host = Device(longName);
+    auto host = Device("");
     auto client = Device("");
     host->PlayOnline(false);
+    // Stored after play (the name field holds fewer letters); the host sends it on connect.
+    host->app.Preferences().SetString("PlayerName1", longName);
     ASSERT_TRUE(StepUntil({host.get()}, [&] {
         return host->Message() == LanguageHelper::GetTextValue("waiting for another player");
     }));
@@ -134,6 +136,7 @@ TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
     Connect(*host, *client, false);
     // Wait for the host's first real throw after the opening.
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        client->ChooseRandomMove();
         return !host->game.firstRoll && host->game.boardRep.player1Turn == host->IsServer() &&
                !host->game.checkerHighlights.empty();
     }));
@@ -192,9 +195,14 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
         return host->networkManager.clientReadyCoroutine &&
                host->networkManager.clientReadyCoroutine->Running();
     };
-    auto stepClientThroughItsOpening = [&] {
-        StepUntil(
-            {client.get()}, [] { return false; }, 400);  // 20 s: its ready is sent
+    // 20 s on the client alone: its opening is over and its ready message sent.
+    auto stepClientThroughItsOpening = [&] { StepFrames({client.get()}, 400); };
+    // The host handles what has arrived without a frame passing on its own clock.
+    auto hostReceivesUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000000 && !done(); ++i) {
+            host->services.Update();
+        }
+        return done();
     };
     auto goBack = [&] {
         host->game.BackButtonPressed();
@@ -205,14 +213,16 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
 
     Connect(*host, *client, false);
     stepClientThroughItsOpening();
-    ASSERT_TRUE(StepUntil({host.get()}, retryPending));
+    ASSERT_TRUE(hostReceivesUntil(retryPending));
+    StepFrames({host.get()}, 10);  // retries while the host's opening goes on
+    ASSERT_TRUE(retryPending());
     host->game.BackButtonPressed();
     EXPECT_FALSE(retryPending());
     const std::size_t thrown = host->snapshots.size();
-    StepUntil(
-        {host.get(), client.get()}, [] { return false; }, 400);
+    StepFrames({host.get(), client.get()}, 400);
     EXPECT_EQ(host->snapshots.size(), thrown);
     EXPECT_FALSE(host->networkManager.serverReady);
+    client->game.BackButtonPressed();  // from its "left the game" screen
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
 
     // A whole opening on the host: serverReady becomes true.
@@ -221,17 +231,15 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
     EXPECT_TRUE(host->networkManager.serverReady);
     goBack();
 
-    // A private game: no search clears serverReady, so the ready message starts the roll.
+    // A private game: no search clears serverReady, so the ready message starts the roll
+    // at once, without a retry.
     host->snapshots.clear();
     Connect(*host, *client, true);
     EXPECT_TRUE(host->networkManager.serverReady);
     stepClientThroughItsOpening();
-    bool retried = false;
-    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
-        retried = retried || retryPending();
-        return !host->snapshots.empty();
-    }));
-    EXPECT_FALSE(retried);
+    ASSERT_TRUE(hostReceivesUntil([&] { return host->game.MatchSequencesRunning(); }));
+    EXPECT_FALSE(retryPending());
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return !host->snapshots.empty(); }));
 }
 
 TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
