@@ -304,6 +304,9 @@ void Game::ShowEndScreen(const std::string& message, int fontSize) {
 // ---- The other device's move ------------------------------------------------------------
 
 void Game::DoMultiplayerMove(const std::string& m) {
+    if (gameFinished) {
+        return;  // a match that is over (or was left) takes no more moves
+    }
     const std::vector<std::string_view> parts = MessageText::Split(m);
     if ((parts[0] == "1") == GetIsServer()) {
         return;  // this device's own move

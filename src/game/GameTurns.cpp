@@ -225,6 +225,9 @@ engine::Task<void> Game::DoComputerMove() {
 // ---- The other device's throw -----------------------------------------------------------
 
 void Game::DoMultiplayerDice(const std::string& m) {
+    if (gameFinished) {
+        return;  // a match that is over (or was left) takes no more throws
+    }
     const std::vector<std::string_view> parts = MessageText::Split(m);
     if (parts.empty() || (parts[0] == "1") == GetIsServer()) {
         return;  // this device's own throw

@@ -383,5 +383,16 @@ TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
     game->StopMatchSequences();
 }
 
+TEST_F(OnlineMovesTest, LeftMatchTakesNoMoreMoves) {
+    game->boardRep.player1Turn = false;
+    GiveDice(3, 1);
+    game->StopMatchSequences();
+    game->gameFinished = true;  // the opponent left
+    game->DoMultiplayerMove("2---0");
+    Step(60);
+    EXPECT_FALSE(Travelling());
+    EXPECT_EQ(game->boardRep.points, Board().points);
+}
+
 }  // namespace
 }  // namespace bg::testing

@@ -311,5 +311,14 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     game->StopMatchSequences();
 }
 
+TEST_F(OnlineTurnsTest, LeftMatchTakesNoMoreThrows) {
+    StartOnline(false);
+    game->StopMatchSequences();
+    game->gameFinished = true;  // the opponent left
+    game->DoMultiplayerDice("1---5----1");
+    EXPECT_FALSE(game->boardRep.player1Turn);
+    EXPECT_FALSE(game->MatchSequencesRunning());
+}
+
 }  // namespace
 }  // namespace bg::testing
