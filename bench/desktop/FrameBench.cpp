@@ -4,7 +4,8 @@
 // view): scene step, draw list, GL submission, glFinish and swap; frames/s is the rate, and
 // process_cpu_ms_per_frame the CPU time of all threads (Mesa's rasteriser threads included).
 // BM_SceneStepAndDrawList: our own CPU work per frame without the GL driver.
-// BM_StartToFirstFrame: process start of backgammon-scene-test to its first drawn frame.
+// BM_StartToFirstFrame: process start of backgammon-scene-test to its first drawn frame;
+// BM_GameStartToFirstFrame the same for the backgammon program's menu.
 // BM_PeakRss: the scene program's peak resident memory over 300 frames.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestScene.h"
 #include "platform/desktop/DesktopApp.h"
@@ -86,8 +88,8 @@ void BM_SceneStepAndDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneStepAndDrawList)->Unit(benchmark::kMicrosecond);
 
-// Starts the scene program with stderr on a pipe; returns its pid and the pipe's read end.
-pid_t StartSceneProgram(int frames, int& readEnd) {
+// Starts `program` with stderr on a pipe; returns its pid and the pipe's read end.
+pid_t StartProgram(const std::vector<std::string>& argv, int& readEnd) {
     int fds[2];
     if (pipe(fds) != 0) {
         return -1;
@@ -96,9 +98,12 @@ pid_t StartSceneProgram(int frames, int& readEnd) {
     if (child == 0) {
         close(fds[0]);
         dup2(fds[1], STDERR_FILENO);
-        const std::string count = std::to_string(frames);
-        execl(BG_SCENE_TEST_PROGRAM, BG_SCENE_TEST_PROGRAM, "--pose", "view0", "--size", "1280x720",
-              "--frames", count.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const std::string& arg : argv) {
+            args.push_back(const_cast<char*>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
     close(fds[1]);
@@ -106,12 +111,18 @@ pid_t StartSceneProgram(int frames, int& readEnd) {
     return child;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
+pid_t StartSceneProgram(int frames, int& readEnd) {
+    return StartProgram({BG_SCENE_TEST_PROGRAM, "--pose", "view0", "--size", "1280x720", "--frames",
+                         std::to_string(frames)},
+                        readEnd);
+}
+
+// Wall time from starting `argv` to its "first frame drawn" log line.
+void MeasureStartToFirstFrame(benchmark::State& state, const std::vector<std::string>& argv) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         int readEnd = -1;
-        const pid_t child = StartSceneProgram(1, readEnd);
-        // The program logs "first frame drawn ..." right after its first frame.
+        const pid_t child = StartProgram(argv, readEnd);
         std::string output;
         char buffer[256];
         ssize_t n = 0;
@@ -127,7 +138,21 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
     }
 }
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    MeasureStartToFirstFrame(
+        state, {BG_SCENE_TEST_PROGRAM, "--pose", "view0", "--size", "1280x720", "--frames", "1"});
+}
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+#ifdef BG_GAME_PROGRAM
+// The game itself up to its first menu frame (set XDG_CONFIG_HOME to a folder whose
+// backgammon/preferences has the ad consent answered, or the consent form is drawn too).
+void BM_GameStartToFirstFrame(benchmark::State& state) {
+    MeasureStartToFirstFrame(state, {BG_GAME_PROGRAM, "--size", "1280x720", "--frames", "1"});
+}
+BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+#endif
 
 void BM_PeakRss(benchmark::State& state) {
     long peakKb = 0;
