@@ -1,10 +1,9 @@
 // DesktopApp: runs the engine in a real window. Owns the window and its GL context, the
 // renderer, OpenAL audio, the preferences file under the XDG config folder and the desktop
 // system services, and drives the frame loop: poll window events, step the engine with the
-// frame's real duration (fixed 1/60 s steps when a frame count is given), draw, swap.
+// frame's real duration (fixed 1/60 s steps with --frames or --fixed-step), draw, swap.
 // F12 writes a screenshot into the working folder; Escape presses the back button set with
-// SetBackButton. A program builds its scene through
-// GetScene() and then calls Run():
+// SetBackButton. A program builds its scene through GetScene() and then calls Run():
 //
 //   auto options = ParseDesktopOptions(argc, argv);
 //   DesktopApp app(options, "backgammon");
@@ -43,8 +42,8 @@ public:
     PreferenceStore& Preferences() { return *preferences_; }
     // Samples per pixel the last frame's 3D pass used (0 = none).
     int Multisampling() const { return renderer_->Multisampling(); }
-    // The on-screen back button that Escape presses while it is shown (and no input field
-    // is being edited).
+    // The on-screen back button that Escape presses when a tap on it would reach it (and no
+    // input field is being edited).
     void SetBackButton(engine::SceneObject* button) { events_.SetBackButton(button); }
 
     // Loads the scene and runs frames until the app quits or the frame count is reached.

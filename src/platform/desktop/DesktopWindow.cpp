@@ -171,10 +171,6 @@ void DesktopWindow::SwapBuffers() {
     glfwSwapBuffers(window_);
 }
 
-bool DesktopWindow::ShouldClose() const {
-    return glfwWindowShouldClose(window_) == GLFW_TRUE;
-}
-
 bool DesktopWindow::TakeScreenshotRequest() {
     const bool requested = screenshotRequested_;
     screenshotRequested_ = false;

@@ -39,7 +39,6 @@ public:
     void SwapBuffers();
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
-    bool ShouldClose() const;
     // True once after F12 was pressed.
     bool TakeScreenshotRequest();
 

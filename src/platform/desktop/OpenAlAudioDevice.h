@@ -26,8 +26,6 @@ public:
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return masterVolume_; }
 
-    bool HasDevice() const { return context_ != nullptr; }
-
 private:
     static constexpr size_t kSources = 16;
 
