@@ -15,7 +15,10 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr const char* kLitVertex = R"(#version 300 es
+// Shader bodies; the version line and, for textured materials, "#define TEXTURED" are put
+// in front. Untextured programs leave out the texture path entirely: a software rasteriser
+// runs both sides of a branch on a uniform.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -34,14 +37,13 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 300 es
+constexpr const char* kLitFragment = R"(
 precision highp float;
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform float uSmoothness;
-uniform int uHasTexture;
 uniform vec4 uUvRect;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
@@ -56,9 +58,9 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec4 base = uColor;
-    if (uHasTexture != 0) {
-        base *= texture(uTexture, uUvRect.xy + vUv * uUvRect.zw);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, uUvRect.xy + vUv * uUvRect.zw);
+#endif
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
                    max(dot(n, uFillDirection), 0.0) * uFillColor;
@@ -75,7 +77,7 @@ void main() {
 // Matte surfaces (no highlight) are lit per vertex: for the board's flat faces under a
 // directional light that is exact, and it keeps the fragment work of the largest surfaces to
 // one interpolated colour.
-constexpr const char* kMatteVertex = R"(#version 300 es
+constexpr const char* kMatteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -91,29 +93,42 @@ uniform vec3 uGroundColor;
 uniform vec3 uFillDirection;
 uniform vec3 uFillColor;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 void main() {
     vec3 n = normalize(uNormalMatrix * aNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
                    max(dot(n, uFillDirection), 0.0) * uFillColor;
     vColor = vec4(uColor.rgb * (ambient + diffuse * uLightColor), uColor.a);
+#ifdef TEXTURED
     vUv = uUvRect.xy + aUv * uUvRect.zw;
+#endif
     gl_Position = uViewProjection * (uWorld * vec4(aPosition, 1.0));
 }
 )";
 
-constexpr const char* kMatteFragment = R"(#version 300 es
+constexpr const char* kMatteFragment = R"(
 precision mediump float;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
+#endif
 out vec4 fragColor;
 void main() {
-    fragColor = uHasTexture != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#ifdef TEXTURED
+    fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
+
+std::string WithHeader(const char* body, bool textured) {
+    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + body;
+}
 
 constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -156,8 +171,12 @@ constexpr uint64_t kMeshMaxAgeFrames = 300;
 // Materials this matte or less get no highlight and take the per-vertex program.
 constexpr float kMatteSmoothness = 0.15f;
 
+// The lit programs: per pixel or per vertex, each without and with a texture.
+enum ProgramIndex { kGlossy, kGlossyTextured, kMatte, kMatteTextured, kProgramCount };
+
 struct SurfaceDraw {
-    bool matte;
+    int program;               // ProgramIndex
+    const GlPicture* picture;  // the material's texture, or null
     const engine::MeshDraw* draw;
     engine::Submesh submesh;
     const engine::Material* material;
@@ -169,14 +188,13 @@ struct SurfaceDraw {
 
 // One lit program and the places of its uniforms (-1 for those it does not use).
 struct GlRenderer::LitProgram {
-    LitProgram(const char* vertex, const char* fragment)
-        : shader(vertex, fragment),
+    LitProgram(const char* vertex, const char* fragment, bool textured)
+        : shader(WithHeader(vertex, textured).c_str(), WithHeader(fragment, textured).c_str()),
           viewProjection(shader.Uniform("uViewProjection")),
           world(shader.Uniform("uWorld")),
           normalMatrix(shader.Uniform("uNormalMatrix")),
           color(shader.Uniform("uColor")),
           smoothness(shader.Uniform("uSmoothness")),
-          hasTexture(shader.Uniform("uHasTexture")),
           uvRect(shader.Uniform("uUvRect")),
           texture(shader.Uniform("uTexture")),
           cameraPosition(shader.Uniform("uCameraPosition")),
@@ -188,16 +206,18 @@ struct GlRenderer::LitProgram {
           fillColor(shader.Uniform("uFillColor")) {}
 
     GlShader shader;
-    GLint viewProjection, world, normalMatrix, color, smoothness, hasTexture, uvRect, texture,
-        cameraPosition, lightDirection, lightColor, skyColor, groundColor, fillDirection, fillColor;
+    GLint viewProjection, world, normalMatrix, color, smoothness, uvRect, texture, cameraPosition,
+        lightDirection, lightColor, skyColor, groundColor, fillDirection, fillColor;
 };
 
 GlRenderer::GlRenderer(const std::filesystem::path& assetsDir)
-    : glossy_(std::make_unique<LitProgram>(kLitVertex, kLitFragment)),
-      matte_(std::make_unique<LitProgram>(kMatteVertex, kMatteFragment)),
-      uiShader_(kUiVertex, kUiFragment),
+    : uiShader_(kUiVertex, kUiFragment),
       pictures_(assetsDir / "pictures"),
       fonts_(assetsDir / "fonts") {
+    programs_[kGlossy] = std::make_unique<LitProgram>(kLitVertex, kLitFragment, false);
+    programs_[kGlossyTextured] = std::make_unique<LitProgram>(kLitVertex, kLitFragment, true);
+    programs_[kMatte] = std::make_unique<LitProgram>(kMatteVertex, kMatteFragment, false);
+    programs_[kMatteTextured] = std::make_unique<LitProgram>(kMatteVertex, kMatteFragment, true);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -289,12 +309,15 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
             if (draw.materials != nullptr && !draw.materials->empty()) {
                 material = &(*draw.materials)[std::min(i, draw.materials->size() - 1)];
             }
-            SurfaceDraw surface{material->smoothness <= kMatteSmoothness,
-                                &draw,
-                                draw.mesh->SubmeshAt(i),
-                                material,
-                                distance,
-                                size};
+            const GlPicture* picture =
+                material->texture.empty() ? nullptr : &pictures_.Get(material->texture);
+            if (picture != nullptr && picture->texture == 0) {
+                picture = nullptr;  // missing: plain colour
+            }
+            const int program = (material->smoothness <= kMatteSmoothness ? kMatte : kGlossy) +
+                                (picture != nullptr ? 1 : 0);
+            SurfaceDraw surface{program,  picture,  &draw, draw.mesh->SubmeshAt(i),
+                                material, distance, size};
             (material->transparent ? transparent : opaque).push_back(surface);
         }
     }
@@ -306,7 +329,7 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
     // by fragment work).
     // Grouped by program, so each is bound once.
     std::stable_sort(opaque.begin(), opaque.end(), [](const SurfaceDraw& a, const SurfaceDraw& b) {
-        return a.matte != b.matte ? a.matte < b.matte : a.size < b.size;
+        return a.program != b.program ? a.program < b.program : a.size < b.size;
     });
 
     const engine::Mat4 viewProjection = frame.camera.projection * frame.camera.view;
@@ -336,7 +359,7 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
     auto drawSurfaces = [&](const std::vector<SurfaceDraw>& surfaces) {
         const engine::MeshDraw* current = nullptr;
         for (const SurfaceDraw& surface : surfaces) {
-            const LitProgram& program = surface.matte ? *matte_ : *glossy_;
+            const LitProgram& program = *programs_[static_cast<size_t>(surface.program)];
             if (bound != &program) {
                 bind(program);
                 current = nullptr;
@@ -355,16 +378,11 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame) {
             const engine::Material& material = *surface.material;
             glUniform4fv(program.color, 1, &material.color[0]);
             glUniform1f(program.smoothness, material.smoothness);
-            const GlPicture* picture =
-                material.texture.empty() ? nullptr : &pictures_.Get(material.texture);
-            if (picture != nullptr && picture->texture != 0) {
+            if (const GlPicture* picture = surface.picture) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, picture->texture);
-                glUniform1i(program.hasTexture, 1);
                 const engine::Vec4 rect{picture->uvMin, picture->uvMax - picture->uvMin};
                 glUniform4fv(program.uvRect, 1, &rect[0]);
-            } else {
-                glUniform1i(program.hasTexture, 0);
             }
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(surface.submesh.indexCount), GL_UNSIGNED_INT,

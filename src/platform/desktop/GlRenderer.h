@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -58,8 +59,7 @@ private:
     void FlushUi();
 
     struct LitProgram;
-    std::unique_ptr<LitProgram> glossy_;
-    std::unique_ptr<LitProgram> matte_;
+    std::array<std::unique_ptr<LitProgram>, 4> programs_;
     GlShader uiShader_;
     GlMeshCache meshes_;
     GlPictureCache pictures_;
