@@ -31,7 +31,10 @@ Api::Api(ServiceContext& context, RelayHub& hub, ManualClock* testClock,
 void Api::AddRoutes() {
     using P = Router::Params;
     auto& r = router_;
-    r.Add("GET", "/healthz", [](const ApiRequest&, const P&) {
+    r.Add("GET", "/healthz", [this](const ApiRequest&, const P&) {
+        if (context_.store.LobbyCount() < 0) {
+            throw ApiError::Unavailable("the store is unreachable");
+        }
         return ApiResponse{200, R"({"status":"ok"})"};
     });
     r.Add("GET", "/metrics", [this](const ApiRequest&, const P&) {

@@ -49,11 +49,15 @@ Config Config::FromCommandLine(int argc, char** argv) {
     add("max-lobbies", config.limits.maxLobbies, "live lobbies at most");
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");
+    add("store", config.store, "memory (embedded) or redis://host:port/db (shared)");
     app.add_flag("--test-clock", config.testClock,
                  "manual clock moved by POST /v1/test/advance-clock (tests only)")
         ->envname(EnvName("test-clock"));
     try {
         app.parse(argc, argv);
+        if (config.store != "memory" && config.store.rfind("redis://", 0) != 0) {
+            throw CLI::ValidationError("--store is memory or redis://host:port/db");
+        }
         if (config.tlsCert.empty() != config.tlsKey.empty()) {
             throw CLI::ValidationError("--tls-cert and --tls-key go together");
         }

@@ -19,6 +19,7 @@ struct Config {
     std::string relayPublicIpv4;  // empty = the listen address (127.0.0.1 for 0.0.0.0)
     int relayPublicPort = 0;      // 0 = the listen port
     Limits limits;
+    std::string store = "memory";  // "memory" or redis://host:port/db
     bool testClock = false;
 
     // Parses the command line; on --help or a bad value prints and exits the process.

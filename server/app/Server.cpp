@@ -1,6 +1,7 @@
 #include "server/app/Server.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 
 #include <algorithm>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include "server/lobby/LobbyService.h"
 #include "server/relay/AllocationService.h"
 #include "server/store/MemoryStore.h"
+#include "server/store/RedisStore.h"
 
 namespace bg::server {
 
@@ -64,16 +66,25 @@ Server::Server(const Config& config)
         testClock_ = std::make_unique<ManualClock>(systemClock_.NowMs());
         clock = testClock_.get();
     }
-    store_ = std::make_unique<MemoryStore>();
+    if (config.store == "memory") {
+        store_ = std::make_unique<MemoryStore>();
+    } else {
+        store_ = std::make_unique<RedisStore>(config.store);
+    }
+    ServiceContext::Offload offload;
     if (store_->MayBlock()) {
-        blockingPool_ = std::make_unique<net::thread_pool>(ThreadCount(config.threads) * 2);
+        blockingPool_ = std::make_unique<net::thread_pool>(ThreadCount(config.threads) * 4);
+        offload = [pool = blockingPool_.get()](std::function<void()> work) {
+            net::post(*pool, std::move(work));
+        };
     }
     listener_ = std::make_shared<Listener>(
         pool_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
         tls_ ? &*tls_ : nullptr);
     context_ = std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
                                                 PublicRelay(config, listener_->Port()));
-    hub_ = std::make_unique<RelayHub>(*store_);
+    context_->offload = offload;
+    hub_ = std::make_unique<RelayHub>(*store_, offload);
     api_ = std::make_unique<Api>(*context_, *hub_, testClock_.get(), [this] { Sweep(); });
 }
 
@@ -97,7 +108,7 @@ void Server::ScheduleSweep() {
         if (ec) {
             return;
         }
-        Sweep();
+        context_->Run([this] { Sweep(); });
         ScheduleSweep();
     });
 }

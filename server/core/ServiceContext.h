@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "server/core/Clock.h"
@@ -47,8 +48,19 @@ struct ServiceContext {
                const std::string& address);
     void SweepRateLimits(std::int64_t nowMs);
 
+    // Runs work off the I/O threads when the store may block; empty = run it inline.
+    using Offload = std::function<void(std::function<void()>)>;
+    void Run(std::function<void()> work) const {
+        if (offload) {
+            offload(std::move(work));
+        } else {
+            work();
+        }
+    }
+
     const Clock& clock;
     Store& store;
+    Offload offload;
     Metrics& metrics;
     const Limits limits;
     const RelayEndpoint relay;

@@ -86,7 +86,7 @@ ApiResponse AllocationService::Join(const ApiRequest& request, const std::string
         throw ApiError::NotFound("join code not found");
     }
     const auto joined = Checked(context_.store.JoinAllocation(*code, NewParticipant(playerId)),
-                                 "join code not found");
+                                "join code not found");
     nlohmann::json json = AllocationJson(joined, context_.relay.secure);
     json["hostConnectionData"] = crypto::Base64(joined.hostConnectionData);
     return {201, json.dump()};

@@ -140,7 +140,11 @@ void RelayHub::Leave(const Binding& binding) {
         std::lock_guard lock(mutex_);
         groups_.erase(group.hostAllocationId);
     }
-    store_.ReleaseAllocation(binding.allocationId);
+    if (offload_) {
+        offload_([this, id = binding.allocationId] { store_.ReleaseAllocation(id); });
+    } else {
+        store_.ReleaseAllocation(binding.allocationId);
+    }
 }
 
 void RelayHub::ReleaseHosts(const std::vector<std::string>& hostAllocationIds) {

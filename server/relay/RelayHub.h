@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,7 +33,9 @@ public:
         bool IsHost() const { return clientId == kHostId; }
     };
 
-    explicit RelayHub(Store& store) : store_(store) {}
+    // `offload` runs store calls off the I/O threads (empty = inline).
+    explicit RelayHub(Store& store, std::function<void(std::function<void()>)> offload = {})
+        : store_(store), offload_(std::move(offload)) {}
 
     // Counts a connection for capacity, ticks and shutdown.
     bool Register(const std::shared_ptr<RelayPeer>& peer, std::size_t maxConnections);
@@ -62,6 +65,7 @@ private:
     std::vector<std::shared_ptr<RelayPeer>> Peers();
 
     Store& store_;
+    std::function<void(std::function<void()>)> offload_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Group>> groups_;  // by host allocation id
     std::unordered_map<RelayPeer*, std::weak_ptr<RelayPeer>> peers_;

@@ -101,7 +101,7 @@ void RelaySession<Stream>::HandleFrame(std::string_view bytes) {
     }
     switch (frame->type) {
         case FrameType::Bind:
-            if (binding_) {
+            if (binding_ || binding_pending_) {
                 StartClose(kProtocolError, "already bound");
             } else {
                 HandleBind(frame->payload);
@@ -131,10 +131,25 @@ void RelaySession<Stream>::HandleFrame(std::string_view bytes) {
 
 template <class Stream>
 void RelaySession<Stream>::HandleBind(std::string_view payload) {
-    const auto idBytes = payload.substr(0, RelayFrame::kIdBytes);
+    binding_pending_ = true;
+    // The store may live across the network: the check runs where the context says
+    // (off the I/O thread for a blocking store) and its outcome comes back here.
+    context_.Run([self = this->shared_from_this(), payload = std::string(payload), nonce = nonce_] {
+        BindOutcome outcome = self->TryBind(payload, nonce);
+        net::post(self->ws_.get_executor(), [self, outcome = std::move(outcome)]() mutable {
+            self->FinishBind(std::move(outcome));
+        });
+    });
+}
+
+template <class Stream>
+typename RelaySession<Stream>::BindOutcome RelaySession<Stream>::TryBind(const std::string& payload,
+                                                                         const std::string& nonce) {
+    const std::string_view bytes(payload);
+    const auto idBytes = bytes.substr(0, RelayFrame::kIdBytes);
     const auto connectionData =
-        payload.substr(RelayFrame::kIdBytes, RelayFrame::kConnectionDataBytes);
-    const auto mac = payload.substr(RelayFrame::kIdBytes + RelayFrame::kConnectionDataBytes);
+        bytes.substr(RelayFrame::kIdBytes, RelayFrame::kConnectionDataBytes);
+    const auto mac = bytes.substr(RelayFrame::kIdBytes + RelayFrame::kConnectionDataBytes);
     auto found = context_.store.FindAllocation(std::string(idBytes));
     const std::int64_t now = context_.clock.NowMs();
     // One refusal for every cause, so a prober learns nothing about which part was wrong.
@@ -142,26 +157,35 @@ void RelaySession<Stream>::HandleBind(std::string_view payload) {
         !crypto::ConstantTimeEqual(connectionData, found.Value().connectionData) ||
         !crypto::ConstantTimeEqual(
             mac,
-            crypto::HmacSha256(found.Value().key, BindMessage(nonce_, idBytes, connectionData)))) {
-        StartClose(kBindRefused, "bind refused");
-        return;
+            crypto::HmacSha256(found.Value().key, BindMessage(nonce, idBytes, connectionData)))) {
+        return {std::nullopt, kBindRefused, "bind refused"};
     }
     auto bound = hub_.Bind(found.Value(), this->shared_from_this());
-    if (!bound.Ok()) {
-        switch (bound.Error()) {
-            case StoreError::Full:
-                StartClose(kAllocationFull, "allocation full");
-                break;
-            case StoreError::AlreadyBound:
-                StartClose(kAlreadyBound, "already bound");
-                break;
-            default:
-                StartClose(kBindRefused, "bind refused");
-                break;
-        }
+    if (bound.Ok()) {
+        return {bound.Value(), 0, ""};
+    }
+    switch (bound.Error()) {
+        case StoreError::Full:
+            return {std::nullopt, kAllocationFull, "allocation full"};
+        case StoreError::AlreadyBound:
+            return {std::nullopt, kAlreadyBound, "already bound"};
+        default:
+            return {std::nullopt, kBindRefused, "bind refused"};
+    }
+}
+
+template <class Stream>
+void RelaySession<Stream>::FinishBind(BindOutcome outcome) {
+    binding_pending_ = false;
+    if (!outcome.binding) {
+        StartClose(outcome.closeCode, outcome.reason);
         return;
     }
-    binding_ = bound.Value();
+    if (closeRequested_ || finished_) {
+        hub_.Leave(*outcome.binding);  // gone while the bind was checked
+        return;
+    }
+    binding_ = std::move(outcome.binding);
     Log::Write(LogLevel::Debug, "relay bound",
                {{"client", static_cast<std::int64_t>(binding_->clientId)}});
 }

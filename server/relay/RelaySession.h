@@ -42,7 +42,14 @@ private:
     void DoRead();
     void OnRead(boost::beast::error_code ec, std::size_t bytes);
     void HandleFrame(std::string_view bytes);
+    struct BindOutcome {
+        std::optional<RelayHub::Binding> binding;
+        std::uint16_t closeCode = 0;
+        std::string reason;
+    };
     void HandleBind(std::string_view payload);
+    BindOutcome TryBind(const std::string& payload, const std::string& nonce);
+    void FinishBind(BindOutcome outcome);
     void Enqueue(std::shared_ptr<const std::string> frame);
     void DoWrite();
     void OnWrite(boost::beast::error_code ec, std::size_t bytes);
@@ -63,6 +70,7 @@ private:
     bool closeRequested_ = false;
     bool closing_ = false;
     bool finished_ = false;
+    bool binding_pending_ = false;
     boost::beast::websocket::close_reason closeReason_;
     std::string nonce_;
     std::optional<RelayHub::Binding> binding_;
