@@ -1,6 +1,6 @@
 // Whole matches from StartGame to the trophy, every human move chosen by tapping a random
 // marker: each ends with one winner, a consistent registry after every move, no error and
-// nothing left running. The scene alone is stepped (nothing drawn) in frames of 1/10 s so that
+// nothing left running. The scene alone is stepped (nothing drawn) in frames of 1/5 s so that
 // hundreds of matches take seconds even under the sanitizers; the timings themselves are
 // checked at 60 Hz frame by frame elsewhere.
 #include <random>
@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kOnePlayerMatches = 200;
 constexpr int kTwoPlayerMatches = 50;
-constexpr float kFrameSeconds = 1.0f / 10.0f;
-constexpr int kMaxFramesPerMatch = 10 * 60 * 60;  // an hour of play
+constexpr float kFrameSeconds = 1.0f / 5.0f;
+constexpr int kMaxFramesPerMatch = 5 * 60 * 60;  // an hour of play
 
 class WholeMatchTest : public MatchFixture {
 protected:
@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(RegistryConsistent());
         EXPECT_TRUE(game->trophy->IsShown());
         const int cupPlays = PlaysOf("cup");
-        StepScene(5 * 10);
+        StepScene(5 * 5);
         EXPECT_FALSE(game->MatchSequencesRunning()) << "match " << seed;
         EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u) << "match " << seed;
         EXPECT_EQ(PlaysOf("cup"), cupPlays) << "a throw after the end of match " << seed;

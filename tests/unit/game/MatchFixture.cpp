@@ -210,7 +210,7 @@ int MatchFixture::PlaysOf(const char* clip) {
 }
 
 bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
-    if (Travelling()) {
+    if (Travelling() || (game->checkerHighlights.empty() && game->pointHighlights.empty())) {
         return false;
     }
     std::vector<engine::SceneObject*> options;
