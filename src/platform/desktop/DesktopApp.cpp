@@ -20,6 +20,8 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 // A frame longer than this (a stall, a debugger stop) is stepped as this long so that
 // animations do not jump.
 constexpr float kMaxFrameSeconds = 0.1f;
+// Longest wait for window events between frames while the app is in the background.
+constexpr double kPausedFrameSeconds = 0.1;
 
 WindowOptions ToWindowOptions(const DesktopOptions& options, const std::string& appName) {
     WindowOptions window;
@@ -139,10 +141,12 @@ int DesktopApp::Run() {
     auto last = std::chrono::steady_clock::now();
     bool firstFrame = true;
     for (int frame = 1;; ++frame) {
-        if (engine_->Paused()) {
-            window_.PollEvents();  // nothing to draw while minimised; do not spin
+        if (engine_->Paused() && options_.frames == 0) {
+            // Minimised: nobody sees the frames, so run them at a walk until an event comes.
+            window_.WaitEvents(kPausedFrameSeconds);
+        } else {
+            window_.PollEvents();
         }
-        window_.PollEvents();
         renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

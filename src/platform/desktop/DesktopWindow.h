@@ -36,6 +36,8 @@ public:
 
     // Reads the window system's events into the queue.
     void PollEvents();
+    // The same, first waiting up to `seconds` for an event to arrive.
+    void WaitEvents(double seconds);
     void SwapBuffers();
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
