@@ -1,10 +1,8 @@
 #include "game/BoardSceneBuilder.h"
 
 #include "engine/AudioSource.h"
-#include "engine/BoxCollider.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
-#include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -14,6 +12,7 @@
 #include "game/PointHighlight.h"
 #include "game/Trophy.h"
 #include "game/models/BoxModel.h"
+#include "game/models/GameModels.h"
 #include "game/models/MarkerModels.h"
 #include "game/models/PieceModels.h"
 #include "game/models/ScenePoses.h"
@@ -41,10 +40,6 @@ constexpr Vec2 kEndTextPosition{0.0f, 260.0f};
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
 
-void AddModel(SceneObject& object, const models::Model& model) {
-    object.AddComponent<engine::MeshRenderer>(model.mesh, model.materials);
-}
-
 SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x) {
     SceneObject& plate = scene.CreateUiNode(name, &row);
     plate.Rect()->anchoredPosition = {x, kPlateY};
@@ -62,49 +57,46 @@ SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x
 }  // namespace
 
 void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
-    AddModel(scene.CreateObject("Board"), models::MakeBoxBase());
+    using models::AddModelObject;
+    using models::Tappable;
+    AddModelObject(scene, "Board", models::MakeBoxBase());
 
     // The checker template is black; the white copies are recoloured when created.
-    SceneObject& checker = scene.CreateTemplate("Checker");
     models::Model checkerModel = models::MakeChecker();
     for (engine::Material& material : checkerModel.materials) {
         material.color = models::kBlackCheckerColor;
     }
-    AddModel(checker, checkerModel);
-    game.checkerPrefab = &checker;
+    game.checkerPrefab = &AddModelObject(scene, "Checker", checkerModel, nullptr, Tappable::No,
+                                         /*asTemplate=*/true);
 
-    SceneObject& checkerMarker = scene.CreateTemplate("Checker marker");
-    AddModel(checkerMarker, models::MakeCheckerMarker());
-    checkerMarker.AddComponent<engine::BoxCollider>();
+    SceneObject& checkerMarker =
+        AddModelObject(scene, "Checker marker", models::MakeCheckerMarker(), nullptr, Tappable::Yes,
+                       /*asTemplate=*/true);
     auto& checkerHighlight = checkerMarker.AddComponent<CheckerHighlight>();
     checkerHighlight.selectedMat = models::CheckerMarkerSelectedMaterial();
     checkerHighlight.unSelectedMat = models::CheckerMarkerUnselectedMaterial();
     game.highlightCheckerPrefab = &checkerMarker;
 
-    SceneObject& pointMarker = scene.CreateTemplate("Point marker");
-    AddModel(pointMarker, models::MakePointMarker());
-    pointMarker.AddComponent<engine::BoxCollider>();
+    SceneObject& pointMarker = AddModelObject(scene, "Point marker", models::MakePointMarker(),
+                                              nullptr, Tappable::Yes, /*asTemplate=*/true);
     pointMarker.AddComponent<PointHighlight>();
     game.highlightPointPrefab = &pointMarker;
 
-    SceneObject& arrow = scene.CreateObject("Bear arrow");
+    SceneObject& arrow =
+        AddModelObject(scene, "Bear arrow", models::MakeBearArrow(), nullptr, Tappable::Yes);
     arrow.transform.SetPosition(models::kBearArrowPosition);
-    AddModel(arrow, models::MakeBearArrow());
-    arrow.AddComponent<engine::BoxCollider>();
     game.bearArrow = &arrow.AddComponent<BearArrow>();
     game.bearArrow->gameScript = &game;
     arrow.SetActive(false);
 
-    SceneObject& trophy = scene.CreateObject("Trophy");
+    SceneObject& trophy = AddModelObject(scene, "Trophy", models::MakeTrophy());
     trophy.transform.SetPosition(models::kTrophyPosition);
-    AddModel(trophy, models::MakeTrophy());
     trophy.AddComponent<Trophy>();
     trophy.SetActive(false);
     game.trophy = &trophy;
 
-    SceneObject& cup = scene.CreateObject("Cup");
+    SceneObject& cup = AddModelObject(scene, "Cup", models::MakeCup());
     cup.transform.SetPosition(models::kCupPosition);
-    AddModel(cup, models::MakeCup());
     cup.SetActive(false);
     game.cup = &cup;
 
@@ -113,9 +105,8 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     game.diceMatBlack = die.materials.at(1);
     const engine::Vec3 dicePlaces[2] = {models::kDicePosition0, models::kDicePosition1};
     for (int i = 0; i < 2; ++i) {
-        SceneObject& object = scene.CreateObject("Die " + std::to_string(i));
+        SceneObject& object = AddModelObject(scene, "Die " + std::to_string(i), die);
         object.transform.SetPosition(dicePlaces[i]);
-        AddModel(object, die);
         object.SetActive(false);
         game.dice[i] = &object;
     }
