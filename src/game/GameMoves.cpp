@@ -43,7 +43,8 @@ void Game::HighlightValidMoves() {
     if (gameOption == GameType::MultiPlayer && !IsMyTurnOnline()) {
         StartMatchSequence(ShowGameButtons(0.0f));
         remoteMoveExpected_ = true;
-        if (!pendingMoveMessages_.empty()) {
+        // Moves that arrived early, in their order; a malformed one is skipped.
+        while (remoteMoveExpected_ && !pendingMoveMessages_.empty()) {
             const std::string next = pendingMoveMessages_.front();
             pendingMoveMessages_.erase(pendingMoveMessages_.begin());
             DoMultiplayerMove(next);

@@ -374,6 +374,7 @@ TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
     game->DoMultiplayerMove("2---0");
     EXPECT_TRUE(Travelling());
     EXPECT_EQ(game->currentMove, first);
+    game->DoMultiplayerMove("2---77");  // malformed: skipped when the list exists
     game->DoMultiplayerMove("2---0");
     ASSERT_GE(StepUntil([this] { return game->currentMove.diceValuesLeft.empty(); }, 300), 0);
     EXPECT_EQ(game->currentMove.checkerIndex, 0);  // the first move listed for the 1
