@@ -1,7 +1,9 @@
 // Game, board presentation: where every checker, the cup and the dice stand, the creation
 // of the 30 checkers and their starting arrangement, and the per-frame step that moves them.
 // Positions are world positions; w is a checker's diameter, h its thickness.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/Easing.h"
@@ -18,7 +20,6 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
 constexpr float kLayerSpacing = 1.1f;  // each layer of checkers lies 1.1 thicknesses higher
 constexpr float kBarBaseY = 0.0038f;

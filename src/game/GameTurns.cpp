@@ -1,7 +1,6 @@
 // Game, turn sequence and dice: the opening roll, every throw with its cup and dice staging,
 // the change of turn, the computer's turn and, online, the throw received from the other
 // device. The cup and dice motion between the places set here runs in the per-frame step.
-#include <charconv>
 #include <string_view>
 
 #include "engine/Log.h"
