@@ -1,15 +1,12 @@
 // Line breaking and glyph placement.
 #include "platform/desktop/TextLayout.h"
 
+#include "platform/desktop/LineBreaker.h"
 #include "platform/desktop/Utf8.h"
 
 namespace bg::platform::desktop {
 
 namespace {
-
-struct Word {
-    size_t begin, end;  // code point range, spaces excluded
-};
 
 float MeasureRun(FontAtlas& fonts, const std::vector<char32_t>& text, size_t begin, size_t end,
                  int pixelSize) {
@@ -30,40 +27,10 @@ TextBlock LayoutText(FontAtlas& fonts, std::string_view utf8, int pixelSize, flo
     const FontMetrics metrics = fonts.Metrics(pixelSize);
     const float spaceWidth = fonts.GetGlyph(U' ', pixelSize).advance;
 
-    // Lines as code point ranges.
-    std::vector<std::pair<size_t, size_t>> lines;
-    size_t paragraphStart = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != U'\n') {
-            continue;
-        }
-        if (maxWidth <= 0) {
-            lines.emplace_back(paragraphStart, i);
-        } else {
-            // Greedy wrap at spaces; a single word wider than the line stays whole.
-            size_t lineStart = paragraphStart;
-            float lineWidth = 0;
-            size_t j = paragraphStart;
-            while (j < i) {
-                size_t wordEnd = j;
-                while (wordEnd < i && text[wordEnd] != U' ') {
-                    ++wordEnd;
-                }
-                const float wordWidth = MeasureRun(fonts, text, j, wordEnd, pixelSize);
-                const float needed = (j == lineStart ? 0 : spaceWidth) + wordWidth;
-                if (j != lineStart && lineWidth + needed > maxWidth) {
-                    lines.emplace_back(lineStart, j - 1);
-                    lineStart = j;
-                    lineWidth = wordWidth;
-                } else {
-                    lineWidth += needed;
-                }
-                j = wordEnd < i ? wordEnd + 1 : wordEnd;
-            }
-            lines.emplace_back(lineStart, i);
-        }
-        paragraphStart = i + 1;
-    }
+    const std::vector<LineRange> lines = BreakLines(
+        text,
+        [&](size_t begin, size_t end) { return MeasureRun(fonts, text, begin, end, pixelSize); },
+        spaceWidth, maxWidth);
 
     TextBlock block;
     for (size_t n = 0; n < lines.size(); ++n) {

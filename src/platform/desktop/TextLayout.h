@@ -1,7 +1,6 @@
-// TextLayout: breaks a label's text into lines (at line breaks, and between words where a
-// line would be wider than the label) and places each glyph. Pixel units, y down, origin at
-// the top-left of the text block. Text is laid out left to right: right-to-left languages
-// arrive already shaped into display order.
+// TextLayout: breaks a label's text into lines (LineBreaker) and places each glyph. Pixel
+// units, y down, origin at the top-left of the text block. Glyphs are laid out left to right:
+// right-to-left languages arrive already shaped into display order.
 #pragma once
 
 #include <string_view>
