@@ -1,6 +1,7 @@
 // The rhythm of a match: the change of turn frame by frame, the opening roll, a throw with no
 // legal move, the computer's pauses, and throws received from the other device.
 #include <map>
+#include <random>
 #include <string>
 
 #include "MatchFixture.h"
@@ -217,10 +218,31 @@ class RecordingMessenger : public MatchMessenger {
 public:
     void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
     void SendMove(const std::string& move) override { sent.push_back("move " + move); }
-    bool IsServer() const override { return server; }
+    bool IsServer() const override {
+        ++asked;
+        return server;
+    }
     bool server = false;
     std::vector<std::string> sent;
+    mutable int asked = 0;
 };
+
+TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
+    RecordingMessenger messenger;
+    game->messenger = &messenger;
+    for (Game::GameType type : {Game::GameType::OnePlayer, Game::GameType::TwoPlayer}) {
+        StartMatch(type, 3);
+        std::mt19937 taps(3);
+        for (int frame = 0; frame < 60 * kFramesPerSecond; ++frame) {
+            TapRandomMarker(taps);
+            StepScene();
+        }
+        game->BackButtonPressed();
+        ASSERT_GE(StepUntil([this] { return !game->playing; }, 10 * kFramesPerSecond), 0);
+    }
+    EXPECT_TRUE(messenger.sent.empty());
+    EXPECT_EQ(messenger.asked, 0);
+}
 
 class OnlineTurnsTest : public MatchFixture {
 protected:
