@@ -1,5 +1,6 @@
 // The store contract: every implementation answers these the same way. Each operation
-// is atomic, so concurrent joins never overfill a lobby.
+// is atomic, so concurrent joins never overfill a lobby. Instantiated here for the memory
+// store and by the integration tests for Redis.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,39 +8,10 @@
 #include <memory>
 #include <thread>
 
+#include "StoreContract.h"
 #include "server/store/MemoryStore.h"
 
 namespace bg::server {
-namespace {
-
-using StoreFactory = std::function<std::unique_ptr<Store>()>;
-
-class StoreContractTest : public ::testing::TestWithParam<StoreFactory> {
-protected:
-    std::unique_ptr<Store> store = GetParam()();
-    int codes = 0;
-    Store::CodeGenerator newCode = [this] { return "CODE" + std::to_string(10 + codes++); };
-
-    Lobby Draft(const std::string& id, int maxPlayers, std::int64_t now = 0) {
-        Lobby lobby;
-        lobby.id = id;
-        lobby.name = "Match";
-        lobby.hostId = "host";
-        lobby.maxPlayers = maxPlayers;
-        lobby.players = {{"host", now}};
-        lobby.createdMs = lobby.updatedMs = lobby.heartbeatMs = now;
-        return lobby;
-    }
-    Allocation NewAllocation(const std::string& id, int maxConnections, std::int64_t now = 0) {
-        Allocation a;
-        a.id = id;
-        a.idBytes = "bytes-" + id;
-        a.creatorId = "host";
-        a.maxConnections = maxConnections;
-        a.createdMs = now;
-        return a;
-    }
-};
 
 TEST_P(StoreContractTest, ConcurrentJoinsFillALobbyExactly) {
     ASSERT_TRUE(store->CreateLobby(Draft("L", 8), newCode, 10).Ok());
@@ -163,5 +135,4 @@ INSTANTIATE_TEST_SUITE_P(Memory, StoreContractTest, ::testing::Values(StoreFacto
                              return std::make_unique<MemoryStore>();
                          })));
 
-}  // namespace
 }  // namespace bg::server

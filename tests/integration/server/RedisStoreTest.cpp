@@ -1,0 +1,114 @@
+// The shared store on a real redis-server started here: the store contract suite, two
+// service processes over one Redis, and an outage of Redis during a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "HttpClient.h"
+#include "RedisProcess.h"
+#include "RelayClient.h"
+#include "ServerProcess.h"
+#include "ServerSteps.h"
+#include "StoreContract.h"
+#include "server/store/RedisConnection.h"
+#include "server/store/RedisStore.h"
+
+namespace bg::server {
+namespace {
+
+using nlohmann::json;
+using testing::HttpClient;
+using testing::RedisProcess;
+using testing::ServerProcess;
+
+RedisProcess& SharedRedis() {
+    static RedisProcess redis;
+    return redis;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redis, StoreContractTest, ::testing::Values(StoreFactory([] {
+        RedisConnection("127.0.0.1", SharedRedis().Port(), 0).Command({"FLUSHALL"});
+        return std::make_unique<RedisStore>(SharedRedis().Url());
+    })));
+
+std::vector<std::string> ServerArgs(const RedisProcess& redis) {
+    return {"--store",        redis.Url(), "--limit-signin", "100000",
+            "--limit-create", "100000",    "--limit-join",   "100000"};
+}
+
+TEST(RedisServerTest, TwoProcessesShareLobbiesAndTheRelayNamedInTheAllocation) {
+    RedisProcess redis;
+    ServerProcess a(testing::ServerBinary(), ServerArgs(redis));
+    ServerProcess b(testing::ServerBinary(), ServerArgs(redis));
+    HttpClient apiA(a.Port()), apiB(b.Port());
+
+    // The host works through process A, the joiner through process B.
+    const testing::Player host = testing::SignIn(apiA);
+    const testing::Player guest = testing::SignIn(apiB);
+    const json allocation = testing::CreateAllocation(apiA, host, 1);
+    const std::string joinCode =
+        apiA.Send("GET",
+                  "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code",
+                  "", host.token)
+            .json["joinCode"];
+    const std::string version = "redis-" + std::to_string(a.Port());
+    const json lobby =
+        testing::CreateLobby(apiA, host,
+                             {{"name", "Match"},
+                              {"maxPlayers", 2},
+                              {"data",
+                               {{"j", {{"value", joinCode}, {"visibility", "member"}}},
+                                {"v", {{"value", version}, {"index", "N1"}}}}}});
+    const json query = {{"count", 1},
+                        {"filters", {{{"field", "N1"}, {"op", "eq"}, {"value", version}}}}};
+    const auto found = apiB.Send("POST", "/v1/lobbies/query", query.dump(), guest.token).json;
+    ASSERT_EQ(found["results"].size(), 1u);
+    EXPECT_EQ(found["results"][0]["id"], lobby["id"]);
+    const auto joined = apiB.Send("POST", "/v1/lobbies/join-by-code",
+                                  json{{"lobbyCode", lobby["lobbyCode"]}}.dump(), guest.token);
+    ASSERT_EQ(joined.status, 200);
+    const auto relayJoin =
+        apiB.Send("POST", "/v1/relay/join",
+                  json{{"joinCode", joined.json["data"]["j"]["value"]}}.dump(), guest.token);
+    ASSERT_EQ(relayJoin.status, 201) << relayJoin.body;
+    // Both meet on the relay the allocation names: process A's.
+    EXPECT_EQ(relayJoin.json["relay"]["port"], a.Port());
+    testing::RelayClient hostRelay(a.Port()),
+        guestRelay(relayJoin.json["relay"]["port"].get<int>());
+    EXPECT_EQ(hostRelay.Bind(allocation), 0u);
+    EXPECT_EQ(guestRelay.Bind(relayJoin.json), 1u);
+    EXPECT_EQ(guestRelay.Read().type, testing::RelayClient::kConnected);
+    guestRelay.Send(testing::RelayClient::kData, 0, "roll 3 5");
+    EXPECT_EQ(hostRelay.Read().type, testing::RelayClient::kConnected);
+    EXPECT_EQ(hostRelay.Read().payload, "roll 3 5");
+    EXPECT_EQ(a.Stop(), 0);
+    EXPECT_EQ(b.Stop(), 0);
+}
+
+TEST(RedisServerTest, RedisOutageAnswers503AndTheServiceRecovers) {
+    RedisProcess redis;
+    ServerProcess server(testing::ServerBinary(), ServerArgs(redis));
+    HttpClient http(server.Port());
+    const testing::Player player = testing::SignIn(http);
+    ASSERT_EQ(http.Send("GET", "/healthz").status, 200);
+
+    redis.Stop();
+    for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
+             {"POST", "/v1/auth/anonymous"}, {"GET", "/v1/auth/me"}, {"GET", "/healthz"}}) {
+        const auto answer = http.Send(method, path, "", player.token);
+        EXPECT_EQ(answer.status, 503) << path;
+        EXPECT_EQ(answer.json["error"]["code"], "unavailable");
+        const std::string message = answer.json["error"]["message"];
+        EXPECT_EQ(message.find("unauthorized"), std::string::npos);
+    }
+
+    redis.Start();  // empty again: nothing was persisted
+    EXPECT_EQ(http.Send("GET", "/healthz").status, 200);
+    const testing::Player fresh = testing::SignIn(http);
+    EXPECT_EQ(http.Send("GET", "/v1/auth/me", "", fresh.token).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace bg::server
