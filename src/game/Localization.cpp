@@ -14,8 +14,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string lower(s);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
@@ -32,17 +32,17 @@ Localization::Localization(std::filesystem::path languageFolder)
     if (error) {
         engine::Log::Error("Language folder " + folder.string() + ": " + error.message());
     }
-    std::ranges::sort(codes);
+    std::sort(codes.begin(), codes.end());
 }
 
 bool Localization::IsSupported(std::string_view code) const {
-    return std::ranges::find(codes, code) != codes.end();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 std::optional<std::string> Localization::SystemLanguage(std::string_view deviceLocale) const {
     // "pt_BR.UTF-8@euro" -> "pt-br", then the bare language "pt".
     std::string locale = Lower(deviceLocale.substr(0, deviceLocale.find_first_of(".@")));
-    std::ranges::replace(locale, '_', '-');
+    std::replace(locale.begin(), locale.end(), '_', '-');
     if (locale.empty() || locale == "c" || locale == "posix") {
         return std::nullopt;
     }
