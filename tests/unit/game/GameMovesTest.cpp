@@ -305,6 +305,24 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     EXPECT_FALSE(game->MatchSequencesRunning());
 }
 
+TEST_F(MovesTest, LeavingCheckersKeepTheirHeightWhileSlidingOff) {
+    Arrange(Position({{5, 12}, {12, -13}}, true, {0, 1}));  // 3 in player 1's tray, 1 on the bar
+    std::vector<std::pair<engine::SceneObject*, float>> starts;
+    for (const auto* side : {&game->checkersWhite, &game->checkersBlack}) {
+        for (engine::SceneObject* checker : *side) {
+            starts.emplace_back(checker, checker->transform.Position().y);
+        }
+    }
+    game->BackButtonPressed();
+    Step(90);  // the last pair starts after 0.22 s and slides for 1 s
+    for (auto [checker, y] : starts) {
+        const bool white = std::find(game->checkersWhite.begin(), game->checkersWhite.end(),
+                                     checker) != game->checkersWhite.end();
+        const Vec3 off = white ? game->offPos : Vec3(0.0f, game->offPos.y, -game->offPos.z);
+        EXPECT_TRUE(Near(checker->transform.Position(), {off.x, y, off.z})) << checker->Name();
+    }
+}
+
 TEST_F(MovesTest, MarkersPulse) {
     GiveDice(3, 1);
     float smallest = 2.0f, largest = 0.0f;
