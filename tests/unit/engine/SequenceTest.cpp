@@ -139,6 +139,24 @@ TEST_F(SequenceTest, DestroyingTheOwnerStopsItsSequences) {
     EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u);
 }
 
+TEST_F(SequenceTest, ASequenceMayDestroyItsOwnObject) {
+    struct SelfDestroyer : Component {
+        int after = 0;
+        Task<void> Run() {
+            co_await Wait(0.1f);
+            GetScene().Destroy(Object());
+            co_await Wait(0.1f);  // stopped here: its component is gone
+            ++after;
+        }
+    };
+    auto& object = app.GetScene().CreateObject("self");
+    auto& destroyer = object.AddComponent<SelfDestroyer>();
+    SequenceHandle handle = destroyer.StartSequence(destroyer.Run());
+    app.Step(30);
+    EXPECT_FALSE(handle.Running());
+    EXPECT_EQ(app.GetScene().Find("self"), nullptr);
+}
+
 TEST_F(SequenceTest, AnExceptionLeavingASequenceIsLoggedNotThrown) {
     platform::LogCapture capture;
     recorder.StartSequence(recorder.Throwing());
