@@ -331,6 +331,16 @@ TEST_F(DesktopSceneTest, InputAndWindowEventsReachTheScene) {
     }
     EXPECT_EQ(seen, expected);
 
+    // A resized window lays the UI out again: at 960 x 540 the canvas scale is 0.5, so the
+    // back button (140 units, centred 110 units from the top-left corner) is at (55, 55).
+    EXPECT_EQ(display_->Run({"xdotool", "windowsize", window, "960", "540"}), 0);
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    EXPECT_EQ(line, "size 960 540");
+    EXPECT_EQ(display_->Run({"xdotool", "mousemove", "--window", window, "55", "55", "click", "1"}),
+              0);
+    ASSERT_TRUE(ReadLine(appOut, buffer, line));
+    EXPECT_EQ(line, "back");
+
     // Minimising pauses the app, restoring resumes it, closing quits it cleanly.
     WindowManagerMessages manager(display_->Display());
     const unsigned long id = std::stoul(window);

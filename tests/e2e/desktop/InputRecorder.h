@@ -1,7 +1,8 @@
 // InputRecorder: for the input test, a text field, a back button and a tappable checker
 // whose events are written to standard output, one line each, as the app handles them:
 // "ready" after the first frame, "focus", "text <text>", "end <text>", "back",
-// "tap <object name>", "pause", "resume", "quit".
+// "tap <object name>", "size <width> <height>" when the screen changes size, "pause",
+// "resume", "quit".
 #pragma once
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Scene.h"
+#include "engine/UiCanvas.h"
 
 namespace bg::e2e {
 
@@ -19,9 +21,15 @@ public:
         std::fflush(stdout);
     }
     void Update(float) override {
+        const engine::Vec2 size = GetScene().Canvas().ScreenSize();
         if (!ready_) {
             ready_ = true;
+            size_ = size;
             Say("ready");
+        } else if (size != size_) {
+            size_ = size;
+            Say("size " + std::to_string(static_cast<int>(size.x)) + " " +
+                std::to_string(static_cast<int>(size.y)));
         }
     }
     void OnTap() override { Say("tap " + Object().Name()); }
@@ -30,6 +38,7 @@ public:
 
 private:
     bool ready_ = false;
+    engine::Vec2 size_{0.0f};
 };
 
 struct InputTargets {
