@@ -42,6 +42,13 @@ void Api::AddRoutes() {
                                hub_.ConnectionCount()};
         return ApiResponse{200, context_.metrics.Render(gauges), "text/plain; version=0.0.4"};
     });
+    if (testClock_ != nullptr) {
+        r.Add("POST", "/v1/test/advance-clock",
+              [this](const ApiRequest& q, const P&) { return AdvanceClock(q); });
+    }
+    if (context_.role == Role::Relay) {
+        return;  // a relay process serves only the WebSocket and the endpoints above
+    }
     r.Add("POST", "/v1/auth/anonymous",
           [this](const ApiRequest& q, const P&) { return auth_.SignIn(q); });
     r.Add("GET", "/v1/auth/me", [this](const ApiRequest& q, const P&) { return auth_.Me(q); });
@@ -85,11 +92,6 @@ void Api::AddRoutes() {
     r.Add("POST", "/v1/relay/join", [this](const ApiRequest& q, const P&) {
         return allocations_.Join(q, auth_.Authenticate(q));
     });
-
-    if (testClock_ != nullptr) {
-        r.Add("POST", "/v1/test/advance-clock",
-              [this](const ApiRequest& q, const P&) { return AdvanceClock(q); });
-    }
 }
 
 ApiResponse Api::AdvanceClock(const ApiRequest& request) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace bg::server {
@@ -50,6 +51,9 @@ Config Config::FromCommandLine(int argc, char** argv) {
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");
     add("store", config.store, "memory (embedded) or redis://host:port/db (shared)");
+    std::string role = "all";
+    add("role", role, "all, api (REST only) or relay (relay WebSocket only)")
+        ->check(CLI::IsMember({"all", "api", "relay"}));
     app.add_flag("--test-clock", config.testClock,
                  "manual clock moved by POST /v1/test/advance-clock (tests only)")
         ->envname(EnvName("test-clock"));
@@ -65,6 +69,11 @@ Config Config::FromCommandLine(int argc, char** argv) {
         std::exit(app.exit(error));
     }
     Log::ParseLevel(logLevel, config.logLevel);
+    config.role = role == "api" ? Role::Api : role == "relay" ? Role::Relay : Role::All;
+    if (config.role != Role::All && config.store == "memory") {
+        std::fprintf(stderr, "--role api/relay needs a shared store (--store redis://...)\n");
+        std::exit(2);
+    }
     return config;
 }
 

@@ -20,6 +20,7 @@ struct Config {
     int relayPublicPort = 0;      // 0 = the listen port
     Limits limits;
     std::string store = "memory";  // "memory" or redis://host:port/db
+    Role role = Role::All;
     bool testClock = false;
 
     // Parses the command line; on --help or a bad value prints and exits the process.

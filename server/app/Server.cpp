@@ -81,8 +81,9 @@ Server::Server(const Config& config)
     listener_ = std::make_shared<Listener>(
         pool_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
         tls_ ? &*tls_ : nullptr);
-    context_ = std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
-                                                PublicRelay(config, listener_->Port()));
+    context_ =
+        std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
+                                         PublicRelay(config, listener_->Port()), config.role);
     context_->offload = offload;
     hub_ = std::make_unique<RelayHub>(*store_, offload);
     api_ = std::make_unique<Api>(*context_, *hub_, testClock_.get(), [this] { Sweep(); });
@@ -92,6 +93,9 @@ Server::~Server() = default;
 
 void Server::Sweep() {
     const std::int64_t now = context_->clock.NowMs();
+    if (config_.role != Role::Api) {
+        store_->AnnounceRelay(context_->relay.Text(), now);
+    }
     store_->ExpireLobbies(now - LobbyService::kHeartbeatTimeoutMs);
     store_->ExpireTokens(now - AuthService::kTokenIdleMs);
     hub_->ReleaseHosts(store_->ExpireAllocations(now - AllocationService::kBindWithinMs));
@@ -139,6 +143,10 @@ void Server::WaitForConnections(std::chrono::steady_clock::time_point deadline) 
 }
 
 int Server::Run() {
+    if (config_.role != Role::Api) {
+        // Known before the first request, so an API process can name this relay at once.
+        store_->AnnounceRelay(context_->relay.Text(), context_->clock.NowMs());
+    }
     listener_->Start(HttpDeps{*api_, *context_, *hub_, registry_, blockingPool_.get()});
     signals_.async_wait([this](boost::system::error_code ec, int) {
         if (!ec) {
@@ -152,6 +160,9 @@ int Server::Run() {
                 {"port", static_cast<std::int64_t>(listener_->Port())},
                 {"threads", static_cast<std::int64_t>(threads)},
                 {"tls", tls_.has_value()},
+                {"role", config_.role == Role::Api     ? "api"
+                         : config_.role == Role::Relay ? "relay"
+                                                       : "all"},
                 {"testClock", config_.testClock}});
     pool_.Run();
     if (blockingPool_) {

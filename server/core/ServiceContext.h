@@ -27,12 +27,18 @@ struct RelayEndpoint {
     std::string ipv4 = "127.0.0.1";
     int port = 7350;
     bool secure = false;
+
+    std::string Text() const { return ipv4 + ":" + std::to_string(port); }
 };
+
+// What a process serves: the REST API, the relay WebSocket, or both.
+enum class Role { All, Api, Relay };
 
 struct ServiceContext {
     ServiceContext(const Clock& clock, Store& store, Metrics& metrics, const Limits& limits,
-                   RelayEndpoint relay)
-        : clock(clock),
+                   RelayEndpoint relay, Role role = Role::All)
+        : role(role),
+          clock(clock),
           store(store),
           metrics(metrics),
           limits(limits),
@@ -58,6 +64,7 @@ struct ServiceContext {
         }
     }
 
+    const Role role;
     const Clock& clock;
     Store& store;
     Offload offload;

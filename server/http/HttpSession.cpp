@@ -111,7 +111,7 @@ void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
     const std::string_view path = target.substr(0, target.find('?'));
 
     if (beast::websocket::is_upgrade(request)) {
-        if (path != kRelayPath) {
+        if (path != kRelayPath || deps_.context.role == Role::Api) {
             Answer(ApiError::NotFound("no such route").ToResponse(), false);
             return;
         }

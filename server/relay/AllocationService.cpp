@@ -53,6 +53,21 @@ Allocation AllocationService::NewParticipant(const std::string& playerId) const 
     return allocation;
 }
 
+void AllocationService::ChooseRelay(Allocation& allocation) const {
+    if (context_.role != Role::Api) {
+        return;  // this process is the relay
+    }
+    const auto relays = Checked(context_.store.LiveRelays(context_.clock.NowMs() - kRelayAliveMs));
+    if (relays.empty()) {
+        throw ApiError::Unavailable("no relay is running");
+    }
+    const std::string& chosen =
+        relays[static_cast<unsigned char>(crypto::RandomBytes(1)[0]) % relays.size()];
+    const auto colon = chosen.rfind(':');
+    allocation.relayIpv4 = chosen.substr(0, colon);
+    allocation.relayPort = std::stoi(chosen.substr(colon + 1));
+}
+
 ApiResponse AllocationService::Create(const ApiRequest& request, const std::string& playerId) {
     const nlohmann::json body = ParseBody(request.body);
     JsonFields fields(body, "");
@@ -63,6 +78,7 @@ ApiResponse AllocationService::Create(const ApiRequest& request, const std::stri
                    request.remoteAddress);
     Allocation allocation = NewParticipant(playerId);
     allocation.maxConnections = static_cast<int>(maxConnections);
+    ChooseRelay(allocation);
     const auto created =
         Checked(context_.store.CreateAllocation(allocation, context_.limits.maxAllocations));
     return {201, AllocationJson(created, context_.relay.secure).dump()};

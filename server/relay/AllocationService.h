@@ -17,6 +17,8 @@ public:
     static constexpr std::int64_t kBindWithinMs = 60000;
     static constexpr std::size_t kJoinCodeLength = 8;
     static constexpr int kMaxConnections = 16;
+    // A relay process announces itself every sweep; one silent this long is left out.
+    static constexpr std::int64_t kRelayAliveMs = 10000;
 
     explicit AllocationService(ServiceContext& context) : context_(context) {}
 
@@ -26,6 +28,8 @@ public:
 
 private:
     Allocation NewParticipant(const std::string& playerId) const;
+    // The relay a new allocation lives on: this process's, or (API only) an announced one.
+    void ChooseRelay(Allocation& allocation) const;
 
     ServiceContext& context_;
 };

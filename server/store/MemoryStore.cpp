@@ -347,4 +347,22 @@ std::int64_t MemoryStore::AllocationCount() {
     return static_cast<std::int64_t>(hosts_.size());
 }
 
+// ---- relay processes
+
+void MemoryStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) {
+    std::lock_guard lock(relayMutex_);
+    relays_[endpoint] = nowMs;
+}
+
+StoreResult<std::vector<std::string>> MemoryStore::LiveRelays(std::int64_t sinceMs) {
+    std::lock_guard lock(relayMutex_);
+    std::vector<std::string> live;
+    for (const auto& [endpoint, announcedMs] : relays_) {
+        if (announcedMs >= sinceMs) {
+            live.push_back(endpoint);
+        }
+    }
+    return live;
+}
+
 }  // namespace bg::server

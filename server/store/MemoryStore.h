@@ -52,6 +52,9 @@ public:
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 
+    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) override;
+    StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) override;
+
 private:
     // Lobbies are kept in creation order (by sequence number) so queries answer oldest first.
     StoreResult<Lobby> JoinLocked(std::uint64_t seq, const std::string& playerId,
@@ -77,6 +80,9 @@ private:
     std::unordered_map<std::string, std::string> allocationByBytes_;
     std::unordered_map<std::string, HostState> hosts_;
     std::unordered_map<std::string, std::string> hostByJoinCode_;
+
+    std::mutex relayMutex_;
+    std::map<std::string, std::int64_t> relays_;  // endpoint -> last announcement
 };
 
 }  // namespace bg::server

@@ -35,6 +35,7 @@ std::string BytesKey(const std::string& idBytes) {
 std::string JoinCodeKey(const std::string& code) {
     return "bg:joincode:" + code;
 }
+const std::string kRelays = "bg:relays";
 const std::string kTokens = "bg:tokens", kLobbies = "bg:lobbies", kPublic = "bg:public",
                   kSeq = "bg:seq", kUnbound = "bg:unbound", kHosts = "bg:hosts";
 
@@ -639,6 +640,26 @@ std::int64_t RedisStore::AllocationCount() {
         return (*lease).Command({"SCARD", kHosts}).Integer();
     }
     BG_REDIS_GUARD(-1)
+}
+
+// ---- relay processes
+
+void RedisStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) {
+    try {
+        auto lease = Acquire();
+        (*lease).Command({"ZADD", kRelays, std::to_string(nowMs), endpoint});
+    } catch (const RedisUnavailable&) {
+    }
+}
+
+StoreResult<std::vector<std::string>> RedisStore::LiveRelays(std::int64_t sinceMs) {
+    try {
+        auto lease = Acquire();
+        return (*lease)
+            .Command({"ZRANGEBYSCORE", kRelays, std::to_string(sinceMs), "+inf"})
+            .Texts();
+    }
+    BG_REDIS_GUARD(StoreError::Unavailable)
 }
 
 }  // namespace bg::server

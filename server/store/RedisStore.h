@@ -59,6 +59,9 @@ public:
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 
+    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) override;
+    StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) override;
+
     using Commands = std::vector<std::vector<std::string>>;
 
 private:

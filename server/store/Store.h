@@ -80,6 +80,12 @@ public:
     // answers the ids of the released host allocations.
     virtual std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) = 0;
     virtual std::int64_t AllocationCount() = 0;
+
+    // --- relay processes
+    // A relay process says it is alive at `endpoint` ("ipv4:port").
+    virtual void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) = 0;
+    // Relays announced at or after `sinceMs`.
+    virtual StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) = 0;
 };
 
 }  // namespace bg::server

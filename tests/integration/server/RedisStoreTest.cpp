@@ -86,6 +86,53 @@ TEST(RedisServerTest, TwoProcessesShareLobbiesAndTheRelayNamedInTheAllocation) {
     EXPECT_EQ(b.Stop(), 0);
 }
 
+TEST(RedisServerTest, ApiAndRelayRolesMeetOnTheRelayTheAllocationNames) {
+    RedisProcess redis;
+    auto with = [&](const char* role) {
+        auto args = ServerArgs(redis);
+        args.insert(args.end(), {"--role", role});
+        return args;
+    };
+    ServerProcess relay1(testing::ServerBinary(), with("relay"));
+    ServerProcess relay2(testing::ServerBinary(), with("relay"));
+    ServerProcess apiA(testing::ServerBinary(), with("api"));
+    ServerProcess apiB(testing::ServerBinary(), with("api"));
+    HttpClient httpA(apiA.Port()), httpB(apiB.Port()), relayHttp(relay1.Port());
+
+    // Each process serves only its part.
+    EXPECT_EQ(relayHttp.Send("POST", "/v1/auth/anonymous").status, 404);
+    EXPECT_EQ(relayHttp.Send("GET", "/healthz").status, 200);
+    EXPECT_THROW(testing::RelayClient{apiA.Port()}, std::exception);
+
+    const testing::Player host = testing::SignIn(httpA);
+    const testing::Player guest = testing::SignIn(httpB);
+    const json allocation = testing::CreateAllocation(httpA, host, 1);
+    const int relayPort = allocation["relay"]["port"];
+    EXPECT_TRUE(relayPort == relay1.Port() || relayPort == relay2.Port()) << relayPort;
+    const std::string joinCode =
+        httpA
+            .Send("GET",
+                  "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code",
+                  "", host.token)
+            .json["joinCode"];
+    const auto joined =
+        httpB.Send("POST", "/v1/relay/join", json{{"joinCode", joinCode}}.dump(), guest.token).json;
+    EXPECT_EQ(joined["relay"]["port"], relayPort);
+
+    testing::RelayClient hostRelay(relayPort), guestRelay(relayPort);
+    hostRelay.Bind(allocation);
+    EXPECT_EQ(guestRelay.Bind(joined), 1u);
+    EXPECT_EQ(hostRelay.Read().type, testing::RelayClient::kConnected);
+    hostRelay.Send(testing::RelayClient::kData, 1, "1---Alice");
+    EXPECT_EQ(guestRelay.Read().type, testing::RelayClient::kConnected);
+    EXPECT_EQ(guestRelay.Read().payload, "1---Alice");
+    hostRelay.Close();
+    EXPECT_EQ(guestRelay.Read().type, testing::RelayClient::kDisconnected);
+    for (ServerProcess* p : {&apiA, &apiB, &relay1, &relay2}) {
+        EXPECT_EQ(p->Stop(), 0);
+    }
+}
+
 TEST(RedisServerTest, RedisOutageAnswers503AndTheServiceRecovers) {
     RedisProcess redis;
     ServerProcess server(testing::ServerBinary(), ServerArgs(redis));
