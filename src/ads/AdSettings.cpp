@@ -1,9 +1,9 @@
 #include "ads/AdSettings.h"
 
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ads/AdBuildSettings.h"
@@ -12,9 +12,15 @@ namespace bg {
 namespace {
 
 std::optional<double> ParseNumber(std::string_view text, double min, double max) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !(value >= min && value <= max)) {
+    // strtod on a copy (the browser build's library has no floating-point from_chars); a
+    // sign, blanks or anything after the number make it no number.
+    const std::string copy(text);
+    if (copy.empty() || !(std::isdigit(static_cast<unsigned char>(copy[0])) || copy[0] == '.')) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !(value >= min && value <= max)) {
         return std::nullopt;
     }
     return value;

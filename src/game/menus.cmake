@@ -1,8 +1,10 @@
 # Menus, names, localised text and the `backgammon` program. Included at the end of this
 # folder's CMakeLists.txt, after `bg_game` exists.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 find_package(nlohmann_json REQUIRED)
+if(NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+endif()
 
 target_sources(bg_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ClearInputField.cpp
@@ -11,10 +13,14 @@ target_sources(bg_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LanguageHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Localization.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuSceneBuilder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RtlShaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneBuilder.cpp)
 # Game calls the online session and its advertising members (a cycle CMake resolves).
-target_link_libraries(bg_game PUBLIC PkgConfig::FRIBIDI nlohmann_json::nlohmann_json bg_online bg_ads)
+target_link_libraries(bg_game PUBLIC nlohmann_json::nlohmann_json bg_online bg_ads)
+# The browser build shapes right-to-left text with the web backend's own shaper.
+if(NOT EMSCRIPTEN)
+  target_sources(bg_game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RtlShaper.cpp)
+  target_link_libraries(bg_game PUBLIC PkgConfig::FRIBIDI)
+endif()
 
 # Language files go into the build's asset folder, where the game looks for them.
 if(NOT BG_ASSETS_DIR)

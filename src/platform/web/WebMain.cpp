@@ -1,0 +1,74 @@
+// The game in a browser page: the same scene as the desktop program over the web backend.
+// The page (index.html) sets BACKGAMMON_SERVER to its own origin, so the game talks to the
+// server that delivered it; "?fixed-step" in the address steps 1/60 s per frame and
+// "&steps=N" N such steps per browser frame (tests).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "ads/AdServices.h"
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "online/MyNetworkManager.h"
+#include "online/OnlineServices.h"
+#include "online/ServiceAddress.h"
+#include "platform/web/WebApp.h"
+#include "platform/web/WebAutomation.h"
+#include "platform/web/WebNetwork.h"
+
+namespace {
+
+// Everything the page runs; it lives as long as the page (the frame loop outlives main).
+struct WebGame {
+    explicit WebGame(bg::platform::web::WebOptions options)
+        : services(network, bg::ServiceAddress()), app(std::move(options)) {}
+
+    bg::platform::web::WebNetwork network;
+    bg::OnlineServices services;
+    bg::platform::web::WebApp app;
+    std::unique_ptr<bg::AdServices> ads;
+    std::unique_ptr<bg::platform::web::WebAutomation> automation;
+};
+
+EM_JS(int, PageAsksFixedStep, (), {
+    return new URLSearchParams(window.location.search).has("fixed-step") ? 1 : 0;
+});
+
+// "?fixed-step&steps=N": N fixed steps per browser frame.
+EM_JS(int, PageStepsPerFrame, (), {
+    const steps = parseInt(new URLSearchParams(window.location.search).get("steps"), 10);
+    return steps > 0 ? steps : 1;
+});
+
+EM_JS(void, ReportStartFailure, (const char* message), {
+    const text = UTF8ToString(message);
+    document.body.classList.add("failed");
+    const status = document.getElementById("status");
+    if (status) status.textContent = text;
+});
+
+}  // namespace
+
+int main() {
+    try {
+        bg::platform::web::WebOptions options;
+        options.fixedStep = PageAsksFixedStep() != 0;
+        options.stepsPerFrame = PageStepsPerFrame();
+        auto* game = new WebGame(options);
+        bg::engine::Scene& scene = game->app.GetScene();
+        bg::GameScene built =
+            bg::SceneBuilder::Build(scene, options.assetsDir + "/lang", &game->services);
+        game->ads = std::make_unique<bg::AdServices>(scene);
+        game->ads->Install(built.networkManager, *built.game.privacyButton,
+                           *built.game.privacyOptionsButton);
+        game->app.SetBackButton(built.game.backButton);
+        game->automation = std::make_unique<bg::platform::web::WebAutomation>(game->app, built.game);
+        game->app.Start();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "backgammon: %s\n", error.what());
+        ReportStartFailure(error.what());
+        return 1;
+    }
+}

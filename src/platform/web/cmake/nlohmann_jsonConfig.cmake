@@ -1,0 +1,7 @@
+# nlohmann_json for the browser build (see HostHeaders.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/HostHeaders.cmake)
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES ${bg_host_headers})
+endif()

@@ -1,0 +1,136 @@
+// Shared pieces of the browser tests: the real server on loopback serving the built game,
+// Debian's chromium through playwright-core, the page's automation hook, screenshots.
+//
+// Environment: BG_WEB_SITE (the built site folder), BG_SERVER (backgammon-server),
+// BG_CHROMIUM (default /usr/bin/chromium), BG_WEB_ARTIFACTS (where screenshots go).
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const readline = require('readline');
+const { chromium } = require('playwright-core');
+const { decode } = require('./Png');
+
+const site = process.env.BG_WEB_SITE;
+const serverProgram = process.env.BG_SERVER;
+const artifacts = process.env.BG_WEB_ARTIFACTS || fs.mkdtempSync('/tmp/bg-web-');
+fs.mkdirSync(artifacts, { recursive: true });
+
+// Starts backgammon-server on a free loopback port; resolves with its address.
+async function startServer() {
+  if (!site || !serverProgram) throw new Error('set BG_WEB_SITE and BG_SERVER');
+  const child = spawn(serverProgram, ['--address', '127.0.0.1', '--port', '0', '--threads', '1',
+                                      '--store', 'memory', '--web-root', site],
+                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const log = [];
+  const port = await new Promise((resolve, reject) => {
+    const lines = readline.createInterface({ input: child.stdout });
+    const errors = readline.createInterface({ input: child.stderr });
+    const seen = line => {
+      log.push(line);
+      const match = /"listening".*"port":(\d+)/.exec(line);
+      if (match) resolve(Number(match[1]));
+    };
+    lines.on('line', seen);
+    errors.on('line', seen);
+    child.on('exit', code => reject(new Error(`the server ended (${code}): ${log.join('\n')}`)));
+  });
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    log,
+    stop: () => new Promise(resolve => {
+      if (child.exitCode !== null) return resolve();
+      child.on('exit', () => resolve());
+      child.kill('SIGTERM');
+    }),
+  };
+}
+
+async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium',
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
+  });
+}
+
+// A phone held sideways: 844 x 390 CSS pixels at device scale factor 3, touch input.
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// Opens the game on the manual clock: every browser frame steps `steps` frames of 1/60 s.
+async function openGame(context, url, steps = 1) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', error => problems.push(String(error)));
+  page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
+  page.problems = problems;
+  await page.goto(`${url}?fixed-step&steps=${steps}`);
+  await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation,
+                             null, { timeout: 60000 });
+  return page;
+}
+
+// One automation command; resolves with its parsed answer.
+async function command(page, line) {
+  const text = await page.evaluate(c => window.backgammonAutomation(c), line);
+  return JSON.parse(text);
+}
+
+// A command that must succeed.
+async function ok(page, line) {
+  const answer = await command(page, line);
+  if (!answer.ok) throw new Error(`'${line}' answered ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+async function state(page) {
+  return (await ok(page, 'state')).state;
+}
+
+// Saves a screenshot of the page under `name` and returns its pixels.
+async function screenshot(page, name) {
+  const file = path.join(artifacts, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  return decode(png);
+}
+
+// The point of a shown button in CSS pixels (the automation hook answers canvas pixels).
+function buttonPoint(current, name, ratio) {
+  const button = current.buttons.find(b => b.name === name);
+  if (!button || !button.screen) throw new Error(`no button ${name} is shown`);
+  return { x: button.screen.x / ratio, y: button.screen.y / ratio };
+}
+
+// The tap a person would make next in a match, as the desktop end-to-end tests choose it:
+// the best legal move (bearing off, then hits, then the farthest checker).
+function pip(point, player1) {
+  if (point < 0) return 25;
+  return player1 ? point + 1 : 24 - point;
+}
+
+function chooseTap(current) {
+  const player1 = current.board.player1Turn;
+  const markers = current.markers;
+  const selected = markers.checkers.find(c => c.selected);
+  let best = null, bestScore = -1;
+  for (const move of current.validMoves) {
+    if (selected && move.checkerIndex !== selected.point) continue;
+    const bear = move.moveType === 1;
+    const moved = pip(move.checkerIndex, player1) - (bear ? 0 : pip(move.moveToPosition, player1));
+    const score = (bear ? 100000 : 0) + (move.isHit ? 10000 : 0) + pip(move.checkerIndex, player1) * 100 + moved;
+    if (score > bestScore) { bestScore = score; best = move; }
+  }
+  if (!best) return null;
+  const at = (marker, choice) => (marker && marker.screen ? { ...choice, ...marker.screen } : null);
+  const name = p => (p < 0 ? 'bar' : String(p));
+  if (!selected) {
+    const checker = markers.checkers.find(c => c.point === best.checkerIndex);
+    return at(checker, { kind: 'checker', command: `tap checker ${name(best.checkerIndex)}` });
+  }
+  if (best.moveType === 1) return at(markers.arrow, { kind: 'arrow', command: 'tap arrow' });
+  const destination = markers.destinations.find(d => d.point === best.moveToPosition);
+  return at(destination, { kind: 'destination', command: `tap destination ${name(best.moveToPosition)}` });
+}
+
+module.exports = { startServer, launchBrowser, openGame, command, ok, state, screenshot, phone,
+                   buttonPoint, chooseTap, artifacts };
