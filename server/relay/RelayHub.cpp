@@ -73,21 +73,21 @@ StoreResult<RelayHub::Binding> RelayHub::BindInGroup(const std::shared_ptr<Group
     if (!marked.Ok()) {
         return marked.Error();
     }
-    Binding binding{group, kHostId, allocation.id};
+    Binding binding{group, kHostId, allocation.id, {}};
     if (allocation.IsHost()) {
         group->host = peer;
-        peer->Deliver(Notice(FrameType::Bound, kHostId));
+        binding.ownFrames.push_back(Notice(FrameType::Bound, kHostId));
         for (const auto& [id, client] : group->clients) {
-            peer->Deliver(Notice(FrameType::Connected, id));
+            binding.ownFrames.push_back(Notice(FrameType::Connected, id));
             client->Deliver(Notice(FrameType::Connected, kHostId));
         }
     } else {
         binding.clientId = group->nextClientId++;
         group->clients[binding.clientId] = peer;
-        peer->Deliver(Notice(FrameType::Bound, binding.clientId));
+        binding.ownFrames.push_back(Notice(FrameType::Bound, binding.clientId));
         if (group->host) {
             group->host->Deliver(Notice(FrameType::Connected, binding.clientId));
-            peer->Deliver(Notice(FrameType::Connected, kHostId));
+            binding.ownFrames.push_back(Notice(FrameType::Connected, kHostId));
         }
     }
     return binding;

@@ -30,6 +30,8 @@ public:
         std::shared_ptr<Group> group;
         std::uint32_t clientId = 0;
         std::string allocationId;
+        // What the bound connection itself is to send first: BOUND, then CONNECTED notices.
+        std::vector<std::shared_ptr<const std::string>> ownFrames;
         bool IsHost() const { return clientId == kHostId; }
     };
 
@@ -42,7 +44,8 @@ public:
     void Unregister(RelayPeer* peer);
     std::int64_t ConnectionCount();
 
-    // Binds `peer` to a checked allocation: sends BOUND, then the CONNECTED notices.
+    // Binds `peer` to a checked allocation and tells the others; the peer's own BOUND and
+    // CONNECTED frames come back in the binding for the peer to send once it is ready.
     StoreResult<Binding> Bind(const Allocation& allocation, const std::shared_ptr<RelayPeer>& peer);
     // Sends a DATA frame to `destination` of the binding's group; false when not there.
     bool Forward(const Binding& binding, std::uint32_t destination,

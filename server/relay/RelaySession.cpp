@@ -177,6 +177,8 @@ typename RelaySession<Stream>::BindOutcome RelaySession<Stream>::TryBind(const s
 template <class Stream>
 void RelaySession<Stream>::FinishBind(BindOutcome outcome) {
     binding_pending_ = false;
+    auto held = std::move(held_);
+    held_.clear();
     if (!outcome.binding) {
         StartClose(outcome.closeCode, outcome.reason);
         return;
@@ -186,6 +188,14 @@ void RelaySession<Stream>::FinishBind(BindOutcome outcome) {
         return;
     }
     binding_ = std::move(outcome.binding);
+    // BOUND first, then what others sent while the bind was being checked.
+    for (auto& frame : binding_->ownFrames) {
+        Enqueue(std::move(frame));
+    }
+    binding_->ownFrames.clear();
+    for (auto& frame : held) {
+        Enqueue(std::move(frame));
+    }
     Log::Write(LogLevel::Debug, "relay bound",
                {{"client", static_cast<std::int64_t>(binding_->clientId)}});
 }
@@ -200,6 +210,10 @@ void RelaySession<Stream>::Deliver(std::shared_ptr<const std::string> frame) {
 template <class Stream>
 void RelaySession<Stream>::Enqueue(std::shared_ptr<const std::string> frame) {
     if (closeRequested_ || finished_) {
+        return;
+    }
+    if (binding_pending_) {
+        held_.push_back(std::move(frame));
         return;
     }
     queuedBytes_ += frame->size();

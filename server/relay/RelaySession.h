@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/core/ServiceContext.h"
 #include "server/relay/RelayHub.h"
@@ -64,6 +65,8 @@ private:
     boost::asio::steady_timer teardownTimer_;
     boost::beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
+    // Frames for this connection that arrive while its bind is being checked.
+    std::vector<std::shared_ptr<const std::string>> held_;
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;
     bool pinging_ = false;
