@@ -18,9 +18,9 @@ namespace bg {
 
 namespace {
 
-// Emoji bubbles: each phase (grow, hold, shrink) lasts 1/1.2 s; the back-easing overshoot.
+// Emoji bubbles: each phase (grow with ease-out-back, hold, shrink with one minus
+// ease-in-back) lasts 1/1.2 s.
 constexpr float kEmojiPhaseRate = 1.2f;
-constexpr float kBackOvershoot = 1.70158f;
 constexpr size_t kShortestJoinCode = 6;
 
 std::size_t CodePoints(const std::string& utf8) {
@@ -200,8 +200,7 @@ void Game::UpdateEmojis(float dt) {
         timer = std::clamp(timer + kEmojiPhaseRate * dt, 0.0f, 1.0f);
         std::optional<float> scale;  // none while holding
         if (state == 0) {
-            const float u = timer - 1.0f;
-            scale = u * u * ((kBackOvershoot + 1.0f) * u + kBackOvershoot) + 1.0f;
+            scale = easeOutBack(0.0f, 1.0f, timer);
             if (timer == 1.0f) {
                 timer = 0.0f;
                 state = 1;
@@ -212,7 +211,7 @@ void Game::UpdateEmojis(float dt) {
                 state = 2;
             }
         } else {
-            scale = 1.0f - timer * timer * ((kBackOvershoot + 1.0f) * timer - kBackOvershoot);
+            scale = 1.0f - easeInBack(0.0f, 1.0f, timer);
         }
         if (scale && emoji[b] != nullptr) {
             emoji[b]->transform.localScale = engine::Vec3(*scale, *scale, 1.0f);
