@@ -82,7 +82,7 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes&
     InstallAds(ads, built);
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {
-        automation.emplace(app, built.game, options.frames > 0);
+        automation.emplace(app, built.game, options.fixedStep || options.frames > 0);
     }
     return app.Run();
 }

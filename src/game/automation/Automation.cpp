@@ -15,7 +15,7 @@ namespace bg::automation {
 namespace {
 
 // Conditions of `until` without an argument, and those with one (a name).
-constexpr std::array<const char*, 6> kPlainConditions = {"myturn", "choosing", "ended",
+constexpr std::array<const char*, 7> kPlainConditions = {"myturn", "choosing", "waiting", "ended",
                                                          "menu",   "playing",  "joincode"};
 constexpr std::array<const char*, 2> kNamedConditions = {"shown", "screen"};
 
@@ -238,6 +238,9 @@ bool Automation::Holds(const std::string& condition, const std::string& argument
     }
     if (condition == "choosing") {
         return inspector_.Choosing();
+    }
+    if (condition == "waiting") {
+        return inspector_.Waiting();
     }
     if (condition == "ended") {
         return inspector_.Ended();

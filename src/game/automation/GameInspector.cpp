@@ -208,6 +208,22 @@ bool GameInspector::Choosing() const {
     return MyTurn() && (!ShownMarkers(false).empty() || Arrow().has_value());
 }
 
+bool GameInspector::Waiting() const {
+    if (!game_.playing || game_.gameFinished || game_.firstRoll) {
+        return false;
+    }
+    const bool player1 = game_.boardRep.player1Turn;
+    switch (game_.gameOption) {
+        case Game::GameType::OnePlayer:
+            return !player1;
+        case Game::GameType::TwoPlayer:
+            return false;
+        case Game::GameType::MultiPlayer:
+            return player1 != game_.GetIsServer();
+    }
+    return false;
+}
+
 bool GameInspector::Ended() const {
     return game_.gameFinished && Shown(game_.endScreen);
 }
@@ -260,6 +276,7 @@ nlohmann::json GameInspector::Describe() const {
         {"isLan", game_.isLan},
         {"isServer", game_.GetIsServer()},
         {"myTurn", MyTurn()},
+        {"waiting", Waiting()},
         {"board",
          {{"points", board.points},
           {"bar", board.checkersOnBar},

@@ -48,6 +48,9 @@ public:
     // Whether a person may act on the board now: markers shown, no checker travelling.
     bool MyTurn() const;
     bool Ended() const;
+    // The opening is decided and the side to move is not played here: the computer's
+    // turn, or the other device's in an online match.
+    bool Waiting() const;
     // A checker is selected: its destination markers or the arrow are shown.
     bool Choosing() const;
     // Everything above as one JSON object.

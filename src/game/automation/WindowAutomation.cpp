@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "game/automation/Automation.h"
@@ -31,7 +32,10 @@ WindowAutomation::WindowAutomation(platform::desktop::DesktopApp& app, Game& gam
             std::fprintf(stdout, "%s\n", line.c_str());
             std::fflush(stdout);
         },
-        clock);
+        clock,
+        [&app](const std::string& path, std::function<void(bool)> done) {
+            app.RequestScreenshot(path, std::move(done));
+        });
     app.GetEngine().AddFramePoller([this] { Poll(); });
 }
 

@@ -1,8 +1,9 @@
 // WindowAutomation: the automation interface in the game's window. Attaches a frame poller
 // that takes the command lines that have arrived on standard input (without blocking the
 // frame loop) and prints each answer on standard output. `wait` and `until` count real
-// time, or the game's clock when the window steps fixed frames (--frames). The end of the
-// input quits the game. Keep it alive while the window runs.
+// time, or the game's clock when the window steps fixed frames (--fixed-step, --frames).
+// Screenshots are the window's next drawn frame. The end of the input quits the game. Keep it alive
+// while the window runs.
 #pragma once
 
 #include <memory>

@@ -53,7 +53,7 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
         // the software renderer is, so every wait below counts game time.
         const std::string size =
             std::to_string(options.width) + "x" + std::to_string(options.height);
-        argv.insert(argv.end(), {"--size", size, "--frames", "100000000"});
+        argv.insert(argv.end(), {"--size", size, "--fixed-step"});
     }
     process_ = std::make_unique<ChildProcess>(argv, environment, options.workDir + "/stderr.txt");
 }
@@ -96,13 +96,7 @@ nlohmann::json AutomatedGame::State() {
 
 std::string AutomatedGame::Screenshot(const std::string& name) {
     const std::string path = options_.workDir + "/" + name + ".png";
-    const nlohmann::json answer = Command("screenshot " + path);
-    if (answer.contains("error")) {
-        // The window cannot write its own frame: take the display's picture instead.
-        if (RunOnDisplay(options_.display, {"import", "-window", "root", path}) != 0) {
-            throw std::runtime_error("cannot take a screenshot: " + answer.dump());
-        }
-    }
+    Ok("screenshot " + path);
     return path;
 }
 

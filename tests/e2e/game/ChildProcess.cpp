@@ -40,7 +40,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     if (pid_ == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        const int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = stderrPath.empty()
+                            ? STDOUT_FILENO
+                            : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) {
             dup2(err, STDERR_FILENO);
         }

@@ -1,7 +1,8 @@
 // ChildProcess: a program started by a test with its standard input and output on pipes.
 // A reader thread collects the output lines, so the child never blocks on a full pipe and
 // the test waits for a line with a deadline instead of sleeping. Standard error goes to a
-// file kept for the failure report. The child is killed and reaped on destruction.
+// file kept for the failure report, or joins the output when no file is named. The child is killed
+// and reaped on destruction.
 #pragma once
 
 #include <sys/types.h>

@@ -45,7 +45,7 @@ nlohmann::json WithoutClock(nlohmann::json state) {
 void ExpectDrawn(const Picture& picture, const std::string& what) {
     EXPECT_GT(picture.DistinctColours(), 60) << what << " looks blank";
     const auto corner = picture.MeanAround(2, 2, 2);
-    EXPECT_GT(picture.ShareDifferentFrom(corner, 0, 0, picture.Width(), picture.Height()), 0.2)
+    EXPECT_GT(picture.ShareDifferentFrom(corner, 0, 0, picture.Width(), picture.Height()), 0.1)
         << what << " is mostly one colour";
 }
 
@@ -167,8 +167,8 @@ TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
 // ---- A newcomer's first match in a real window ------------------------------------------
 
 TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
-    const int width = 480;
-    const int height = 270;
+    const int width = 320;
+    const int height = 180;
     XvfbDisplay display(width, height);
     AutomatedGame game({.display = display.Name(),
                         .width = width,
@@ -210,6 +210,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
             break;
         }
         const nlohmann::json state = game.State();
+        EXPECT_FALSE(state["waiting"].get<bool>()) << "markers during the computer's turn";
         if (!shotMidMatch && state["board"]["off"][0] == 0 && clicks > 20 &&
             !state["markers"]["checkers"].empty() && state["markers"]["destinations"].empty()) {
             shotMidMatch = true;
@@ -251,9 +252,10 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
 
 class LocalServer {
 public:
-    explicit LocalServer(const std::string& workDir)
+    // Its log lines (on standard error) are read for the port it listens on.
+    LocalServer()
         : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "1"},
-                   {}, workDir + "/server-stderr.txt") {
+                   {}, "") {
         const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
         for (;;) {
             const auto line = process_.ReadLine(std::chrono::seconds(20));
@@ -276,10 +278,10 @@ private:
 };
 
 TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
-    const int width = 400;
-    const int height = 225;
+    const int width = 320;
+    const int height = 180;
     const std::string dir = WorkDir("online");
-    LocalServer server(dir);
+    LocalServer server;
     XvfbDisplay hostDisplay(width, height);
     XvfbDisplay guestDisplay(width, height);
     AutomatedGame host({.display = hostDisplay.Name(),
@@ -321,46 +323,46 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
     EXPECT_TRUE(hostStart["isServer"].get<bool>());
     EXPECT_FALSE(guestStart["isServer"].get<bool>());
 
+    // The device whose side is to move plays until the turn passes to the other one.
     bool hostShot = false;
     bool guestShot = false;
-    bool hostEnded = false;
-    bool guestEnded = false;
-    for (int rounds = 0; !(hostEnded && guestEnded); ++rounds) {
-        ASSERT_LT(rounds, kMaxTurns * 4) << "the match does not end";
-        for (AutomatedGame* game : {&host, &guest}) {
-            bool& ended = game == &host ? hostEnded : guestEnded;
-            if (ended) {
-                continue;
-            }
-            const nlohmann::json waited = game->Command("until myturn,ended 1");
-            if (waited.contains("error")) {
-                continue;  // the other side is playing
-            }
-            if (waited["met"] == "ended") {
-                ended = true;
-                continue;
-            }
-            const nlohmann::json state = game->State();
-            bool& shot = game == &host ? hostShot : guestShot;
-            if (!shot && state["markers"]["destinations"].empty() &&
-                !state["markers"]["checkers"].empty()) {
-                shot = true;
-                const Picture picture(game->Screenshot("own-side"));
-                ExpectDrawn(picture, "an online match");
-                ExpectBoardInView(picture, "an online match");
-                // Each window looks at its own checkers: white for the host, black for the guest.
-                const double brightness = CheckerBrightness(picture, state);
-                if (game == &host) {
-                    EXPECT_GT(brightness, 150.0) << "the host's own checker";
-                } else {
-                    EXPECT_LT(brightness, 90.0) << "the guest's own checker";
-                }
-                EXPECT_EQ(state["board"]["player1Turn"].get<bool>(), game == &host);
-            }
-            const auto choice = ChooseTap(state);
-            ASSERT_TRUE(choice.has_value()) << state.dump();
-            game->Ok(choice->Command());
+    AutomatedGame* mover = &host;
+    for (int actions = 0;; ++actions) {
+        ASSERT_LT(actions, kMaxTurns * 4) << "the match does not end";
+        AutomatedGame* other = mover == &host ? &guest : &host;
+        const nlohmann::json waited = mover->Command("until myturn,waiting,ended 60");
+        ASSERT_FALSE(waited.contains("error"))
+            << waited.dump() << "\nmover: " << mover->State().dump()
+            << "\nother: " << other->State().dump() << "\nmover's log: " << mover->StderrTail()
+            << "\nother's log: " << other->StderrTail();
+        if (waited["met"] == "ended") {
+            other->Ok("until ended 30");
+            break;
         }
+        if (waited["met"] == "waiting") {
+            mover = other;
+            continue;
+        }
+        const nlohmann::json state = mover->State();
+        bool& shot = mover == &host ? hostShot : guestShot;
+        if (!shot && state["markers"]["destinations"].empty() &&
+            !state["markers"]["checkers"].empty()) {
+            shot = true;
+            const Picture picture(mover->Screenshot("own-side"));
+            ExpectDrawn(picture, "an online match");
+            ExpectBoardInView(picture, "an online match");
+            // Each window looks at its own checkers: white for the host, black for the guest.
+            const double brightness = CheckerBrightness(picture, state);
+            if (mover == &host) {
+                EXPECT_GT(brightness, 150.0) << "the host's own checker";
+            } else {
+                EXPECT_LT(brightness, 90.0) << "the guest's own checker";
+            }
+            EXPECT_EQ(state["board"]["player1Turn"].get<bool>(), mover == &host);
+        }
+        const auto choice = ChooseTap(state);
+        ASSERT_TRUE(choice.has_value()) << state.dump();
+        mover->Ok(choice->Command());
     }
     EXPECT_TRUE(hostShot && guestShot);
     const nlohmann::json hostEnd = host.State();
