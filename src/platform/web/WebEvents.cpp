@@ -17,31 +17,45 @@ WebEvents* gEvents = nullptr;  // the one page's events, for the hidden input's 
 EM_JS(void, InstallPageListeners, (), {
     const input = document.getElementById("keyboard");
     if (input) {
-        input.addEventListener("input", () => {
-            const text = input.value;
-            input.value = "";
-            if (text.length > 0) {
-                const size = lengthBytesUTF8(text) + 1;
-                const buffer = _malloc(size);
-                stringToUTF8(text, buffer, size);
-                _bg_web_text(buffer);
-                _free(buffer);
-            }
-        });
-        input.addEventListener("keydown", event => {
-            if (event.key === "Backspace") { _bg_web_key(1); event.preventDefault(); }
-            else if (event.key === "Enter") { _bg_web_key(2); event.preventDefault(); }
-            else if (event.key === "Escape") { _bg_web_key(3); event.preventDefault(); }
-        });
+        input.addEventListener(
+            "input", () = > {
+                const text = input.value;
+                input.value = "";
+                if (text.length > 0) {
+                    const size = lengthBytesUTF8(text) + 1;
+                    const buffer = _malloc(size);
+                    stringToUTF8(text, buffer, size);
+                    _bg_web_text(buffer);
+                    _free(buffer);
+                }
+            });
+        input.addEventListener(
+            "keydown", event = > {
+                if (event.key == = "Backspace") {
+                    _bg_web_key(1);
+                    event.preventDefault();
+                } else if (event.key == = "Enter") {
+                    _bg_web_key(2);
+                    event.preventDefault();
+                } else if (event.key == = "Escape") {
+                    _bg_web_key(3);
+                    event.preventDefault();
+                }
+            });
     }
-    window.addEventListener("pagehide", () => _bg_web_quit());
+    window.addEventListener("pagehide", () = > _bg_web_quit());
 });
 
 EM_JS(void, ShowKeyboard, (int shown), {
     const input = document.getElementById("keyboard");
-    if (!input) return;
-    if (shown) { input.value = ""; input.focus({ preventScroll: true }); }
-    else { input.blur(); }
+    if (!input)
+        return;
+    if (shown) {
+        input.value = "";
+        input.focus({preventScroll : true});
+    } else {
+        input.blur();
+    }
 });
 
 }  // namespace
@@ -139,9 +153,9 @@ EM_BOOL WebEvents::Mouse(int type, const EmscriptenMouseEvent* event, void* self
         return EM_FALSE;
     }
     auto& events = *static_cast<WebEvents*>(self);
-    events.Pointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Type::PointerDown
-                                                      : Event::Type::PointerUp,
-                   event->targetX, event->targetY);
+    events.Pointer(
+        type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Type::PointerDown : Event::Type::PointerUp,
+        event->targetX, event->targetY);
     return EM_TRUE;
 }
 

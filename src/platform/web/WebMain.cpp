@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "ads/AdServices.h"
+#include "engine/Log.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "online/MyNetworkManager.h"
@@ -15,6 +16,7 @@
 #include "online/ServiceAddress.h"
 #include "platform/web/WebApp.h"
 #include "platform/web/WebAutomation.h"
+#include "platform/web/WebLogSink.h"
 #include "platform/web/WebNetwork.h"
 
 namespace {
@@ -31,9 +33,8 @@ struct WebGame {
     std::unique_ptr<bg::platform::web::WebAutomation> automation;
 };
 
-EM_JS(int, PageAsksFixedStep, (), {
-    return new URLSearchParams(window.location.search).has("fixed-step") ? 1 : 0;
-});
+EM_JS(int, PageAsksFixedStep, (),
+      { return new URLSearchParams(window.location.search).has("fixed-step") ? 1 : 0; });
 
 // "?fixed-step&steps=N": N fixed steps per browser frame.
 EM_JS(int, PageStepsPerFrame, (), {
@@ -45,12 +46,15 @@ EM_JS(void, ReportStartFailure, (const char* message), {
     const text = UTF8ToString(message);
     document.body.classList.add("failed");
     const status = document.getElementById("status");
-    if (status) status.textContent = text;
+    if (status)
+        status.textContent = text;
 });
 
 }  // namespace
 
 int main() {
+    static bg::platform::web::WebLogSink console;
+    bg::engine::Log::SetSink(&console);
     try {
         bg::platform::web::WebOptions options;
         options.fixedStep = PageAsksFixedStep() != 0;
@@ -63,7 +67,8 @@ int main() {
         game->ads->Install(built.networkManager, *built.game.privacyButton,
                            *built.game.privacyOptionsButton);
         game->app.SetBackButton(built.game.backButton);
-        game->automation = std::make_unique<bg::platform::web::WebAutomation>(game->app, built.game);
+        game->automation =
+            std::make_unique<bg::platform::web::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;
     } catch (const std::exception& error) {

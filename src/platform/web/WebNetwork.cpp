@@ -144,9 +144,8 @@ void WebNetwork::FetchFinished(emscripten_fetch_t* fetch) {
     }
     emscripten_fetch_close(fetch);
     WebNetwork* network = pending->network;
-    network->ready_.push_back([done = std::move(pending->done), response = std::move(response)] {
-        done(response);
-    });
+    network->ready_.push_back(
+        [done = std::move(pending->done), response = std::move(response)] { done(response); });
 }
 
 std::unique_ptr<WebSocket> WebNetwork::OpenWebSocket(std::string url, WebSocketHandlers handlers) {

@@ -15,7 +15,8 @@ namespace {
 EM_JS(char*, LoadStoredText, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        if (text === null) return 0;
+        if (text == = null)
+            return 0;
         const size = lengthBytesUTF8(text) + 1;
         const buffer = _malloc(size);
         stringToUTF8(text, buffer, size);
@@ -36,7 +37,8 @@ EM_JS(int, StoreText, (const char* key, const char* text), {
 
 }  // namespace
 
-WebPreferenceStore::WebPreferenceStore(std::string storageKey) : storageKey_(std::move(storageKey)) {
+WebPreferenceStore::WebPreferenceStore(std::string storageKey)
+    : storageKey_(std::move(storageKey)) {
     char* stored = LoadStoredText(storageKey_.c_str());
     if (stored == nullptr) {
         return;
@@ -81,9 +83,12 @@ std::string WebPreferenceStore::Serialize(const PreferenceValues& values) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool WebPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool WebPreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
-std::string WebPreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
+std::string WebPreferenceStore::GetString(const std::string& key,
+                                          const std::string& fallback) const {
     const auto found = values_.find(key);
     if (found == values_.end()) {
         return fallback;
@@ -105,9 +110,13 @@ void WebPreferenceStore::SetString(const std::string& key, const std::string& va
     values_[key] = value;
 }
 
-void WebPreferenceStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void WebPreferenceStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+}
 
-void WebPreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void WebPreferenceStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
 void WebPreferenceStore::Save() {
     if (StoreText(storageKey_.c_str(), Serialize(values_).c_str()) == 0) {

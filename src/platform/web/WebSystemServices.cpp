@@ -13,25 +13,33 @@ namespace {
 
 // 0 offline, 1 cellular, 2 any other connection.
 EM_JS(int, BrowserReachability, (), {
-    if (!navigator.onLine) return 0;
+    if (!navigator.onLine)
+        return 0;
     const connection = navigator.connection;
-    return connection && connection.type === "cellular" ? 1 : 2;
+    return connection && connection.type == = "cellular" ? 1 : 2;
 });
 
 // The wish is kept on window so that the page can take the lock again when it is shown.
 EM_JS(void, BrowserKeepScreenOn, (int keepOn), {
-    const state = window.backgammonWakeLock || (window.backgammonWakeLock = { wanted: false, lock: null });
+    const state =
+        window.backgammonWakeLock || (window.backgammonWakeLock = {wanted : false, lock : null});
     state.wanted = !!keepOn;
-    const apply = () => {
-        if (!("wakeLock" in navigator)) return;
-        if (state.wanted && !state.lock && document.visibilityState === "visible") {
-            navigator.wakeLock.request("screen").then(lock => {
-                state.lock = lock;
-                lock.addEventListener("release", () => { state.lock = null; });
-                if (!state.wanted) lock.release();
-            }).catch(() => {});
+    const apply = () = > {
+        if (!("wakeLock" in navigator))
+            return;
+        if (state.wanted&& !state.lock&& document.visibilityState == = "visible") {
+            navigator.wakeLock.request("screen")
+                .then(lock = >
+                             {
+                                 state.lock = lock;
+                                 lock.addEventListener(
+                                     "release", () = > { state.lock = null; });
+                                 if (!state.wanted)
+                                     lock.release();
+                             })
+                .catch(() = > {});
         } else if (!state.wanted && state.lock) {
-            state.lock.release().catch(() => {});
+            state.lock.release().catch(() = > {});
             state.lock = null;
         }
     };
@@ -42,9 +50,8 @@ EM_JS(void, BrowserKeepScreenOn, (int keepOn), {
     apply();
 });
 
-EM_JS(void, BrowserOpenUrl, (const char* url), {
-    window.open(UTF8ToString(url), "_blank", "noopener");
-});
+EM_JS(void, BrowserOpenUrl, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 EM_JS(char*, BrowserLanguage, (), {
     const text = navigator.language || "";
@@ -67,7 +74,9 @@ Reachability WebSystemServices::NetworkReachability() const {
     }
 }
 
-void WebSystemServices::SetKeepScreenOn(bool keepOn) { BrowserKeepScreenOn(keepOn ? 1 : 0); }
+void WebSystemServices::SetKeepScreenOn(bool keepOn) {
+    BrowserKeepScreenOn(keepOn ? 1 : 0);
+}
 
 bool WebSystemServices::IsOpenableUrl(const std::string& url) {
     const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -82,7 +91,9 @@ void WebSystemServices::OpenUrl(const std::string& url) {
     }
 }
 
-std::string WebSystemServices::VersionText() const { return BuildVersionText(); }
+std::string WebSystemServices::VersionText() const {
+    return BuildVersionText();
+}
 
 std::string WebSystemServices::LanguageCode(std::string browserLanguage) {
     std::replace(browserLanguage.begin(), browserLanguage.end(), '-', '_');

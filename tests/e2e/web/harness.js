@@ -2,7 +2,8 @@
 // Debian's chromium through playwright-core, the page's automation hook, screenshots.
 //
 // Environment: BG_WEB_SITE (the built site folder), BG_SERVER (backgammon-server),
-// BG_CHROMIUM (default /usr/bin/chromium), BG_WEB_ARTIFACTS (where screenshots go).
+// BG_CHROMIUM (default /usr/bin/chromium), BG_WEB_ARTIFACTS (where screenshots go);
+// BG_WEB_URL instead runs the tests against a game already served there.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -18,6 +19,7 @@ fs.mkdirSync(artifacts, { recursive: true });
 
 // Starts backgammon-server on a free loopback port; resolves with its address.
 async function startServer() {
+  if (process.env.BG_WEB_URL) return { url: process.env.BG_WEB_URL, log: [], stop: async () => {} };
   if (!site || !serverProgram) throw new Error('set BG_WEB_SITE and BG_SERVER');
   const child = spawn(serverProgram, ['--address', '127.0.0.1', '--port', '0', '--threads', '1',
                                       '--store', 'memory', '--web-root', site],
@@ -65,8 +67,12 @@ async function openGame(context, url, steps = 1) {
   page.on('console', message => { if (message.type() === 'error') problems.push(message.text()); });
   page.problems = problems;
   await page.goto(`${url}?fixed-step&steps=${steps}`);
-  await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation,
-                             null, { timeout: 60000 });
+  try {
+    await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation,
+                               null, { timeout: 60000 });
+  } catch (error) {
+    throw new Error(`the game did not start: ${error.message}\n${problems.join('\n')}`);
+  }
   return page;
 }
 

@@ -29,7 +29,7 @@ async function tap(page, point) {
 
 test('a match against the computer played to the end by touch', async () => {
   const context = await browser.newContext(h.phone);
-  const page = await h.openGame(context, server.url, 8);
+  const page = await h.openGame(context, server.url, 60);
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   assert.strictEqual(ratio, 3);
   const size = await page.evaluate(() => [document.getElementById('canvas').width,

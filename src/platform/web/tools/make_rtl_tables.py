@@ -9,6 +9,7 @@ Tables (C++ initialisers, sorted by code point):
   kForms          {base, isolated, final, initial, medial}  presentation forms (0 = none)
   kMirrors        {code point, mirror}   mirrored glyph of Bidi_Mirrored characters
   kLamAlef        {alef, isolated, final} the lam-alef ligatures
+  kBrackets       {code point, pair, opening}  paired brackets
 """
 import sys
 
@@ -60,6 +61,13 @@ for line in open(f"{unicode_dir}/BidiMirroring.txt", encoding="utf-8"):
         a, b = [int(f.strip(), 16) for f in line.split(";")]
         mirrors[a] = b
 
+brackets = {}
+for line in open(f"{unicode_dir}/BidiBrackets.txt", encoding="utf-8"):
+    line = line.split("#")[0].strip()
+    if line:
+        a, b, kind = [f.strip() for f in line.split(";")]
+        brackets[int(a, 16)] = (int(b, 16), kind == "o")
+
 # Unassigned code points in right-to-left blocks default to R or AL as the standard says.
 defaults = [((0x0590, 0x05FF), "R"), ((0x0600, 0x07BF), "AL"), ((0x07C0, 0x085F), "R"),
             ((0x0860, 0x08FF), "AL"), ((0xFB1D, 0xFB4F), "R"), ((0xFB50, 0xFDCF), "AL"),
@@ -101,4 +109,8 @@ with open(output, "w", encoding="utf-8") as out:
     for c in sorted(c for c in ligatures if all(ligatures[c]) and joining.get(c) == "R"):
         f = ligatures[c]
         out.write(f"    {{0x{c:X}, 0x{f[0]:X}, 0x{f[1]:X}}},\n")
+    out.write("};\nconstexpr BracketEntry kBrackets[] = {\n")
+    for c in sorted(brackets):
+        pair, opening = brackets[c]
+        out.write(f"    {{0x{c:X}, 0x{pair:X}, {'true' if opening else 'false'}}},\n")
     out.write("};\n")
