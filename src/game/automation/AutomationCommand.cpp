@@ -1,5 +1,6 @@
 #include "game/automation/AutomationCommand.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +53,8 @@ std::optional<AutomationCommand> AutomationCommand::Parse(const std::string& lin
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
-    if (text.empty()) {
+    // Plain decimal numbers only: no blanks, signs, "inf" or "nan" before the digits.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) {
         return std::nullopt;
     }
     errno = 0;
