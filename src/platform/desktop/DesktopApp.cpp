@@ -175,6 +175,15 @@ int DesktopApp::Run() {
         if (engine_->QuitRequested()) {
             return 0;
         }
+        // Where the swap does not wait for the display (a virtual screen, vsync off), keep
+        // to about 60 frames a second instead of spinning; an event ends the wait early.
+        if (options_.frames == 0 && !options_.fixedStep) {
+            const float spent =
+                std::chrono::duration<float>(std::chrono::steady_clock::now() - now).count();
+            if (spent < kFixedFrameSeconds) {
+                window_.WaitEvents(kFixedFrameSeconds - spent);
+            }
+        }
     }
 }
 
