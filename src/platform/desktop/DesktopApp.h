@@ -1,7 +1,8 @@
 // DesktopApp: runs the engine in a real window. Owns the window and its GL context, the
 // renderer, OpenAL audio, the preferences file under the XDG config folder and the desktop
 // system services, and drives the frame loop: poll window events, step the engine with the
-// frame's real duration (fixed 1/60 s steps with --frames or --fixed-step), draw, swap.
+// frame's real duration (fixed 1/60 s steps with --frames or --fixed-step), draw, swap,
+// and wait out the rest of a 1/60 s frame when the swap did not (real-time runs only).
 // F12 writes a screenshot into the working folder; Escape presses the back button set with
 // SetBackButton. A program builds its scene through GetScene() and then calls Run():
 //
