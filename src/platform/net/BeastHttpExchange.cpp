@@ -56,6 +56,8 @@ void BeastHttpExchange::OnConnect(beast::error_code ec) {
         Unreachable(ec);
         return;
     }
+    beast::error_code ignored;
+    stream_.socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     stream_.expires_after(kRequestTimeout);
     http::async_write(stream_, request_,
                       [self = shared_from_this()](beast::error_code error, std::size_t) {

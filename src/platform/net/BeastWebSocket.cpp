@@ -48,6 +48,10 @@ void BeastWebSocketSession::OnConnect(beast::error_code ec) {
         return;
     }
     beast::get_lowest_layer(stream_).expires_never();
+    // Match messages are tiny and answered at once: do not let them wait for more data.
+    beast::error_code ignored;
+    beast::get_lowest_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
+                                                         ignored);
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = kConnectTimeout;
     timeouts.idle_timeout = kIdleTimeout;

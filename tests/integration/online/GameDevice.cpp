@@ -90,6 +90,14 @@ MatchSnapshot GameDevice::Snapshot() const {
     return snapshot;
 }
 
+void GameDevice::Step() {
+    constexpr int kPollsPerFrame = 20;
+    for (int i = 0; i < kPollsPerFrame; ++i) {
+        network.Poll();
+    }
+    app.Step();
+}
+
 void GameDevice::PlayOnline(bool isLan, const std::string& code) {
     game.OptionPressed(2);
     if (isLan) {

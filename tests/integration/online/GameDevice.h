@@ -35,7 +35,10 @@ public:
     GameDevice(const std::string& serviceAddress, const std::string& storedName = "",
                float frameSeconds = 1.0f / 60.0f, unsigned seed = 1);
 
-    void Step() { app.Step(); }
+    // One frame. The network is polled a number of times first, so that a message on its
+    // way is usually taken in before the frame: the game clock then stays close to what
+    // the match needs instead of racing ahead while a device waits (fewer refreshes).
+    void Step();
     // Chooses the option buttons and presses play: open search, or a private game with
     // `code` (empty: create one).
     void PlayOnline(bool isLan, const std::string& code = "");

@@ -244,7 +244,7 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
 
 TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
     constexpr int kMatches = 50;
-    constexpr float kFrameSeconds = 0.1f;
+    constexpr float kFrameSeconds = 0.25f;
     auto a = Device("Ann", kFrameSeconds, 11);
     auto b = Device("Ben", kFrameSeconds, 12);
     int desyncs = 0;

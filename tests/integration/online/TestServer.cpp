@@ -10,6 +10,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <regex>
 #include <sstream>
@@ -31,8 +32,10 @@ TestServer::TestServer(const std::string& extraFlags) {
     if (pipe(pipeFds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> args = {BG_SERVER_PATH, "--port",      "0",
-                                     "--test-clock", "--log-level", "info"};
+    // BG_TEST_SERVER=<path> runs another server build than the one of this tree.
+    const char* serverPath = std::getenv("BG_TEST_SERVER");
+    std::vector<std::string> args = {serverPath != nullptr ? serverPath : BG_SERVER_PATH, "--port",
+                                     "0", "--test-clock"};
     std::istringstream extra(extraFlags);
     for (std::string flag; extra >> flag;) {
         args.push_back(flag);
@@ -57,10 +60,16 @@ TestServer::TestServer(const std::string& extraFlags) {
     // Reads the server's log for its port, then keeps draining it so the server never blocks.
     drain_ = std::thread([fd = pipeFds[0], promise = std::move(portFound)]() mutable {
         FILE* log = fdopen(fd, "r");
+        // BG_TEST_SERVER_LOG=<file> keeps the server's log for a look after a failure.
+        const char* keepPath = std::getenv("BG_TEST_SERVER_LOG");
+        FILE* keep = keepPath != nullptr ? std::fopen(keepPath, "a") : nullptr;
         char line[4096];
         bool found = false;
         const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
         while (std::fgets(line, sizeof line, log) != nullptr) {
+            if (keep != nullptr) {
+                std::fputs(line, keep);
+            }
             std::cmatch match;
             if (!found && std::regex_search(line, match, listening)) {
                 found = true;
@@ -71,6 +80,9 @@ TestServer::TestServer(const std::string& extraFlags) {
             promise.set_value(0);
         }
         std::fclose(log);
+        if (keep != nullptr) {
+            std::fclose(keep);
+        }
     });
     port_ = port.get();
     if (port_ == 0) {
