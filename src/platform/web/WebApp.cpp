@@ -19,6 +19,7 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;
 
 // Tells the page (and tests) that a frame was drawn: the first one ends the loading screen.
+// clang-format off
 EM_JS(void, ReportFrameDrawn, (), {
     if (!window.backgammonFirstFrameAt) {
         window.backgammonFirstFrameAt = performance.now();
@@ -26,6 +27,7 @@ EM_JS(void, ReportFrameDrawn, (), {
     }
     window.backgammonFrames = (window.backgammonFrames || 0) + 1;
 });
+// clang-format on
 
 }  // namespace
 

@@ -12,26 +12,30 @@ namespace {
 WebAutomation* gAutomation = nullptr;  // the page's one automation hook
 
 // Answers resolve the oldest waiting promise: the game answers commands in order.
+// clang-format off
 EM_JS(void, InstallAutomationHook, (), {
     const waiting = [];
-    window.backgammonAutomationAnswer = text = > {
+    window.backgammonAutomationAnswer = text => {
         const next = waiting.shift();
-        if (next)
-            next(text);
+        if (next) next(text);
     };
-    window.backgammonAutomation = command = > new Promise(resolve = > {
-                                                waiting.push(resolve);
-                                                const text = String(command);
-                                                const size = lengthBytesUTF8(text) + 1;
-                                                const buffer = _malloc(size);
-                                                stringToUTF8(text, buffer, size);
-                                                _bg_web_automation(buffer);
-                                                _free(buffer);
-                                            });
+    window.backgammonAutomation = command => new Promise(resolve => {
+        waiting.push(resolve);
+        const text = String(command);
+        const size = lengthBytesUTF8(text) + 1;
+        const buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        _bg_web_automation(buffer);
+        _free(buffer);
+    });
 });
+// clang-format on
 
-EM_JS(void, DeliverAnswer, (const char* line),
-      { window.backgammonAutomationAnswer(UTF8ToString(line)); });
+// clang-format off
+EM_JS(void, DeliverAnswer, (const char* line), {
+    window.backgammonAutomationAnswer(UTF8ToString(line));
+});
+// clang-format on
 
 }  // namespace
 

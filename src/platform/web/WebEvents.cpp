@@ -14,49 +14,39 @@ WebEvents* gEvents = nullptr;  // the one page's events, for the hidden input's 
 // The hidden input gives typed text, Backspace and Enter; its value is emptied after each
 // input so that every keystroke arrives as new text. Leaving the page quits (pagehide is
 // the one event mobile browsers send reliably).
+// clang-format off
 EM_JS(void, InstallPageListeners, (), {
     const input = document.getElementById("keyboard");
     if (input) {
-        input.addEventListener(
-            "input", () = > {
-                const text = input.value;
-                input.value = "";
-                if (text.length > 0) {
-                    const size = lengthBytesUTF8(text) + 1;
-                    const buffer = _malloc(size);
-                    stringToUTF8(text, buffer, size);
-                    _bg_web_text(buffer);
-                    _free(buffer);
-                }
-            });
-        input.addEventListener(
-            "keydown", event = > {
-                if (event.key == = "Backspace") {
-                    _bg_web_key(1);
-                    event.preventDefault();
-                } else if (event.key == = "Enter") {
-                    _bg_web_key(2);
-                    event.preventDefault();
-                } else if (event.key == = "Escape") {
-                    _bg_web_key(3);
-                    event.preventDefault();
-                }
-            });
+        input.addEventListener("input", () => {
+            const text = input.value;
+            input.value = "";
+            if (text.length > 0) {
+                const size = lengthBytesUTF8(text) + 1;
+                const buffer = _malloc(size);
+                stringToUTF8(text, buffer, size);
+                _bg_web_text(buffer);
+                _free(buffer);
+            }
+        });
+        input.addEventListener("keydown", event => {
+            if (event.key === "Backspace") { _bg_web_key(1); event.preventDefault(); }
+            else if (event.key === "Enter") { _bg_web_key(2); event.preventDefault(); }
+            else if (event.key === "Escape") { _bg_web_key(3); event.preventDefault(); }
+        });
     }
-    window.addEventListener("pagehide", () = > _bg_web_quit());
+    window.addEventListener("pagehide", () => _bg_web_quit());
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ShowKeyboard, (int shown), {
     const input = document.getElementById("keyboard");
-    if (!input)
-        return;
-    if (shown) {
-        input.value = "";
-        input.focus({preventScroll : true});
-    } else {
-        input.blur();
-    }
+    if (!input) return;
+    if (shown) { input.value = ""; input.focus({ preventScroll: true }); }
+    else { input.blur(); }
 });
+// clang-format on
 
 }  // namespace
 

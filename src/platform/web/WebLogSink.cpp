@@ -8,6 +8,7 @@ namespace bg::platform::web {
 
 namespace {
 
+// clang-format off
 EM_JS(void, ConsoleWrite, (int error, const char* line), {
     const text = UTF8ToString(line);
     if (error)
@@ -15,6 +16,7 @@ EM_JS(void, ConsoleWrite, (int error, const char* line), {
     else
         console.log(text);
 });
+// clang-format on
 
 }  // namespace
 

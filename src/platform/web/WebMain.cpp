@@ -33,22 +33,28 @@ struct WebGame {
     std::unique_ptr<bg::platform::web::WebAutomation> automation;
 };
 
-EM_JS(int, PageAsksFixedStep, (),
-      { return new URLSearchParams(window.location.search).has("fixed-step") ? 1 : 0; });
+// clang-format off
+EM_JS(int, PageAsksFixedStep, (), {
+    return new URLSearchParams(window.location.search).has("fixed-step") ? 1 : 0;
+});
+// clang-format on
 
 // "?fixed-step&steps=N": N fixed steps per browser frame.
+// clang-format off
 EM_JS(int, PageStepsPerFrame, (), {
     const steps = parseInt(new URLSearchParams(window.location.search).get("steps"), 10);
     return steps > 0 ? steps : 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ReportStartFailure, (const char* message), {
     const text = UTF8ToString(message);
     document.body.classList.add("failed");
     const status = document.getElementById("status");
-    if (status)
-        status.textContent = text;
+    if (status) status.textContent = text;
 });
+// clang-format on
 
 }  // namespace
 

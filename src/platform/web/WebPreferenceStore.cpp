@@ -12,11 +12,11 @@ namespace bg::platform::web {
 namespace {
 
 // Returns a malloc'ed copy of localStorage[key] (or null when absent or unavailable).
+// clang-format off
 EM_JS(char*, LoadStoredText, (const char* key), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key));
-        if (text == = null)
-            return 0;
+        if (text === null) return 0;
         const size = lengthBytesUTF8(text) + 1;
         const buffer = _malloc(size);
         stringToUTF8(text, buffer, size);
@@ -25,7 +25,9 @@ EM_JS(char*, LoadStoredText, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, StoreText, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -34,6 +36,7 @@ EM_JS(int, StoreText, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

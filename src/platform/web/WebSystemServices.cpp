@@ -12,34 +12,29 @@ namespace bg::platform::web {
 namespace {
 
 // 0 offline, 1 cellular, 2 any other connection.
+// clang-format off
 EM_JS(int, BrowserReachability, (), {
-    if (!navigator.onLine)
-        return 0;
+    if (!navigator.onLine) return 0;
     const connection = navigator.connection;
-    return connection && connection.type == = "cellular" ? 1 : 2;
+    return connection && connection.type === "cellular" ? 1 : 2;
 });
+// clang-format on
 
 // The wish is kept on window so that the page can take the lock again when it is shown.
+// clang-format off
 EM_JS(void, BrowserKeepScreenOn, (int keepOn), {
-    const state =
-        window.backgammonWakeLock || (window.backgammonWakeLock = {wanted : false, lock : null});
+    const state = window.backgammonWakeLock || (window.backgammonWakeLock = { wanted: false, lock: null });
     state.wanted = !!keepOn;
-    const apply = () = > {
-        if (!("wakeLock" in navigator))
-            return;
-        if (state.wanted&& !state.lock&& document.visibilityState == = "visible") {
-            navigator.wakeLock.request("screen")
-                .then(lock = >
-                             {
-                                 state.lock = lock;
-                                 lock.addEventListener(
-                                     "release", () = > { state.lock = null; });
-                                 if (!state.wanted)
-                                     lock.release();
-                             })
-                .catch(() = > {});
+    const apply = () => {
+        if (!("wakeLock" in navigator)) return;
+        if (state.wanted && !state.lock && document.visibilityState === "visible") {
+            navigator.wakeLock.request("screen").then(lock => {
+                state.lock = lock;
+                lock.addEventListener("release", () => { state.lock = null; });
+                if (!state.wanted) lock.release();
+            }).catch(() => {});
         } else if (!state.wanted && state.lock) {
-            state.lock.release().catch(() = > {});
+            state.lock.release().catch(() => {});
             state.lock = null;
         }
     };
@@ -49,10 +44,15 @@ EM_JS(void, BrowserKeepScreenOn, (int keepOn), {
     }
     apply();
 });
+// clang-format on
 
-EM_JS(void, BrowserOpenUrl, (const char* url),
-      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format off
+EM_JS(void, BrowserOpenUrl, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+// clang-format on
 
+// clang-format off
 EM_JS(char*, BrowserLanguage, (), {
     const text = navigator.language || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -60,6 +60,7 @@ EM_JS(char*, BrowserLanguage, (), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
+// clang-format on
 
 }  // namespace
 
