@@ -3,7 +3,7 @@
 set(BG_SERVER_CORE_SOURCES
   core/Crypto.cpp core/Log.cpp core/Metrics.cpp core/RateLimiter.cpp core/ServiceContext.cpp
   core/StoreErrors.cpp core/SystemClock.cpp core/TimeText.cpp
-  http/ApiError.cpp http/JsonFields.cpp http/Router.cpp
+  http/ApiError.cpp http/JsonFields.cpp http/Router.cpp http/StaticSite.cpp
   store/LobbyFilter.cpp store/MemoryStore.cpp
   auth/AuthService.cpp
   lobby/LobbyJson.cpp lobby/LobbyRequests.cpp lobby/LobbyService.cpp

@@ -111,7 +111,12 @@ ApiResponse Api::Handle(const ApiRequest& request) {
     const auto start = std::chrono::steady_clock::now();
     ApiResponse response;
     try {
-        response = router_.Dispatch(request);
+        if (site_ && StaticSite::Handles(request)) {
+            response = site_->Serve(request.path);
+            response.route = "site";  // metrics and logs never see the file names
+        } else {
+            response = router_.Dispatch(request);
+        }
     } catch (const std::exception& error) {
         Log::Write(LogLevel::Error, "handler failed",
                    {{"method", request.method}, {"error", std::string_view(error.what())}});

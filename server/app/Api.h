@@ -2,7 +2,9 @@
 // /metrics and, under a test clock, /v1/test/advance-clock. Handle() never throws.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "server/auth/AuthService.h"
 #include "server/core/ManualClock.h"
@@ -10,6 +12,7 @@
 #include "server/http/ApiRequest.h"
 #include "server/http/ApiResponse.h"
 #include "server/http/Router.h"
+#include "server/http/StaticSite.h"
 #include "server/lobby/LobbyService.h"
 #include "server/relay/AllocationService.h"
 #include "server/relay/RelayHub.h"
@@ -23,6 +26,8 @@ public:
         std::function<void()> sweep);
 
     ApiResponse Handle(const ApiRequest& request);
+    // Serves the built browser game from `root` at "/" besides the API (--web-root).
+    void ServeSite(const std::filesystem::path& root) { site_.emplace(root); }
 
 private:
     void AddRoutes();
@@ -36,6 +41,7 @@ private:
     LobbyService lobbies_;
     AllocationService allocations_;
     Router router_;
+    std::optional<StaticSite> site_;
 };
 
 }  // namespace bg::server

@@ -50,6 +50,8 @@ Config Config::FromCommandLine(int argc, char** argv) {
     add("max-lobbies", config.limits.maxLobbies, "live lobbies at most");
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");
+    add("web-root", config.webRoot, "folder of the built browser game, served at /")
+        ->check(CLI::ExistingDirectory);
     add("store", config.store, "memory (embedded) or redis://host:port/db (shared)");
     std::string role = "all";
     add("role", role, "all, api (REST only) or relay (relay WebSocket only)")

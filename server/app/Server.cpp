@@ -87,6 +87,9 @@ Server::Server(const Config& config)
     context_->offload = offload;
     hub_ = std::make_unique<RelayHub>(*store_, offload);
     api_ = std::make_unique<Api>(*context_, *hub_, testClock_.get(), [this] { Sweep(); });
+    if (!config_.webRoot.empty()) {
+        api_->ServeSite(config_.webRoot);
+    }
 }
 
 Server::~Server() = default;
