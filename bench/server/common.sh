@@ -1,5 +1,6 @@
 # Shared by the server benchmark scripts: build the optimised server and load client,
-# start and stop processes, pick free ports. Sourced, not run.
+# start and stop processes, pick free ports. Sourced, not run. Server logs go to
+# $BG_BENCH_LOG when set.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BG_BENCH_BUILD:-$root/build/release}
@@ -37,7 +38,7 @@ wait_port() {
 start_server() {  # port, extra flags...
   local port=$1; shift
   "$server" --port "$port" --log-level warn --limit-signin 1e9 --limit-create 1e9 \
-    --limit-join 1e9 "$@" 2>"$work/server.log" &
+    --limit-join 1e9 "$@" 2>>"${BG_BENCH_LOG:-$work/server.log}" &
   pids+=($!)
   wait_port "$port"
 }

@@ -3,8 +3,12 @@
 //   relay_load echo --port P --pairs 1000 --seconds 10    the same frames against an echo
 //   relay_load echo-server --port P                        a plain TCP echo server
 //   relay_load idle --port P --pairs 5000                 holds 2 x pairs bound connections
+//   relay_load match --api-a A --api-b B --pairs 1000 --seconds 600
+//                                                         the same through the lobby flow
+//                                                         of a cluster (see cluster-load.sh)
 // Each pair keeps one frame in flight; the round-trip time of every frame is recorded
-// and frames forwarded per second (by the relay, or echoed) are reported as JSON.
+// and frames forwarded per second (by the relay, or echoed) are reported as JSON, with
+// echoes out of sequence (desyncs) and, for matches, frames lost and call latencies.
 #include <utility>  // before Asio, whose awaitable header needs std::exchange
 
 #include <openssl/evp.h>
@@ -39,6 +43,7 @@ namespace {
 struct Stats {
     std::atomic<bool> measuring{false};
     std::atomic<std::uint64_t> forwards{0};
+    std::atomic<std::uint64_t> desyncs{0};  // an echo out of sequence
     std::mutex mutex;
     std::vector<double> rttMicros;
 
@@ -70,11 +75,19 @@ std::string Frame(std::uint8_t type, std::uint32_t peer, const std::string& payl
     return f + payload;
 }
 
-std::string Stamp(std::size_t payloadBytes) {
-    std::string payload(std::max<std::size_t>(payloadBytes, 8), 'x');
+// The payload starts with the send time and a sequence number.
+std::string Stamp(std::size_t payloadBytes, std::uint64_t seq = 0) {
+    std::string payload(std::max<std::size_t>(payloadBytes, 16), 'x');
     const auto now = Clock::now().time_since_epoch().count();
     std::memcpy(payload.data(), &now, sizeof now);
+    std::memcpy(payload.data() + 8, &seq, sizeof seq);
     return payload;
+}
+
+std::uint64_t SeqOf(std::string_view payload) {
+    std::uint64_t seq;
+    std::memcpy(&seq, payload.data() + 8, sizeof seq);
+    return seq;
 }
 
 Clock::time_point StampOf(std::string_view payload) {
@@ -172,11 +185,14 @@ private:
         } else if (type == 0x03) {
             ready_.fetch_add(1);
         } else if (type == 0x20 && host_) {  // the client is there: start the ping-pong
-            Write(Frame(0x10, 1, Stamp(payload_)));
+            Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
         } else if (type == 0x10) {
             if (host_) {
+                if (SeqOf(payload) != received_++) {
+                    stats_.desyncs.fetch_add(1);
+                }
                 stats_.Record(StampOf(payload), 2);
-                Write(Frame(0x10, 1, Stamp(payload_)));
+                Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
             } else {
                 Write(Frame(0x10, 0, std::string(payload)));
             }
@@ -208,6 +224,10 @@ private:
     beast::flat_buffer buffer_;
     std::vector<std::string> queue_;
     bool stopped_ = false;
+
+public:
+    // Frames sent and answers received by a host; more than one apart means a loss.
+    std::atomic<std::uint64_t> sent_{0}, received_{0};
 };
 
 // One echo connection with the same frames: send, read the echo back, repeat.
@@ -314,7 +334,10 @@ int main(int argc, char** argv) {
     std::size_t payload = 32;
     app.add_option("mode", mode)
         ->required()
-        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle"}));
+        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle", "match"}));
+    int apiA = 0, apiB = 0;
+    app.add_option("--api-a", apiA, "match: the hosts' API port (default --port)");
+    app.add_option("--api-b", apiB, "match: the joiners' API port (default --port)");
     app.add_option("--port", port);
     app.add_option("--pairs", pairs);
     app.add_option("--threads", threads);
@@ -336,10 +359,71 @@ int main(int argc, char** argv) {
 
     Stats stats;
     std::atomic<int> ready{0};
+    std::vector<std::shared_ptr<RelayPeer>> hosts;
+    std::vector<double> signInMicros, queryMicros, joinMicros;
     std::thread runner([&] { contexts.Run(); });
     if (mode == "echo") {
         for (int i = 0; i < pairs; ++i)
             std::make_shared<EchoPeer>(contexts.Next(), stats, payload)->Start(endpoint);
+    } else if (mode == "match") {
+        // Each pair goes the game's way: the host signs in, makes an allocation and a
+        // lobby on API A; the joiner signs in on API B, finds the lobby, joins it by code
+        // and joins the allocation; both bind on the relay the allocation names.
+        Http a(apiA ? apiA : port), b(apiB ? apiB : port);
+        auto timed = [](std::vector<double>& into, auto call) {
+            const auto t0 = Clock::now();
+            auto result = call();
+            into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            return result;
+        };
+        for (int i = 0; i < pairs; ++i) {
+            const std::string host = timed(signInMicros, [&] {
+                return a.Send("POST", "/v1/auth/anonymous", "", "");
+            })["token"];
+            const auto allocation =
+                a.Send("POST", "/v1/relay/allocations", R"({"maxConnections":1})", host);
+            const std::string relayCode = a.Send(
+                "GET",
+                "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code",
+                "", host)["joinCode"];
+            const std::string version = "load-" + std::to_string(i);
+            a.Send("POST", "/v1/lobbies",
+                   nlohmann::json{{"name", "Match"},
+                                  {"maxPlayers", 2},
+                                  {"data",
+                                   {{"j", {{"value", relayCode}, {"visibility", "member"}}},
+                                    {"v", {{"value", version}, {"index", "N1"}}}}}}
+                       .dump(),
+                   host);
+            const std::string guest = timed(signInMicros, [&] {
+                return b.Send("POST", "/v1/auth/anonymous", "", "");
+            })["token"];
+            const nlohmann::json query = {
+                {"count", 1},
+                {"filters",
+                 {{{"field", "availableSlots"}, {"op", "eq"}, {"value", "1"}},
+                  {{"field", "isLocked"}, {"op", "eq"}, {"value", "0"}},
+                  {{"field", "N1"}, {"op", "eq"}, {"value", version}}}}};
+            const auto found = timed(queryMicros, [&] {
+                return b.Send("POST", "/v1/lobbies/query", query.dump(), guest);
+            });
+            const std::string id = found["results"].at(0)["id"];
+            const auto lobby = timed(joinMicros, [&] {
+                return b.Send("POST", "/v1/lobbies/" + id + "/join", "", guest);
+            });
+            const auto joined =
+                b.Send("POST", "/v1/relay/join",
+                       nlohmann::json{{"joinCode", lobby["data"]["j"]["value"]}}.dump(), guest);
+            const tcp::endpoint relay(
+                net::ip::make_address(std::string(allocation["relay"]["ipv4"])),
+                allocation["relay"]["port"].get<unsigned short>());
+            hosts.push_back(std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats,
+                                                        payload, ready));
+            hosts.back()->Start(relay);
+            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready)
+                ->Start(relay);
+        }
+        while (ready.load() < 2 * pairs) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } else {
         Http http(port);
         const std::string host = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
@@ -385,7 +469,19 @@ int main(int argc, char** argv) {
         {"forwardsPerSecond", static_cast<double>(stats.forwards.load()) / elapsed},
         {"roundTrips", rtt.size()},
         {"rttP50Micros", Percentile(rtt, 0.50)},
-        {"rttP99Micros", Percentile(rtt, 0.99)}};
+        {"rttP99Micros", Percentile(rtt, 0.99)},
+        {"desyncs", stats.desyncs.load()}};
+    if (mode == "match") {
+        std::uint64_t lost = 0;
+        for (const auto& h : hosts) {
+            const auto sent = h->sent_.load(), received = h->received_.load();
+            lost += sent > received + 1 ? sent - received - 1 : 0;
+        }
+        report["lost"] = lost;
+        report["signInP99Micros"] = Percentile(signInMicros, 0.99);
+        report["queryP99Micros"] = Percentile(queryMicros, 0.99);
+        report["joinP99Micros"] = Percentile(joinMicros, 0.99);
+    }
     std::cout << report.dump() << std::endl;
     std::_Exit(0);
 }

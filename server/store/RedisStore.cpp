@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "server/core/Crypto.h"
+#include "server/core/Log.h"
 #include "server/store/RedisCodec.h"
 
 namespace bg::server {
@@ -62,7 +63,7 @@ StoreResult<T> Optimistic(RedisConnection& c, const std::vector<std::string>& ke
             return result;
         }
     }
-    return StoreError::Unavailable;
+    throw RedisUnavailable("too many conflicting writers");
 }
 
 std::optional<Lobby> ReadLobby(RedisConnection& c, const std::string& id) {
