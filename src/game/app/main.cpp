@@ -2,7 +2,7 @@
 //
 //   backgammon [--size WxH] [--fullscreen] [--screenshot FILE --frames N] [--assets DIR]
 //   backgammon --headless [--frames N] [--assets DIR]
-//   backgammon --automation [--headless [--realtime]] [window options]
+//   backgammon --automation [--headless [--realtime]] [--step S] [window options]
 //
 // --headless runs the same scene without a window on the manual clock (N frames of 1/60 s,
 // 600 by default) and prints the texts shown in the last frame, one per line; preferences
@@ -39,6 +39,7 @@ struct Modes {
     bool headless = false;
     bool automation = false;
     bool realtime = false;
+    float stepSeconds = 0.0f;  // automation in the window: every frame this long (0: as usual)
 };
 
 std::string LanguageFolder(const bg::platform::desktop::DesktopOptions& options) {
@@ -82,7 +83,11 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes&
     InstallAds(ads, built);
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {
-        automation.emplace(app, built.game, options.fixedStep || options.frames > 0);
+        automation.emplace(app, built.game,
+                           options.fixedStep || options.frames > 0 || modes.stepSeconds > 0);
+        if (modes.stepSeconds > 0) {
+            return automation->RunFixedStep(modes.stepSeconds);
+        }
     }
     return app.Run();
 }
@@ -94,8 +99,11 @@ int main(int argc, char** argv) {
         bg::platform::desktop::DesktopOptions options =
             bg::platform::desktop::ParseDesktopOptions(argc, argv);
         Modes modes;
-        for (const std::string& argument : options.rest) {
-            if (argument == "--headless") {
+        for (std::size_t i = 0; i < options.rest.size(); ++i) {
+            const std::string& argument = options.rest[i];
+            if (argument == "--step" && i + 1 < options.rest.size()) {
+                modes.stepSeconds = bg::automation::WindowAutomation::ParseStep(options.rest[++i]);
+            } else if (argument == "--headless") {
                 modes.headless = true;
             } else if (argument == "--automation") {
                 modes.automation = true;
@@ -110,7 +118,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "backgammon: %s\nusage: backgammon [--size WxH] [--fullscreen] [--screenshot FILE "
-            "--frames N] [--hidden] [--assets DIR] [--headless] [--automation [--realtime]]\n",
+            "--frames N] [--hidden] [--assets DIR] [--headless] [--automation [--realtime] [--step "
+            "S]]\n",
             error.what());
         return 2;
     } catch (const std::exception& error) {

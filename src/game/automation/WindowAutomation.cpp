@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "game/automation/Automation.h"
+#include "game/automation/AutomationCommand.h"
 #include "game/automation/LineReader.h"
 #include "platform/desktop/DesktopApp.h"
 
@@ -40,6 +42,22 @@ WindowAutomation::WindowAutomation(platform::desktop::DesktopApp& app, Game& gam
 }
 
 WindowAutomation::~WindowAutomation() = default;
+
+float WindowAutomation::ParseStep(const std::string& text) {
+    constexpr double kLongestStep = 0.1;  // the engine's longest frame
+    const auto seconds = ParseSeconds(text);
+    if (!seconds || *seconds <= 0.0 || *seconds > kLongestStep) {
+        throw std::invalid_argument("--step takes seconds in (0, 0.1], not '" + text + "'");
+    }
+    return static_cast<float>(*seconds);
+}
+
+int WindowAutomation::RunFixedStep(float seconds) {
+    while (!app_.GetEngine().QuitRequested()) {
+        app_.StepFrame(seconds);
+    }
+    return 0;
+}
 
 void WindowAutomation::Poll() {
     for (const std::string& line : input_->ReadAvailable()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace bg::platform::desktop {
 class DesktopApp;
@@ -26,6 +27,11 @@ public:
     WindowAutomation(platform::desktop::DesktopApp& app, Game& game, bool fixedStep);
     ~WindowAutomation();
     WindowAutomation(const WindowAutomation&) = delete;
+    // Runs the window with every frame `seconds` long (the game as on a device drawing
+    // 1/seconds frames a second) until the game quits; returns the exit code.
+    int RunFixedStep(float seconds);
+    // Reads the value of --step: seconds in (0, 0.1]; throws std::invalid_argument.
+    static float ParseStep(const std::string& text);
     WindowAutomation& operator=(const WindowAutomation&) = delete;
 
 private:

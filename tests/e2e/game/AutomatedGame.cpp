@@ -49,11 +49,12 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
         argv.push_back("--headless");
     } else {
         environment["DISPLAY"] = options.display;
-        // Fixed 1/60 s frames: the game's clock moves with the frames drawn, however slow
-        // the software renderer is, so every wait below counts game time.
+        // Fixed frames of 1/20 s, as on a device drawing 20 frames a second: the game's clock
+        // moves with the frames drawn, however slow the software renderer is, so every wait
+        // below counts game time, and a whole match needs a third of the frames of 60 Hz.
         const std::string size =
             std::to_string(options.width) + "x" + std::to_string(options.height);
-        argv.insert(argv.end(), {"--size", size, "--fixed-step"});
+        argv.insert(argv.end(), {"--size", size, "--step", "0.05"});
     }
     process_ = std::make_unique<ChildProcess>(argv, environment, options.workDir + "/stderr.txt");
 }

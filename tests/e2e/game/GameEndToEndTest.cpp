@@ -254,7 +254,7 @@ class LocalServer {
 public:
     // Its log lines (on standard error) are read for the port it listens on.
     LocalServer()
-        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "1"},
+        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "2"},
                    {}, "") {
         const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
         for (;;) {
