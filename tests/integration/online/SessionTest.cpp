@@ -10,6 +10,7 @@
 #include "TestServer.h"
 #include "online/AuthenticationService.h"
 #include "online/MatchMakingService.h"
+#include "platform/headless/LogCapture.h"
 
 namespace bg::testing {
 namespace {
@@ -18,6 +19,12 @@ using Events = MyNetworkManagerBase::NetworkEvents;
 using EventList = std::vector<Events>;
 
 constexpr double kTokenLifetimeSeconds = 7 * 24 * 3600;
+const std::string kHeartbeats =
+    "bg_http_requests_total{route=\"/v1/lobbies/{id}/heartbeat\",status=\"204\"}";
+
+void StepSeconds(ProbeDevice& device, double seconds) {
+    device.app.StepSeconds(static_cast<float>(seconds));
+}
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -239,6 +246,45 @@ TEST_F(SessionTest, LostConnectionIsADisconnectOnBothSides) {
     EXPECT_EQ(host->probe->disconnects, (std::vector<std::uint64_t>{1}));
     EXPECT_EQ(client->probe->disconnects, (std::vector<std::uint64_t>{1}));
     EXPECT_TRUE(MetricReaches({host.get(), client.get()}, "bg_lobbies_live", 0));
+}
+
+// The host's pings keep its lobby beyond the service's 30 s without a heartbeat, on the
+// game's clock and the server's test clock moving together; after leaving, a loop in its
+// 15 s wait sends no further ping.
+TEST_F(SessionTest, HeartbeatsKeepTheLobbyAliveAndStopAfterLeaving) {
+    auto host = Device();
+    Play(*host, true);
+    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->probe->joinCodes.empty(); }));
+    for (int i = 1; i <= 12; ++i) {  // one minute in 5 s steps
+        StepSeconds(*host, 5);
+        // A ping goes out at once and every 15 s: let the due ones arrive before time moves.
+        const double due = 1 + (5 * i - 1) / 15;
+        for (int poll = 0; poll < 2000 && server.Metric(kHeartbeats) < due; ++poll) {
+            host->services.Update();
+        }
+        server.AdvanceClock(5);
+    }
+    EXPECT_EQ(server.Metric("bg_lobbies_live"), 1);
+    const double pings = server.Metric(kHeartbeats);
+    EXPECT_GE(pings, 4);
+
+    host->probe->OnLobbyLeft();
+    EXPECT_TRUE(MetricReaches({host.get()}, "bg_lobbies_live", 0));
+    StepSeconds(*host, 40);
+    StepUntil(
+        {host.get()}, [] { return false; }, 200);  // answers of anything still sent
+    EXPECT_EQ(server.Metric(kHeartbeats), pings);
+}
+
+TEST_F(SessionTest, LockAndLeaveWithoutALobbyOnlyLog) {
+    auto device = Device();
+    platform::LogCapture log;
+    OnlineServices::Scope scope(device->services);
+    EXPECT_EQ(MatchmakingService::GetAvailableSlots(), -1);
+    device->app.GetScene().StartSequence(MatchmakingService::LockLobby());
+    device->app.GetScene().StartSequence(MatchmakingService::LeaveLobby());
+    EXPECT_TRUE(log.Contains("Failed closing lobby: "));
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1);
 }
 
 }  // namespace
