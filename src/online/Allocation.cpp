@@ -51,8 +51,6 @@ Allocation Allocation::FromJson(const nlohmann::json& json, bool joined) {
     }
     allocation.RelayPort = static_cast<std::uint16_t>(port.get<int>());
     allocation.RelayPath = Text(relay, "path");
-    allocation.RelaySecure =
-        relay.contains("secure") && relay["secure"].is_boolean() && relay["secure"].get<bool>();
     return allocation;
 }
 

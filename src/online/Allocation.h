@@ -16,7 +16,6 @@ struct Allocation {
     std::string RelayIpv4;
     std::uint16_t RelayPort = 0;
     std::string RelayPath;
-    bool RelaySecure = false;
 
     // Throws engine::ServiceError when a part is missing or not valid base64.
     static Allocation FromJson(const nlohmann::json& json, bool joined);

@@ -35,7 +35,6 @@ Lobby Lobby::FromJson(const nlohmann::json& json) {
     lobby.HostId = Field<std::string>(json, "hostId", "");
     lobby.AvailableSlots = Field<int>(json, "availableSlots", 0);
     lobby.IsLocked = Field<bool>(json, "isLocked", false);
-    lobby.IsPrivate = Field<bool>(json, "isPrivate", false);
     if (json.contains("data") && json["data"].is_object()) {
         for (const auto& [key, entry] : json["data"].items()) {
             DataObject data;

@@ -22,7 +22,6 @@ struct Lobby {
     std::string HostId;
     int AvailableSlots = 0;
     bool IsLocked = false;
-    bool IsPrivate = false;
     std::map<std::string, DataObject> Data;
 
     // Throws engine::ServiceError when the answer lacks the parts above.

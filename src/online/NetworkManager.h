@@ -44,8 +44,6 @@ public:
     bool IsServer() const { return isServer_; }
     bool IsClient() const { return isClient_; }
     bool IsListening() const { return isServer_ || isClient_; }
-    bool ShutdownInProgress() const { return shutdownRequested_; }
-    std::uint64_t LocalClientId() const { return localClientId_; }
     // Host only: the host's own client first, then the joined clients.
     const std::vector<std::uint64_t>& ConnectedClientsIds() const { return connectedClientsIds_; }
 

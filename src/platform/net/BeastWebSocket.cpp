@@ -1,6 +1,7 @@
 #include "platform/net/BeastWebSocket.h"
 
 #include <chrono>
+#include <iterator>
 
 namespace bg::platform::net {
 
@@ -155,7 +156,8 @@ void BeastWebSocketSession::CloseWhenFlushed() {
 }
 
 void BeastWebSocketSession::Abort() {
-    outbox_.clear();
+    // A message being written stays until its write has ended (with an error now).
+    outbox_.erase(writing_ ? std::next(outbox_.begin()) : outbox_.begin(), outbox_.end());
     beast::error_code ignored;
     resolver_.cancel();
     beast::get_lowest_layer(stream_).socket().close(ignored);
