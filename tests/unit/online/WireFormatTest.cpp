@@ -60,7 +60,10 @@ TEST(FastBuffer, TextRoundTripsAndBadPayloadsThrow) {
     reader.ReadValueSafe(read);
     EXPECT_EQ(read.Value(), Repeat("\xc3\xa9", 30));
 
-    const std::string badPayloads[] = {"", std::string("\x05", 1), std::string("\x05\x00" "ab", 4),
+    const std::string badPayloads[] = {"", std::string("\x05", 1),
+                                       std::string("\x05\x00"
+                                                   "ab",
+                                                   4),
                                        std::string("\x50\x00", 2) + std::string(80, 'x')};
     for (const auto& bad : badPayloads) {
         FastBufferReader badReader(bad);
