@@ -176,8 +176,7 @@ std::optional<Choice> ChooseTap(const nlohmann::json& state) {
         const bool bear = move["moveType"].get<int>() == 1;
         const int to = move["moveToPosition"].get<int>();
         const int moved = Pip(from, player1) - (bear ? 0 : Pip(to, player1));
-        const int score = (bear ? 100000 : 0) + (move["isHit"].get<bool>() ? 10000 : 0) +
-                          Pip(from, player1) * 100 + moved;
+        const int score = (bear ? 100000 : 0) + Pip(from, player1) * 100 + moved;
         if (score > bestScore) {
             bestScore = score;
             best = &move;

@@ -58,8 +58,8 @@ std::optional<std::pair<double, double>> ButtonPoint(const nlohmann::json& state
 
 // A person's choice on the board: the marker to tap next in this state (a checker marker
 // when none is selected, else a destination or the arrow), as {"checker"|"destination"|
-// "arrow", point, x, y}. Prefers bearing off, then hitting, then the checker furthest
-// from home moving the farthest.
+// "arrow", point, x, y}. Prefers bearing off, then the checker furthest from home moving
+// the farthest: a race home, which keeps matches short.
 struct Choice {
     std::string kind;
     int point = -1;

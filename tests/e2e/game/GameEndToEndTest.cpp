@@ -327,6 +327,14 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
     bool hostShot = false;
     bool guestShot = false;
     AutomatedGame* mover = &host;
+    // The taps of the turn before and of this one, named in a failure.
+    std::vector<std::string> lastTurn;
+    std::vector<std::string> thisTurn;
+    bool turnStarts = true;
+    auto position = [](const nlohmann::json& state) {
+        const nlohmann::json& board = state["board"];
+        return nlohmann::json{board["points"], board["bar"], board["off"]};
+    };
     for (int actions = 0;; ++actions) {
         ASSERT_LT(actions, kMaxTurns * 4) << "the match does not end";
         AutomatedGame* other = mover == &host ? &guest : &host;
@@ -341,9 +349,21 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
         }
         if (waited["met"] == "waiting") {
             mover = other;
+            lastTurn = std::move(thisTurn);
+            thisTurn.clear();
+            turnStarts = true;
             continue;
         }
         const nlohmann::json state = mover->State();
+        if (turnStarts) {
+            // The other device has played its turn; this one has received all of it.
+            turnStarts = false;
+            const nlohmann::json theirs = other->State();
+            ASSERT_EQ(position(state), position(theirs))
+                << "the two devices disagree after the turn: " << nlohmann::json(lastTurn).dump()
+                << "\nthis device: " << state.dump() << "\nthe other: " << theirs.dump()
+                << "\nthis log: " << mover->StderrTail() << "\nother log: " << other->StderrTail();
+        }
         bool& shot = mover == &host ? hostShot : guestShot;
         if (!shot && state["markers"]["destinations"].empty() &&
             !state["markers"]["checkers"].empty()) {
@@ -362,6 +382,8 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
         }
         const auto choice = ChooseTap(state);
         ASSERT_TRUE(choice.has_value()) << state.dump();
+        thisTurn.push_back((mover == &host ? "host " : "guest ") + state["dice"].dump() + " " +
+                           choice->Command());
         mover->Ok(choice->Command());
     }
     EXPECT_TRUE(hostShot && guestShot);
