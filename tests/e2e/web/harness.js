@@ -138,5 +138,10 @@ function chooseTap(current) {
   return at(destination, { kind: 'destination', command: `tap destination ${name(best.moveToPosition)}` });
 }
 
-module.exports = { startServer, launchBrowser, openGame, command, ok, state, screenshot, phone,
+// Progress lines on standard error when BG_WEB_TRACE is set.
+function trace(line) {
+  if (process.env.BG_WEB_TRACE) process.stderr.write(`${new Date().toISOString()} ${line}\n`);
+}
+
+module.exports = { trace, startServer, launchBrowser, openGame, command, ok, state, screenshot, phone,
                    buttonPoint, chooseTap, artifacts };

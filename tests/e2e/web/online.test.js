@@ -24,7 +24,7 @@ async function player() {
       window.localStorage.setItem('backgammon.preferences', JSON.stringify({ AdConsent: 0 }));
     }
   });
-  const page = await h.openGame(context, server.url, 4);
+  const page = await h.openGame(context, server.url, 16);
   await h.ok(page, 'until menu 10');
   await h.ok(page, 'press OptionButton1');
   await h.ok(page, 'press OptionButton4');
@@ -57,6 +57,7 @@ test('a private game by join code played to the end in two pages', async () => {
     assert.ok(actions < 2000, 'the match does not end');
     const other = mover === host ? guest : host;
     const waited = await h.command(mover, 'until myturn,waiting,ended 60');
+    h.trace(`action ${actions}: ${mover === host ? 'host' : 'guest'} ${JSON.stringify(waited)}`);
     assert.ok(!waited.error, JSON.stringify(waited));
     if (waited.met === 'ended') {
       await h.ok(other, 'until ended 30');
