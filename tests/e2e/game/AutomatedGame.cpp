@@ -49,12 +49,14 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
         argv.push_back("--headless");
     } else {
         environment["DISPLAY"] = options.display;
-        // Fixed frames of 1/20 s, as on a device drawing 20 frames a second: the game's clock
-        // moves with the frames drawn, however slow the software renderer is, so every wait
-        // below counts game time, and a whole match needs a third of the frames of 60 Hz.
+        // With a fixed step the game's clock moves with the frames drawn, however slow the
+        // software renderer is, so every wait below counts game time.
         const std::string size =
             std::to_string(options.width) + "x" + std::to_string(options.height);
-        argv.insert(argv.end(), {"--size", size, "--step", "0.05"});
+        argv.insert(argv.end(), {"--size", size});
+        if (!options.step.empty()) {
+            argv.insert(argv.end(), {"--step", options.step});
+        }
     }
     process_ = std::make_unique<ChildProcess>(argv, environment, options.workDir + "/stderr.txt");
 }

@@ -20,6 +20,9 @@ struct GameOptions {
     std::string server;   // BACKGAMMON_SERVER
     bool noAds = false;   // the consent choice "no ads" stored beforehand (window only)
     std::string workDir;  // preferences, logs and screenshots go here
+    // Window: the length of every frame in seconds, the game as on a device drawing 1/step
+    // frames a second (the game clock follows the frames); empty: the real clock.
+    std::string step = "0.1";
 };
 
 class AutomatedGame {

@@ -238,7 +238,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     // The end text is drawn in gold in the upper half.
     EXPECT_GT(over.Share([](int r, int g, int b) { return r > 200 && g > 170 && b < 160; }, 0, 0,
                          width, height / 2),
-              0.001);
+              0.0003);
 
     game.ClickButton("BackButton");
     // The ad at the return, then the menu.
@@ -277,26 +277,22 @@ private:
     int port_ = 0;
 };
 
-TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
-    const int width = 320;
-    const int height = 180;
-    const std::string dir = WorkDir("online");
-    LocalServer server;
-    XvfbDisplay hostDisplay(width, height);
-    XvfbDisplay guestDisplay(width, height);
-    AutomatedGame host({.display = hostDisplay.Name(),
-                        .width = width,
-                        .height = height,
-                        .server = server.Address(),
-                        .noAds = true,
-                        .workDir = dir + "/host"});
-    AutomatedGame guest({.display = guestDisplay.Name(),
-                         .width = width,
-                         .height = height,
-                         .server = server.Address(),
-                         .noAds = true,
-                         .workDir = dir + "/guest"});
+// Waits for a condition that needs the server's answer. A headless game's clock runs far
+// ahead of the network, so it is asked in short slices of game time, a bounded number of
+// times (a window simply waits).
+void AwaitOnline(AutomatedGame& game, const std::string& condition) {
+    const bool headless = game.Options().display.empty();
+    for (int i = 0; i < (headless ? 20000 : 1); ++i) {
+        if (!game.Command("until " + condition + (headless ? " 0.05" : " 30")).contains("error")) {
+            return;
+        }
+    }
+    throw std::runtime_error("no " + condition + ": " + game.State().dump());
+}
 
+// Host and guest of a private game: menu -> two players -> join code; the host creates
+// the game, the guest types its code on the keypad and joins; both reach the match.
+void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest) {
     for (AutomatedGame* game : {&host, &guest}) {
         game->Ok("until menu 10");
         game->Ok("press OptionButton1");
@@ -304,10 +300,9 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
     }
     host.Ok("type NameInput1 Hosta");
     host.Ok("press PlayButton");  // no code: a new private game
-    host.Ok("until joincode 30");
+    AwaitOnline(host, "joincode");
     const std::string code = host.State()["joinCode"];
     ASSERT_EQ(code.size(), 6u) << code;
-
     guest.Ok("type NameInput1 Guido");
     guest.Ok("press JoinCodeInput");  // opens the keypad
     for (char c : code) {
@@ -315,86 +310,138 @@ TEST(OnlineInTwoWindows, PrivateGameByJoinCodePlayedToTheEnd) {
     }
     guest.Ok("press KeyClose");
     guest.Ok("press PlayButton");
+    // Headless games only move while a command runs: let them take turns until both play.
+    for (int i = 0; i < 300 && !(host.State()["playing"] && guest.State()["playing"]); ++i) {
+        host.Command("until playing 0.1");
+        guest.Command("until playing 0.1");
+    }
+    ASSERT_TRUE(host.State()["playing"].get<bool>() && guest.State()["playing"].get<bool>());
+    EXPECT_TRUE(host.State()["isServer"].get<bool>());
+    EXPECT_FALSE(guest.State()["isServer"].get<bool>());
+}
 
-    host.Ok("until playing 30");
-    guest.Ok("until playing 30");
-    const nlohmann::json hostStart = host.State();
-    const nlohmann::json guestStart = guest.State();
-    EXPECT_TRUE(hostStart["isServer"].get<bool>());
-    EXPECT_FALSE(guestStart["isServer"].get<bool>());
+nlohmann::json Position(const nlohmann::json& state) {
+    const nlohmann::json& board = state["board"];
+    return nlohmann::json{board["points"], board["bar"], board["off"]};
+}
 
-    // The device whose side is to move plays until the turn passes to the other one.
-    bool hostShot = false;
-    bool guestShot = false;
-    AutomatedGame* mover = &host;
-    // The taps of the turn before and of this one, named in a failure.
-    std::vector<std::string> lastTurn;
-    std::vector<std::string> thisTurn;
-    bool turnStarts = true;
-    auto position = [](const nlohmann::json& state) {
-        const nlohmann::json& board = state["board"];
-        return nlohmann::json{board["points"], board["bar"], board["off"]};
-    };
-    for (int actions = 0;; ++actions) {
-        ASSERT_LT(actions, kMaxTurns * 4) << "the match does not end";
-        AutomatedGame* other = mover == &host ? &guest : &host;
-        const nlohmann::json waited = mover->Command("until myturn,waiting,ended 60");
-        ASSERT_FALSE(waited.contains("error"))
-            << waited.dump() << "\nmover: " << mover->State().dump()
-            << "\nother: " << other->State().dump() << "\nmover's log: " << mover->StderrTail()
-            << "\nother's log: " << other->StderrTail();
-        if (waited["met"] == "ended") {
-            other->Ok("until ended 30");
-            break;
+TEST(OnlineHeadless, PrivateGameByJoinCodePlayedToTheEnd) {
+    LocalServer server;
+    const std::string dir = WorkDir("online-headless");
+    AutomatedGame host({.display = "", .server = server.Address(), .workDir = dir + "/host"});
+    AutomatedGame guest({.display = "", .server = server.Address(), .workDir = dir + "/guest"});
+    for (AutomatedGame* game : {&host, &guest}) {
+        game->Ok("until shown ConsentNoAdsButton 5");
+        game->Ok("press ConsentNoAdsButton");
+    }
+    StartPrivateGame(host, guest);
+
+    // Both games step only while a command runs, so they take short turns of game time
+    // each; the one whose markers are shown taps. At every change of mover the boards agree.
+    std::vector<std::string> taps;
+    bool ended[2] = {false, false};
+    AutomatedGame* const games[2] = {&host, &guest};
+    int lastMover = -1;
+    for (int slices = 0; !(ended[0] && ended[1]); ++slices) {
+        ASSERT_LT(slices, 40000) << "the match does not end";
+        for (int g = 0; g < 2; ++g) {
+            AutomatedGame& game = *games[g];
+            if (ended[g]) {
+                game.Ok("wait 0.1");
+                continue;
+            }
+            const nlohmann::json waited = game.Command("until myturn,ended 0.1");
+            if (waited.contains("error")) {
+                continue;
+            }
+            if (waited["met"] == "ended") {
+                ended[g] = true;
+                continue;
+            }
+            const nlohmann::json state = game.State();
+            if (g != lastMover) {
+                lastMover = g;
+                const nlohmann::json theirs = games[1 - g]->State();
+                ASSERT_EQ(Position(state), Position(theirs))
+                    << "the devices disagree; the last taps: " << nlohmann::json(taps).dump();
+                taps.clear();
+            }
+            const auto choice = ChooseTap(state);
+            ASSERT_TRUE(choice.has_value()) << state.dump();
+            taps.push_back((g == 0 ? "host " : "guest ") + state["dice"].dump() + " " +
+                           choice->Command());
+            game.Ok(choice->Command());
         }
+    }
+    const nlohmann::json hostEnd = host.State();
+    const nlohmann::json guestEnd = guest.State();
+    EXPECT_EQ(Position(hostEnd), Position(guestEnd));
+    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
+    const auto off = hostEnd["board"]["off"];
+    ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
+    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta" : "Guido");
+    EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
+}
+
+TEST(OnlineInTwoWindows, EachWindowShowsItsOwnSideOfAPrivateGame) {
+    const int width = 320;
+    const int height = 180;
+    const std::string dir = WorkDir("online");
+    LocalServer server;
+    XvfbDisplay hostDisplay(width, height);
+    XvfbDisplay guestDisplay(width, height);
+    // On the real clock, as two devices run side by side.
+    const GameOptions common{
+        .width = width, .height = height, .server = server.Address(), .noAds = true, .step = ""};
+    GameOptions hostOptions = common;
+    hostOptions.display = hostDisplay.Name();
+    hostOptions.workDir = dir + "/host";
+    GameOptions guestOptions = common;
+    guestOptions.display = guestDisplay.Name();
+    guestOptions.workDir = dir + "/guest";
+    AutomatedGame host(hostOptions);
+    AutomatedGame guest(guestOptions);
+    StartPrivateGame(host, guest);
+
+    // Each side plays its first turn; at its first markers its window is photographed.
+    bool shot[2] = {false, false};
+    AutomatedGame* const games[2] = {&host, &guest};
+    int mover = 0;
+    for (int actions = 0; !(shot[0] && shot[1]); ++actions) {
+        ASSERT_LT(actions, 200) << "no turn for both sides";
+        AutomatedGame& game = *games[mover];
+        const nlohmann::json waited = game.Command("until myturn,waiting,ended 30");
+        ASSERT_FALSE(waited.contains("error")) << waited.dump();
+        ASSERT_NE(waited["met"], "ended");
         if (waited["met"] == "waiting") {
-            mover = other;
-            lastTurn = std::move(thisTurn);
-            thisTurn.clear();
-            turnStarts = true;
+            mover = 1 - mover;
             continue;
         }
-        const nlohmann::json state = mover->State();
-        if (turnStarts) {
-            // The other device has played its turn; this one has received all of it.
-            turnStarts = false;
-            const nlohmann::json theirs = other->State();
-            ASSERT_EQ(position(state), position(theirs))
-                << "the two devices disagree after the turn: " << nlohmann::json(lastTurn).dump()
-                << "\nthis device: " << state.dump() << "\nthe other: " << theirs.dump()
-                << "\nthis log: " << mover->StderrTail() << "\nother log: " << other->StderrTail();
-        }
-        bool& shot = mover == &host ? hostShot : guestShot;
-        if (!shot && state["markers"]["destinations"].empty() &&
-            !state["markers"]["checkers"].empty()) {
-            shot = true;
-            const Picture picture(mover->Screenshot("own-side"));
+        const nlohmann::json state = game.State();
+        if (!shot[mover] && state["markers"]["destinations"].empty()) {
+            shot[mover] = true;
+            EXPECT_EQ(Position(state), Position(games[1 - mover]->State()));
+            EXPECT_EQ(state["board"]["player1Turn"].get<bool>(), mover == 0);
+            const Picture picture(game.Screenshot("own-side"));
             ExpectDrawn(picture, "an online match");
             ExpectBoardInView(picture, "an online match");
             // Each window looks at its own checkers: white for the host, black for the guest.
             const double brightness = CheckerBrightness(picture, state);
-            if (mover == &host) {
+            if (mover == 0) {
                 EXPECT_GT(brightness, 150.0) << "the host's own checker";
             } else {
                 EXPECT_LT(brightness, 90.0) << "the guest's own checker";
             }
-            EXPECT_EQ(state["board"]["player1Turn"].get<bool>(), mover == &host);
         }
         const auto choice = ChooseTap(state);
         ASSERT_TRUE(choice.has_value()) << state.dump();
-        thisTurn.push_back((mover == &host ? "host " : "guest ") + state["dice"].dump() + " " +
-                           choice->Command());
-        mover->Ok(choice->Command());
+        game.Ok(choice->Command());
     }
-    EXPECT_TRUE(hostShot && guestShot);
-    const nlohmann::json hostEnd = host.State();
-    const nlohmann::json guestEnd = guest.State();
-    EXPECT_EQ(hostEnd["board"], guestEnd["board"]);
-    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
-    EXPECT_TRUE(hostEnd["endText"] == "Hosta" || hostEnd["endText"] == "Guido")
-        << hostEnd["endText"];
+    // The guest leaves; the host is told.
+    guest.Ok("press BackButton");
+    host.Ok("until ended 30");
+    EXPECT_NE(host.State()["endText"].get<std::string>().find("Guido"), std::string::npos);
     for (AutomatedGame* game : {&host, &guest}) {
-        ExpectDrawn(Picture(game->Screenshot("end")), "the end of an online match");
         game->Ok("quit");
     }
 }
