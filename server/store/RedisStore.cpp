@@ -36,6 +36,14 @@ std::string BytesKey(const std::string& idBytes) {
 std::string JoinCodeKey(const std::string& code) {
     return "bg:joincode:" + code;
 }
+// Public lobbies by the value of their N1 slot (the app version the game searches by).
+std::string PublicByN1Key(const std::string& value) {
+    return "bg:public:n1:" + value;
+}
+std::string N1Of(const Lobby& lobby) {
+    const DataEntry* entry = lobby.EntryInSlot("N1");
+    return entry != nullptr ? entry->value : std::string();
+}
 const std::string kRelays = "bg:relays";
 const std::string kTokens = "bg:tokens", kLobbies = "bg:lobbies", kPublic = "bg:public",
                   kSeq = "bg:seq", kUnbound = "bg:unbound", kHosts = "bg:hosts";
@@ -84,6 +92,9 @@ void DeleteLobbyWrites(Commands& writes, const Lobby& lobby) {
     writes.push_back({"DEL", LobbyKey(lobby.id), CodeKey(lobby.code)});
     writes.push_back({"ZREM", kLobbies, lobby.id});
     writes.push_back({"ZREM", kPublic, lobby.id});
+    if (lobby.EntryInSlot("N1") != nullptr) {
+        writes.push_back({"ZREM", PublicByN1Key(N1Of(lobby)), lobby.id});
+    }
 }
 
 }  // namespace
@@ -209,6 +220,9 @@ StoreResult<Lobby> RedisStore::CreateLobby(Lobby draft, const CodeGenerator& new
         c.Command({"ZADD", kLobbies, std::to_string(draft.heartbeatMs), draft.id});
         if (!draft.isPrivate) {
             c.Command({"ZADD", kPublic, std::to_string(seq), draft.id});
+            if (draft.EntryInSlot("N1") != nullptr) {
+                c.Command({"ZADD", PublicByN1Key(N1Of(draft)), std::to_string(seq), draft.id});
+            }
         }
         c.Command({"EXEC"});
         return draft;
@@ -377,9 +391,16 @@ StoreResult<std::vector<Lobby>> RedisStore::QueryLobbies(const std::vector<Lobby
     try {
         auto lease = Acquire();
         RedisConnection& c = *lease;
+        // An equality on N1 (the game's version filter) narrows the scan to that value's set.
+        std::string candidates = kPublic;
+        for (const LobbyFilter& f : filters) {
+            if (f.field == "N1" && f.op == LobbyFilter::Op::Eq) {
+                candidates = PublicByN1Key(f.value);
+            }
+        }
         std::vector<Lobby> found;
         for (long long start = 0; found.size() < count; start += kQueryBatch) {
-            const auto ids = c.Command({"ZRANGE", kPublic, std::to_string(start),
+            const auto ids = c.Command({"ZRANGE", candidates, std::to_string(start),
                                         std::to_string(start + kQueryBatch - 1)})
                                  .Texts();
             if (ids.empty()) {

@@ -94,6 +94,16 @@ TEST_P(StoreContractTest, QueryListsPublicMatchesOldestFirst) {
     EXPECT_EQ(found[0].id, "a");
     EXPECT_EQ(found[1].id, "c");
     EXPECT_EQ(store->QueryLobbies({}, 1).Value().size(), 1u);
+
+    // The version search: equality on N1, and a deleted lobby is not found again.
+    Lobby versioned = Draft("v", 2);
+    versioned.data = {{"v", {"1.1", Visibility::Public, "N1"}}};
+    store->CreateLobby(versioned, newCode, 10);
+    const std::vector<LobbyFilter> version = {{"N1", LobbyFilter::Op::Eq, "1.1"}};
+    ASSERT_EQ(store->QueryLobbies(version, 10).Value().size(), 1u);
+    EXPECT_EQ(store->QueryLobbies({{"N1", LobbyFilter::Op::Eq, "1.10"}}, 10).Value().size(), 0u);
+    store->DeleteLobby("v", "host");
+    EXPECT_TRUE(store->QueryLobbies(version, 10).Value().empty());
 }
 
 TEST_P(StoreContractTest, TokensExpireWhenIdle) {
