@@ -108,13 +108,15 @@ function buttonPoint(current, name, ratio) {
 }
 
 // The tap a person would make next in a match, as the desktop end-to-end tests choose it:
-// the best legal move (bearing off, then hits, then the farthest checker).
+// the best legal move (bearing off, then hits, then the farthest checker). Two such players
+// against each other can hit back and forth for hundreds of turns; `race` drops the liking
+// for hits, which ends their matches sooner.
 function pip(point, player1) {
   if (point < 0) return 25;
   return player1 ? point + 1 : 24 - point;
 }
 
-function chooseTap(current) {
+function chooseTap(current, { race = false } = {}) {
   const player1 = current.board.player1Turn;
   const markers = current.markers;
   const selected = markers.checkers.find(c => c.selected);
@@ -123,7 +125,7 @@ function chooseTap(current) {
     if (selected && move.checkerIndex !== selected.point) continue;
     const bear = move.moveType === 1;
     const moved = pip(move.checkerIndex, player1) - (bear ? 0 : pip(move.moveToPosition, player1));
-    const score = (bear ? 100000 : 0) + (move.isHit ? 10000 : 0) + pip(move.checkerIndex, player1) * 100 + moved;
+    const score = (bear ? 100000 : 0) + (move.isHit && !race ? 10000 : 0) + pip(move.checkerIndex, player1) * 100 + moved;
     if (score > bestScore) { bestScore = score; best = move; }
   }
   if (!best) return null;

@@ -68,6 +68,7 @@ test('a private game by join code played to the end in two pages', async () => {
       continue;
     }
     const current = await h.state(mover);
+    h.trace(`board ${JSON.stringify(current.board)}`);
     const name = mover === host ? 'host' : 'guest';
     if (!shots.has(name) && current.markers.destinations.length === 0 && current.markers.checkers.length > 0) {
       shots.add(name);
@@ -79,7 +80,7 @@ test('a private game by join code played to the end in two pages', async () => {
       else assert.ok(brightness < 90, `the guest's own checker: ${brightness}`);
       assert.strictEqual(current.board.player1Turn, mover === host);
     }
-    const choice = h.chooseTap(current);
+    const choice = h.chooseTap(current, { race: true });
     assert.ok(choice, JSON.stringify(current));
     await h.ok(mover, choice.command);
   }
