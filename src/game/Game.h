@@ -225,6 +225,10 @@ private:
     // Online: the other device's move may be played now (its list is shown here).
     bool remoteMoveExpected_ = false;
     std::vector<std::string> pendingMoveMessages_;
+    // Online: from this device's own throw until its change of turn has run; the other
+    // device's throw arriving meanwhile waits in pendingDiceMessage_ (empty: none).
+    bool ownTurnRunning_ = false;
+    std::string pendingDiceMessage_;
 
 public:
     // =======================================================================================

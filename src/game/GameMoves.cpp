@@ -279,7 +279,9 @@ void Game::FinishedMove() {
         return;
     }
     if (currentMove.diceValuesLeft.empty()) {
-        DropPendingMoveMessages();
+        if (pendingDiceMessage_.empty()) {
+            DropPendingMoveMessages();  // only the next throw's moves may wait past the turn
+        }
         StartMatchSequence(SwitchPlayer());
     } else {
         validMoves = boardRep.GetValidMoves(currentMove.diceValuesLeft);
@@ -312,10 +314,13 @@ void Game::DoMultiplayerMove(const std::string& m) {
     if ((parts[0] == "1") == GetIsServer()) {
         return;  // this device's own move
     }
-    if (IsMyTurnOnline()) {
+    // Moves behind a throw held here, or sent while the opening roll is still being decided
+    // here, belong to the other side's coming turn.
+    const bool forComingTurn = firstRoll || !pendingDiceMessage_.empty();
+    if (IsMyTurnOnline() && !forComingTurn) {
         return;  // arrived during this device's own turn
     }
-    if (!remoteMoveExpected_) {
+    if (!remoteMoveExpected_ || forComingTurn) {
         // The throw or the previous move is still being shown here, so the list the index
         // refers to does not exist yet: the move is played once it does.
         pendingMoveMessages_.push_back(m);

@@ -2,6 +2,7 @@
 // the change of turn, the computer's turn and, online, the throw received from the other
 // device. The cup and dice motion between the places set here runs in the per-frame step.
 #include <string_view>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
@@ -64,6 +65,8 @@ void Game::StopMatchSequences() {
     matchSequences_.clear();
     pendingMoveMessages_.clear();
     remoteMoveExpected_ = false;
+    pendingDiceMessage_.clear();
+    ownTurnRunning_ = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     moveChecker = false;
     offBar = false;
@@ -101,6 +104,7 @@ engine::Task<void> Game::RollDice() {
     engine::Tweens& tweens = GetScene().GetTweens();
 
     if (gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
+        ownTurnRunning_ = true;
         diceValues = {-1, -1};
         for (int i = 0; i < 2; ++i) {
             if (!firstRoll || i == s) {
@@ -173,6 +177,7 @@ engine::Task<void> Game::RollDice() {
     }
     co_await Wait(kOpeningDecideDelay);
     boardRep.player1Turn = firstRollValue[0] > firstRollValue[1];
+    ownTurnRunning_ = gameOption == GameType::MultiPlayer && IsMyTurnOnline();
     if (boardRep.player1Turn) {
         tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, kPlatePopSeconds, engine::Easing::OutSine);
         tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, kPlatePopSeconds, engine::Easing::OutSine,
@@ -212,6 +217,14 @@ engine::Task<void> Game::SwitchPlayer() {
     if (throwNext) {
         boardRep.player1Turn = !boardRep.player1Turn;
         StartMatchSequence(RollDice());
+    } else if (gameOption == GameType::MultiPlayer) {
+        // This device's turn is over here too: the other device's throw may be shown now.
+        ownTurnRunning_ = false;
+        if (!pendingDiceMessage_.empty()) {
+            const std::string held = std::move(pendingDiceMessage_);
+            pendingDiceMessage_.clear();
+            DoMultiplayerDice(held);
+        }
     }
 }
 
@@ -233,6 +246,12 @@ void Game::DoMultiplayerDice(const std::string& m) {
     }
     if (boardRep.player1Turn != GetIsServer()) {
         return;  // not expecting the other device's throw now
+    }
+    if (ownTurnRunning_) {
+        // This device's last move or its change of turn is still being shown: throwing now
+        // would hand the board to the other side while that move is still to be applied.
+        pendingDiceMessage_ = m;
+        return;
     }
     const int sender = parts[0] == "1" ? 0 : 1;
     int values[2] = {0, 0};

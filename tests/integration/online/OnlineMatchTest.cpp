@@ -5,7 +5,9 @@
 // board, the dice and the legal moves after every throw and every move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "GameDevice.h"
 #include "TestServer.h"
@@ -288,6 +290,53 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
     }
     EXPECT_EQ(desyncs, 0);
     EXPECT_GT(moves, kMatches * 20);
+}
+
+// One device running at a slower frame rate than the other: the fast one takes the slow
+// one's last move, changes turn and throws while that move is still in flight on the slow
+// one, whose throws and moves must still be played in order and exactly once.
+TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesStayInLockStep) {
+    struct Pace {
+        float hostFrame;
+        float clientFrame;
+        unsigned hostSeed;
+        unsigned clientSeed;
+    };
+    // The first two meet the opening roll's race, the others the slow host's final move of a
+    // turn still in flight when the other device's throw arrives.
+    constexpr Pace kPaces[] = {{1.0f / 60.0f, 0.1f, 31, 32},
+                               {0.1f, 1.0f / 60.0f, 33, 34},
+                               {1.0f / 60.0f, 0.1f, 39, 40},
+                               {1.0f / 60.0f, 0.1f, 47, 48}};
+    for (const Pace& pace : kPaces) {
+        auto host = Device("Ann", pace.hostFrame, pace.hostSeed);
+        auto client = Device("Ben", pace.clientFrame, pace.clientSeed);
+        Connect(*host, *client, false);
+        const bool finished = StepUntil(
+            {host.get(), client.get()},
+            [&] {
+                host->ChooseRandomMove();
+                client->ChooseRandomMove();
+                return host->game.gameFinished && client->game.gameFinished &&
+                       host->snapshots.size() == client->snapshots.size();
+            },
+            400000);
+        const std::string frames = "host frame " + std::to_string(pace.hostFrame) +
+                                   " s, client frame " + std::to_string(pace.clientFrame) + " s";
+        const std::size_t common = std::min(host->snapshots.size(), client->snapshots.size());
+        for (std::size_t k = 0; k < common; ++k) {
+            ASSERT_TRUE(host->snapshots[k] == client->snapshots[k])
+                << frames << ", step " << k << "\n host   " << host->snapshots[k].Describe()
+                << "\n client " << client->snapshots[k].Describe();
+        }
+        ASSERT_TRUE(finished) << frames << ": the match stalled after " << common << " steps"
+                              << "\n host   " << host->snapshots.size() << " "
+                              << (host->snapshots.empty() ? "" : host->snapshots.back().Describe())
+                              << "\n client " << client->snapshots.size() << " "
+                              << (client->snapshots.empty() ? ""
+                                                            : client->snapshots.back().Describe());
+        EXPECT_GT(common, 20u) << frames;
+    }
 }
 
 }  // namespace
