@@ -24,7 +24,7 @@ async function player() {
       window.localStorage.setItem('backgammon.preferences', JSON.stringify({ AdConsent: 0 }));
     }
   });
-  const page = await h.openGame(context, server.url, 16);
+  const page = await h.openGame(context, server.url, 48);
   await h.ok(page, 'until menu 10');
   await h.ok(page, 'press OptionButton1');
   await h.ok(page, 'press OptionButton4');
