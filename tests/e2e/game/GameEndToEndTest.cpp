@@ -11,7 +11,7 @@
 #include "AutomatedGame.h"
 #include "ChildProcess.h"
 #include "Picture.h"
-#include "XvfbDisplay.h"
+#include "XvfbServer.h"
 
 namespace bg::e2e {
 namespace {
@@ -169,8 +169,8 @@ TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
 TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     const int width = 320;
     const int height = 180;
-    XvfbDisplay display(width, height);
-    AutomatedGame game({.display = display.Name(),
+    XvfbServer display(width, height);
+    AutomatedGame game({.display = display.Display(),
                         .width = width,
                         .height = height,
                         .workDir = WorkDir("first-match")});
@@ -388,16 +388,16 @@ TEST(OnlineInTwoWindows, EachWindowShowsItsOwnSideOfAPrivateGame) {
     const int height = 180;
     const std::string dir = WorkDir("online");
     LocalServer server;
-    XvfbDisplay hostDisplay(width, height);
-    XvfbDisplay guestDisplay(width, height);
+    XvfbServer hostDisplay(width, height);
+    XvfbServer guestDisplay(width, height);
     // On the real clock, as two devices run side by side.
     const GameOptions common{
         .width = width, .height = height, .server = server.Address(), .noAds = true, .step = ""};
     GameOptions hostOptions = common;
-    hostOptions.display = hostDisplay.Name();
+    hostOptions.display = hostDisplay.Display();
     hostOptions.workDir = dir + "/host";
     GameOptions guestOptions = common;
-    guestOptions.display = guestDisplay.Name();
+    guestOptions.display = guestDisplay.Display();
     guestOptions.workDir = dir + "/guest";
     AutomatedGame host(hostOptions);
     AutomatedGame guest(guestOptions);
