@@ -1,5 +1,6 @@
 # The transport-free sources of the server (parsing, validation, store, services), shared
-# by the server's own build and the fuzzer's clang build.
+# by the server's own build and the fuzzer's clang build. The relay frame comes from
+# src/protocol (bg_protocol), shared with the game.
 set(BG_SERVER_CORE_SOURCES
   core/Crypto.cpp core/Log.cpp core/Metrics.cpp core/RateLimiter.cpp core/ServiceContext.cpp
   core/StoreErrors.cpp core/SystemClock.cpp core/TimeText.cpp
@@ -7,5 +8,5 @@ set(BG_SERVER_CORE_SOURCES
   store/LobbyFilter.cpp store/MemoryStore.cpp
   auth/AuthService.cpp
   lobby/LobbyJson.cpp lobby/LobbyRequests.cpp lobby/LobbyService.cpp
-  relay/AllocationService.cpp relay/RelayFrame.cpp relay/RelayHub.cpp
+  relay/AllocationService.cpp relay/RelayHub.cpp
   app/Api.cpp)

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "protocol/RelayFrame.h"
 #include "server/app/Api.h"
 #include "server/core/Log.h"
 #include "server/core/ManualClock.h"
-#include "server/relay/RelayFrame.h"
 #include "server/store/MemoryStore.h"
 
 namespace {
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Harness& harness = *fresh;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    if (auto frame = RelayFrame::ParseFromClient(bytes)) {
-        std::string copy = RelayFrame::Build(frame->type, frame->peer, frame->payload);
-        RelayFrame::SetPeer(copy, 7);
+    if (auto frame = bg::protocol::RelayFrame::ParseFromClient(bytes)) {
+        std::string copy = bg::protocol::BuildFrame(frame->type, frame->peer, frame->payload);
+        bg::protocol::WriteHeader(copy.data(), frame->type, 7);
     }
 
     http::request_parser<http::string_body> parser;

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/RelayFrame.h"
 #include "server/core/Crypto.h"
 #include "server/core/StoreErrors.h"
 #include "server/http/ApiError.h"
 #include "server/http/JsonFields.h"
-#include "server/relay/RelayFrame.h"
 
 namespace bg::server {
 
@@ -42,10 +42,10 @@ nlohmann::json AllocationJson(const Allocation& allocation, bool secure) {
 
 Allocation AllocationService::NewParticipant(const std::string& playerId) const {
     Allocation allocation;
-    allocation.idBytes = crypto::RandomBytes(RelayFrame::kIdBytes);
+    allocation.idBytes = crypto::RandomBytes(protocol::RelayFrame::kIdBytes);
     allocation.id = crypto::UuidText(allocation.idBytes);
     allocation.key = crypto::RandomBytes(32);
-    allocation.connectionData = crypto::RandomBytes(RelayFrame::kConnectionDataBytes);
+    allocation.connectionData = crypto::RandomBytes(protocol::RelayFrame::kConnectionDataBytes);
     allocation.creatorId = playerId;
     allocation.relayIpv4 = context_.relay.ipv4;
     allocation.relayPort = context_.relay.port;

@@ -1,13 +1,15 @@
 #include "server/relay/RelayHub.h"
 
-#include "server/relay/RelayFrame.h"
+#include "protocol/RelayFrame.h"
 
 namespace bg::server {
 
 namespace {
 
+using protocol::FrameType;
+
 std::shared_ptr<const std::string> Notice(FrameType type, std::uint32_t peer) {
-    return std::make_shared<const std::string>(RelayFrame::Build(type, peer));
+    return std::make_shared<const std::string>(protocol::BuildFrame(type, peer));
 }
 
 }  // namespace

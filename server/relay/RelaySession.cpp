@@ -4,16 +4,18 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include "protocol/RelayFrame.h"
 #include "server/core/Crypto.h"
 #include "server/core/Log.h"
 #include "server/relay/AllocationService.h"
-#include "server/relay/RelayFrame.h"
 
 namespace bg::server {
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace net = boost::asio;
+using protocol::FrameType;
+using protocol::RelayFrame;
 
 namespace {
 
@@ -60,7 +62,7 @@ void RelaySession<Stream>::OnAccept(beast::error_code ec) {
     startedMs_ = lastHeardMs_ = lastPingMs_ = context_.clock.NowMs();
     nonce_ = crypto::RandomBytes(RelayFrame::kNonceBytes);
     Enqueue(
-        std::make_shared<const std::string>(RelayFrame::Build(FrameType::Challenge, 0, nonce_)));
+        std::make_shared<const std::string>(protocol::BuildFrame(FrameType::Challenge, 0, nonce_)));
     DoRead();
 }
 
@@ -109,7 +111,7 @@ void RelaySession<Stream>::HandleFrame(std::string_view bytes) {
             return;
         case FrameType::Ping:
             Enqueue(std::make_shared<const std::string>(
-                RelayFrame::Build(FrameType::Pong, 0, frame->payload)));
+                protocol::BuildFrame(FrameType::Pong, 0, frame->payload)));
             return;
         case FrameType::Data: {
             if (!binding_ || (!binding_->IsHost() && frame->peer != RelayHub::kHostId)) {
@@ -118,7 +120,7 @@ void RelaySession<Stream>::HandleFrame(std::string_view bytes) {
                 return;
             }
             auto out = std::make_shared<std::string>(bytes);
-            RelayFrame::SetPeer(*out, binding_->clientId);
+            protocol::WriteHeader(out->data(), FrameType::Data, binding_->clientId);
             context_.metrics.CountRelayFrame(bytes.size());
             hub_.Forward(*binding_, frame->peer, std::move(out));
             return;
@@ -156,8 +158,8 @@ typename RelaySession<Stream>::BindOutcome RelaySession<Stream>::TryBind(const s
     if (!found.Ok() || now - found.Value().createdMs >= AllocationService::kBindWithinMs ||
         !crypto::ConstantTimeEqual(connectionData, found.Value().connectionData) ||
         !crypto::ConstantTimeEqual(
-            mac,
-            crypto::HmacSha256(found.Value().key, BindMessage(nonce, idBytes, connectionData)))) {
+            mac, crypto::HmacSha256(found.Value().key,
+                                    protocol::BindMessage(nonce, idBytes, connectionData)))) {
         return {std::nullopt, kBindRefused, "bind refused"};
     }
     auto bound = hub_.Bind(found.Value(), this->shared_from_this());

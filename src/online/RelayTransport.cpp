@@ -1,13 +1,14 @@
 #include "online/RelayTransport.h"
 
-#include "online/RelayFrame.h"
 #include "online/Sha256.h"
+#include "protocol/RelayFrame.h"
 
 namespace bg {
 
 namespace {
 
-constexpr std::string_view kBindLabel = "bg-relay-bind";
+using protocol::FrameType;
+using protocol::RelayFrame;
 
 std::string DigestBytes(const Sha256::Digest& digest) {
     return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
@@ -55,7 +56,7 @@ void RelayTransport::Send(std::uint32_t peerId, std::string bytes) {
     if (!socket_) {
         return;
     }
-    std::string frame = RelayFrame{RelayFrame::Type::Data, peerId, std::move(bytes)}.Encode();
+    std::string frame = protocol::BuildFrame(FrameType::Data, peerId, bytes);
     if (bound_) {
         socket_->Send(std::move(frame));
     } else {
@@ -83,27 +84,26 @@ void RelayTransport::Abort() {
 }
 
 void RelayTransport::OnMessage(const std::string& bytes) {
-    if (auto frame = RelayFrame::Decode(bytes)) {
+    if (auto frame = RelayFrame::Parse(bytes)) {
         OnFrame(*frame);
     }
 }
 
-void RelayTransport::OnFrame(const RelayFrame& frame) {
+void RelayTransport::OnFrame(const protocol::RelayFrame& frame) {
     switch (frame.type) {
-        case RelayFrame::Type::Challenge: {
+        case FrameType::Challenge: {
             if (!relayData_) {
                 return;
             }
             const auto& data = *relayData_;
-            const std::string signedBytes = std::string(kBindLabel) + frame.payload +
-                                            data.allocationIdBytes + data.connectionData;
+            const std::string signedBytes =
+                protocol::BindMessage(frame.payload, data.allocationIdBytes, data.connectionData);
             const std::string mac = DigestBytes(Sha256::Hmac(data.key, signedBytes));
-            socket_->Send(RelayFrame{RelayFrame::Type::Bind, 0,
-                                     data.allocationIdBytes + data.connectionData + mac}
-                              .Encode());
+            socket_->Send(protocol::BuildFrame(FrameType::Bind, 0,
+                                               data.allocationIdBytes + data.connectionData + mac));
             return;
         }
-        case RelayFrame::Type::Bound: {
+        case FrameType::Bound: {
             bound_ = true;
             while (!pending_.empty()) {
                 socket_->Send(std::move(pending_.front()));
@@ -114,19 +114,19 @@ void RelayTransport::OnFrame(const RelayFrame& frame) {
             }
             return;
         }
-        case RelayFrame::Type::Connected:
+        case FrameType::Connected:
             if (events_.onPeerConnected) {
                 events_.onPeerConnected(frame.peer);
             }
             return;
-        case RelayFrame::Type::Disconnected:
+        case FrameType::Disconnected:
             if (events_.onPeerDisconnected) {
                 events_.onPeerDisconnected(frame.peer);
             }
             return;
-        case RelayFrame::Type::Data:
+        case FrameType::Data:
             if (events_.onData) {
-                events_.onData(frame.peer, frame.payload);
+                events_.onData(frame.peer, std::string(frame.payload));
             }
             return;
         default:

@@ -17,7 +17,9 @@
 
 namespace bg {
 
+namespace protocol {
 struct RelayFrame;
+}
 
 struct RelayServerData {
     std::string ipv4;
@@ -68,7 +70,7 @@ public:
 
 private:
     void OnMessage(const std::string& bytes);
-    void OnFrame(const RelayFrame& frame);
+    void OnFrame(const protocol::RelayFrame& frame);
     void OnClosed(const std::string& reason);
 
     platform::Network& network_;

@@ -58,7 +58,10 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
             argv.insert(argv.end(), {"--step", options.step});
         }
     }
-    process_ = std::make_unique<ChildProcess>(argv, environment, options.workDir + "/stderr.txt");
+    testing::ChildOptions childOptions;
+    childOptions.environment = std::move(environment);
+    childOptions.stderrPath = options.workDir + "/stderr.txt";
+    process_ = std::make_unique<testing::ChildProcess>(argv, childOptions);
 }
 
 AutomatedGame::~AutomatedGame() {
@@ -103,11 +106,14 @@ std::string AutomatedGame::Screenshot(const std::string& name) {
     return path;
 }
 
+int AutomatedGame::OnDisplay(const std::vector<std::string>& argv, std::string* output) const {
+    return testing::RunToEnd(argv, {{"DISPLAY", options_.display}}, output);
+}
+
 std::string AutomatedGame::WindowId() {
     if (windowId_.empty()) {
         std::string out;
-        RunOnDisplay(options_.display, {"xdotool", "search", "--sync", "--name", "backgammon"},
-                     &out);
+        OnDisplay({"xdotool", "search", "--sync", "--name", "backgammon"}, &out);
         windowId_ = out.substr(0, out.find('\n'));
         if (windowId_.empty()) {
             throw std::runtime_error("no backgammon window on " + options_.display);
@@ -118,8 +124,8 @@ std::string AutomatedGame::WindowId() {
 
 void AutomatedGame::Click(double x, double y) {
     const std::string window = WindowId();
-    if (RunOnDisplay(options_.display, {"xdotool", "mousemove", "--window", window, Coordinate(x),
-                                        Coordinate(y), "click", "1"}) != 0) {
+    if (OnDisplay({"xdotool", "mousemove", "--window", window, Coordinate(x), Coordinate(y),
+                   "click", "1"}) != 0) {
         throw std::runtime_error("xdotool could not click");
     }
 }
@@ -133,11 +139,11 @@ void AutomatedGame::ClickButton(const std::string& name) {
 }
 
 void AutomatedGame::TypeText(const std::string& text) {
-    RunOnDisplay(options_.display, {"xdotool", "type", "--window", WindowId(), text});
+    OnDisplay({"xdotool", "type", "--window", WindowId(), text});
 }
 
 void AutomatedGame::Key(const std::string& key) {
-    RunOnDisplay(options_.display, {"xdotool", "key", "--window", WindowId(), key});
+    OnDisplay({"xdotool", "key", "--window", WindowId(), key});
 }
 
 std::optional<std::pair<double, double>> ButtonPoint(const nlohmann::json& state,

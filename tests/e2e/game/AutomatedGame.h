@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 namespace bg::e2e {
 
@@ -48,10 +48,12 @@ public:
     std::string StderrTail() const;
 
 private:
+    // Runs a program on the game's display to its end (xdotool); its exit status.
+    int OnDisplay(const std::vector<std::string>& argv, std::string* output = nullptr) const;
     std::string WindowId();
 
     GameOptions options_;
-    std::unique_ptr<ChildProcess> process_;
+    std::unique_ptr<testing::ChildProcess> process_;
     std::string windowId_;
 };
 

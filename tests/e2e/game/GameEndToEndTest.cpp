@@ -9,9 +9,9 @@
 #include <regex>
 
 #include "AutomatedGame.h"
-#include "ChildProcess.h"
 #include "Picture.h"
 #include "XvfbServer.h"
+#include "support/ChildProcess.h"
 
 namespace bg::e2e {
 namespace {
@@ -254,8 +254,7 @@ class LocalServer {
 public:
     // Its log lines (on standard error) are read for the port it listens on.
     LocalServer()
-        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "2"},
-                   {}, "") {
+        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "2"}) {
         const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
         for (;;) {
             const auto line = process_.ReadLine(std::chrono::seconds(20));
@@ -269,11 +268,10 @@ public:
             }
         }
     }
-    ~LocalServer() { kill(process_.Pid(), SIGTERM); }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
-    ChildProcess process_;
+    testing::ChildProcess process_;
     int port_ = 0;
 };
 

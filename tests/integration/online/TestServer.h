@@ -2,9 +2,10 @@
 // Starts the real backgammon-server on a free loopback port with its test clock, for the
 // length of a test, and talks to it synchronously (clock, metrics).
 
-#include <sys/types.h>
+#include <memory>
 #include <string>
-#include <thread>
+
+#include "support/ChildProcess.h"
 
 namespace bg::testing {
 
@@ -12,7 +13,6 @@ class TestServer {
 public:
     // Extra flags are passed on (e.g. higher rate limits for long runs).
     explicit TestServer(const std::string& extraFlags = "");
-    ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
@@ -29,9 +29,8 @@ private:
     std::string Request(const std::string& method, const std::string& target,
                         const std::string& body);
 
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> process_;
     int port_ = 0;
-    std::thread drain_;
 };
 
 }  // namespace bg::testing

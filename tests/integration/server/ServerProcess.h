@@ -2,12 +2,10 @@
 // "listening" log line) and stops it with SIGTERM. Its log is collected for assertions.
 #pragma once
 
-#include <sys/types.h>
-
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 namespace bg::server::testing {
 
@@ -15,22 +13,20 @@ class ServerProcess {
 public:
     // `binary` is the server executable; `extraArgs` are added after --port 0.
     ServerProcess(const std::string& binary, const std::vector<std::string>& extraArgs);
-    ~ServerProcess();
 
     int Port() const { return port_; }
+    pid_t Pid() const { return process_.Pid(); }
     // Sends SIGTERM without waiting.
-    void Terminate();
-    // Sends SIGTERM and waits; answers the exit status (-1 when killed by a signal).
-    int Stop();
-    std::string Log();
+    void Terminate() { process_.Signal(SIGTERM); }
+    // Sends SIGTERM and waits; answers the exit status (128 + the signal when killed).
+    int Stop() { return process_.Stop(); }
+    // Waits at most `seconds` for the process to end by itself; as Stop, -1 while it runs.
+    int Wait(double seconds) { return process_.Wait(bg::testing::ChildProcess::Seconds(seconds)); }
+    std::string Log() { return process_.Output(); }
 
 private:
-    pid_t pid_ = -1;
+    bg::testing::ChildProcess process_;
     int port_ = 0;
-    int logFd_ = -1;
-    std::thread drain_;
-    std::mutex mutex_;
-    std::string log_;
 };
 
 }  // namespace bg::server::testing

@@ -1,5 +1,5 @@
-// The byte formats the online layer puts on the wire: fixed texts in payloads, relay
-// frames, base64 and the HMAC that binds a relay connection.
+// The byte formats the online layer puts on the wire: fixed texts in payloads, base64
+// and the HMAC that binds a relay connection.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,7 +9,6 @@
 #include "online/FastBufferReader.h"
 #include "online/FastBufferWriter.h"
 #include "online/FixedString64Bytes.h"
-#include "online/RelayFrame.h"
 #include "online/Sha256.h"
 
 namespace bg {
@@ -76,18 +75,6 @@ TEST(FastBuffer, WriterNeverGrowsPastItsCapacity) {
     FastBufferWriter writer(10);
     EXPECT_THROW(writer.WriteValueSafe(FixedString64Bytes("123456789")), std::length_error);
     EXPECT_TRUE(writer.Bytes().empty());
-}
-
-TEST(RelayFrame, EncodesHeaderBigEndianAndDecodesBack) {
-    RelayFrame frame{RelayFrame::Type::Data, 0x01020304u, "hi"};
-    const std::string bytes = frame.Encode();
-    EXPECT_EQ(bytes, std::string("\x10\x01\x02\x03\x04hi", 7));
-    auto decoded = RelayFrame::Decode(bytes);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->type, RelayFrame::Type::Data);
-    EXPECT_EQ(decoded->peer, 0x01020304u);
-    EXPECT_EQ(decoded->payload, "hi");
-    EXPECT_FALSE(RelayFrame::Decode(std::string("\x10\x00\x00", 3)));
 }
 
 TEST(Base64, RoundTripsAndRejectsBadText) {

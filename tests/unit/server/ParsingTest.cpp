@@ -1,40 +1,13 @@
-// The parts that read untrusted input: relay frames, lobby filters, typed codes, and the
-// rate limiter that guards them.
+// The parts that read untrusted input: lobby filters, typed codes, and the rate limiter
+// that guards them.
 #include <gtest/gtest.h>
 
 #include "server/core/Crypto.h"
 #include "server/core/RateLimiter.h"
-#include "server/relay/RelayFrame.h"
 #include "server/store/LobbyFilter.h"
 
 namespace bg::server {
 namespace {
-
-TEST(RelayFrameTest, ParsesOnlyWhatAClientMaySend) {
-    const std::string bind = RelayFrame::Build(FrameType::Bind, 0, std::string(64, 'b'));
-    const struct {
-        const char* what;
-        std::string bytes;
-        bool ok;
-    } cases[] = {
-        {"data", RelayFrame::Build(FrameType::Data, 0x01020304, "hi"), true},
-        {"empty data", RelayFrame::Build(FrameType::Data, 0), true},
-        {"ping", RelayFrame::Build(FrameType::Ping, 0, "x"), true},
-        {"bind", bind, true},
-        {"bind too short", bind.substr(0, bind.size() - 1), false},
-        {"short header", std::string("\x10\x00\x00", 3), false},
-        {"server-only type", RelayFrame::Build(FrameType::Bound, 0), false},
-        {"unknown type", std::string("\x7f\0\0\0\0", 5), false},
-        {"4096 bytes", RelayFrame::Build(FrameType::Data, 0, std::string(4091, 'x')), true},
-        {"4097 bytes", RelayFrame::Build(FrameType::Data, 0, std::string(4092, 'x')), false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(RelayFrame::ParseFromClient(c.bytes).has_value(), c.ok) << c.what;
-    }
-    const auto data = RelayFrame::ParseFromClient(cases[0].bytes);
-    EXPECT_EQ(data->peer, 0x01020304u);
-    EXPECT_EQ(data->payload, "hi");
-}
 
 TEST(LobbyFilterTest, ComparesNumbersTextsAndFlags) {
     Lobby lobby;
