@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/InterstitialFlow.h"
 #include "ads/PrivacyButton.h"
 #include "ads/PrivacyOptionsButton.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
-#include "online/MyNetworkManager.h"
 
 namespace bg {
 namespace {
@@ -38,18 +38,19 @@ AdServices::AdServices(engine::Scene& scene) : AdServices(scene, SettingsFromEnv
 AdServices::AdServices(engine::Scene& scene, const AdSettings& settings)
     : settings_(settings), ads_(scene, settings_), consent_(scene, settings_) {}
 
-void AdServices::Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
+void AdServices::Install(InterstitialFlow& flow, engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
-    Install(manager, ads_, consent_, settings_, privacyButton, privacyOptionsButton);
+    Install(flow, ads_, consent_, settings_, privacyButton, privacyOptionsButton);
 }
 
-void AdServices::Install(MyNetworkManager& manager, AdSdk& ads, ConsentSdk& consent,
+void AdServices::Install(InterstitialFlow& flow, AdSdk& ads, ConsentSdk& consent,
                          const AdSettings& settings, engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
-    manager.adSdk = &ads;
-    manager.consentSdk = &consent;
-    manager.interstitialAdUnitId = settings.interstitialAdUnitId;
-    manager.testDeviceIds.assign(settings.testDeviceIds.begin(), settings.testDeviceIds.end());
+    flow.adSdk = &ads;
+    flow.consentSdk = &consent;
+    flow.interstitialAdUnitId = settings.interstitialAdUnitId;
+    flow.testDeviceIds.assign(settings.testDeviceIds.begin(), settings.testDeviceIds.end());
+    flow.privacyOptionsButton = &privacyOptionsButton;
     Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(settings.privacyPolicyUrl));
     Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent));
 }

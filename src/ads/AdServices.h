@@ -1,6 +1,6 @@
 // The advertising and consent services of one run of the game: the settings (build values
 // with environment overrides), the house-ad SDK and the consent provider. Install hands them
-// to the network manager and puts the two privacy buttons on the menu's button objects.
+// to an interstitial flow and puts the two privacy buttons on the menu's button objects.
 // Keep it alive as long as the scene.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace bg {
 
-class MyNetworkManager;
+class InterstitialFlow;
 
 class AdServices {
 public:
@@ -21,12 +21,13 @@ public:
     explicit AdServices(engine::Scene& scene);
     AdServices(engine::Scene& scene, const AdSettings& settings);
 
-    // Gives `manager` the two SDKs and the ad settings, and adds PrivacyButton and
-    // PrivacyOptionsButton to the two objects, each bound to the Button the object carries.
-    void Install(MyNetworkManager& manager, engine::SceneObject& privacyButton,
+    // Gives `flow` the two SDKs, the ad settings and the privacy-options button, and adds
+    // PrivacyButton and PrivacyOptionsButton to the two objects, each bound to the Button the
+    // object carries.
+    void Install(InterstitialFlow& flow, engine::SceneObject& privacyButton,
                  engine::SceneObject& privacyOptionsButton);
     // The same with any two SDKs (tests pass the scripted ones).
-    static void Install(MyNetworkManager& manager, AdSdk& ads, ConsentSdk& consent,
+    static void Install(InterstitialFlow& flow, AdSdk& ads, ConsentSdk& consent,
                         const AdSettings& settings, engine::SceneObject& privacyButton,
                         engine::SceneObject& privacyOptionsButton);
 

@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "platform/AudioDevice.h"
 #include "platform/EventSource.h"
 #include "platform/PreferenceStore.h"
-#include "platform/Renderer.h"
 #include "platform/SystemServices.h"
 
 namespace bg::engine {
 
 struct Platform {
     platform::EventSource& events;
-    platform::Renderer& renderer;
+    Renderer& renderer;
     platform::AudioDevice& audio;
     platform::PreferenceStore& preferences;
     platform::SystemServices& system;

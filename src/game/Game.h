@@ -28,6 +28,7 @@
 #include "engine/SequenceHandle.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
+#include "game/MatchController.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
 
@@ -41,14 +42,15 @@ class SceneObject;
 
 namespace bg {
 
+class AdBreaks;
 class BearArrow;
 class CheckerHighlight;
 class Localization;
-class MyNetworkManager;
 class MatchMessenger;
+class OnlineSession;
 class PointHighlight;
 
-class Game : public engine::Component {
+class Game : public engine::Component, public MatchController {
 public:
     // =======================================================================================
     // Match: turns, moves, board (GameTurns.cpp, GameMoves.cpp, GameBoard.cpp)
@@ -73,7 +75,7 @@ public:
     Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
     bool cupOn = false;  // the cup is coming onto the board (true) or leaving it
 
-    // The online session; only consulted in an online match.
+    // The other device; only consulted in an online match.
     MatchMessenger* messenger = nullptr;
     // Raised when a throw has been staged (its moves listed, or its opening die recorded)
     // and when a move has been applied to the board; observers compare devices here.
@@ -166,10 +168,10 @@ public:
     void StopMatchSequences();
     bool MatchSequencesRunning() const;
     // The host starts the online opening roll.
-    void StartFirstDiceRoll();
+    void StartFirstDiceRoll() override;
     void RotateDice(int i);
     // The other device's throw; malformed texts are logged and ignored.
-    void DoMultiplayerDice(const std::string& m);
+    void DoMultiplayerDice(const std::string& m) override;
     bool GetIsServer() const;
 
     // ---- Move selection and execution (GameMoves.cpp)
@@ -186,7 +188,7 @@ public:
     void FinishedMove();
     void ShowEndScreen(const std::string& message, int fontSize);
     // The other device's move; malformed texts are logged and ignored.
-    void DoMultiplayerMove(const std::string& m);
+    void DoMultiplayerMove(const std::string& m) override;
 
     // ---- Layout, checkers, per-frame step (GameBoard.cpp)
     engine::Vec3 GetPosition(int pointNo, int index) const;
@@ -263,7 +265,10 @@ public:
     std::array<engine::SceneObject*, 2> emoji{};     // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
     engine::AudioSource* emojiSound = nullptr;
-    MyNetworkManager* networkManager = nullptr;
+    // The online session the play and back buttons drive, and the interstitials before a
+    // local match and on the way back to the menu (set by the scene builder).
+    OnlineSession* session = nullptr;
+    AdBreaks* adBreaks = nullptr;
     // Where the language files are (<code>.json); set before the scene is loaded.
     std::string languageFolder;
 
@@ -285,16 +290,17 @@ public:
     void Start() override;
     void OptionPressed(int i);
     void PlayButtonPressed();
-    void StartGame();
+    void StartGame() override;
     void MoveCheckers(bool on, float initialDelay);
     void SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos);
     // Timed sequence: shows the back and view buttons (and online the emoji controls).
     engine::Task<void> ShowGameButtons(float delay);
     void ViewButtonPressed();
-    void BackButtonPressed();
+    void BackButtonPressed() override;
     void ShowMenu();
     void ShowCheckers(bool show);
     bool IsPlaying() const { return playing; }
+    bool IsGameFinished() const override { return gameFinished; }
     bool IsMultiplayer() const { return gameOption == GameType::MultiPlayer; }
     // Called by the per-frame step: the menu camera orbit and spinner while no match is on
     // the board, and the emoji bubbles during an online match.
@@ -302,26 +308,29 @@ public:
     void UpdateEmojis(float dt);
 
     // ---- Names, messages, sound, emojis, join code (GameText.cpp)
-    void SetPlayerName(int player, const std::string& n);
+    void SetPlayerName(int player, const std::string& n) override;
     void NameInputChanged(engine::InputField& input);
-    void SetMessage(const std::string& message);
-    void ShowErrorMessage(const std::string& s);
-    void LeaveGame(int p);
+    void SetMessage(const std::string& message) override;
+    void ShowErrorMessage(const std::string& s) override;
+    void LeaveGame(int p) override;
     void AudioButtonPressed(bool toggle);
     void EnableEmojis(bool enable);
     void EmojiButtonPressed(int index);
     void ShowEmojiOptions(bool show);
-    void ShowEmoji(int player, int emojiIndex);
+    void ShowEmoji(int player, int emojiIndex) override;
     // How many emoji pictures there are: emoji numbers run from 0 to EmojiCount() - 1.
     int EmojiCount() const { return static_cast<int>(emojiSprites.size()); }
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
     void SetPlayButtonSprite(bool isPlay);
-    void ShowJoinCode(const std::string& joinCode);
+    void ShowJoinCode(const std::string& joinCode) override;
 
 private:
     engine::Task<void> MoveCheckersSequence(bool on, float initialDelay);
     engine::Task<void> ShowMenuSequence();
+    engine::Task<void> StartAfterInterstitial();
+    // The top menu as it returns after a match (or an ad).
+    void ShowTopMenu();
     void TurnLidTo(float angleX);
     engine::Task<void> TurnLid(float toAngleX, float seconds);
     void ChooseLanguage();

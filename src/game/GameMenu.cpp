@@ -12,9 +12,11 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Wait.h"
+#include "game/AdBreaks.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "online/MyNetworkManager.h"
+#include "game/MatchMessenger.h"
+#include "game/OnlineSession.h"
 
 namespace bg {
 
@@ -191,7 +193,7 @@ void Game::PlayButtonPressed() {
     SetShown(ObjectOf(joinCodeInputText), false);
 
     if (gameOption != GameType::MultiPlayer) {
-        networkManager->ShowInterstitial(false);
+        StartSequence(StartAfterInterstitial());
         return;
     }
     if (isLan &&
@@ -206,7 +208,14 @@ void Game::PlayButtonPressed() {
     loadingTimer = 0.0f;
     const std::string typed = joinCodeInputText != nullptr ? joinCodeInputText->Text() : "";
     const std::string code = isLan && !typed.empty() ? Trimmed(typed) : std::string();
-    networkManager->StartProcess(isLan, code, false);
+    session->StartSession(isLan, code);
+}
+
+engine::Task<void> Game::StartAfterInterstitial() {
+    if (adBreaks != nullptr) {
+        co_await adBreaks->ShowInterstitial(false);
+    }
+    StartGame();
 }
 
 // ---- Match start
@@ -302,9 +311,9 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
     if (gameOption != GameType::MultiPlayer) {
         StartMatchSequence(RollDice());
     } else if (GetIsServer()) {
-        networkManager->SendServerReady();
+        messenger->SendServerReady();
     } else {
-        networkManager->SendClientReady();
+        messenger->SendClientReady();
     }
 }
 
@@ -368,8 +377,7 @@ void Game::ViewButtonPressed() {
 
 void Game::BackButtonPressed() {
     if (gameOption == GameType::MultiPlayer) {
-        networkManager->StopClientReadyCoroutine();
-        networkManager->OnLobbyLeft();
+        session->LeaveSession();
     }
     SetShown(backButton, false);
 
@@ -435,7 +443,19 @@ engine::Task<void> Game::ShowMenuSequence() {
     SwitchCam(kCameraMoveSeconds, menuCamPos, menuCamRot, kPlateYView0);
     co_await engine::Wait(kMenuCameraSettleSeconds);
     playing = false;
-    networkManager->ShowInterstitial(true);
+    if (adBreaks != nullptr) {
+        co_await adBreaks->ShowInterstitial(true);
+    }
+    ShowTopMenu();
+}
+
+void Game::ShowTopMenu() {
+    for (int i = 0; i < 3; ++i) {
+        SetShown(optionButtons[static_cast<size_t>(i)], true);
+    }
+    SetShown(privacyButton, true);
+    SetShown(privacyOptionsButton, adBreaks != nullptr && adBreaks->PrivacyOptionsRequired());
+    SetShown(ObjectOf(audioButton), true);
 }
 
 void Game::ShowCheckers(bool show) {

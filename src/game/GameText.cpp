@@ -12,7 +12,7 @@
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/Localization.h"
-#include "online/MyNetworkManager.h"
+#include "game/MatchMessenger.h"
 
 namespace bg {
 
@@ -162,7 +162,7 @@ void Game::EmojiButtonPressed(int index) {
         ShowEmojiOptions(!choiceShown);
         return;
     }
-    networkManager->SendEmoji(index - 1);
+    messenger->SendEmoji(index - 1);
     ShowEmojiOptions(false);
 }
 

@@ -1,6 +1,6 @@
-// MatchMessenger: the online hooks of a match. The online session component implements it;
-// `Game` calls it only in an online match (sending the throw and the chosen move, asking
-// whether this device hosts). Local matches never touch it.
+// MatchMessenger: what `Game` sends to the other device in an online match (its throw, its
+// chosen move, its emojis, the end of its opening) and whether this device hosts. The online
+// match component implements it; local matches never call it.
 #pragma once
 
 #include <string>
@@ -14,6 +14,11 @@ public:
     virtual void SendDice(const std::string& dice) = 0;
     // Sends a move text ("1"/"2", "---", index in the current move list) to the other device.
     virtual void SendMove(const std::string& move) = 0;
+    // Sends emoji `emojiIndex` and shows it on this device's own bubble.
+    virtual void SendEmoji(int emojiIndex) = 0;
+    // The end of this device's opening: the host notes it, the joining device reports it.
+    virtual void SendServerReady() = 0;
+    virtual void SendClientReady() = 0;
     // True on the device that hosts the online session (it plays player 1).
     virtual bool IsServer() const = 0;
 };

@@ -12,7 +12,7 @@
 #include "game/MenuSceneBuilder.h"
 #include "game/models/BoxModel.h"
 #include "game/models/ScenePoses.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 
 namespace bg {
 
@@ -80,8 +80,9 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     MyNetworkManager& networkManager = online.AddComponent<MyNetworkManager>();
     networkManager.gameScript = &game;
     networkManager.services = services;
-    game.networkManager = &networkManager;
     game.messenger = &networkManager;
+    game.session = &networkManager;
+    game.adBreaks = &networkManager;
     return GameScene{game, networkManager};
 }
 

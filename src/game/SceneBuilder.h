@@ -4,7 +4,7 @@
 // online component `MyNetworkManager`, each pointing at the other.
 //
 // Advertising is not installed here: the program (or a test, with scripted SDKs) calls
-// AdServices::Install afterwards with the returned objects. The same builder serves the
+// AdServices::Install afterwards with the network manager's ad flow. The same builder serves the
 // window and headless tests.
 #pragma once
 

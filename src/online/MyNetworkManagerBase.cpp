@@ -46,7 +46,6 @@ void MyNetworkManagerBase::Setup() {
             network->OnServerStarted.Subscribe([this] { OnServerStarted(); });
         subscribed_ = true;
     }
-    levelLoadedSubscription_ = GetScene().sceneLoaded.Subscribe([this] { OnLevelLoaded(); });
 }
 
 engine::Task<void> MyNetworkManagerBase::Login() {
@@ -276,7 +275,6 @@ void MyNetworkManagerBase::OnDestroy() {
         }
         subscribed_ = false;
     }
-    GetScene().sceneLoaded.Unsubscribe(levelLoadedSubscription_);
 }
 
 }  // namespace bg

@@ -46,7 +46,6 @@ public:
     std::map<std::string, MessageHandler> messageHandlers;
 
     virtual void NetworkEvent(NetworkEvents n) { (void)n; }
-    virtual void OnLevelLoaded() {}
     virtual void OnClientDisconnect(std::uint64_t playerId) { (void)playerId; }
     virtual void ShowJoinCode(const std::string& joinCode) { (void)joinCode; }
 
@@ -98,7 +97,6 @@ private:
     engine::Signal<std::uint64_t>::Id clientConnectedSubscription_ = 0;
     engine::Signal<std::uint64_t>::Id clientDisconnectSubscription_ = 0;
     engine::Signal<>::Id serverStartedSubscription_ = 0;
-    engine::Signal<>::Id levelLoadedSubscription_ = 0;
     bool subscribed_ = false;
 };
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Renderer.h"
+#include "engine/Renderer.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlMeshCache.h"
 #include "platform/desktop/GlMultisampleTarget.h"
@@ -25,7 +25,7 @@
 
 namespace bg::platform::desktop {
 
-class GlRenderer : public Renderer {
+class GlRenderer : public engine::Renderer {
 public:
     // `assetsDir` holds fonts/ and pictures/. Needs a current GL context.
     explicit GlRenderer(const std::filesystem::path& assetsDir);

@@ -4,11 +4,11 @@
 
 #include <cstddef>
 
-#include "platform/Renderer.h"
+#include "engine/Renderer.h"
 
 namespace bg::platform {
 
-class RecordingRenderer : public Renderer {
+class RecordingRenderer : public engine::Renderer {
 public:
     void Render(const engine::DrawList& frame) override {
         ++frames;

@@ -3,18 +3,18 @@
 // of those steps needs drawing.
 #pragma once
 
-#include "platform/Renderer.h"
+#include "engine/Renderer.h"
 
 namespace bg::platform::web {
 
-class GatedRenderer : public Renderer {
+class GatedRenderer : public engine::Renderer {
 public:
-    explicit GatedRenderer(Renderer& renderer) : renderer_(renderer) {}
+    explicit GatedRenderer(engine::Renderer& renderer) : renderer_(renderer) {}
     void Render(const engine::DrawList& frame) override;
     void SetOpen(bool open) { open_ = open; }
 
 private:
-    Renderer& renderer_;
+    engine::Renderer& renderer_;
     bool open_ = true;
 };
 

@@ -53,8 +53,9 @@ std::string MatchSnapshot::Describe() const {
 GameDevice::GameDevice(const std::string& serviceAddress, const std::string& storedName,
                        float frameSeconds, unsigned seed)
     : services(network, serviceAddress),
-      game(Build(storedName, frameSeconds).game),
-      networkManager(*game.networkManager),
+      scene(Build(storedName, frameSeconds)),
+      game(scene.game),
+      networkManager(scene.networkManager),
       choices(seed) {
     app.GetScene().GetRandom().Seed(seed);
     game.onDiceStaged.Subscribe([this] { snapshots.push_back(Snapshot()); });

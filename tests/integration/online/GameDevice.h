@@ -11,7 +11,7 @@
 
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/net/BeastNetwork.h"
@@ -56,6 +56,7 @@ public:
     platform::net::BeastNetwork network;
     OnlineServices services;
     platform::HeadlessApp app;
+    GameScene scene;
     Game& game;
     MyNetworkManager& networkManager;
     std::mt19937 choices;

@@ -17,7 +17,7 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogCapture.h"
 
@@ -45,7 +45,7 @@ protected:
         GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
         game = &built.game;
         manager = &built.networkManager;
-        AdServices::Install(*manager, ads, consent, settings, *game->privacyButton,
+        AdServices::Install(manager->adFlow, ads, consent, settings, *game->privacyButton,
                             *game->privacyOptionsButton);
         app->Step();
     }

@@ -76,7 +76,7 @@ TEST_F(AdFlowTest, ConsentThatForbidsAdsNeverLoadsAndNeverWaits) {
         LeaveMatch();
         EXPECT_FALSE(game->playing);
         EXPECT_TRUE(TopMenuShown()) << "the menu returns at once";
-        EXPECT_FALSE(manager->showingAd);
+        EXPECT_FALSE(manager->adFlow.showingAd);
     }
     EXPECT_TRUE(ads.loadedAdUnits.empty()) << "no interstitial is ever loaded";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -88,7 +88,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     ASSERT_EQ(ads.PendingLoads(), 1);
     PressPlay(GameType::OnePlayer);
     EXPECT_TRUE(game->playing);
-    EXPECT_FALSE(manager->showingAd);
+    EXPECT_FALSE(manager->adFlow.showingAd);
     EXPECT_EQ(ads.PendingLoads(), 2) << "a further load begins";
 
     // Both loads complete: the last one is kept, the earlier one released.
@@ -97,7 +97,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     EXPECT_TRUE(first->destroyed);
     EXPECT_EQ(first->ClosedListenerCount(), 0);
     EXPECT_FALSE(second->destroyed);
-    EXPECT_EQ(manager->interstitial, second);
+    EXPECT_EQ(manager->adFlow.interstitial, second);
     EXPECT_EQ(second->ClosedListenerCount(), 1);
 }
 
@@ -116,14 +116,14 @@ TEST_F(AdFlowTest, AFailedOrUnshowableAdContinuesAtOnceAndStartsANewLoad) {
         const std::size_t linesBefore = log.lines.size();
         if (c.loadFails) {
             ASSERT_TRUE(ads.FailLoad("No fill."));
-            EXPECT_EQ(manager->interstitial, nullptr);
+            EXPECT_EQ(manager->adFlow.interstitial, nullptr);
         } else {
             ad = ads.FinishLoad();
             ad->showable = false;
         }
         PressPlay(GameType::OnePlayer);
         EXPECT_TRUE(game->playing);
-        EXPECT_FALSE(manager->showingAd);
+        EXPECT_FALSE(manager->adFlow.showingAd);
         EXPECT_EQ(ads.PendingLoads(), 1) << "the next load starts";
         if (ad) {
             EXPECT_EQ(ad->showCount, 0);
@@ -138,8 +138,8 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
     for (GameType type : {GameType::OnePlayer, GameType::TwoPlayer}) {
         PressPlay(type);
         ASSERT_EQ(ad->showCount, 1);
-        EXPECT_TRUE(manager->showingAd);
-        EXPECT_FALSE(manager->go2menu);
+        EXPECT_TRUE(manager->adFlow.showingAd);
+        EXPECT_FALSE(manager->adFlow.go2menu);
         app->StepSeconds(10.0f);
         EXPECT_FALSE(game->playing) << "the match waits for the ad";
 
@@ -148,7 +148,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_TRUE(game->playing);
         EXPECT_FALSE(game->back2Menu);
         EXPECT_FALSE(Shown(game->privacyButton));
-        EXPECT_FALSE(manager->showingAd);
+        EXPECT_FALSE(manager->adFlow.showingAd);
         EXPECT_TRUE(ad->destroyed);
         ASSERT_EQ(ads.PendingLoads(), 1);
         ad = ads.FinishLoad();
@@ -160,7 +160,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
 
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
-        EXPECT_TRUE(manager->go2menu);
+        EXPECT_TRUE(manager->adFlow.go2menu);
         EXPECT_FALSE(game->playing);
         EXPECT_FALSE(TopMenuShown()) << "the menu waits for the ad";
         ad->Close();
@@ -176,7 +176,7 @@ TEST_F(AdFlowTest, NoAdBeforeAnOnlineMatchButOneAfterLeavingIt) {
     auto ad = OpenWithAdReady();
     PressPlay(GameType::MultiPlayer);
     EXPECT_EQ(ad->showCount, 0);
-    EXPECT_FALSE(manager->showingAd);
+    EXPECT_FALSE(manager->adFlow.showingAd);
     EXPECT_TRUE(Shown(game->loadingScreen));
 
     // The name exchange starts the online match on this device.
@@ -259,7 +259,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
             ad = OpenWithAdReady();
             PressPlay(GameType::OnePlayer);
         }
-        ASSERT_TRUE(manager->showingAd);
+        ASSERT_TRUE(manager->adFlow.showingAd);
         const std::vector<bool> before = screen();
 
         app->Pause();
@@ -267,7 +267,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
         app->Resume();
         app->Step(30);
         EXPECT_EQ(screen(), before);
-        EXPECT_TRUE(manager->showingAd);
+        EXPECT_TRUE(manager->adFlow.showingAd);
 
         ad->Close();
         EXPECT_EQ(game->playing, !go2menu);
@@ -288,7 +288,7 @@ TEST_F(AdFlowTest, QuitReleasesTheLoadedAd) {
     auto ad = OpenWithAdReady();
     app->RequestQuit();
     EXPECT_TRUE(ad->destroyed);
-    EXPECT_EQ(manager->interstitial, nullptr);
+    EXPECT_EQ(manager->adFlow.interstitial, nullptr);
 }
 
 TEST_F(AdFlowTest, PrivacyButtonOpensThePolicyPage) {
@@ -313,7 +313,7 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         app.System().deviceLanguage = "en_GB";
         GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
         AdServices services(app.GetScene(), settings);
-        services.Install(built.networkManager, *built.game.privacyButton,
+        services.Install(built.networkManager.adFlow, *built.game.privacyButton,
                          *built.game.privacyOptionsButton);
         app.Step(3);
 
@@ -325,8 +325,8 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         } else {
             EXPECT_EQ(form, nullptr) << "the stored choice is used";
         }
-        ASSERT_TRUE(
-            app.StepUntil([&] { return built.networkManager.interstitial != nullptr; }, 2 * 60));
+        ASSERT_TRUE(app.StepUntil(
+            [&] { return built.networkManager.adFlow.interstitial != nullptr; }, 2 * 60));
         EXPECT_TRUE(built.game.privacyOptionsButton->IsShown());
 
         ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/desktop/LineReader.h"
 #include "game/automation/AutomationCommand.h"
-#include "game/automation/LineReader.h"
 
 namespace bg::automation {
 namespace {

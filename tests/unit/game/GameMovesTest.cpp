@@ -9,7 +9,6 @@
 #include "engine/Scene.h"
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
-#include "game/MatchMessenger.h"
 #include "game/PointHighlight.h"
 
 namespace bg::testing {
@@ -348,19 +347,11 @@ TEST_F(MovesTest, MarkersPulse) {
 }
 
 // The online session as seen by Game: records what is sent.
-class RecordingMessenger : public MatchMessenger {
-public:
-    void SendDice(const std::string& dice) override { sent.push_back(dice); }
-    void SendMove(const std::string& move) override { sent.push_back(move); }
-    bool IsServer() const override { return server; }
-    bool server = true;
-    std::vector<std::string> sent;
-};
-
 class OnlineMovesTest : public MovesTest {
 protected:
     void SetUp() override {
         MovesTest::SetUp();
+        messenger.server = true;
         game->messenger = &messenger;
         game->gameOption = Game::GameType::MultiPlayer;
     }
@@ -371,7 +362,7 @@ TEST_F(OnlineMovesTest, OwnMoveIsSentAsItsIndexBeforeItTravels) {
     GiveDice(3, 1);  // the host's turn
     TapNow(MarkerOn(12));
     TapNow(game->pointHighlights[0]->Object());  // 12 -> 9, the third move of the list
-    EXPECT_EQ(messenger.sent, std::vector<std::string>{"1---2"});
+    EXPECT_EQ(messenger.sent, std::vector<std::string>{"move 1---2"});
     EXPECT_TRUE(Travelling());
     game->StopMatchSequences();
 }

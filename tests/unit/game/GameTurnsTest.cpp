@@ -7,7 +7,6 @@
 #include "MatchFixture.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "game/MatchMessenger.h"
 #include "game/MessageText.h"
 
 namespace bg::testing {
@@ -212,20 +211,6 @@ TEST_F(TurnsTest, LeavingStopsTheMatch) {
         EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u);
     }
 }
-
-// The online session as seen by Game: records what is sent.
-class RecordingMessenger : public MatchMessenger {
-public:
-    void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
-    void SendMove(const std::string& move) override { sent.push_back("move " + move); }
-    bool IsServer() const override {
-        ++asked;
-        return server;
-    }
-    bool server = false;
-    std::vector<std::string> sent;
-    mutable int asked = 0;
-};
 
 TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
     RecordingMessenger messenger;

@@ -11,11 +11,31 @@
 
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/MatchMessenger.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogCapture.h"
 #include "rules/Board.h"
 
 namespace bg::testing {
+
+// The other device as seen by Game: records what is sent, each text after its kind.
+class RecordingMessenger : public MatchMessenger {
+public:
+    void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
+    void SendMove(const std::string& move) override { sent.push_back("move " + move); }
+    void SendEmoji(int emojiIndex) override {
+        sent.push_back("emoji " + std::to_string(emojiIndex));
+    }
+    void SendServerReady() override { sent.push_back("server ready"); }
+    void SendClientReady() override { sent.push_back("client ready"); }
+    bool IsServer() const override {
+        ++asked;
+        return server;
+    }
+    bool server = false;
+    std::vector<std::string> sent;
+    mutable int asked = 0;
+};
 
 class MatchFixture : public ::testing::Test {
 protected:

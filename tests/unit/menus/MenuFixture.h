@@ -15,7 +15,7 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/net/BeastNetwork.h"

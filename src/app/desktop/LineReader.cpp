@@ -1,4 +1,4 @@
-#include "game/automation/LineReader.h"
+#include "app/desktop/LineReader.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "ads/AdServices.h"
+#include "app/desktop/HeadlessAutomation.h"
+#include "app/desktop/WindowAutomation.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "game/automation/HeadlessAutomation.h"
-#include "game/automation/WindowAutomation.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
 #include "platform/desktop/DesktopApp.h"
@@ -47,7 +47,8 @@ std::string LanguageFolder(const bg::platform::desktop::DesktopOptions& options)
 }
 
 void InstallAds(bg::AdServices& ads, bg::GameScene& built) {
-    ads.Install(built.networkManager, *built.game.privacyButton, *built.game.privacyOptionsButton);
+    ads.Install(built.networkManager.adFlow, *built.game.privacyButton,
+                *built.game.privacyOptionsButton);
 }
 
 int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {

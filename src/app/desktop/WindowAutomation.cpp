@@ -1,4 +1,4 @@
-#include "game/automation/WindowAutomation.h"
+#include "app/desktop/WindowAutomation.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/desktop/LineReader.h"
 #include "game/automation/Automation.h"
 #include "game/automation/AutomationCommand.h"
-#include "game/automation/LineReader.h"
 #include "platform/desktop/DesktopApp.h"
 
 namespace bg::automation {

@@ -11,17 +11,17 @@ namespace bg {
 class Game;
 }
 
-namespace bg::automation {
-class Automation;
+namespace bg::platform::web {
+class WebApp;
 }
 
-namespace bg::platform::web {
+namespace bg::automation {
 
-class WebApp;
+class Automation;
 
 class WebAutomation {
 public:
-    WebAutomation(WebApp& app, Game& game);
+    WebAutomation(platform::web::WebApp& app, Game& game);
     ~WebAutomation();
     WebAutomation(const WebAutomation&) = delete;
     WebAutomation& operator=(const WebAutomation&) = delete;
@@ -29,7 +29,7 @@ public:
     void Submit(const std::string& line);
 
 private:
-    std::unique_ptr<automation::Automation> automation_;
+    std::unique_ptr<Automation> automation_;
 };
 
-}  // namespace bg::platform::web
+}  // namespace bg::automation

@@ -1,12 +1,11 @@
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Wait.h"
-#include "game/Game.h"
 #include "game/LanguageHelper.h"
+#include "game/MatchController.h"
 #include "game/MessageText.h"
-#include "online/OnlineServices.h"
 
 namespace bg {
 
@@ -16,6 +15,10 @@ constexpr float kReadyRetrySeconds = 0.1f;
 constexpr const char* kStoredNameKey = "PlayerName1";
 
 }  // namespace
+
+std::string MyNetworkManager::WireName(MatchMessage message) {
+    return std::to_string(static_cast<int>(message));
+}
 
 // ---- Start, pause, quit
 
@@ -42,7 +45,7 @@ void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
 }
 
 void MyNetworkManager::OnApplicationPause(bool paused) {
-    if (paused && !showingAd && gameScript != nullptr) {
+    if (paused && !adFlow.showingAd && gameScript != nullptr) {
         gameScript->BackButtonPressed();
     }
 }
@@ -107,7 +110,7 @@ void MyNetworkManager::LeaveGame() {
         StopClientReadyCoroutine();
     }
     // Read after the shutdown request: the networking layer still reports this device's role.
-    if (gameScript != nullptr && !gameScript->gameFinished) {
+    if (gameScript != nullptr && !gameScript->IsGameFinished()) {
         gameScript->LeaveGame(IsServer() ? 2 : 1);
     }
 }
@@ -116,6 +119,15 @@ void MyNetworkManager::ShowJoinCode(const std::string& joinCode) {
     if (gameScript != nullptr) {
         gameScript->ShowJoinCode(joinCode);
     }
+}
+
+void MyNetworkManager::StartSession(bool isLan, const std::string& code) {
+    StartProcess(isLan, code, false);
+}
+
+void MyNetworkManager::LeaveSession() {
+    StopClientReadyCoroutine();
+    OnLobbyLeft();
 }
 
 // ---- Sending

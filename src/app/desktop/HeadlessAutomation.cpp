@@ -1,4 +1,4 @@
-#include "game/automation/HeadlessAutomation.h"
+#include "app/desktop/HeadlessAutomation.h"
 
 #include <chrono>
 #include <string>

@@ -8,14 +8,14 @@
 #include <exception>
 
 #include "ads/AdServices.h"
+#include "app/web/WebAutomation.h"
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "online/MyNetworkManager.h"
+#include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
 #include "platform/web/WebApp.h"
-#include "platform/web/WebAutomation.h"
 #include "platform/web/WebLogSink.h"
 #include "platform/web/WebNetwork.h"
 
@@ -30,7 +30,7 @@ struct WebGame {
     bg::OnlineServices services;
     bg::platform::web::WebApp app;
     std::unique_ptr<bg::AdServices> ads;
-    std::unique_ptr<bg::platform::web::WebAutomation> automation;
+    std::unique_ptr<bg::automation::WebAutomation> automation;
 };
 
 // clang-format off
@@ -70,11 +70,10 @@ int main() {
         bg::GameScene built =
             bg::SceneBuilder::Build(scene, options.assetsDir + "/lang", &game->services);
         game->ads = std::make_unique<bg::AdServices>(scene);
-        game->ads->Install(built.networkManager, *built.game.privacyButton,
+        game->ads->Install(built.networkManager.adFlow, *built.game.privacyButton,
                            *built.game.privacyOptionsButton);
         game->app.SetBackButton(built.game.backButton);
-        game->automation =
-            std::make_unique<bg::platform::web::WebAutomation>(game->app, built.game);
+        game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;
     } catch (const std::exception& error) {

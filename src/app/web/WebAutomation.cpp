@@ -1,11 +1,11 @@
-#include "platform/web/WebAutomation.h"
+#include "app/web/WebAutomation.h"
 
 #include <emscripten.h>
 
 #include "game/automation/Automation.h"
 #include "platform/web/WebApp.h"
 
-namespace bg::platform::web {
+namespace bg::automation {
 
 namespace {
 
@@ -45,9 +45,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void bg_web_automation(const char* line) {
     }
 }
 
-WebAutomation::WebAutomation(WebApp& app, Game& game) {
+WebAutomation::WebAutomation(platform::web::WebApp& app, Game& game) {
     engine::Scene& scene = app.GetScene();
-    automation_ = std::make_unique<automation::Automation>(
+    automation_ = std::make_unique<Automation>(
         scene, game, [](const std::string& line) { DeliverAnswer(line.c_str()); },
         [&scene] { return scene.Time(); },
         [&app](const std::string& path, std::function<void(bool)> done) {
@@ -66,4 +66,4 @@ void WebAutomation::Submit(const std::string& line) {
     automation_->Submit(line);
 }
 
-}  // namespace bg::platform::web
+}  // namespace bg::automation

@@ -1,27 +1,15 @@
-// The advertising members of MyNetworkManager: consent at start-up, loading, showing and
-// releasing interstitials, and what follows an interstitial (the match starts or the top
-// menu returns). A failure of either SDK is logged at most; it never keeps a match from
-// starting or the menu from returning. Every SDK completion arrives on the main thread.
+#include "ads/InterstitialFlow.h"
+
 #include <utility>
 
-#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "game/Game.h"
-#include "online/MyNetworkManager.h"
 
 namespace bg {
-namespace {
 
-void Show(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
+// ---- Consent at start-up
 
-}  // namespace
-
-void MyNetworkManager::RequestAdConsent() {
+void InterstitialFlow::RequestAdConsent() {
     if (consentSdk == nullptr) {
         return;
     }
@@ -29,7 +17,7 @@ void MyNetworkManager::RequestAdConsent() {
         [this](const std::optional<FormError>& error) { OnConsentInfoUpdated(error); });
 }
 
-void MyNetworkManager::OnConsentInfoUpdated(const std::optional<FormError>& error) {
+void InterstitialFlow::OnConsentInfoUpdated(const std::optional<FormError>& error) {
     if (error) {
         engine::Log::Error(error->message);
         return;
@@ -38,7 +26,7 @@ void MyNetworkManager::OnConsentInfoUpdated(const std::optional<FormError>& erro
         [this](const std::optional<FormError>& formError) { OnConsentFormDone(formError); });
 }
 
-void MyNetworkManager::OnConsentFormDone(const std::optional<FormError>& formError) {
+void InterstitialFlow::OnConsentFormDone(const std::optional<FormError>& formError) {
     if (formError) {
         engine::Log::Error(formError->message);
         return;
@@ -49,7 +37,20 @@ void MyNetworkManager::OnConsentFormDone(const std::optional<FormError>& formErr
     ShowPrivacyOptionsButtonIfRequired();
 }
 
-void MyNetworkManager::InitializeAds() {
+bool InterstitialFlow::PrivacyOptionsRequired() const {
+    return consentSdk != nullptr && consentSdk->GetPrivacyOptionsRequirementStatus() ==
+                                        PrivacyOptionsRequirementStatus::Required;
+}
+
+void InterstitialFlow::ShowPrivacyOptionsButtonIfRequired() {
+    if (privacyOptionsButton != nullptr) {
+        privacyOptionsButton->SetActive(PrivacyOptionsRequired());
+    }
+}
+
+// ---- Loading
+
+void InterstitialFlow::InitializeAds() {
     if (adSdk == nullptr) {
         return;
     }
@@ -62,7 +63,7 @@ void MyNetworkManager::InitializeAds() {
     });
 }
 
-void MyNetworkManager::RequestInterstitial() {
+void InterstitialFlow::RequestInterstitial() {
     DestroyInterstitial();
     if (adSdk == nullptr || consentSdk == nullptr || !consentSdk->CanRequestAds()) {
         return;
@@ -75,7 +76,7 @@ void MyNetworkManager::RequestInterstitial() {
         });
 }
 
-void MyNetworkManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
+void InterstitialFlow::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
                                             const std::optional<LoadAdError>& error) {
     if (ad == nullptr || error) {
         return;
@@ -93,7 +94,7 @@ void MyNetworkManager::OnInterstitialLoaded(std::shared_ptr<InterstitialAd> ad,
     adClosedListener_ = interstitial->AddClosedListener([this] { HandleOnAdClosed(); });
 }
 
-void MyNetworkManager::DestroyInterstitial() {
+void InterstitialFlow::DestroyInterstitial() {
     if (interstitial == nullptr) {
         return;
     }
@@ -102,46 +103,33 @@ void MyNetworkManager::DestroyInterstitial() {
     interstitial = nullptr;
 }
 
-void MyNetworkManager::ShowInterstitial(bool go2menu) {
+// ---- Showing
+
+engine::Task<void> InterstitialFlow::ShowInterstitial(bool go2menu) {
     this->go2menu = go2menu;
+    closed_.emplace();
+    auto closed = closed_->Wait();
     if (interstitial == nullptr || !interstitial->CanShowAd()) {
         AdClosed();
-        return;
+    } else {
+        showingAd = true;
+        interstitial->Show();
     }
-    showingAd = true;
-    interstitial->Show();
+    co_await std::move(closed);
 }
 
-void MyNetworkManager::HandleOnAdClosed() {
+void InterstitialFlow::HandleOnAdClosed() {
     AdClosed();
 }
 
-void MyNetworkManager::AdClosed() {
+void InterstitialFlow::AdClosed() {
     showingAd = false;
     RequestInterstitial();
-    if (gameScript == nullptr) {
-        return;
-    }
-    if (!go2menu) {
-        gameScript->StartGame();
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        Show(gameScript->optionButtons[i], true);
-    }
-    Show(gameScript->privacyButton, true);
-    ShowPrivacyOptionsButtonIfRequired();
-    if (gameScript->audioButton != nullptr) {
-        gameScript->audioButton->Object().SetActive(true);
-    }
-}
-
-void MyNetworkManager::ShowPrivacyOptionsButtonIfRequired() {
-    const bool required =
-        consentSdk != nullptr && consentSdk->GetPrivacyOptionsRequirementStatus() ==
-                                     PrivacyOptionsRequirementStatus::Required;
-    if (gameScript != nullptr) {
-        Show(gameScript->privacyOptionsButton, required);
+    // What follows the ad (the match or the top menu) is the waiting game's next step.
+    if (closed_) {
+        engine::Completion<> closed = std::move(*closed_);
+        closed_.reset();
+        closed.Succeed();
     }
 }
 

@@ -1,0 +1,39 @@
+// MatchController: what the online side may ask of `Game`: the texts of the loading and
+// message screens, the names, the join code, the emojis, the start and the end of a match,
+// and the throws and moves received from the other device. `Game` implements it; the online
+// match component calls it (every received text is checked by `Game` before it is used).
+#pragma once
+
+#include <string>
+
+namespace bg {
+
+class MatchController {
+public:
+    virtual ~MatchController() = default;
+
+    // ---- Screens and texts
+    virtual void SetMessage(const std::string& message) = 0;
+    // The message screen with `s`, spinner hidden.
+    virtual void ShowErrorMessage(const std::string& s) = 0;
+    virtual void SetPlayerName(int player, const std::string& n) = 0;
+    virtual void ShowJoinCode(const std::string& joinCode) = 0;
+    // Emoji `emojiIndex` on bubble `player` (0 the opponent's, 1 this device's own).
+    virtual void ShowEmoji(int player, int emojiIndex) = 0;
+
+    // ---- The match
+    virtual void StartGame() = 0;
+    // The host starts the online opening roll.
+    virtual void StartFirstDiceRoll() = 0;
+    // The other device's throw and move texts; malformed ones are logged and ignored.
+    virtual void DoMultiplayerDice(const std::string& m) = 0;
+    virtual void DoMultiplayerMove(const std::string& m) = 0;
+    // The other device has gone: the end screen naming plate `p`.
+    virtual void LeaveGame(int p) = 0;
+    // The match is over (won or left), or none has started (`gameFinished`).
+    virtual bool IsGameFinished() const = 0;
+    // The back button's action (also run when the app is sent to the background).
+    virtual void BackButtonPressed() = 0;
+};
+
+}  // namespace bg

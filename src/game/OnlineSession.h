@@ -1,0 +1,20 @@
+// OnlineSession: the online session as the menus drive it. The play button starts an open
+// search or a private game by join code; the back button leaves it. Implemented by the
+// online match component.
+#pragma once
+
+#include <string>
+
+namespace bg {
+
+class OnlineSession {
+public:
+    virtual ~OnlineSession() = default;
+    // An open search (`isLan` false) or a private game: join `code`, or create a lobby when
+    // it is empty. Progress and failures come back through MatchController.
+    virtual void StartSession(bool isLan, const std::string& code) = 0;
+    // Stops a pending ready retry and leaves the connection and the lobby.
+    virtual void LeaveSession() = 0;
+};
+
+}  // namespace bg

@@ -1,0 +1,107 @@
+#pragma once
+// MyNetworkManager: the online match component of the scene, the game's side of the online
+// session. Turns the session's events into texts on the loading screen and message screens,
+// ends a match whose opponent has gone, and carries the six match messages between the two
+// devices (MatchMessage below). It is how `Game` reaches the other device (MatchMessenger,
+// OnlineSession) and the interstitials (AdBreaks, over the ad flow in `adFlow`); what it
+// tells the game goes through MatchController.
+//
+// Received texts come from another device: a malformed one is ignored, never trusted.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ads/InterstitialFlow.h"
+#include "engine/SequenceHandle.h"
+#include "engine/Task.h"
+#include "game/AdBreaks.h"
+#include "game/MatchMessenger.h"
+#include "game/OnlineSession.h"
+#include "online/MyNetworkManagerBase.h"
+
+namespace bg {
+
+class MatchController;
+
+class MyNetworkManager : public MyNetworkManagerBase,
+                         public MatchMessenger,
+                         public OnlineSession,
+                         public AdBreaks {
+public:
+    // The match messages; each value is the message's name on the wire ("1" to "6").
+    enum class MatchMessage {
+        PlayGame = 1,    // host -> joining device: the host's name; the joining device starts
+        PlayerName = 2,  // joining device -> host: its name; the host starts
+        Ready = 3,       // joining device -> host: its opening has ended ("1", never read)
+        Move = 4,        // the mover's chosen move: sender mark "---" index in the move list
+        Dice = 5,        // the thrower's dice: sender mark "---" die 0 "---" die 1
+        Emoji = 6,       // an emoji number in decimal, either way
+    };
+    static std::string WireName(MatchMessage message);
+
+    MatchController* gameScript = nullptr;
+
+    // ---- Match messages
+    bool serverReady = false;
+    const std::string playGameMsgId = WireName(MatchMessage::PlayGame);
+    const std::string playerNameMsgId = WireName(MatchMessage::PlayerName);
+    const std::string readyMsgId = WireName(MatchMessage::Ready);
+    const std::string moveMsgId = WireName(MatchMessage::Move);
+    const std::string diceMsgId = WireName(MatchMessage::Dice);
+    const std::string emojiMsgId = WireName(MatchMessage::Emoji);
+    std::optional<engine::SequenceHandle> clientReadyCoroutine;
+
+    void SendClientReady() override;
+    void SendServerReady() override;
+    void SendMove(const std::string& move) override;
+    void SendDice(const std::string& dice) override;
+    bool IsServer() const override;
+    void SendEmoji(int emojiIndex) override;
+    void StopClientReadyCoroutine();
+    void SetPlayerNames(std::string player1NameString, std::string player2NameString);
+
+    void OnRecievePlayGame(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveClientName(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveClientReady(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveMove(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveEmoji(std::uint64_t senderId, FastBufferReader& payload);
+    engine::Task<void> RecallClientReady(std::uint64_t senderId, FastBufferReader messagePayload);
+
+    // ---- Session
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void NetworkEvent(NetworkEvents n) override;
+    void OnClientDisconnect(std::uint64_t playerId) override;
+    void ShowJoinCode(const std::string& joinCode) override;
+    void ShowErrorMessage(const std::string& s);
+    void LeaveGame();
+    void StartSession(bool isLan, const std::string& code) override;
+    void LeaveSession() override;
+
+    // ---- Advertising and consent: the ad flow does the work
+    InterstitialFlow adFlow;
+
+    void RequestAdConsent() { adFlow.RequestAdConsent(); }
+    void OnConsentInfoUpdated(const std::optional<FormError>& error) {
+        adFlow.OnConsentInfoUpdated(error);
+    }
+    void InitializeAds() { adFlow.InitializeAds(); }
+    void RequestInterstitial() { adFlow.RequestInterstitial(); }
+    void DestroyInterstitial() { adFlow.DestroyInterstitial(); }
+    engine::Task<void> ShowInterstitial(bool go2menu) override {
+        return adFlow.ShowInterstitial(go2menu);
+    }
+    void HandleOnAdClosed() { adFlow.HandleOnAdClosed(); }
+    void AdClosed() { adFlow.AdClosed(); }
+    bool PrivacyOptionsRequired() const override { return adFlow.PrivacyOptionsRequired(); }
+
+private:
+    using Receiver = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
+    void AddReceiver(const std::string& name, Receiver receiver);
+    std::string StoredName() const;
+};
+
+}  // namespace bg
