@@ -51,6 +51,11 @@ Allocation Allocation::FromJson(const nlohmann::json& json, bool joined) {
     }
     allocation.RelayPort = static_cast<std::uint16_t>(port.get<int>());
     allocation.RelayPath = Text(relay, "path");
+    const auto& secure = Member(relay, "secure");
+    if (!secure.is_boolean()) {
+        throw engine::ServiceError("relay service answered a bad secure flag");
+    }
+    allocation.RelaySecure = secure.get<bool>();
     return allocation;
 }
 

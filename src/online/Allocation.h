@@ -16,6 +16,7 @@ struct Allocation {
     std::string RelayIpv4;
     std::uint16_t RelayPort = 0;
     std::string RelayPath;
+    bool RelaySecure = false;  // the relay speaks wss (TLS)
 
     // Throws engine::ServiceError when a part is missing or not valid base64.
     static Allocation FromJson(const nlohmann::json& json, bool joined);

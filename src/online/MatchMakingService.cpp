@@ -82,7 +82,8 @@ engine::Task<std::string> MatchmakingService::CreateOn(OnlineServices& device, s
     if (RelayTransport* transport = Transport(device)) {
         transport->SetHostRelayData(allocation.RelayIpv4, allocation.RelayPort,
                                     allocation.RelayPath, allocation.AllocationIdBytes,
-                                    allocation.Key, allocation.ConnectionData, false);
+                                    allocation.Key, allocation.ConnectionData,
+                                    allocation.RelaySecure);
     }
     device.StartLoop(Heartbeat(device));
     device.StartLoop(PeriodicallyRefreshLobby(device));
@@ -126,7 +127,7 @@ engine::Task<void> MatchmakingService::JoinOn(OnlineServices& device, bool isLan
         transport->SetClientRelayData(allocation.RelayIpv4, allocation.RelayPort,
                                       allocation.RelayPath, allocation.AllocationIdBytes,
                                       allocation.Key, allocation.ConnectionData,
-                                      allocation.HostConnectionData, false);
+                                      allocation.HostConnectionData, allocation.RelaySecure);
     }
     device.StartLoop(PeriodicallyRefreshLobby(device));
 }

@@ -1,6 +1,10 @@
 #include "platform/net/BeastHttpExchange.h"
 
+#include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <type_traits>
+
+#include "platform/net/TlsClient.h"
 
 namespace bg::platform::net {
 
@@ -11,9 +15,13 @@ namespace {
 constexpr auto kRequestTimeout = std::chrono::seconds(10);
 }
 
-BeastHttpExchange::BeastHttpExchange(boost::asio::io_context& ioContext, Url url,
-                                     HttpRequest request, std::function<void(HttpResponse)> done)
-    : url_(std::move(url)), resolver_(ioContext), stream_(ioContext), done_(std::move(done)) {
+template <class Stream>
+BeastHttpExchange<Stream>::BeastHttpExchange(Stream stream, Url url, HttpRequest request,
+                                             std::function<void(HttpResponse)> done)
+    : url_(std::move(url)),
+      stream_(std::move(stream)),
+      resolver_(stream_.get_executor()),
+      done_(std::move(done)) {
     request_.method_string(request.method);
     request_.target(url_.target);
     request_.version(11);
@@ -31,83 +39,120 @@ BeastHttpExchange::BeastHttpExchange(boost::asio::io_context& ioContext, Url url
     request_.prepare_payload();
 }
 
-void BeastHttpExchange::Start() {
-    resolver_.async_resolve(url_.host, url_.port,
-                            [self = shared_from_this()](beast::error_code ec, const auto& results) {
-                                self->OnResolve(ec, results);
-                            });
+template <class Stream>
+void BeastHttpExchange<Stream>::Start() {
+    resolver_.async_resolve(
+        url_.host, url_.port,
+        [self = this->shared_from_this()](beast::error_code ec, const auto& results) {
+            self->OnResolve(ec, results);
+        });
 }
 
-void BeastHttpExchange::OnResolve(beast::error_code ec,
-                                  const boost::asio::ip::tcp::resolver::results_type& results) {
+template <class Stream>
+void BeastHttpExchange<Stream>::OnResolve(
+    beast::error_code ec, const boost::asio::ip::tcp::resolver::results_type& results) {
     if (ec) {
-        Unreachable(ec);
+        Unreachable(ec.message());
         return;
     }
-    stream_.expires_after(kRequestTimeout);
-    stream_.async_connect(results,
-                          [self = shared_from_this()](beast::error_code error, const auto&) {
-                              self->OnConnect(error);
-                          });
+    beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
+    beast::get_lowest_layer(stream_).async_connect(
+        results, [self = this->shared_from_this()](beast::error_code error, const auto&) {
+            self->OnConnect(error);
+        });
 }
 
-void BeastHttpExchange::OnConnect(beast::error_code ec) {
+template <class Stream>
+void BeastHttpExchange<Stream>::OnConnect(beast::error_code ec) {
     if (ec) {
-        Unreachable(ec);
+        Unreachable(ec.message());
         return;
     }
     beast::error_code ignored;
-    stream_.socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
-    stream_.expires_after(kRequestTimeout);
+    beast::get_lowest_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
+                                                         ignored);
+    beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+        if (!PrepareTlsClient(stream_.native_handle(), url_.host)) {
+            Unreachable("TLS: the host name cannot be checked");
+            return;
+        }
+        stream_.async_handshake(boost::asio::ssl::stream_base::client,
+                                [self = this->shared_from_this()](beast::error_code error) {
+                                    self->OnHandshake(error);
+                                });
+    } else {
+        OnHandshake({});
+    }
+}
+
+template <class Stream>
+void BeastHttpExchange<Stream>::OnHandshake(beast::error_code ec) {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+        if (ec) {
+            // Nothing of the request has been written: the token never leaves unprotected.
+            Finish(HttpResponse{0, "", ReportTlsFailure(url_, stream_.native_handle(), ec)});
+            return;
+        }
+    }
     http::async_write(stream_, request_,
-                      [self = shared_from_this()](beast::error_code error, std::size_t) {
+                      [self = this->shared_from_this()](beast::error_code error, std::size_t) {
                           self->OnWrite(error);
                       });
 }
 
-void BeastHttpExchange::OnWrite(beast::error_code ec) {
+template <class Stream>
+void BeastHttpExchange<Stream>::OnWrite(beast::error_code ec) {
     if (ec) {
         Fail("sending the request failed", ec);
         return;
     }
-    http::async_read(
-        stream_, buffer_, response_,
-        [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+    http::async_read(stream_, buffer_, response_,
+                     [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                         self->OnRead(error);
+                     });
 }
 
-void BeastHttpExchange::OnRead(beast::error_code ec) {
+template <class Stream>
+void BeastHttpExchange<Stream>::OnRead(beast::error_code ec) {
     if (ec) {
         Fail("reading the response failed", ec);
         return;
     }
+    // The whole response has arrived; closing the socket ends the exchange (a TLS close
+    // notification would only cost another round trip).
     beast::error_code ignored;
-    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(stream_).socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both,
+                                                       ignored);
     HttpResponse response;
     response.status = static_cast<int>(response_.result_int());
     response.body = std::move(response_.body());
     Finish(std::move(response));
 }
 
-void BeastHttpExchange::Unreachable(const beast::error_code& ec) {
-    HttpResponse response;
-    response.error =
-        "Cannot reach destination host " + url_.host + ":" + url_.port + " (" + ec.message() + ")";
-    Finish(std::move(response));
+template <class Stream>
+void BeastHttpExchange<Stream>::Unreachable(const std::string& why) {
+    Finish(HttpResponse{0, "", UnreachableText(url_, why)});
 }
 
-void BeastHttpExchange::Fail(const std::string& what, const beast::error_code& ec) {
+template <class Stream>
+void BeastHttpExchange<Stream>::Fail(const std::string& what, const beast::error_code& ec) {
     HttpResponse response;
     response.error =
         "Service " + url_.host + ":" + url_.port + ": " + what + " (" + ec.message() + ")";
     Finish(std::move(response));
 }
 
-void BeastHttpExchange::Finish(HttpResponse response) {
+template <class Stream>
+void BeastHttpExchange<Stream>::Finish(HttpResponse response) {
     auto done = std::move(done_);
     done_ = nullptr;
     if (done) {
         done(std::move(response));
     }
 }
+
+template class BeastHttpExchange<beast::tcp_stream>;
+template class BeastHttpExchange<TlsStream>;
 
 }  // namespace bg::platform::net

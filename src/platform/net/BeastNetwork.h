@@ -1,12 +1,14 @@
 #pragma once
 // Desktop (and headless) network backend: HTTP requests and WebSocket connections over
 // Boost.Beast on one Asio io_context that is only ever run by Poll(), so every completion
-// happens on the thread that polls. Plain http:// and ws:// only (the service runs on
-// loopback or behind a TLS-terminating proxy).
+// happens on the thread that polls. http:// and ws://, and https:// and wss:// over TLS
+// (TlsClient: the system's trusted certificates, the host name checked).
 //
 // WebSocket handles must be destroyed before the BeastNetwork that opened them.
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <optional>
 
 #include "platform/Network.h"
 
@@ -23,6 +25,11 @@ public:
     std::unique_ptr<WebSocket> OpenWebSocket(std::string url, WebSocketHandlers handlers) override;
 
 private:
+    // Made at the first secure connection, so the trusted certificates are read only then.
+    boost::asio::ssl::context& TlsContext();
+
+    // Declared first, so that it outlives every connection the io_context still holds.
+    std::optional<boost::asio::ssl::context> tlsContext_;
     boost::asio::io_context ioContext_;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/net/BeastWebSocket.h"
 
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <iterator>
+#include <type_traits>
 
 namespace bg::platform::net {
 
@@ -14,45 +17,71 @@ constexpr auto kConnectTimeout = std::chrono::seconds(10);
 constexpr auto kIdleTimeout = std::chrono::seconds(20);
 }  // namespace
 
-BeastWebSocketSession::BeastWebSocketSession(boost::asio::io_context& ioContext, Url url,
-                                             WebSocketHandlers handlers)
+template <class NextLayer>
+BeastWebSocketSession<NextLayer>::BeastWebSocketSession(NextLayer stream, Url url,
+                                                        WebSocketHandlers handlers)
     : url_(std::move(url)),
-      resolver_(ioContext),
-      stream_(ioContext),
+      stream_(std::move(stream)),
+      resolver_(stream_.get_executor()),
       handlers_(std::move(handlers)) {}
 
-void BeastWebSocketSession::Start() {
-    resolver_.async_resolve(url_.host, url_.port,
-                            [self = shared_from_this()](beast::error_code ec, const auto& results) {
-                                self->OnResolve(ec, results);
-                            });
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Start() {
+    resolver_.async_resolve(
+        url_.host, url_.port,
+        [self = this->shared_from_this()](beast::error_code ec, const auto& results) {
+            self->OnResolve(ec, results);
+        });
 }
 
-void BeastWebSocketSession::OnResolve(beast::error_code ec,
-                                      const boost::asio::ip::tcp::resolver::results_type& results) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnResolve(
+    beast::error_code ec, const boost::asio::ip::tcp::resolver::results_type& results) {
     if (ec) {
-        Finish("Cannot reach destination host " + url_.host + ":" + url_.port + " (" +
-               ec.message() + ")");
+        Finish(UnreachableText(url_, ec.message()));
         return;
     }
     beast::get_lowest_layer(stream_).expires_after(kConnectTimeout);
     beast::get_lowest_layer(stream_).async_connect(
-        results, [self = shared_from_this()](beast::error_code error, const auto&) {
+        results, [self = this->shared_from_this()](beast::error_code error, const auto&) {
             self->OnConnect(error);
         });
 }
 
-void BeastWebSocketSession::OnConnect(beast::error_code ec) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnConnect(beast::error_code ec) {
     if (ec) {
-        Finish("Cannot reach destination host " + url_.host + ":" + url_.port + " (" +
-               ec.message() + ")");
+        Finish(UnreachableText(url_, ec.message()));
         return;
     }
-    beast::get_lowest_layer(stream_).expires_never();
     // Match messages are tiny and answered at once: do not let them wait for more data.
     beast::error_code ignored;
     beast::get_lowest_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
                                                          ignored);
+    if constexpr (std::is_same_v<NextLayer, TlsStream>) {
+        if (!PrepareTlsClient(stream_.next_layer().native_handle(), url_.host)) {
+            Finish(UnreachableText(url_, "TLS: the host name cannot be checked"));
+            return;
+        }
+        stream_.next_layer().async_handshake(
+            boost::asio::ssl::stream_base::client,
+            [self = this->shared_from_this()](beast::error_code error) {
+                self->OnTlsHandshake(error);
+            });
+    } else {
+        OnTlsHandshake({});
+    }
+}
+
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnTlsHandshake(beast::error_code ec) {
+    if constexpr (std::is_same_v<NextLayer, TlsStream>) {
+        if (ec) {
+            Finish(ReportTlsFailure(url_, stream_.next_layer().native_handle(), ec));
+            return;
+        }
+    }
+    beast::get_lowest_layer(stream_).expires_never();
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = kConnectTimeout;
     timeouts.idle_timeout = kIdleTimeout;
@@ -61,10 +90,11 @@ void BeastWebSocketSession::OnConnect(beast::error_code ec) {
     stream_.binary(true);
     stream_.async_handshake(
         url_.host + ":" + url_.port, url_.target,
-        [self = shared_from_this()](beast::error_code error) { self->OnHandshake(error); });
+        [self = this->shared_from_this()](beast::error_code error) { self->OnHandshake(error); });
 }
 
-void BeastWebSocketSession::OnHandshake(beast::error_code ec) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnHandshake(beast::error_code ec) {
     if (ec) {
         Finish("WebSocket handshake failed (" + ec.message() + ")");
         return;
@@ -84,13 +114,14 @@ void BeastWebSocketSession::OnHandshake(beast::error_code ec) {
     }
 }
 
-void BeastWebSocketSession::Read() {
-    stream_.async_read(readBuffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-        self->OnRead(ec);
-    });
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Read() {
+    stream_.async_read(readBuffer_, [self = this->shared_from_this()](
+                                        beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
 
-void BeastWebSocketSession::OnRead(beast::error_code ec) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnRead(beast::error_code ec) {
     if (ec) {
         Finish(ec == websocket::error::closed ? "" : ec.message());
         return;
@@ -105,7 +136,8 @@ void BeastWebSocketSession::OnRead(beast::error_code ec) {
     }
 }
 
-void BeastWebSocketSession::Send(std::string message) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Send(std::string message) {
     if (finished_ || closeRequested_) {
         return;
     }
@@ -115,14 +147,17 @@ void BeastWebSocketSession::Send(std::string message) {
     }
 }
 
-void BeastWebSocketSession::Write() {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Write() {
     writing_ = true;
-    stream_.async_write(
-        boost::asio::buffer(outbox_.front()),
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    stream_.async_write(boost::asio::buffer(outbox_.front()),
+                        [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->OnWrite(ec);
+                        });
 }
 
-void BeastWebSocketSession::OnWrite(beast::error_code ec) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::OnWrite(beast::error_code ec) {
     writing_ = false;
     if (ec) {
         Finish(ec.message());
@@ -139,23 +174,26 @@ void BeastWebSocketSession::OnWrite(beast::error_code ec) {
     }
 }
 
-void BeastWebSocketSession::Close() {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Close() {
     closeRequested_ = true;
     if (open_ && !writing_ && outbox_.empty()) {
         CloseWhenFlushed();
     }
 }
 
-void BeastWebSocketSession::CloseWhenFlushed() {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::CloseWhenFlushed() {
     if (closing_ || finished_) {
         return;
     }
     closing_ = true;
     stream_.async_close(websocket::close_code::normal,
-                        [self = shared_from_this()](beast::error_code) { self->Finish(""); });
+                        [self = this->shared_from_this()](beast::error_code) { self->Finish(""); });
 }
 
-void BeastWebSocketSession::Abort() {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Abort() {
     // A message being written stays until its write has ended (with an error now).
     outbox_.erase(writing_ ? std::next(outbox_.begin()) : outbox_.begin(), outbox_.end());
     beast::error_code ignored;
@@ -167,11 +205,13 @@ void BeastWebSocketSession::Abort() {
     }
 }
 
-void BeastWebSocketSession::Detach() {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Detach() {
     handlers_ = WebSocketHandlers{};
 }
 
-void BeastWebSocketSession::Finish(std::string reason) {
+template <class NextLayer>
+void BeastWebSocketSession<NextLayer>::Finish(std::string reason) {
     if (finished_) {
         return;
     }
@@ -185,24 +225,34 @@ void BeastWebSocketSession::Finish(std::string reason) {
     }
 }
 
-BeastWebSocket::BeastWebSocket(std::shared_ptr<BeastWebSocketSession> session)
+template <class NextLayer>
+BeastWebSocket<NextLayer>::BeastWebSocket(std::shared_ptr<BeastWebSocketSession<NextLayer>> session)
     : session_(std::move(session)) {}
 
-BeastWebSocket::~BeastWebSocket() {
+template <class NextLayer>
+BeastWebSocket<NextLayer>::~BeastWebSocket() {
     session_->Detach();
     session_->Close();
 }
 
-void BeastWebSocket::Send(std::string message) {
+template <class NextLayer>
+void BeastWebSocket<NextLayer>::Send(std::string message) {
     session_->Send(std::move(message));
 }
 
-void BeastWebSocket::Close() {
+template <class NextLayer>
+void BeastWebSocket<NextLayer>::Close() {
     session_->Close();
 }
 
-void BeastWebSocket::Abort() {
+template <class NextLayer>
+void BeastWebSocket<NextLayer>::Abort() {
     session_->Abort();
 }
+
+template class BeastWebSocketSession<beast::tcp_stream>;
+template class BeastWebSocketSession<TlsStream>;
+template class BeastWebSocket<beast::tcp_stream>;
+template class BeastWebSocket<TlsStream>;
 
 }  // namespace bg::platform::net

@@ -1,8 +1,9 @@
 #pragma once
-// A WebSocket client connection over Boost.Beast. The session object lives as long as an
-// asynchronous step is pending on it; the handle handed to the caller only forwards to it
-// and detaches the caller's handlers when it is destroyed, so no notification reaches an
-// owner that has gone.
+// A WebSocket client connection over Boost.Beast, plain (ws) or over TLS (wss). The session
+// object lives as long as an asynchronous step is pending on it; the handle handed to the
+// caller only forwards to it and detaches the caller's handlers when it is destroyed, so no
+// notification reaches an owner that has gone. `NextLayer` is `beast::tcp_stream` or
+// `TlsStream`.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -12,13 +13,16 @@
 #include <string>
 
 #include "platform/Network.h"
+#include "platform/net/TlsClient.h"
 #include "platform/net/Url.h"
 
 namespace bg::platform::net {
 
-class BeastWebSocketSession : public std::enable_shared_from_this<BeastWebSocketSession> {
+template <class NextLayer>
+class BeastWebSocketSession
+    : public std::enable_shared_from_this<BeastWebSocketSession<NextLayer>> {
 public:
-    BeastWebSocketSession(boost::asio::io_context& ioContext, Url url, WebSocketHandlers handlers);
+    BeastWebSocketSession(NextLayer stream, Url url, WebSocketHandlers handlers);
     void Start();
     void Send(std::string message);
     void Close();
@@ -29,6 +33,7 @@ private:
     void OnResolve(boost::beast::error_code ec,
                    const boost::asio::ip::tcp::resolver::results_type& results);
     void OnConnect(boost::beast::error_code ec);
+    void OnTlsHandshake(boost::beast::error_code ec);
     void OnHandshake(boost::beast::error_code ec);
     void Read();
     void OnRead(boost::beast::error_code ec);
@@ -38,8 +43,8 @@ private:
     void Finish(std::string reason);
 
     Url url_;
+    boost::beast::websocket::stream<NextLayer> stream_;
     boost::asio::ip::tcp::resolver resolver_;
-    boost::beast::websocket::stream<boost::beast::tcp_stream> stream_;
     boost::beast::flat_buffer readBuffer_;
     std::deque<std::string> outbox_;
     WebSocketHandlers handlers_;
@@ -50,9 +55,10 @@ private:
     bool finished_ = false;
 };
 
+template <class NextLayer>
 class BeastWebSocket final : public platform::WebSocket {
 public:
-    explicit BeastWebSocket(std::shared_ptr<BeastWebSocketSession> session);
+    explicit BeastWebSocket(std::shared_ptr<BeastWebSocketSession<NextLayer>> session);
     ~BeastWebSocket() override;
     BeastWebSocket(const BeastWebSocket&) = delete;
     BeastWebSocket& operator=(const BeastWebSocket&) = delete;
@@ -62,7 +68,12 @@ public:
     void Abort() override;
 
 private:
-    std::shared_ptr<BeastWebSocketSession> session_;
+    std::shared_ptr<BeastWebSocketSession<NextLayer>> session_;
 };
+
+extern template class BeastWebSocketSession<boost::beast::tcp_stream>;
+extern template class BeastWebSocketSession<TlsStream>;
+extern template class BeastWebSocket<boost::beast::tcp_stream>;
+extern template class BeastWebSocket<TlsStream>;
 
 }  // namespace bg::platform::net

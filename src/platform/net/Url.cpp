@@ -9,7 +9,8 @@ std::optional<Url> ParseUrl(const std::string& text) {
     }
     Url url;
     url.scheme = text.substr(0, schemeEnd);
-    if (url.scheme != "http" && url.scheme != "ws") {
+    if (url.scheme != "http" && url.scheme != "https" && url.scheme != "ws" &&
+        url.scheme != "wss") {
         return std::nullopt;
     }
     const auto authorityStart = schemeEnd + 3;
@@ -19,7 +20,7 @@ std::optional<Url> ParseUrl(const std::string& text) {
     const auto colon = authority.rfind(':');
     if (colon == std::string::npos) {
         url.host = authority;
-        url.port = "80";
+        url.port = url.IsSecure() ? "443" : "80";
     } else {
         url.host = authority.substr(0, colon);
         url.port = authority.substr(colon + 1);
@@ -28,6 +29,10 @@ std::optional<Url> ParseUrl(const std::string& text) {
         return std::nullopt;
     }
     return url;
+}
+
+std::string UnreachableText(const Url& url, const std::string& why) {
+    return "Cannot reach destination host " + url.host + ":" + url.port + " (" + why + ")";
 }
 
 }  // namespace bg::platform::net

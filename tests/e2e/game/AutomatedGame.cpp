@@ -1,6 +1,7 @@
 #include "AutomatedGame.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -30,13 +31,22 @@ std::string Coordinate(double v) {
 
 }  // namespace
 
+std::string TestWorkDir(const std::string& name) {
+    const std::string dir = std::filesystem::temp_directory_path().string() + "/bg-e2e-" + name +
+                            "-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
     std::filesystem::create_directories(options.workDir + "/config/backgammon");
     if (options.noAds) {
         std::ofstream(options.workDir + "/config/backgammon/preferences")
             << "bg-preferences 1\ni\tAdConsent\t0\nend\n";
     }
-    std::vector<std::string> argv = {BG_GAME_PROGRAM, "--automation", "--assets", BG_ASSETS};
+    std::vector<std::string> argv = options.launcher;
+    argv.insert(argv.end(), {BG_GAME_PROGRAM, "--automation", "--assets", BG_ASSETS});
     std::map<std::string, std::string> environment = {
         {"XDG_CONFIG_HOME", options.workDir + "/config"},
         // A house ad is ready soon after consent and may be closed at once.
@@ -45,8 +55,14 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
         {"BG_HOUSE_AD_FAILURE_RATE", "0"},
         {"BACKGAMMON_SERVER", options.server.empty() ? "http://127.0.0.1:9" : options.server},
     };
+    for (const auto& [name, value] : options.environment) {
+        environment[name] = value;
+    }
     if (options.display.empty()) {
         argv.push_back("--headless");
+        if (options.realtime) {
+            argv.push_back("--realtime");
+        }
     } else {
         environment["DISPLAY"] = options.display;
         // With a fixed step the game's clock moves with the frames drawn, however slow the
@@ -80,7 +96,15 @@ std::string AutomatedGame::StderrTail() const {
 }
 
 nlohmann::json AutomatedGame::Command(const std::string& line) {
+    Send(line);
+    return Receive(line);
+}
+
+void AutomatedGame::Send(const std::string& line) {
     process_->WriteLine(line);
+}
+
+nlohmann::json AutomatedGame::Receive(const std::string& line) {
     const auto answer = process_->ReadLine(kAnswerGuard);
     if (!answer) {
         throw std::runtime_error("no answer to '" + line + "'; stderr:\n" + StderrTail());

@@ -4,6 +4,8 @@
 // person does them (xdotool on the window) and screenshots of the window.
 #pragma once
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +25,11 @@ struct GameOptions {
     // Window: the length of every frame in seconds, the game as on a device drawing 1/step
     // frames a second (the game clock follows the frames); empty: the real clock.
     std::string step = "0.1";
+    // Headless: frames paced to the wall clock, waits counting real time (--realtime).
+    bool realtime = false;
+    // Put before the program, e.g. {"ip", "netns", "exec", ns} to run it in a namespace.
+    std::vector<std::string> launcher;
+    std::map<std::string, std::string> environment;  // more variables, e.g. SSL_CERT_FILE
 };
 
 class AutomatedGame {
@@ -32,6 +39,9 @@ public:
 
     // Sends one command and returns its answer; fails the test when none comes.
     nlohmann::json Command(const std::string& line);
+    // The same in two halves, so that several games can run a command at the same time.
+    void Send(const std::string& line);
+    nlohmann::json Receive(const std::string& line);
     // The same, failing the test when the answer is an error.
     nlohmann::json Ok(const std::string& line);
     nlohmann::json State();
@@ -56,6 +66,9 @@ private:
     std::unique_ptr<testing::ChildProcess> process_;
     std::string windowId_;
 };
+
+// A fresh folder for one test's files: <temp>/bg-e2e-<name>-<pid>.
+std::string TestWorkDir(const std::string& name);
 
 // The screen point of the named button in a state, or nothing.
 std::optional<std::pair<double, double>> ButtonPoint(const nlohmann::json& state,

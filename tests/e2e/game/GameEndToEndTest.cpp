@@ -3,33 +3,22 @@
 // with xdotool) for a newcomer's first match, and two windows with a local server for a
 // private online match by join code.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <regex>
 
 #include "AutomatedGame.h"
+#include "LocalServer.h"
+#include "OnlineMatch.h"
 #include "Picture.h"
 #include "XvfbServer.h"
-#include "support/ChildProcess.h"
 
 namespace bg::e2e {
 namespace {
 
 constexpr int kMaxTurns = 600;
 
-std::string WorkDir(const std::string& name) {
-    const std::string dir = std::filesystem::temp_directory_path().string() + "/bg-e2e-" + name +
-                            "-" + std::to_string(getpid());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // Headless preferences start empty: the newcomer's consent form comes first.
 std::unique_ptr<AutomatedGame> HeadlessGame(const std::string& name) {
     auto game =
-        std::make_unique<AutomatedGame>(GameOptions{.display = "", .workDir = WorkDir(name)});
+        std::make_unique<AutomatedGame>(GameOptions{.display = "", .workDir = TestWorkDir(name)});
     game->Ok("until shown ConsentNoAdsButton 5");
     game->Ok("press ConsentNoAdsButton");
     game->Ok("until menu 5");
@@ -173,7 +162,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     AutomatedGame game({.display = display.Display(),
                         .width = width,
                         .height = height,
-                        .workDir = WorkDir("first-match")});
+                        .workDir = TestWorkDir("first-match")});
 
     // First start: the consent form, then the menu.
     game.Ok("until shown ConsentAllowAdsButton 10");
@@ -248,143 +237,20 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     game.Ok("quit");
 }
 
-// ---- A private online match in two windows ----------------------------------------------
-
-class LocalServer {
-public:
-    // Its log lines (on standard error) are read for the port it listens on.
-    LocalServer()
-        : process_({BG_SERVER_PROGRAM, "--address", "127.0.0.1", "--port", "0", "--threads", "2"}) {
-        const std::regex listening("\"msg\":\"listening\".*\"port\":([0-9]+)");
-        for (;;) {
-            const auto line = process_.ReadLine(std::chrono::seconds(20));
-            if (!line) {
-                throw std::runtime_error("the server did not start");
-            }
-            std::smatch match;
-            if (std::regex_search(*line, match, listening)) {
-                port_ = std::stoi(match[1]);
-                return;
-            }
-        }
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    testing::ChildProcess process_;
-    int port_ = 0;
-};
-
-// Waits for a condition that needs the server's answer. A headless game's clock runs far
-// ahead of the network, so it is asked in short slices of game time, a bounded number of
-// times (a window simply waits).
-void AwaitOnline(AutomatedGame& game, const std::string& condition) {
-    const bool headless = game.Options().display.empty();
-    for (int i = 0; i < (headless ? 20000 : 1); ++i) {
-        if (!game.Command("until " + condition + (headless ? " 0.05" : " 30")).contains("error")) {
-            return;
-        }
-    }
-    throw std::runtime_error("no " + condition + ": " + game.State().dump());
-}
-
-// Host and guest of a private game: menu -> two players -> join code; the host creates
-// the game, the guest types its code on the keypad and joins; both reach the match.
-void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest) {
-    for (AutomatedGame* game : {&host, &guest}) {
-        game->Ok("until menu 10");
-        game->Ok("press OptionButton1");
-        game->Ok("press OptionButton4");
-    }
-    host.Ok("type NameInput1 Hosta");
-    host.Ok("press PlayButton");  // no code: a new private game
-    AwaitOnline(host, "joincode");
-    const std::string code = host.State()["joinCode"];
-    ASSERT_EQ(code.size(), 6u) << code;
-    guest.Ok("type NameInput1 Guido");
-    guest.Ok("press JoinCodeInput");  // opens the keypad
-    for (char c : code) {
-        guest.Ok(std::string("press Key") + c);
-    }
-    guest.Ok("press KeyClose");
-    guest.Ok("press PlayButton");
-    // Headless games only move while a command runs: let them take turns until both play.
-    for (int i = 0; i < 300 && !(host.State()["playing"] && guest.State()["playing"]); ++i) {
-        host.Command("until playing 0.1");
-        guest.Command("until playing 0.1");
-    }
-    ASSERT_TRUE(host.State()["playing"].get<bool>() && guest.State()["playing"].get<bool>());
-    EXPECT_TRUE(host.State()["isServer"].get<bool>());
-    EXPECT_FALSE(guest.State()["isServer"].get<bool>());
-}
-
-nlohmann::json Position(const nlohmann::json& state) {
-    const nlohmann::json& board = state["board"];
-    return nlohmann::json{board["points"], board["bar"], board["off"]};
-}
+// ---- Private online matches with a local server -----------------------------------------
 
 TEST(OnlineHeadless, PrivateGameByJoinCodePlayedToTheEnd) {
     LocalServer server;
-    const std::string dir = WorkDir("online-headless");
+    const std::string dir = TestWorkDir("online-headless");
     AutomatedGame host({.display = "", .server = server.Address(), .workDir = dir + "/host"});
     AutomatedGame guest({.display = "", .server = server.Address(), .workDir = dir + "/guest"});
-    for (AutomatedGame* game : {&host, &guest}) {
-        game->Ok("until shown ConsentNoAdsButton 5");
-        game->Ok("press ConsentNoAdsButton");
-    }
-    StartPrivateGame(host, guest);
-
-    // Both games step only while a command runs, so they take short turns of game time
-    // each; the one whose markers are shown taps. At every change of mover the boards agree.
-    std::vector<std::string> taps;
-    bool ended[2] = {false, false};
-    AutomatedGame* const games[2] = {&host, &guest};
-    int lastMover = -1;
-    for (int slices = 0; !(ended[0] && ended[1]); ++slices) {
-        ASSERT_LT(slices, 40000) << "the match does not end";
-        for (int g = 0; g < 2; ++g) {
-            AutomatedGame& game = *games[g];
-            if (ended[g]) {
-                game.Ok("wait 0.1");
-                continue;
-            }
-            const nlohmann::json waited = game.Command("until myturn,ended 0.1");
-            if (waited.contains("error")) {
-                continue;
-            }
-            if (waited["met"] == "ended") {
-                ended[g] = true;
-                continue;
-            }
-            const nlohmann::json state = game.State();
-            if (g != lastMover) {
-                lastMover = g;
-                const nlohmann::json theirs = games[1 - g]->State();
-                ASSERT_EQ(Position(state), Position(theirs))
-                    << "the devices disagree; the last taps: " << nlohmann::json(taps).dump();
-                taps.clear();
-            }
-            const auto choice = ChooseTap(state);
-            ASSERT_TRUE(choice.has_value()) << state.dump();
-            taps.push_back((g == 0 ? "host " : "guest ") + state["dice"].dump() + " " +
-                           choice->Command());
-            game.Ok(choice->Command());
-        }
-    }
-    const nlohmann::json hostEnd = host.State();
-    const nlohmann::json guestEnd = guest.State();
-    EXPECT_EQ(Position(hostEnd), Position(guestEnd));
-    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
-    const auto off = hostEnd["board"]["off"];
-    ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
-    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta" : "Guido");
-    EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
+    PlayPrivateGameToTheEnd(host, guest);
 }
 
 TEST(OnlineInTwoWindows, EachWindowShowsItsOwnSideOfAPrivateGame) {
     const int width = 320;
     const int height = 180;
-    const std::string dir = WorkDir("online");
+    const std::string dir = TestWorkDir("online");
     LocalServer server;
     XvfbServer hostDisplay(width, height);
     XvfbServer guestDisplay(width, height);

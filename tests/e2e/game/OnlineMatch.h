@@ -1,0 +1,46 @@
+// A private online match between two automated games, set up and played as two people do:
+// the host creates the game, the guest types its code on the keypad, then whoever's markers
+// are shown taps until both see the end. Every step fails by throwing, with what was seen.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AutomatedGame.h"
+
+namespace bg::e2e {
+
+// Waits for a condition that needs the server's answer. A headless game's clock runs far
+// ahead of the network, so it is asked in short slices of game time, a bounded number of
+// times (a window, or a game on the real clock, simply waits).
+void AwaitOnline(AutomatedGame& game, const std::string& condition);
+
+// Host and guest of a private game: menu -> two players -> join code; the host creates
+// the game, the guest types its code on the keypad and joins; both reach the match.
+void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest);
+
+// The points, bar and borne-off checkers of a state's board.
+nlohmann::json Position(const nlohmann::json& state);
+
+using TapChooser = std::function<std::optional<Choice>(const nlohmann::json& state)>;
+
+struct MatchRecord {
+    bool ended = false;  // both games show the end screen
+    int moverChanges = 0;
+    // Changes of mover at which the two boards differed, each with the taps before it.
+    std::vector<std::string> disagreements;
+};
+
+// Plays the started match until both games show its end, or `maxSlices` slices have run.
+// Both games run `sliceSeconds` at a time, side by side; the one whose markers are shown
+// then taps what `choose` picks. At every change of mover the two boards are compared.
+MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapChooser& choose,
+                         double sliceSeconds, int maxSlices);
+
+// The whole of a private game between two fresh headless games: consent, start, every
+// turn by ChooseTap, and the end screen both show (the test fails where they differ).
+void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest);
+
+}  // namespace bg::e2e
