@@ -5,7 +5,8 @@
 // BG_CHROMIUM (default /usr/bin/chromium), BG_WEB_ARTIFACTS (where screenshots go);
 // BG_WEB_URL instead runs the tests against a game already served there.
 'use strict';
-const { spawn } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
@@ -17,13 +18,30 @@ const serverProgram = process.env.BG_SERVER;
 const artifacts = process.env.BG_WEB_ARTIFACTS || fs.mkdtempSync('/tmp/bg-web-');
 fs.mkdirSync(artifacts, { recursive: true });
 
-// Starts backgammon-server on a free loopback port; resolves with its address.
-async function startServer() {
+// A throw-away certificate for 127.0.0.1 made with openssl; `spki` is the base64 SHA-256 of
+// its public key, the one certificate chromium is told to accept.
+function makeCertificate() {
+  const dir = fs.mkdtempSync('/tmp/bg-web-tls-');
+  const cert = path.join(dir, 'cert.pem'), key = path.join(dir, 'key.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1',
+                           '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1',
+                           '-keyout', key, '-out', cert], { stdio: 'ignore' });
+  const publicKey = new crypto.X509Certificate(fs.readFileSync(cert)).publicKey;
+  const spki = crypto.createHash('sha256')
+    .update(publicKey.export({ type: 'spki', format: 'der' })).digest('base64');
+  return { dir, cert, key, spki };
+}
+
+// Starts backgammon-server on a free loopback port, with `tls` over https and wss only;
+// resolves with its address (and the certificate's `spki` for launchBrowser).
+async function startServer({ tls = false } = {}) {
   if (process.env.BG_WEB_URL) return { url: process.env.BG_WEB_URL, log: [], stop: async () => {} };
   if (!site || !serverProgram) throw new Error('set BG_WEB_SITE and BG_SERVER');
-  const child = spawn(serverProgram, ['--address', '127.0.0.1', '--port', '0', '--threads', '1',
-                                      '--store', 'memory', '--web-root', site],
-                      { stdio: ['ignore', 'pipe', 'pipe'] });
+  const certificate = tls ? makeCertificate() : null;
+  const args = ['--address', '127.0.0.1', '--port', '0', '--threads', '1', '--store', 'memory',
+                '--web-root', site];
+  if (certificate) args.push('--tls-cert', certificate.cert, '--tls-key', certificate.key);
+  const child = spawn(serverProgram, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   const log = [];
   const port = await new Promise((resolve, reject) => {
     const lines = readline.createInterface({ input: child.stdout });
@@ -38,9 +56,11 @@ async function startServer() {
     child.on('exit', code => reject(new Error(`the server ended (${code}): ${log.join('\n')}`)));
   });
   return {
-    url: `http://127.0.0.1:${port}/`,
+    url: `${certificate ? 'https' : 'http'}://127.0.0.1:${port}/`,
+    spki: certificate ? certificate.spki : null,
     log,
     stop: () => new Promise(resolve => {
+      if (certificate) fs.rmSync(certificate.dir, { recursive: true, force: true });
       if (child.exitCode !== null) return resolve();
       child.on('exit', () => resolve());
       child.kill('SIGTERM');
@@ -48,12 +68,13 @@ async function startServer() {
   };
 }
 
-async function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
-  });
+// `trustSpki`: the one server certificate (by its public key's hash) to accept besides the
+// system's trusted ones; every other certificate error still stops the page.
+async function launchBrowser({ trustSpki = null } = {}) {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                '--autoplay-policy=no-user-gesture-required', '--no-sandbox'];
+  if (trustSpki) args.push(`--ignore-certificate-errors-spki-list=${trustSpki}`);
+  return chromium.launch({ executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium', args });
 }
 
 // A phone held sideways: 844 x 390 CSS pixels at device scale factor 3, touch input.

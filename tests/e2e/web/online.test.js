@@ -1,5 +1,6 @@
-// Two browser pages and the real server: a private online game by join code, played to the
-// end through the pages' automation hooks (taps on the markers), each page stepping its own
+// Two browser pages and the real server over https and wss (a throw-away certificate that
+// the browser accepts by its key): a private online game by join code, played to the end
+// through the pages' automation hooks (taps on the markers), each page stepping its own
 // manual clock.
 'use strict';
 const test = require('node:test');
@@ -8,8 +9,8 @@ const h = require('./harness');
 
 let server, browser;
 test.before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
+  server = await h.startServer({ tls: true });
+  browser = await h.launchBrowser({ trustSpki: server.spki });
 });
 test.after(async () => {
   if (browser) await browser.close();
@@ -31,7 +32,8 @@ async function player() {
   return page;
 }
 
-test('a private game by join code played to the end in two pages', async () => {
+test('a private game by join code over https and wss played to the end in two pages', async () => {
+  assert.ok(server.url.startsWith('https://') || process.env.BG_WEB_URL, server.url);
   const host = await player();
   const guest = await player();
   await h.ok(host, 'type NameInput1 Hosta');
