@@ -129,11 +129,11 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     endScreen.SetActive(false);
     game.endScreen = &endScreen;
 
+    // Game takes its four sources in this order when it starts.
     SceneObject& gameObject = game.Object();
-    game.finishSound = &gameObject.AddComponent<engine::AudioSource>(kFinishClip);
-    game.cupSound = &gameObject.AddComponent<engine::AudioSource>(kCupClip);
-    game.bounceSound = &gameObject.AddComponent<engine::AudioSource>(kBounceClip);
-    gameObject.AddComponent<engine::AudioSource>(kEmojiClip);
+    for (const char* clip : {kFinishClip, kCupClip, kBounceClip, kEmojiClip}) {
+        gameObject.AddComponent<engine::AudioSource>(clip);
+    }
 }
 
 }  // namespace bg

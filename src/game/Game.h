@@ -1,18 +1,26 @@
 // Game: the single controller of the whole game, one component on the board's scene object.
 //
 // Its implementation is split by concern over several sources that share this header:
-//   GameTurns.cpp  the turn sequence: opening roll, throws, change of turn, the computer's
-//                  turn, received throws
-//   GameMoves.cpp  the markers, choosing and executing moves, the end of a match, received
-//                  moves
-//   GameBoard.cpp  where checkers, cup and dice stand, the creation of the 30 checkers, the
-//                  per-frame step and the easing curves
-//   GameMenu.cpp, GameText.cpp  menus, match start and return, names, messages, sound,
-//                  emojis (their members are in the second section below)
+//   GameTurns.cpp    the turn sequence: opening roll, throws, change of turn, the computer's
+//                    turn, received throws
+//   GameMoves.cpp    the markers, choosing and executing moves, the end of a match, received
+//                    moves
+//   GameBoard.cpp    where checkers, cup and dice stand, the creation of the 30 checkers and
+//                    the per-frame step
+//   GameMenu.cpp     start-up, the menu, match start and return, the camera views
+//   GameText.cpp     language, names, messages, sound, emojis, the join-code keypad
+//   GameScreens.cpp  the screen table: what each screen shows
+//
+// Its state is kept in parts, one per concern (the match and the other device's actions it
+// holds back, the checker in flight, the cup and dice staging, the checkers' places and the
+// registry, the markers, the screens). Outside Game the parts are read only, through the
+// accessors below. The scene references are public fields: the scene builders set them.
 //
 // Everything runs on the main thread: taps, the per-frame step, the timed sequences and the
 // handlers of received messages take turns, so nothing is locked. `Board` is the rules model
-// and knows nothing of the scene; `Game` owns one per match.
+// and knows nothing of the scene; `Game` owns one per match. The other device, the online
+// session and the interstitials are reached only through MatchMessenger, OnlineSession and
+// AdBreaks; the online side calls Game through MatchController.
 #pragma once
 
 #include <array>
@@ -45,6 +53,7 @@ namespace bg {
 class AdBreaks;
 class BearArrow;
 class CheckerHighlight;
+class GameTestAccess;
 class Localization;
 class MatchMessenger;
 class OnlineSession;
@@ -52,196 +61,171 @@ class PointHighlight;
 
 class Game : public engine::Component, public MatchController {
 public:
-    // =======================================================================================
-    // Match: turns, moves, board (GameTurns.cpp, GameMoves.cpp, GameBoard.cpp)
-    // =======================================================================================
-
     enum class GameType : std::int32_t { OnePlayer = 0, TwoPlayer = 1, MultiPlayer = 2 };
+
+    // The screens. Each is one row of the screen table (GameScreens.cpp): which menu, match
+    // and message objects it shows, hides or leaves as they were.
+    enum class Screen {
+        Menu,                // the top menu, reached back from another menu screen
+        MenuAfterMatch,      // the top menu at the end of a return, after its interstitial
+        TwoPlayerChoice,     // options 3 and 4
+        SetupComputer,       // the setup screen of option 0: name field 1, play
+        SetupOnline,         // option 2: name field 1, play
+        SetupTwoHere,        // option 3: both name fields, play
+        SetupJoinCode,       // option 4: name field 1, the join-code field, play
+        Starting,            // a local match waits for its interstitial
+        Connecting,          // the loading screen with the spinner
+        ConnectingWithCode,  // the same with the join-code panel of a private game's host
+        Message,             // the loading screen with a message, spinner hidden
+        Opening,             // a match starts: the lid opens, the checkers fly in
+        MatchMoving,         // back and view hidden: a checker travels or the view turns
+        MatchChoosing,       // back and view shown (and the emoji controls online)
+        MatchWon,            // the winner's end screen and the trophy
+        OpponentLeft,        // the end screen naming the player who left
+        Returning,           // the checkers fly off, the camera goes back to the menu
+    };
 
     static constexpr int kPoints = Board::kPointCount;
     static constexpr int kCheckers = Board::kCheckersPerSide;
 
-    // ---- Match state
-    GameType gameOption = GameType::OnePlayer;
-    bool isLan = false;                   // online: a private match arranged by join code
-    bool playing = false;                 // a match is on the board (until the return has finished)
-    bool gameFinished = true;             // the match is over (won or left), or none has started
-    Board boardRep;                       // the rules model; a new one at every match start
-    std::array<int, 2> diceValues{0, 0};  // die 0 and die 1; online -1 marks a die not thrown
-    bool firstRoll = false;               // the opening roll is still being decided
-    std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
-    float firstRollOffset = -0.05f;           // z of cup and dice during the opening roll
-    std::vector<Move> validMoves;             // the legal moves of the current step
-    Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
-    bool cupOn = false;  // the cup is coming onto the board (true) or leaving it
+    // ---- The match, and what the other device sent before this board was ready for it
+    struct HeldRemoteActions {
+        // The other device's move may be played now: its list is shown here.
+        bool remoteMoveExpected = false;
+        // Moves that arrived while the sender's throw or previous move was still being shown.
+        std::vector<std::string> pendingMoveMessages;
+        // From this device's own throw until its change of turn has run; the other device's
+        // throw arriving meanwhile waits in pendingDiceMessage (empty: none).
+        bool ownTurnRunning = false;
+        std::string pendingDiceMessage;
+    };
+    struct MatchState {
+        GameType gameOption = GameType::OnePlayer;
+        bool isLan = false;        // online: a private match arranged by join code
+        bool playing = false;      // a match is on the board (until the return has finished)
+        bool gameFinished = true;  // the match is over (won or left), or none has started
+        Board boardRep;            // the rules model; a new one at every match start
+        std::array<int, 2> diceValues{0, 0};  // die 0 and die 1; online -1 marks a die not thrown
+        bool firstRoll = false;               // the opening roll is still being decided
+        std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
+        std::vector<Move> validMoves;             // the legal moves of the current step
+        Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
+        HeldRemoteActions held;
+    };
 
-    // The other device; only consulted in an online match.
-    MatchMessenger* messenger = nullptr;
-    // Raised when a throw has been staged (its moves listed, or its opening die recorded)
-    // and when a move has been applied to the board; observers compare devices here.
-    engine::Signal<> onDiceStaged;
-    engine::Signal<> onMoveFinished;
+    // ---- The checker in flight and a hit checker flying to the bar with it
+    struct CheckerFlight {
+        engine::SceneObject* checker2Move = nullptr;
+        int currentCheckerIndex = 0;  // the point the current hop starts from
+        engine::Vec3 checkerMoveFrom{0.0f};
+        engine::Vec3 checkerMoveTo{0.0f};
+        engine::Progress checkerMoveValue;
+        bool moveChecker = false;     // a point-by-point move is under way
+        bool offBar = false;          // a single direct flight (entering or bearing off)
+        bool crossBar = false;        // the current flight is lifted
+        bool checkerInFront = false;  // the current hop ends on points 0-11
+        bool moveBarChecker = false;  // a hit checker flies to the bar with the current flight
+        engine::SceneObject* barChecker2Move = nullptr;
+        engine::Vec3 barCheckerMoveFrom{0.0f};
+        engine::Vec3 barCheckerMoveTo{0.0f};
 
-    // ---- Cup and dice staging (places set by the throw, motion by the per-frame step)
+        bool Travelling() const { return moveChecker || offBar; }
+        // No flight: the per-frame step moves nothing and nothing lands.
+        void End();
+    };
+
+    // ---- Cup and dice staging: places set by the throw, motion by the per-frame step
+    struct DiceStaging {
+        engine::Vec3 cupPosWhite{0.0f};  // player 1's cup place, recorded before the first frame
+        engine::Vec3 cupPos{0.0f};
+        engine::Vec3 cupOffPos{0.0f};
+        engine::Quat cupRot{1.0f, 0.0f, 0.0f, 0.0f};
+        engine::Progress cupPosValue;
+        bool cupOn = false;  // the cup is coming onto the board (true) or leaving it
+        std::array<engine::Vec3, 2> dicePos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+        std::array<engine::Vec3, 2> diceFromPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+        std::array<engine::Vec3, 2> diceOffPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+        engine::Progress dicePosValue;
+        // Per side: (body, pips) of that side's dice; side 0 white on black, side 1 the reverse.
+        std::array<std::array<engine::Material, 2>, 2> diceMats;
+        float firstRollOffset = -0.05f;  // z of cup and dice during the opening roll
+    };
+
+    // ---- Where the checkers stand: the layout, the 30 objects and the registry
+    struct CheckerLayout {
+        engine::Vec3 startPos{0.2f, -0.0306f, -0.207f};  // x of point 0, lowest layer, slot 0 z
+        float startPosX2 = -0.0384f;                     // x of point 6
+        float checkerSizeX = 0.0f;  // checker diameter, measured from the template
+        float checkerSizeY = 0.0f;  // checker thickness
+        engine::Vec3 offPos{0.0f, -0.0306f,
+                            -0.4f};  // player 1's off-board place (z mirrored for 2)
+        std::array<engine::SceneObject*, kCheckers> checkersWhite{};
+        std::array<engine::SceneObject*, kCheckers> checkersBlack{};
+        std::array<std::array<int, 2>, kCheckers> checkersWhiteDefaultIndex{};  // (point, slot)
+        std::array<std::array<int, 2>, kCheckers> checkersBlackDefaultIndex{};
+        std::array<engine::Vec3, kCheckers> defaultPosWhite{};
+        std::array<engine::Vec3, kCheckers> defaultPosBlack{};
+        std::array<engine::Vec3, kCheckers> currentPosWhite{};  // where each stood when left
+        std::array<engine::Vec3, kCheckers> currentPosBlack{};
+        std::array<engine::Progress, kCheckers> initialPosValue{};  // entry/exit of pair i
+        bool back2Menu = false;  // the pairs leave the board (true) or enter it
+        // Checker registry: which object lies in slot k of point p and in bar place k of a
+        // side. Counts always come from boardRep; slots at or above the count are stale.
+        std::array<std::array<engine::SceneObject*, kCheckers>, kPoints> allCheckers{};
+        std::array<std::array<engine::SceneObject*, kCheckers>, 2> barCheckers{};
+    };
+
+    // ---- The markers of the current step
+    struct MarkerState {
+        int selectedCheckerIndex = -1;
+        std::vector<CheckerHighlight*> checkerHighlights;
+        std::vector<PointHighlight*> pointHighlights;
+        engine::Vec3 bearArrowPos{0.0f};  // player 1's arrow place; player 2's has z negated
+    };
+
+    // ---- The screen shown and the animations of the menu
+    struct ScreenState {
+        Screen screen = Screen::Menu;
+        int viewOption = 0;
+        engine::Vec3 menuCamPos{0.0f};
+        engine::Vec3 menuCamRot{0.0f};
+        bool loading = false;  // the spinner turns
+        int loadingCounter = 0;
+        float loadingTimer = 0.0f;
+        std::array<int, 2> emojiState{2, 2};  // 0 growing, 1 holding, 2 shrinking or hidden
+        std::array<float, 2> emojiTimer{1.0f, 1.0f};
+        engine::Vec3 lidAngles{0.0f};  // the lid's local Euler angles; only x changes
+    };
+
+    // =======================================================================================
+    // Scene references (set by the scene builders before the scene loads)
+    // =======================================================================================
+
+    // ---- The board side
     engine::SceneObject* cup = nullptr;
-    engine::Vec3 cupPosWhite{0.0f};  // player 1's cup place, recorded before the first frame
-    engine::Vec3 cupPos{0.0f};
-    engine::Vec3 cupOffPos{0.0f};
-    engine::Quat cupRot{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::Progress cupPosValue;
     std::array<engine::SceneObject*, 2> dice{nullptr, nullptr};
-    std::array<engine::Vec3, 2> dicePos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
-    std::array<engine::Vec3, 2> diceFromPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
-    std::array<engine::Vec3, 2> diceOffPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
-    engine::Progress dicePosValue;
     engine::Material diceMatWhite;
     engine::Material diceMatBlack;
-    // Per side: (body, pips) of that side's dice; side 0 white on black, side 1 the reverse.
-    std::array<std::array<engine::Material, 2>, 2> diceMats;
-
-    // ---- Scene objects of the match
     engine::SceneObject* nameBack1 = nullptr;  // name plates; child 0 holds the name label
     engine::SceneObject* nameBack2 = nullptr;
-    engine::SceneObject* backButton = nullptr;
-    engine::SceneObject* viewButton = nullptr;
     engine::SceneObject* endScreen = nullptr;  // child 0 holds the message label
     engine::SceneObject* trophy = nullptr;
-    engine::AudioSource* finishSound = nullptr;
-    engine::AudioSource* cupSound = nullptr;
-    engine::AudioSource* bounceSound = nullptr;
-
-    // ---- Selection
-    int selectedCheckerIndex = -1;
-    std::vector<CheckerHighlight*> checkerHighlights;
-    std::vector<PointHighlight*> pointHighlights;
     BearArrow* bearArrow = nullptr;
-    engine::Vec3 bearArrowPos{0.0f};  // player 1's arrow place; player 2's has z negated
+    const engine::SceneObject* checkerPrefab = nullptr;
     const engine::SceneObject* highlightCheckerPrefab = nullptr;
     const engine::SceneObject* highlightPointPrefab = nullptr;
+    engine::SceneObject* mainCam = nullptr;
+    std::array<engine::Vec3, 2> playCamPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+    std::array<engine::Vec3, 2> playCamRot{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+    engine::SceneObject* boxLid = nullptr;
 
-    // ---- Travel of the moving checker and of a hit checker
-    engine::SceneObject* checker2Move = nullptr;
-    int currentCheckerIndex = 0;
-    engine::Vec3 checkerMoveFrom{0.0f};
-    engine::Vec3 checkerMoveTo{0.0f};
-    engine::Progress checkerMoveValue;
-    bool moveChecker = false;     // a point-by-point move is under way
-    bool offBar = false;          // a single direct flight (entering or bearing off)
-    bool crossBar = false;        // the current flight is lifted
-    bool checkerInFront = false;  // the current hop ends on points 0-11
-    bool moveBarChecker = false;  // a hit checker flies to the bar with the current flight
-    engine::SceneObject* barChecker2Move = nullptr;
-    engine::Vec3 barCheckerMoveFrom{0.0f};
-    engine::Vec3 barCheckerMoveTo{0.0f};
-
-    // ---- Board layout
-    engine::Vec3 startPos{0.2f, -0.0306f, -0.207f};  // x of point 0, lowest layer, first slot z
-    float startPosX2 = -0.0384f;                     // x of point 6
-    float checkerSizeX = 0.0f;                       // checker diameter, measured from the template
-    float checkerSizeY = 0.0f;                       // checker thickness
-    engine::Vec3 offPos{0.0f, -0.0306f, -0.4f};  // player 1's off-board place (z mirrored for 2)
-    const engine::SceneObject* checkerPrefab = nullptr;
-    std::array<engine::SceneObject*, kCheckers> checkersWhite{};
-    std::array<engine::SceneObject*, kCheckers> checkersBlack{};
-    std::array<std::array<int, 2>, kCheckers> checkersWhiteDefaultIndex{};  // (point, slot)
-    std::array<std::array<int, 2>, kCheckers> checkersBlackDefaultIndex{};
-    std::array<engine::Vec3, kCheckers> defaultPosWhite{};
-    std::array<engine::Vec3, kCheckers> defaultPosBlack{};
-    std::array<engine::Vec3, kCheckers> currentPosWhite{};  // where each stood when left
-    std::array<engine::Vec3, kCheckers> currentPosBlack{};
-    std::array<engine::Progress, kCheckers> initialPosValue{};  // entry/exit of pair i
-    bool back2Menu = false;  // the pairs leave the board (true) or enter it
-
-    // Checker registry: which object lies in slot k of point p and in bar place k of a
-    // side. Counts always come from boardRep; slots at or above the count are stale.
-    std::array<std::array<engine::SceneObject*, kCheckers>, kPoints> allCheckers{};
-    std::array<std::array<engine::SceneObject*, kCheckers>, 2> barCheckers{};
-
-    // ---- Turn sequence and dice (GameTurns.cpp)
-    // Timed sequences; start them with StartMatchSequence so that leaving can stop them.
-    engine::Task<void> RollDice();
-    engine::Task<void> SwitchPlayer();
-    engine::Task<void> DoComputerMove();
-    void StartMatchSequence(engine::Task<void> sequence);
-    // Stops the running throw, change of turn and computer move, and any checker flight,
-    // so that nothing of a left match carries on.
-    void StopMatchSequences();
-    bool MatchSequencesRunning() const;
-    // The host starts the online opening roll.
-    void StartFirstDiceRoll() override;
-    void RotateDice(int i);
-    // The other device's throw; malformed texts are logged and ignored.
-    void DoMultiplayerDice(const std::string& m) override;
-    bool GetIsServer() const;
-
-    // ---- Move selection and execution (GameMoves.cpp)
-    void HighlightValidMoves();
-    CheckerHighlight* CreateCheckerHighlight(int checkerIndex);
-    void CreatePointHighlights(int forIndex);
-    void CheckerSelected(CheckerHighlight& checkerH);
-    void DestroyHighlights(bool checker, bool point);
-    // Position of `move` in validMoves by identity, -1 when it is not one of them.
-    int GetValidMoveIndex(const Move& move) const;
-    void MoveSelected(const Move& move);
-    void StartMovingChecker();
-    void AssignMoveBarChecker(int index);
-    void FinishedMove();
-    void ShowEndScreen(const std::string& message, int fontSize);
-    // The other device's move; malformed texts are logged and ignored.
-    void DoMultiplayerMove(const std::string& m) override;
-
-    // ---- Layout, checkers, per-frame step (GameBoard.cpp)
-    engine::Vec3 GetPosition(int pointNo, int index) const;
-    engine::Vec3 GetBarPos(bool player1, int index) const;
-    engine::Vec3 GetBearPos(bool player1, int index) const;
-    // Before the first frame: the arrow, cup and dice places and the dice materials.
-    void RecordBoardPlaces();
-    // Before the first frame: measures the checker, creates the 30 checkers and their
-    // starting arrangement.
-    void CreateCheckers();
-    // At a match start: every checker off the board, the registry at the default slots.
-    void PlaceCheckersForMatch();
-    void MovePiece(engine::SceneObject& piece, engine::Vec3 pos, engine::Vec3 initialPos,
-                   float value, bool easeIn);
-    void MoveChecker(float height, bool doBounce);
-    void MoveBarChecker();
-    static float easeInSine(float start, float end, float value);
-    static float easeOutSine(float start, float end, float value);
-    static float easeInOutSine(float start, float end, float value);
-    static float easeInBack(float start, float end, float value);
-    static float easeOutBack(float start, float end, float value);
-    void Update(float dt) override;
-
-private:
-    int MoverSide() const { return boardRep.player1Turn ? 0 : 1; }
-    bool IsMyTurnOnline() const;
-    void UpdateCheckerPairs(float dt);
-    void UpdateCup(float dt);
-    void UpdateDice(float dt);
-    void UpdateHop(float dt);
-    void UpdateDirectFlight(float dt);
-    void PlayLandingSound();
-    void DropPendingMoveMessages();
-
-    std::vector<engine::SequenceHandle> matchSequences_;
-    // Online: the other device's move may be played now (its list is shown here).
-    bool remoteMoveExpected_ = false;
-    std::vector<std::string> pendingMoveMessages_;
-    // Online: from this device's own throw until its change of turn has run; the other
-    // device's throw arriving meanwhile waits in pendingDiceMessage_ (empty: none).
-    bool ownTurnRunning_ = false;
-    std::string pendingDiceMessage_;
-
-public:
-    // =======================================================================================
-    // Menus, names, text (GameMenu.cpp, GameText.cpp)
-    // =======================================================================================
-
-    // ---- Scene references (set by the scene builder)
+    // ---- Menus and screens
     std::array<engine::SceneObject*, 5> optionButtons{};  // 0 computer, 1 two-player choice,
                                                           // 2 online, 3 two here, 4 join code
-    engine::SceneObject* playButton = nullptr;            // carries an Image
-    std::array<std::string, 2> playButtonSprites;         // 0 play, 1 join with a full code
+    engine::SceneObject* backButton = nullptr;
+    engine::SceneObject* viewButton = nullptr;
+    engine::SceneObject* playButton = nullptr;     // carries an Image
+    std::array<std::string, 2> playButtonSprites;  // 0 play, 1 join with a full code
     engine::SceneObject* joinCodePanel = nullptr;
     engine::Label* showJoinCodeLabel = nullptr;            // the panel's heading
     engine::Label* showJoinCode = nullptr;                 // the code itself
@@ -257,93 +241,182 @@ public:
     engine::InputField* nameInput1 = nullptr;
     engine::InputField* nameInput2 = nullptr;
     engine::InputField* joinCodeInputText = nullptr;
-    engine::SceneObject* mainCam = nullptr;
-    std::array<engine::Vec3, 2> playCamPos{engine::Vec3(0.0f), engine::Vec3(0.0f)};
-    std::array<engine::Vec3, 2> playCamRot{engine::Vec3(0.0f), engine::Vec3(0.0f)};
-    engine::SceneObject* boxLid = nullptr;
     std::vector<engine::SceneObject*> emojiButtons;  // 0 opens the choice, k sends emoji k-1
     std::array<engine::SceneObject*, 2> emoji{};     // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
-    engine::AudioSource* emojiSound = nullptr;
-    // The online session the play and back buttons drive, and the interstitials before a
-    // local match and on the way back to the menu (set by the scene builder).
-    OnlineSession* session = nullptr;
-    AdBreaks* adBreaks = nullptr;
     // Where the language files are (<code>.json); set before the scene is loaded.
     std::string languageFolder;
 
-    // ---- Menu state
-    int viewOption = 0;
-    engine::Vec3 menuCamPos{0.0f};
-    engine::Vec3 menuCamRot{0.0f};
-    bool loading = false;
-    int loadingCounter = 0;
-    float loadingTimer = 0.0f;
-    std::array<int, 2> emojiState{2, 2};  // 0 growing, 1 holding, 2 shrinking or hidden
-    std::array<float, 2> emojiTimer{1.0f, 1.0f};
+    // ---- Seams: the other device (only consulted in an online match), the online session
+    // the play and back buttons drive, and the interstitials before a local match and on the
+    // way back to the menu.
+    MatchMessenger* messenger = nullptr;
+    OnlineSession* session = nullptr;
+    AdBreaks* adBreaks = nullptr;
+
+    // Raised when a throw has been staged (its moves listed, or its opening die recorded)
+    // and when a move has been applied to the board; observers compare devices here.
+    engine::Signal<> onDiceStaged;
+    engine::Signal<> onMoveFinished;
 
     Game();
     ~Game() override;
 
-    // ---- Start-up, menu, match start and return (GameMenu.cpp)
+    // =======================================================================================
+    // The read-only view of the state (tests, the automation interface)
+    // =======================================================================================
+    const MatchState& Match() const { return match_; }
+    const CheckerFlight& Flight() const { return flight_; }
+    const DiceStaging& Staging() const { return staging_; }
+    const CheckerLayout& Layout() const { return layout_; }
+    const MarkerState& Markers() const { return markers_; }
+    const ScreenState& Screens() const { return screens_; }
+    bool IsPlaying() const { return match_.playing; }
+    bool IsMultiplayer() const { return match_.gameOption == GameType::MultiPlayer; }
+    bool IsGameFinished() const override { return match_.gameFinished; }
+    bool GetIsServer() const;
+    // A throw, change of turn, computer move or the showing of the game buttons is under way.
+    bool MatchSequencesRunning() const;
+    // How many emoji pictures there are: emoji numbers run from 0 to EmojiCount() - 1.
+    int EmojiCount() const { return static_cast<int>(emojiSprites.size()); }
+
+    // ---- Scene places (GameBoard.cpp)
+    engine::Vec3 GetPosition(int pointNo, int index) const;
+    engine::Vec3 GetBarPos(bool player1, int index) const;
+    engine::Vec3 GetBearPos(bool player1, int index) const;
+
+    // =======================================================================================
+    // Operations called from outside: the engine, buttons, markers, the online side
+    // =======================================================================================
     void Awake() override;
     void Start() override;
+    void Update(float dt) override;
+
+    // ---- Buttons (bound by the scene builders)
     void OptionPressed(int i);
     void PlayButtonPressed();
+    void ViewButtonPressed();
+    void BackButtonPressed() override;
+    void NameInputChanged(engine::InputField& input);
+    void AudioButtonPressed(bool toggle);
+    void EmojiButtonPressed(int index);
+    void CodeButtonPressed(const std::string& s);
+    void ShowCodePanel(bool show);
+
+    // ---- Markers (their taps)
+    void CheckerSelected(CheckerHighlight& checkerH);
+    void MoveSelected(const Move& move);
+
+    // ---- The online side (MatchController)
+    void SetMessage(const std::string& message) override;
+    void ShowErrorMessage(const std::string& s) override;
+    void SetPlayerName(int player, const std::string& n) override;
+    void ShowJoinCode(const std::string& joinCode) override;
+    void ShowEmoji(int player, int emojiIndex) override;
     void StartGame() override;
+    void StartFirstDiceRoll() override;
+    void DoMultiplayerDice(const std::string& m) override;
+    void DoMultiplayerMove(const std::string& m) override;
+    void LeaveGame(int p) override;
+
+private:
+    friend class GameTestAccess;
+
+    // ---- Turn sequence and dice (GameTurns.cpp)
+    // Timed sequences; start them with StartMatchSequence so that leaving can stop them.
+    engine::Task<void> RollDice();
+    engine::Task<void> SwitchPlayer();
+    engine::Task<void> DoComputerMove();
+    void StartMatchSequence(engine::Task<void> sequence);
+    // Stops the running throw, change of turn and computer move, drops what the other
+    // device sent ahead and ends any checker flight, so that nothing of a left match
+    // carries on.
+    void StopMatchSequences();
+    void RotateDice(int i);
+    int MoverSide() const { return match_.boardRep.player1Turn ? 0 : 1; }
+    bool IsMyTurnOnline() const;
+
+    // ---- Move selection and execution (GameMoves.cpp)
+    void HighlightValidMoves();
+    CheckerHighlight* CreateCheckerHighlight(int checkerIndex);
+    void CreatePointHighlights(int forIndex);
+    void DestroyHighlights(bool checker, bool point);
+    // Position of `move` in validMoves by identity, -1 when it is not one of them.
+    int GetValidMoveIndex(const Move& move) const;
+    void StartMovingChecker();
+    void AssignMoveBarChecker(int index);
+    void FinishedMove();
+    void ShowEndScreen(const std::string& message, int fontSize);
+    void DropPendingMoveMessages();
+
+    // ---- Layout, checkers, per-frame step (GameBoard.cpp)
+    // Before the first frame: the arrow, cup and dice places and the dice materials.
+    void RecordBoardPlaces();
+    // Before the first frame: measures the checker, creates the 30 checkers and their
+    // starting arrangement.
+    void CreateCheckers();
+    // At a match start: every checker off the board, the registry at the default slots.
+    void PlaceCheckersForMatch();
+    void MovePiece(engine::SceneObject& piece, engine::Vec3 pos, engine::Vec3 initialPos,
+                   float value, bool easeIn);
+    void MoveChecker(float height, bool doBounce);
+    void MoveBarChecker();
+    void UpdateCheckerPairs(float dt);
+    void UpdateCup(float dt);
+    void UpdateDice(float dt);
+    void UpdateHop(float dt);
+    void UpdateDirectFlight(float dt);
+    void PlayLandingSound();
+
+    // ---- Start-up, menu, match start and return (GameMenu.cpp)
     void MoveCheckers(bool on, float initialDelay);
+    engine::Task<void> MoveCheckersSequence(bool on, float initialDelay);
     void SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos);
     // Timed sequence: shows the back and view buttons (and online the emoji controls).
     engine::Task<void> ShowGameButtons(float delay);
-    void ViewButtonPressed();
-    void BackButtonPressed() override;
     void ShowMenu();
-    void ShowCheckers(bool show);
-    bool IsPlaying() const { return playing; }
-    bool IsGameFinished() const override { return gameFinished; }
-    bool IsMultiplayer() const { return gameOption == GameType::MultiPlayer; }
-    // Called by the per-frame step: the menu camera orbit and spinner while no match is on
-    // the board, and the emoji bubbles during an online match.
-    void UpdateMenu(float dt);
-    void UpdateEmojis(float dt);
-
-    // ---- Names, messages, sound, emojis, join code (GameText.cpp)
-    void SetPlayerName(int player, const std::string& n) override;
-    void NameInputChanged(engine::InputField& input);
-    void SetMessage(const std::string& message) override;
-    void ShowErrorMessage(const std::string& s) override;
-    void LeaveGame(int p) override;
-    void AudioButtonPressed(bool toggle);
-    void EnableEmojis(bool enable);
-    void EmojiButtonPressed(int index);
-    void ShowEmojiOptions(bool show);
-    void ShowEmoji(int player, int emojiIndex) override;
-    // How many emoji pictures there are: emoji numbers run from 0 to EmojiCount() - 1.
-    int EmojiCount() const { return static_cast<int>(emojiSprites.size()); }
-    void CodeButtonPressed(const std::string& s);
-    void ShowCodePanel(bool show);
-    void SetPlayButtonSprite(bool isPlay);
-    void ShowJoinCode(const std::string& joinCode) override;
-
-private:
-    engine::Task<void> MoveCheckersSequence(bool on, float initialDelay);
     engine::Task<void> ShowMenuSequence();
     engine::Task<void> StartAfterInterstitial();
-    // The top menu as it returns after a match (or an ad).
-    void ShowTopMenu();
+    void ShowCheckers(bool show);
+    // The per-frame step while no match is on the board: the camera orbit and the spinner.
+    void UpdateMenu(float dt);
     void TurnLidTo(float angleX);
     engine::Task<void> TurnLid(float toAngleX, float seconds);
+    std::string StoredNameOr(const std::string& key, const std::string& textKey) const;
+
+    // ---- Language, names, emojis, join code (GameText.cpp)
     void ChooseLanguage();
     void SetNamePlaceholders();
-    std::string StoredNameOr(const std::string& key, const std::string& textKey) const;
+    void EnableEmojis(bool enable);
+    void ShowEmojiOptions(bool show);
+    // The emoji bubbles of an online match, each frame.
+    void UpdateEmojis(float dt);
+    void SetPlayButtonSprite(bool isPlay);
+
+    // ---- The screen table (GameScreens.cpp)
+    // Shows `screen`: every object of the table as its row says.
+    void ShowScreen(Screen screen);
+    static Screen SetupScreen(int option);
     static void SetShown(engine::SceneObject* object, bool shown);
 
-    std::unique_ptr<Localization> localization_;
-    Localization* previousLocalization_ = nullptr;
+    MatchState match_;
+    CheckerFlight flight_;
+    DiceStaging staging_;
+    CheckerLayout layout_;
+    MarkerState markers_;
+    ScreenState screens_;
+
+    engine::AudioSource* finishSound = nullptr;
+    engine::AudioSource* cupSound = nullptr;
+    engine::AudioSource* bounceSound = nullptr;
+    engine::AudioSource* emojiSound = nullptr;
+
+    std::vector<engine::SequenceHandle> matchSequences_;
     engine::SequenceHandle checkersEntry_;  // the opening's flight-in and first roll
     engine::SequenceHandle lidTurn_;
-    engine::Vec3 lidAngles_{0.0f};  // the lid's local Euler angles; only x changes
     engine::SequenceHandle returnToMenu_;
+    std::unique_ptr<Localization> localization_;
+    Localization* previousLocalization_ = nullptr;
 };
 
 }  // namespace bg

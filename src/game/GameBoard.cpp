@@ -64,20 +64,21 @@ engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
 // ---- Layout ---------------------------------------------------------------------------------
 
 Vec3 Game::GetPosition(int pointNo, int index) const {
-    const float w = checkerSizeX;
+    const float w = layout_.checkerSizeX;
     const float column = static_cast<float>(pointNo % 6);
     float x = 0.0f;
     if (pointNo < 6) {
-        x = startPos.x - w * column;
+        x = layout_.startPos.x - w * column;
     } else if (pointNo <= 11) {
-        x = startPosX2 - w * column;
+        x = layout_.startPosX2 - w * column;
     } else if (pointNo <= 17) {
-        x = -startPos.x + w * column;
+        x = -layout_.startPos.x + w * column;
     } else {
-        x = -startPosX2 + w * column;
+        x = -layout_.startPosX2 + w * column;
     }
-    const float y = startPos.y + checkerSizeY * kLayerSpacing * static_cast<float>(index / 6);
-    float z = startPos.z + w * static_cast<float>(index % 6);
+    const float y =
+        layout_.startPos.y + layout_.checkerSizeY * kLayerSpacing * static_cast<float>(index / 6);
+    float z = layout_.startPos.z + w * static_cast<float>(index % 6);
     if (pointNo >= 12) {
         z = -z;
     }
@@ -85,38 +86,40 @@ Vec3 Game::GetPosition(int pointNo, int index) const {
 }
 
 Vec3 Game::GetBarPos(bool player1, int index) const {
-    const float w = checkerSizeX;
-    const float y = kBarBaseY + checkerSizeY * kLayerSpacing * static_cast<float>(index / 6);
+    const float w = layout_.checkerSizeX;
+    const float y =
+        kBarBaseY + layout_.checkerSizeY * kLayerSpacing * static_cast<float>(index / 6);
     const float z = 0.5f * w + w * static_cast<float>(index % 6);
     return {0.0f, y, player1 ? -z : z};
 }
 
 Vec3 Game::GetBearPos(bool player1, int index) const {
-    const float y = checkerSizeY * kLayerSpacing * static_cast<float>(index / 6) + kBearBaseY;
-    const float z = startPos.z + checkerSizeX * static_cast<float>(index % 6);
+    const float y =
+        layout_.checkerSizeY * kLayerSpacing * static_cast<float>(index / 6) + kBearBaseY;
+    const float z = layout_.startPos.z + layout_.checkerSizeX * static_cast<float>(index % 6);
     return {kBearX, y, player1 ? z : -z};
 }
 
 // ---- Before the first frame and at a match start ------------------------------------------
 
 void Game::RecordBoardPlaces() {
-    bearArrowPos = bearArrow->Object().transform.Position();
-    diceMats[0] = {diceMatWhite, diceMatBlack};
-    diceMats[1] = {diceMatBlack, diceMatWhite};
-    cupPosWhite = cup->transform.Position();
-    dicePos[0] = dice[0]->transform.Position();
-    dicePos[1] = dice[1]->transform.Position();
+    markers_.bearArrowPos = bearArrow->Object().transform.Position();
+    staging_.diceMats[0] = {diceMatWhite, diceMatBlack};
+    staging_.diceMats[1] = {diceMatBlack, diceMatWhite};
+    staging_.cupPosWhite = cup->transform.Position();
+    staging_.dicePos[0] = dice[0]->transform.Position();
+    staging_.dicePos[1] = dice[1]->transform.Position();
 }
 
 void Game::CreateCheckers() {
     const engine::Vec3 size =
         checkerPrefab->GetComponent<engine::MeshRenderer>()->WorldBounds().Size();
-    checkerSizeX = size.x;
-    checkerSizeY = size.y;
-    for (auto& point : allCheckers) {
+    layout_.checkerSizeX = size.x;
+    layout_.checkerSizeY = size.y;
+    for (auto& point : layout_.allCheckers) {
         point.fill(nullptr);
     }
-    for (auto& side : barCheckers) {
+    for (auto& side : layout_.barCheckers) {
         side.fill(nullptr);
     }
 
@@ -124,12 +127,12 @@ void Game::CreateCheckers() {
     const Vec3 hiddenPlace{0.0f, -1.0f, 0.0f};
     const engine::Quat noRotation{1.0f, 0.0f, 0.0f, 0.0f};
     for (int i = 0; i < kCheckers; ++i) {
-        checkersWhite[i] = &scene.Instantiate(*checkerPrefab, hiddenPlace, noRotation);
-        checkersBlack[i] = &scene.Instantiate(*checkerPrefab, hiddenPlace, noRotation);
-        checkersWhite[i]->SetName("White checker " + std::to_string(i));
-        checkersBlack[i]->SetName("Black checker " + std::to_string(i));
+        layout_.checkersWhite[i] = &scene.Instantiate(*checkerPrefab, hiddenPlace, noRotation);
+        layout_.checkersBlack[i] = &scene.Instantiate(*checkerPrefab, hiddenPlace, noRotation);
+        layout_.checkersWhite[i]->SetName("White checker " + std::to_string(i));
+        layout_.checkersBlack[i]->SetName("Black checker " + std::to_string(i));
         for (engine::Material& material :
-             checkersWhite[i]->GetComponent<engine::MeshRenderer>()->materials) {
+             layout_.checkersWhite[i]->GetComponent<engine::MeshRenderer>()->materials) {
             material.color = kWhiteCheckerColor;
         }
     }
@@ -137,10 +140,10 @@ void Game::CreateCheckers() {
     // Starting arrangement, slot by slot so that the pairs fly in mixed across the board.
     int next = 0;
     auto add = [&](int whitePoint, int blackPoint, int slot) {
-        checkersWhiteDefaultIndex[next] = {whitePoint, slot};
-        checkersBlackDefaultIndex[next] = {blackPoint, slot};
-        defaultPosWhite[next] = GetPosition(whitePoint, slot);
-        defaultPosBlack[next] = GetPosition(blackPoint, slot);
+        layout_.checkersWhiteDefaultIndex[next] = {whitePoint, slot};
+        layout_.checkersBlackDefaultIndex[next] = {blackPoint, slot};
+        layout_.defaultPosWhite[next] = GetPosition(whitePoint, slot);
+        layout_.defaultPosBlack[next] = GetPosition(blackPoint, slot);
         ++next;
     };
     for (int j = 0; j < 5; ++j) {
@@ -156,156 +159,155 @@ void Game::CreateCheckers() {
 }
 
 void Game::PlaceCheckersForMatch() {
-    const Vec3 blackOffPos{0.0f, offPos.y, -offPos.z};
+    const Vec3 blackOffPos{0.0f, layout_.offPos.y, -layout_.offPos.z};
     for (int i = 0; i < kCheckers; ++i) {
-        checkersWhite[i]->transform.SetPosition(offPos);
-        checkersBlack[i]->transform.SetPosition(blackOffPos);
-        const auto [whitePoint, whiteSlot] = checkersWhiteDefaultIndex[i];
-        const auto [blackPoint, blackSlot] = checkersBlackDefaultIndex[i];
-        allCheckers[whitePoint][whiteSlot] = checkersWhite[i];
-        allCheckers[blackPoint][blackSlot] = checkersBlack[i];
+        layout_.checkersWhite[i]->transform.SetPosition(layout_.offPos);
+        layout_.checkersBlack[i]->transform.SetPosition(blackOffPos);
+        const auto [whitePoint, whiteSlot] = layout_.checkersWhiteDefaultIndex[i];
+        const auto [blackPoint, blackSlot] = layout_.checkersBlackDefaultIndex[i];
+        layout_.allCheckers[whitePoint][whiteSlot] = layout_.checkersWhite[i];
+        layout_.allCheckers[blackPoint][blackSlot] = layout_.checkersBlack[i];
     }
 }
 
 // ---- Motion curves ----------------------------------------------------------------------------
 
+void Game::CheckerFlight::End() {
+    moveChecker = false;
+    offBar = false;
+    moveBarChecker = false;
+    checkerMoveValue.value = 1.0f;
+}
+
 void Game::MovePiece(engine::SceneObject& piece, Vec3 pos, Vec3 initialPos, float value,
                      bool easeIn) {
     const Vec3 d = pos - initialPos;
-    const float dx = easeIn ? easeInSine(0.0f, d.x, value) : easeOutSine(0.0f, d.x, value);
-    const float dz = easeIn ? easeInSine(0.0f, d.z, value) : easeOutSine(0.0f, d.z, value);
+    auto ease = easeIn ? engine::EaseInSine : engine::EaseOutSine;
+    const float dx = ease(0.0f, d.x, value);
+    const float dz = ease(0.0f, d.z, value);
     const float lift = kHopLift * ClampedSin(value * kPi);
     piece.transform.SetPosition({OrTarget(initialPos.x + dx, pos.x), initialPos.y + lift,
                                  OrTarget(initialPos.z + dz, pos.z)});
 }
 
 void Game::MoveChecker(float height, bool doBounce) {
-    const float value = checkerMoveValue.value;
+    const float value = flight_.checkerMoveValue.value;
     const float rise = ClampedSin(value * kPi);
     Vec3 position;
     for (int c = 0; c < 3; ++c) {
-        position[c] =
-            OrTarget(easeInOutSine(checkerMoveFrom[c], checkerMoveTo[c], value), checkerMoveTo[c]);
+        position[c] = OrTarget(
+            engine::EaseInOutSine(flight_.checkerMoveFrom[c], flight_.checkerMoveTo[c], value),
+            flight_.checkerMoveTo[c]);
     }
-    if (crossBar) {
+    if (flight_.crossBar) {
         position.y += height * rise;
     }
     if (doBounce) {
-        position.z += rise * (checkerInFront ? kBounceSwing : -kBounceSwing);
+        position.z += rise * (flight_.checkerInFront ? kBounceSwing : -kBounceSwing);
     }
-    checker2Move->transform.SetPosition(position);
+    flight_.checker2Move->transform.SetPosition(position);
 }
 
 void Game::MoveBarChecker() {
-    const float value = checkerMoveValue.value;
+    const float value = flight_.checkerMoveValue.value;
     Vec3 position;
     for (int c = 0; c < 3; ++c) {
-        position[c] = OrTarget(easeInOutSine(barCheckerMoveFrom[c], barCheckerMoveTo[c], value),
-                               barCheckerMoveTo[c]);
+        position[c] = OrTarget(engine::EaseInOutSine(flight_.barCheckerMoveFrom[c],
+                                                     flight_.barCheckerMoveTo[c], value),
+                               flight_.barCheckerMoveTo[c]);
     }
     position.y += kBarCheckerLift * ClampedSin(value * kPi);
-    barChecker2Move->transform.SetPosition(position);
-}
-
-float Game::easeInSine(float start, float end, float value) {
-    return engine::EaseInSine(start, end, value);
-}
-float Game::easeOutSine(float start, float end, float value) {
-    return engine::EaseOutSine(start, end, value);
-}
-float Game::easeInOutSine(float start, float end, float value) {
-    return engine::EaseInOutSine(start, end, value);
-}
-float Game::easeInBack(float start, float end, float value) {
-    return engine::EaseInBack(start, end, value);
-}
-float Game::easeOutBack(float start, float end, float value) {
-    return engine::EaseOutBack(start, end, value);
+    flight_.barChecker2Move->transform.SetPosition(position);
 }
 
 // ---- Per-frame step ---------------------------------------------------------------------------
 
 void Game::Update(float dt) {
-    if (!playing) {
+    if (!match_.playing) {
         UpdateMenu(dt);
         return;
     }
     UpdateCheckerPairs(dt);
     UpdateCup(dt);
     UpdateDice(dt);
-    if (moveChecker) {
+    if (flight_.moveChecker) {
         UpdateHop(dt);
     }
-    if (offBar) {
+    if (flight_.offBar) {
         UpdateDirectFlight(dt);
     }
-    if (gameOption == GameType::MultiPlayer) {
+    if (match_.gameOption == GameType::MultiPlayer) {
         UpdateEmojis(dt);
     }
 }
 
 void Game::UpdateCheckerPairs(float dt) {
-    const Vec3 blackOffPos{0.0f, offPos.y, -offPos.z};
+    const Vec3 blackOffPos{0.0f, layout_.offPos.y, -layout_.offPos.z};
     for (int i = 0; i < kCheckers; ++i) {
-        if (!initialPosValue[i].Running()) {
+        if (!layout_.initialPosValue[i].Running()) {
             continue;
         }
-        initialPosValue[i].Advance(kPairRate, dt);
-        const float value = initialPosValue[i].value;
-        if (back2Menu) {
-            MovePiece(*checkersWhite[i], offPos, currentPosWhite[i], value, true);
-            MovePiece(*checkersBlack[i], blackOffPos, currentPosBlack[i], value, true);
+        layout_.initialPosValue[i].Advance(kPairRate, dt);
+        const float value = layout_.initialPosValue[i].value;
+        if (layout_.back2Menu) {
+            MovePiece(*layout_.checkersWhite[i], layout_.offPos, layout_.currentPosWhite[i], value,
+                      true);
+            MovePiece(*layout_.checkersBlack[i], blackOffPos, layout_.currentPosBlack[i], value,
+                      true);
         } else {
-            MovePiece(*checkersWhite[i], defaultPosWhite[i], offPos, value, false);
-            MovePiece(*checkersBlack[i], defaultPosBlack[i], blackOffPos, value, false);
+            MovePiece(*layout_.checkersWhite[i], layout_.defaultPosWhite[i], layout_.offPos, value,
+                      false);
+            MovePiece(*layout_.checkersBlack[i], layout_.defaultPosBlack[i], blackOffPos, value,
+                      false);
         }
     }
 }
 
 void Game::UpdateCup(float dt) {
-    if (!cupPosValue.Running()) {
+    if (!staging_.cupPosValue.Running()) {
         return;
     }
     const engine::Quat noRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    if (cupOn) {
-        const bool landed = cupPosValue.Advance(kCupOnRate, dt);
-        cup->transform.SetRotation(Nlerp(cupRot, noRotation, cupPosValue.value));
-        MovePiece(*cup, cupPos, cupOffPos, cupPosValue.value, false);
+    if (staging_.cupOn) {
+        const bool landed = staging_.cupPosValue.Advance(kCupOnRate, dt);
+        cup->transform.SetRotation(Nlerp(staging_.cupRot, noRotation, staging_.cupPosValue.value));
+        MovePiece(*cup, staging_.cupPos, staging_.cupOffPos, staging_.cupPosValue.value, false);
         if (landed) {
             cupSound->Play();
-            engine::SceneObject& plate = boardRep.player1Turn ? *nameBack1 : *nameBack2;
+            engine::SceneObject& plate = match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
             GetScene().GetTweens().ScaleXY(plate, {0.0f, 0.0f}, kPlateShrinkSeconds,
                                            engine::Easing::InSine, kPlateShrinkDelay);
         }
     } else {
-        cupPosValue.Advance(kCupOffRate, dt);
-        cup->transform.SetRotation(Nlerp(noRotation, cupRot, cupPosValue.value));
-        MovePiece(*cup, cupOffPos, cupPos, cupPosValue.value, true);
+        staging_.cupPosValue.Advance(kCupOffRate, dt);
+        cup->transform.SetRotation(Nlerp(noRotation, staging_.cupRot, staging_.cupPosValue.value));
+        MovePiece(*cup, staging_.cupOffPos, staging_.cupPos, staging_.cupPosValue.value, true);
     }
 }
 
 void Game::UpdateDice(float dt) {
-    if (!dicePosValue.Running()) {
+    if (!staging_.dicePosValue.Running()) {
         return;
     }
-    dicePosValue.Advance(kDiceOffRate, dt);
+    staging_.dicePosValue.Advance(kDiceOffRate, dt);
     for (int i = 0; i < 2; ++i) {
-        MovePiece(*dice[i], diceOffPos[i], diceFromPos[i], dicePosValue.value, true);
+        MovePiece(*dice[i], staging_.diceOffPos[i], staging_.diceFromPos[i],
+                  staging_.dicePosValue.value, true);
     }
 }
 
 void Game::UpdateHop(float dt) {
-    if (checkerMoveValue.Running()) {
-        checkerMoveValue.Advance(kHopRate, dt);
+    if (flight_.checkerMoveValue.Running()) {
+        flight_.checkerMoveValue.Advance(kHopRate, dt);
         MoveChecker(kHopBarLift, true);
-        if (moveBarChecker) {
+        if (flight_.moveBarChecker) {
             MoveBarChecker();
         }
         return;
     }
     PlayLandingSound();
-    currentCheckerIndex += boardRep.player1Turn ? -1 : 1;
-    if (currentCheckerIndex == currentMove.moveToPosition) {
+    flight_.currentCheckerIndex += match_.boardRep.player1Turn ? -1 : 1;
+    if (flight_.currentCheckerIndex == match_.currentMove.moveToPosition) {
         FinishedMove();
     } else {
         StartMovingChecker();
@@ -313,10 +315,10 @@ void Game::UpdateHop(float dt) {
 }
 
 void Game::UpdateDirectFlight(float dt) {
-    if (checkerMoveValue.Running()) {
-        checkerMoveValue.Advance(kDirectFlightRate, dt);
+    if (flight_.checkerMoveValue.Running()) {
+        flight_.checkerMoveValue.Advance(kDirectFlightRate, dt);
         MoveChecker(kDirectFlightLift, false);
-        if (moveBarChecker) {
+        if (flight_.moveBarChecker) {
             MoveBarChecker();
         }
         return;

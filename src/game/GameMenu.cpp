@@ -69,17 +69,7 @@ std::string Trimmed(const std::string& text) {
     return begin < end ? std::string(begin, end) : std::string();
 }
 
-engine::SceneObject* ObjectOf(const engine::Component* component) {
-    return component != nullptr ? &component->Object() : nullptr;
-}
-
 }  // namespace
-
-void Game::SetShown(engine::SceneObject* object, bool shown) {
-    if (object != nullptr) {
-        object->SetActive(shown);
-    }
-}
 
 // ---- Start-up
 
@@ -95,11 +85,11 @@ void Game::Start() {
     }
     RecordBoardPlaces();
     if (mainCam != nullptr) {
-        menuCamPos = mainCam->transform.Position();
-        menuCamRot = mainCam->transform.EulerAngles();
+        screens_.menuCamPos = mainCam->transform.Position();
+        screens_.menuCamRot = mainCam->transform.EulerAngles();
     }
     if (boxLid != nullptr) {
-        lidAngles_ = boxLid->transform.LocalEulerAngles();
+        screens_.lidAngles = boxLid->transform.LocalEulerAngles();
     }
     CreateCheckers();
     AudioButtonPressed(false);
@@ -111,32 +101,24 @@ void Game::UpdateMenu(float dt) {
         mainCam->transform.RotateAround(kOrbitCentre, engine::Vec3(0.0f, 1.0f, 0.0f),
                                         kOrbitDegreesPerSecond * dt);
     }
-    if (!loading) {
+    if (!screens_.loading) {
         return;
     }
-    loadingTimer += dt;
-    if (loadingTimer > kSpinnerFrameSeconds) {
+    screens_.loadingTimer += dt;
+    if (screens_.loadingTimer > kSpinnerFrameSeconds) {
         if (loadingSprite != nullptr) {
-            loadingSprite->picture = loadingSprites[static_cast<size_t>(loadingCounter)];
+            loadingSprite->picture = loadingSprites[static_cast<size_t>(screens_.loadingCounter)];
         }
-        loadingTimer = 0.0f;
-        loadingCounter = (loadingCounter + 1) % kSpinnerFrames;
+        screens_.loadingTimer = 0.0f;
+        screens_.loadingCounter = (screens_.loadingCounter + 1) % kSpinnerFrames;
     }
 }
 
 // ---- Menu and setup screen
 
 void Game::OptionPressed(int i) {
-    for (engine::SceneObject* button : optionButtons) {
-        SetShown(button, false);
-    }
-    SetShown(backButton, true);
-    SetShown(playButton, i != 1);
+    ShowScreen(i == 1 ? Screen::TwoPlayerChoice : SetupScreen(i));
     SetPlayButtonSprite(true);
-
-    SetShown(ObjectOf(nameInput1), i != 1);
-    SetShown(ObjectOf(nameInput2), i == 3);
-    SetShown(ObjectOf(joinCodeInputText), i == 4);
     if (joinCodeInputText != nullptr) {
         joinCodeInputText->SetText("");
     }
@@ -150,23 +132,21 @@ void Game::OptionPressed(int i) {
 
     switch (i) {
         case 0:
-            gameOption = GameType::OnePlayer;
+            match_.gameOption = GameType::OnePlayer;
             break;
         case 1:
             // The two-player choice: the game type stays as it was.
-            SetShown(optionButtons[3], true);
-            SetShown(optionButtons[4], true);
             break;
         case 2:
-            gameOption = GameType::MultiPlayer;
-            isLan = false;
+            match_.gameOption = GameType::MultiPlayer;
+            match_.isLan = false;
             break;
         case 3:
-            gameOption = GameType::TwoPlayer;
+            match_.gameOption = GameType::TwoPlayer;
             break;
         case 4:
-            gameOption = GameType::MultiPlayer;
-            isLan = true;
+            match_.gameOption = GameType::MultiPlayer;
+            match_.isLan = true;
             break;
         default:
             break;
@@ -187,28 +167,20 @@ void Game::PlayButtonPressed() {
     }
     preferences.Save();
 
-    SetShown(playButton, false);
-    SetShown(ObjectOf(nameInput1), false);
-    SetShown(ObjectOf(nameInput2), false);
-    SetShown(ObjectOf(joinCodeInputText), false);
-
-    if (gameOption != GameType::MultiPlayer) {
+    if (match_.gameOption != GameType::MultiPlayer) {
+        ShowScreen(Screen::Starting);
         StartSequence(StartAfterInterstitial());
         return;
     }
-    if (isLan &&
+    if (match_.isLan &&
         GetScene().System().NetworkReachability() == platform::Reachability::NotReachable) {
         ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
         return;
     }
-    SetShown(loadingScreen, true);
-    SetShown(ObjectOf(loadingSprite), true);
-    loading = true;
-    loadingCounter = 0;
-    loadingTimer = 0.0f;
+    ShowScreen(Screen::Connecting);
     const std::string typed = joinCodeInputText != nullptr ? joinCodeInputText->Text() : "";
-    const std::string code = isLan && !typed.empty() ? Trimmed(typed) : std::string();
-    session->StartSession(isLan, code);
+    const std::string code = match_.isLan && !typed.empty() ? Trimmed(typed) : std::string();
+    session->StartSession(match_.isLan, code);
 }
 
 engine::Task<void> Game::StartAfterInterstitial() {
@@ -221,12 +193,9 @@ engine::Task<void> Game::StartAfterInterstitial() {
 // ---- Match start
 
 void Game::StartGame() {
-    SetShown(privacyButton, false);
-    SetShown(privacyOptionsButton, false);
-    SetShown(joinCodePanel, false);
-    SetShown(ObjectOf(audioButton), false);
+    ShowScreen(Screen::Opening);
 
-    const bool client = gameOption == GameType::MultiPlayer && !GetIsServer();
+    const bool client = match_.gameOption == GameType::MultiPlayer && !GetIsServer();
     playCamPos[0].x = 0.0f;
     playCamPos[0].z = client ? kView0Z : -kView0Z;
     for (engine::Vec3& rotation : playCamRot) {
@@ -242,41 +211,38 @@ void Game::StartGame() {
         plate2->anchoredPosition.x = client ? -kPlateX : kPlateX;
     }
 
-    SetShown(backButton, false);
-    SetShown(loadingScreen, false);
-    loading = false;
-    gameFinished = false;
-    playing = true;
-    back2Menu = false;
-    firstRoll = true;
+    match_.gameFinished = false;
+    match_.playing = true;
+    layout_.back2Menu = false;
+    match_.firstRoll = true;
 
     TurnLidTo(kLidOpenAngleX);
 
-    viewOption = gameOption == GameType::TwoPlayer ? 1 : 0;
-    const float plateY = PlateY(viewOption);
+    screens_.viewOption = match_.gameOption == GameType::TwoPlayer ? 1 : 0;
+    const float plateY = PlateY(screens_.viewOption);
     if (plate1 != nullptr) {
         plate1->anchoredPosition.y = plateY;
     }
     if (plate2 != nullptr) {
         plate2->anchoredPosition.y = plate1 != nullptr ? plate1->anchoredPosition.y : plateY;
     }
-    SwitchCam(kCameraMoveSeconds, playCamPos[static_cast<size_t>(viewOption)],
-              playCamRot[static_cast<size_t>(viewOption)], plateY);
+    SwitchCam(kCameraMoveSeconds, playCamPos[static_cast<size_t>(screens_.viewOption)],
+              playCamRot[static_cast<size_t>(screens_.viewOption)], plateY);
     if (nameBack2 != nullptr) {
         nameBack2->transform.SetLocalEulerAngles(
-            engine::Vec3(0.0f, 0.0f, gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
+            engine::Vec3(0.0f, 0.0f, match_.gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
     }
 
     PlaceCheckersForMatch();
-    boardRep = Board();
+    match_.boardRep = Board();
 
-    if (gameOption != GameType::MultiPlayer) {
+    if (match_.gameOption != GameType::MultiPlayer) {
         SetPlayerName(1, StoredNameOr("PlayerName1", "player 1"));
-        SetPlayerName(2, gameOption == GameType::TwoPlayer
+        SetPlayerName(2, match_.gameOption == GameType::TwoPlayer
                              ? StoredNameOr("PlayerName2", "player 2")
                              : LanguageHelper::GetTextValue("computer"));
     } else if (client) {
-        boardRep.player1Turn = false;
+        match_.boardRep.player1Turn = false;
     }
     MoveCheckers(true, kEntryStartDelay);
 }
@@ -300,7 +266,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
         ShowCheckers(true);
     }
     const float step = on ? kEntryStepSeconds : kExitStepSeconds;
-    for (engine::Progress& pair : initialPosValue) {
+    for (engine::Progress& pair : layout_.initialPosValue) {
         pair.Start();
         co_await engine::Wait(step);
     }
@@ -308,7 +274,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
         co_return;
     }
     co_await engine::Wait(kAfterEntrySeconds);
-    if (gameOption != GameType::MultiPlayer) {
+    if (match_.gameOption != GameType::MultiPlayer) {
         StartMatchSequence(RollDice());
     } else if (GetIsServer()) {
         messenger->SendServerReady();
@@ -342,14 +308,14 @@ engine::Task<void> Game::TurnLid(float toAngleX, float seconds) {
     if (boxLid == nullptr) {
         co_return;
     }
-    const float fromAngleX = lidAngles_.x;
+    const float fromAngleX = screens_.lidAngles.x;
     const double startTime = GetScene().Time();
     float progress = 0.0f;
     while (progress < 1.0f) {
         co_await engine::Wait(0.0f);
         progress = std::min(1.0f, static_cast<float>(GetScene().Time() - startTime) / seconds);
-        lidAngles_.x = engine::EaseInOutSine(fromAngleX, toAngleX, progress);
-        boxLid->transform.SetLocalEulerAngles(lidAngles_);
+        screens_.lidAngles.x = engine::EaseInOutSine(fromAngleX, toAngleX, progress);
+        boxLid->transform.SetLocalEulerAngles(screens_.lidAngles);
     }
 }
 
@@ -357,44 +323,28 @@ engine::Task<void> Game::TurnLid(float toAngleX, float seconds) {
 
 engine::Task<void> Game::ShowGameButtons(float delay) {
     co_await engine::Wait(delay);
-    SetShown(backButton, true);
-    SetShown(viewButton, true);
-    if (IsMultiplayer()) {
-        EnableEmojis(true);
-    }
+    ShowScreen(Screen::MatchChoosing);
 }
 
 void Game::ViewButtonPressed() {
-    SetShown(backButton, false);
-    SetShown(viewButton, false);
-    viewOption = 1 - viewOption;
-    SwitchCam(kViewSwitchSeconds, playCamPos[static_cast<size_t>(viewOption)],
-              playCamRot[static_cast<size_t>(viewOption)], PlateY(viewOption));
+    ShowScreen(Screen::MatchMoving);
+    screens_.viewOption = 1 - screens_.viewOption;
+    SwitchCam(kViewSwitchSeconds, playCamPos[static_cast<size_t>(screens_.viewOption)],
+              playCamRot[static_cast<size_t>(screens_.viewOption)], PlateY(screens_.viewOption));
     StartMatchSequence(ShowGameButtons(kViewSwitchSeconds));
 }
 
 // ---- Back and the return to the menu
 
 void Game::BackButtonPressed() {
-    if (gameOption == GameType::MultiPlayer) {
+    if (match_.gameOption == GameType::MultiPlayer) {
         session->LeaveSession();
     }
-    SetShown(backButton, false);
-
-    if (!playing) {
-        loading = false;
-        SetShown(playButton, false);
-        SetShown(loadingScreen, false);
-        SetShown(ObjectOf(nameInput1), false);
-        SetShown(ObjectOf(nameInput2), false);
-        SetShown(ObjectOf(joinCodeInputText), false);
-        SetShown(joinCodePanel, false);
-        for (size_t i = 0; i < optionButtons.size(); ++i) {
-            SetShown(optionButtons[i], i <= 2);
-        }
+    if (!match_.playing) {
+        ShowScreen(Screen::Menu);
         return;
     }
-    if (back2Menu) {
+    if (layout_.back2Menu) {
         // Already returning (the app was paused during the return): one return is enough.
         return;
     }
@@ -410,19 +360,16 @@ void Game::BackButtonPressed() {
             tweens.ScaleXY(*plate, engine::Vec2(0.0f), kPlateShrinkSeconds, engine::Easing::InSine);
         }
     }
-    EnableEmojis(false);
-    SetShown(viewButton, false);
-    SetShown(trophy, false);
-    SetShown(endScreen, false);
+    ShowScreen(Screen::Returning);
     for (int i = 0; i < kCheckers; ++i) {
-        currentPosWhite[static_cast<size_t>(i)] =
-            checkersWhite[static_cast<size_t>(i)]->transform.Position();
-        currentPosBlack[static_cast<size_t>(i)] =
-            checkersBlack[static_cast<size_t>(i)]->transform.Position();
+        layout_.currentPosWhite[static_cast<size_t>(i)] =
+            layout_.checkersWhite[static_cast<size_t>(i)]->transform.Position();
+        layout_.currentPosBlack[static_cast<size_t>(i)] =
+            layout_.checkersBlack[static_cast<size_t>(i)]->transform.Position();
     }
-    back2Menu = true;
-    gameFinished = true;
-    dicePosValue.Start();
+    layout_.back2Menu = true;
+    match_.gameFinished = true;
+    staging_.dicePosValue.Start();
     MoveCheckers(false, 0.0f);
     ShowMenu();
 }
@@ -440,26 +387,17 @@ engine::Task<void> Game::ShowMenuSequence() {
         SetShown(die, false);
     }
     TurnLidTo(kLidClosedAngleX);
-    SwitchCam(kCameraMoveSeconds, menuCamPos, menuCamRot, kPlateYView0);
+    SwitchCam(kCameraMoveSeconds, screens_.menuCamPos, screens_.menuCamRot, kPlateYView0);
     co_await engine::Wait(kMenuCameraSettleSeconds);
-    playing = false;
+    match_.playing = false;
     if (adBreaks != nullptr) {
         co_await adBreaks->ShowInterstitial(true);
     }
-    ShowTopMenu();
-}
-
-void Game::ShowTopMenu() {
-    for (int i = 0; i < 3; ++i) {
-        SetShown(optionButtons[static_cast<size_t>(i)], true);
-    }
-    SetShown(privacyButton, true);
-    SetShown(privacyOptionsButton, adBreaks != nullptr && adBreaks->PrivacyOptionsRequired());
-    SetShown(ObjectOf(audioButton), true);
+    ShowScreen(Screen::MenuAfterMatch);
 }
 
 void Game::ShowCheckers(bool show) {
-    for (const auto* side : {&checkersWhite, &checkersBlack}) {
+    for (const auto* side : {&layout_.checkersWhite, &layout_.checkersBlack}) {
         for (engine::SceneObject* checker : *side) {
             SetShown(checker, show);
         }

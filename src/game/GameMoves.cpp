@@ -36,38 +36,38 @@ engine::Label& FirstChildLabel(const engine::SceneObject& object) {
 // ---- Markers ----------------------------------------------------------------------------
 
 void Game::HighlightValidMoves() {
-    if (validMoves.empty()) {
+    if (match_.validMoves.empty()) {
         StartMatchSequence(SwitchPlayer());
         return;
     }
-    if (gameOption == GameType::MultiPlayer && !IsMyTurnOnline()) {
+    if (match_.gameOption == GameType::MultiPlayer && !IsMyTurnOnline()) {
         StartMatchSequence(ShowGameButtons(0.0f));
-        remoteMoveExpected_ = true;
+        match_.held.remoteMoveExpected = true;
         // Moves that arrived early, in their order; a malformed one is skipped.
-        while (remoteMoveExpected_ && !pendingMoveMessages_.empty()) {
-            const std::string next = pendingMoveMessages_.front();
-            pendingMoveMessages_.erase(pendingMoveMessages_.begin());
+        while (match_.held.remoteMoveExpected && !match_.held.pendingMoveMessages.empty()) {
+            const std::string next = match_.held.pendingMoveMessages.front();
+            match_.held.pendingMoveMessages.erase(match_.held.pendingMoveMessages.begin());
             DoMultiplayerMove(next);
         }
         return;
     }
-    if (gameOption == GameType::OnePlayer && !boardRep.player1Turn) {
+    if (match_.gameOption == GameType::OnePlayer && !match_.boardRep.player1Turn) {
         StartMatchSequence(DoComputerMove());
         return;
     }
-    checkerHighlights.clear();
-    if (validMoves.front().moveType == MoveType::OffBar) {
+    markers_.checkerHighlights.clear();
+    if (match_.validMoves.front().moveType == MoveType::OffBar) {
         // Entering from the bar: the only checker is chosen already; tap a destination.
         CheckerHighlight* barMarker = CreateCheckerHighlight(-1);
         barMarker->Selected(true);
         barMarker->Object().GetComponent<engine::BoxCollider>()->SetEnabled(false);
         CreatePointHighlights(-1);
     } else {
-        for (std::size_t i = 0; i < validMoves.size(); ++i) {
-            const int from = validMoves[i].checkerIndex;
+        for (std::size_t i = 0; i < match_.validMoves.size(); ++i) {
+            const int from = match_.validMoves[i].checkerIndex;
             bool seen = false;
             for (std::size_t j = 0; j < i && !seen; ++j) {
-                seen = validMoves[j].checkerIndex == from;
+                seen = match_.validMoves[j].checkerIndex == from;
             }
             if (!seen) {
                 CreateCheckerHighlight(from);
@@ -80,30 +80,33 @@ void Game::HighlightValidMoves() {
 CheckerHighlight* Game::CreateCheckerHighlight(int checkerIndex) {
     Vec3 position;
     if (checkerIndex >= 0) {
-        position = GetPosition(checkerIndex, std::abs(boardRep.points[checkerIndex]) - 1);
+        position = GetPosition(checkerIndex, std::abs(match_.boardRep.points[checkerIndex]) - 1);
     } else {
-        position = GetBarPos(boardRep.player1Turn, boardRep.checkersOnBar[MoverSide()] - 1);
+        position =
+            GetBarPos(match_.boardRep.player1Turn, match_.boardRep.checkersOnBar[MoverSide()] - 1);
     }
-    position.y += 0.5f * checkerSizeY;
+    position.y += 0.5f * layout_.checkerSizeY;
     engine::SceneObject& object = GetScene().Instantiate(*highlightCheckerPrefab, position,
                                                          engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* marker = object.GetComponent<CheckerHighlight>();
     marker->gameScript = this;
     marker->pointIndex = checkerIndex;
-    checkerHighlights.push_back(marker);
+    markers_.checkerHighlights.push_back(marker);
     return marker;
 }
 
 void Game::CreatePointHighlights(int forIndex) {
-    pointHighlights.clear();
-    for (const Move& move : validMoves) {
+    markers_.pointHighlights.clear();
+    for (const Move& move : match_.validMoves) {
         if (move.checkerIndex != forIndex) {
             continue;
         }
         if (move.moveType == MoveType::Bear) {
             // Each bear-off move overwrites the last: the arrow carries the last of the list.
-            const float z = boardRep.player1Turn ? bearArrowPos.z : -bearArrowPos.z;
-            bearArrow->Object().transform.SetPosition({bearArrowPos.x, bearArrowPos.y, z});
+            const float z =
+                match_.boardRep.player1Turn ? markers_.bearArrowPos.z : -markers_.bearArrowPos.z;
+            bearArrow->Object().transform.SetPosition(
+                {markers_.bearArrowPos.x, markers_.bearArrowPos.y, z});
             bearArrow->move = &move;
             bearArrow->Object().SetActive(true);
             continue;
@@ -118,23 +121,23 @@ void Game::CreatePointHighlights(int forIndex) {
         auto* marker = object.GetComponent<PointHighlight>();
         marker->gameScript = this;
         marker->move = &move;
-        pointHighlights.push_back(marker);
+        markers_.pointHighlights.push_back(marker);
     }
 }
 
 void Game::CheckerSelected(CheckerHighlight& checkerH) {
-    if (checkerH.pointIndex == selectedCheckerIndex) {
+    if (checkerH.pointIndex == markers_.selectedCheckerIndex) {
         checkerH.Selected(false);
-        for (CheckerHighlight* marker : checkerHighlights) {
+        for (CheckerHighlight* marker : markers_.checkerHighlights) {
             marker->Object().SetActive(true);
         }
-        selectedCheckerIndex = -1;
+        markers_.selectedCheckerIndex = -1;
         DestroyHighlights(false, true);
         return;
     }
     checkerH.Selected(true);
-    selectedCheckerIndex = checkerH.pointIndex;
-    for (CheckerHighlight* marker : checkerHighlights) {
+    markers_.selectedCheckerIndex = checkerH.pointIndex;
+    for (CheckerHighlight* marker : markers_.checkerHighlights) {
         if (marker != &checkerH) {
             marker->Object().SetActive(false);
         }
@@ -144,23 +147,23 @@ void Game::CheckerSelected(CheckerHighlight& checkerH) {
 
 void Game::DestroyHighlights(bool checker, bool point) {
     if (checker) {
-        for (CheckerHighlight* marker : checkerHighlights) {
+        for (CheckerHighlight* marker : markers_.checkerHighlights) {
             GetScene().Destroy(marker->Object());
         }
-        checkerHighlights.clear();
+        markers_.checkerHighlights.clear();
     }
     if (point) {
         bearArrow->Object().SetActive(false);
-        for (PointHighlight* marker : pointHighlights) {
+        for (PointHighlight* marker : markers_.pointHighlights) {
             GetScene().Destroy(marker->Object());
         }
-        pointHighlights.clear();
+        markers_.pointHighlights.clear();
     }
 }
 
 int Game::GetValidMoveIndex(const Move& move) const {
-    for (std::size_t i = 0; i < validMoves.size(); ++i) {
-        if (&validMoves[i] == &move) {
+    for (std::size_t i = 0; i < match_.validMoves.size(); ++i) {
+        if (&match_.validMoves[i] == &move) {
             return static_cast<int>(i);
         }
     }
@@ -170,135 +173,137 @@ int Game::GetValidMoveIndex(const Move& move) const {
 // ---- Executing a move -------------------------------------------------------------------
 
 void Game::MoveSelected(const Move& move) {
-    if (gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
+    if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
         messenger->SendMove(MessageText::Move(GetIsServer(), GetValidMoveIndex(move)));
     }
-    currentMove = move;  // copied first: the markers holding it go now
-    remoteMoveExpected_ = false;
+    match_.currentMove = move;  // copied first: the markers holding it go now
+    match_.held.remoteMoveExpected = false;
     DestroyHighlights(true, true);
 
     const int s = MoverSide();
-    const int c = currentMove.checkerIndex;
-    const int to = currentMove.moveToPosition;
-    switch (currentMove.moveType) {
+    const int c = match_.currentMove.checkerIndex;
+    const int to = match_.currentMove.moveToPosition;
+    switch (match_.currentMove.moveType) {
         case MoveType::OffBar: {
-            crossBar = true;
-            offBar = true;
-            checker2Move = barCheckers[s][boardRep.checkersOnBar[s] - 1];
-            checkerMoveFrom = checker2Move->transform.Position();
-            checkerMoveTo = GetPosition(to, currentMove.isHit ? 0 : std::abs(boardRep.points[to]));
-            checkerMoveValue.Start();
-            moveBarChecker = currentMove.isHit;
-            if (currentMove.isHit) {
+            flight_.crossBar = true;
+            flight_.offBar = true;
+            flight_.checker2Move = layout_.barCheckers[s][match_.boardRep.checkersOnBar[s] - 1];
+            flight_.checkerMoveFrom = flight_.checker2Move->transform.Position();
+            flight_.checkerMoveTo = GetPosition(
+                to, match_.currentMove.isHit ? 0 : std::abs(match_.boardRep.points[to]));
+            flight_.checkerMoveValue.Start();
+            flight_.moveBarChecker = match_.currentMove.isHit;
+            if (match_.currentMove.isHit) {
                 AssignMoveBarChecker(to);
             }
             break;
         }
         case MoveType::Bear: {
-            crossBar = true;
-            offBar = true;
-            moveBarChecker = false;
-            checkerMoveValue.Start();
-            checker2Move = allCheckers[c][std::abs(boardRep.points[c]) - 1];
-            checkerMoveFrom = checker2Move->transform.Position();
-            checkerMoveTo = GetBearPos(boardRep.player1Turn, boardRep.bearCount[s]);
+            flight_.crossBar = true;
+            flight_.offBar = true;
+            flight_.moveBarChecker = false;
+            flight_.checkerMoveValue.Start();
+            flight_.checker2Move = layout_.allCheckers[c][std::abs(match_.boardRep.points[c]) - 1];
+            flight_.checkerMoveFrom = flight_.checker2Move->transform.Position();
+            flight_.checkerMoveTo =
+                GetBearPos(match_.boardRep.player1Turn, match_.boardRep.bearCount[s]);
             break;
         }
         case MoveType::Move: {
-            moveChecker = true;
-            currentCheckerIndex = c;
-            checker2Move = allCheckers[c][std::abs(boardRep.points[c]) - 1];
+            flight_.moveChecker = true;
+            flight_.currentCheckerIndex = c;
+            flight_.checker2Move = layout_.allCheckers[c][std::abs(match_.boardRep.points[c]) - 1];
             StartMovingChecker();
             break;
         }
     }
-    selectedCheckerIndex = -1;
-    backButton->SetActive(false);
-    viewButton->SetActive(false);
+    markers_.selectedCheckerIndex = -1;
+    ShowScreen(Screen::MatchMoving);
 }
 
 void Game::StartMovingChecker() {
-    checkerMoveValue.Start();
-    checkerMoveFrom = checker2Move->transform.Position();
-    const int from = currentCheckerIndex;
-    const int next = from + (boardRep.player1Turn ? -1 : 1);
-    const int n = std::abs(boardRep.points[next]);
-    const bool final = next == currentMove.moveToPosition;
+    flight_.checkerMoveValue.Start();
+    flight_.checkerMoveFrom = flight_.checker2Move->transform.Position();
+    const int from = flight_.currentCheckerIndex;
+    const int next = from + (match_.boardRep.player1Turn ? -1 : 1);
+    const int n = std::abs(match_.boardRep.points[next]);
+    const bool final = next == match_.currentMove.moveToPosition;
     int slot = 0;
     if (final) {
-        slot = currentMove.isHit ? 0 : n;
+        slot = match_.currentMove.isHit ? 0 : n;
     } else {
         slot = n <= 5 ? n - 1 : 5;
     }
-    checkerMoveTo = GetPosition(next, slot);
-    checkerInFront = next >= 0 && next <= 11;
+    flight_.checkerMoveTo = GetPosition(next, slot);
+    flight_.checkerInFront = next >= 0 && next <= 11;
     if (!final) {
         // Touch down just beyond the last checker of the point's first row.
-        checkerMoveTo.z += next <= 11 ? checkerSizeX : -checkerSizeX;
+        flight_.checkerMoveTo.z += next <= 11 ? layout_.checkerSizeX : -layout_.checkerSizeX;
     }
-    crossBar = boardRep.player1Turn ? (from == 18 && next == 17) || (from == 6 && next == 5)
-                                    : (from == 5 && next == 6) || (from == 17 && next == 18);
-    if (currentMove.isHit) {
-        moveBarChecker = final;
+    flight_.crossBar = match_.boardRep.player1Turn
+                           ? (from == 18 && next == 17) || (from == 6 && next == 5)
+                           : (from == 5 && next == 6) || (from == 17 && next == 18);
+    if (match_.currentMove.isHit) {
+        flight_.moveBarChecker = final;
         if (final) {
             AssignMoveBarChecker(next);
         }
     } else {
-        moveBarChecker = false;
+        flight_.moveBarChecker = false;
     }
 }
 
 void Game::AssignMoveBarChecker(int index) {
-    barChecker2Move = allCheckers[index][0];
-    barCheckerMoveFrom = barChecker2Move->transform.Position();
+    flight_.barChecker2Move = layout_.allCheckers[index][0];
+    flight_.barCheckerMoveFrom = flight_.barChecker2Move->transform.Position();
     const int opponent = 1 - MoverSide();
-    const int place = boardRep.checkersOnBar[opponent];
-    barCheckerMoveTo = GetBarPos(opponent == 0, place);
-    barCheckers[opponent][place] = barChecker2Move;
+    const int place = match_.boardRep.checkersOnBar[opponent];
+    flight_.barCheckerMoveTo = GetBarPos(opponent == 0, place);
+    layout_.barCheckers[opponent][place] = flight_.barChecker2Move;
 }
 
 void Game::FinishedMove() {
-    moveChecker = false;
-    offBar = false;
-    const int to = currentMove.moveToPosition;
-    if (currentMove.moveType != MoveType::Bear) {
-        allCheckers[to][currentMove.isHit ? 0 : std::abs(boardRep.points[to])] = checker2Move;
+    flight_.End();
+    const int to = match_.currentMove.moveToPosition;
+    if (match_.currentMove.moveType != MoveType::Bear) {
+        layout_
+            .allCheckers[to][match_.currentMove.isHit ? 0 : std::abs(match_.boardRep.points[to])] =
+            flight_.checker2Move;
     }
-    const bool won = boardRep.ApplyMove(currentMove);
+    const bool won = match_.boardRep.ApplyMove(match_.currentMove);
     onMoveFinished.Raise();
     if (won) {
         DropPendingMoveMessages();
         finishSound->Play();
-        gameFinished = true;
+        match_.gameFinished = true;
         nameBack1->transform.localScale = {0.0f, 0.0f, 1.0f};
         nameBack2->transform.localScale = {0.0f, 0.0f, 1.0f};
-        trophy->SetActive(true);
-        backButton->SetActive(true);
-        const engine::SceneObject& winnerPlate = boardRep.player1Turn ? *nameBack1 : *nameBack2;
+        ShowScreen(Screen::MatchWon);
+        const engine::SceneObject& winnerPlate =
+            match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
         ShowEndScreen(FirstChildLabel(winnerPlate).text, kWinFontSize);
         return;
     }
-    if (currentMove.diceValuesLeft.empty()) {
-        if (pendingDiceMessage_.empty()) {
+    if (match_.currentMove.diceValuesLeft.empty()) {
+        if (match_.held.pendingDiceMessage.empty()) {
             DropPendingMoveMessages();  // only the next throw's moves may wait past the turn
         }
         StartMatchSequence(SwitchPlayer());
     } else {
-        validMoves = boardRep.GetValidMoves(currentMove.diceValuesLeft);
+        match_.validMoves = match_.boardRep.GetValidMoves(match_.currentMove.diceValuesLeft);
         HighlightValidMoves();
     }
 }
 
 void Game::DropPendingMoveMessages() {
-    for (const std::string& message : pendingMoveMessages_) {
+    for (const std::string& message : match_.held.pendingMoveMessages) {
         engine::Log::Info("Ignoring move message after the end of the turn: " +
                           MessageText::Printable(message));
     }
-    pendingMoveMessages_.clear();
+    match_.held.pendingMoveMessages.clear();
 }
 
 void Game::ShowEndScreen(const std::string& message, int fontSize) {
-    endScreen->SetActive(true);
     engine::Label& label = FirstChildLabel(*endScreen);
     label.text = message;
     label.fontSize = static_cast<float>(fontSize);
@@ -307,7 +312,7 @@ void Game::ShowEndScreen(const std::string& message, int fontSize) {
 // ---- The other device's move ------------------------------------------------------------
 
 void Game::DoMultiplayerMove(const std::string& m) {
-    if (gameFinished) {
+    if (match_.gameFinished) {
         return;  // a match that is over (or was left) takes no more moves
     }
     const std::vector<std::string_view> parts = MessageText::Split(m);
@@ -316,25 +321,25 @@ void Game::DoMultiplayerMove(const std::string& m) {
     }
     // Moves behind a throw held here, or sent while the opening roll is still being decided
     // here, belong to the other side's coming turn.
-    const bool forComingTurn = firstRoll || !pendingDiceMessage_.empty();
+    const bool forComingTurn = match_.firstRoll || !match_.held.pendingDiceMessage.empty();
     if (IsMyTurnOnline() && !forComingTurn) {
         return;  // arrived during this device's own turn
     }
-    if (!remoteMoveExpected_ || forComingTurn) {
+    if (!match_.held.remoteMoveExpected || forComingTurn) {
         // The throw or the previous move is still being shown here, so the list the index
         // refers to does not exist yet: the move is played once it does.
-        pendingMoveMessages_.push_back(m);
+        match_.held.pendingMoveMessages.push_back(m);
         return;
     }
     int index = -1;
     const bool wellFormed = (parts[0] == "1" || parts[0] == "2") && parts.size() >= 2 &&
                             MessageText::ParseInt(parts[1], index) && index >= 0 &&
-                            index < static_cast<int>(validMoves.size());
+                            index < static_cast<int>(match_.validMoves.size());
     if (!wellFormed) {
         engine::Log::Info("Ignoring malformed move message: " + MessageText::Printable(m));
         return;
     }
-    MoveSelected(validMoves[static_cast<std::size_t>(index)]);
+    MoveSelected(match_.validMoves[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace bg

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/AudioSource.h"
+#include "engine/Easing.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
@@ -22,6 +23,7 @@ namespace {
 // ease-in-back) lasts 1/1.2 s.
 constexpr float kEmojiPhaseRate = 1.2f;
 constexpr size_t kShortestJoinCode = 6;
+constexpr int kLeftFontSize = 50;  // the end screen naming the player who left
 
 std::size_t CodePoints(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -107,25 +109,21 @@ void Game::SetMessage(const std::string& message) {
 }
 
 void Game::ShowErrorMessage(const std::string& s) {
-    loading = false;
-    SetShown(loadingSprite != nullptr ? &loadingSprite->Object() : nullptr, false);
     SetMessage(s);
-    SetShown(loadingScreen, true);
+    ShowScreen(Screen::Message);
 }
 
 void Game::LeaveGame(int p) {
-    gameFinished = true;
+    match_.gameFinished = true;
     // The match is over: no throw, change of turn or opening may follow on this device.
     checkersEntry_.Stop();
     StopMatchSequences();
-    SetShown(backButton, true);
-    SetShown(viewButton, false);
+    ShowScreen(Screen::OpponentLeft);
     DestroyHighlights(true, true);
     const engine::Label* plate = PlateLabel(p == 1 ? nameBack1 : nameBack2);
     ShowEndScreen(JoinPhrases(plate != nullptr ? plate->text : std::string(),
                               LanguageHelper::GetTextValue("left the game")),
-                  50);
-    EnableEmojis(false);
+                  kLeftFontSize);
 }
 
 // ---- Sound
@@ -189,18 +187,18 @@ void Game::ShowEmoji(int player, int emojiIndex) {
     if (emojiSound != nullptr) {
         emojiSound->Play();
     }
-    emojiState[static_cast<size_t>(player)] = 0;
-    emojiTimer[static_cast<size_t>(player)] = 0.0f;
+    screens_.emojiState[static_cast<size_t>(player)] = 0;
+    screens_.emojiTimer[static_cast<size_t>(player)] = 0.0f;
 }
 
 void Game::UpdateEmojis(float dt) {
     for (size_t b = 0; b < emoji.size(); ++b) {
-        float& timer = emojiTimer[b];
-        int& state = emojiState[b];
+        float& timer = screens_.emojiTimer[b];
+        int& state = screens_.emojiState[b];
         timer = std::clamp(timer + kEmojiPhaseRate * dt, 0.0f, 1.0f);
         std::optional<float> scale;  // none while holding
         if (state == 0) {
-            scale = easeOutBack(0.0f, 1.0f, timer);
+            scale = engine::EaseOutBack(0.0f, 1.0f, timer);
             if (timer == 1.0f) {
                 timer = 0.0f;
                 state = 1;
@@ -211,7 +209,7 @@ void Game::UpdateEmojis(float dt) {
                 state = 2;
             }
         } else {
-            scale = 1.0f - easeInBack(0.0f, 1.0f, timer);
+            scale = 1.0f - engine::EaseInBack(0.0f, 1.0f, timer);
         }
         if (scale && emoji[b] != nullptr) {
             emoji[b]->transform.localScale = engine::Vec3(*scale, *scale, 1.0f);
@@ -254,7 +252,7 @@ void Game::SetPlayButtonSprite(bool isPlay) {
 }
 
 void Game::ShowJoinCode(const std::string& joinCode) {
-    SetShown(joinCodePanel, true);
+    ShowScreen(Screen::ConnectingWithCode);
     if (showJoinCode != nullptr) {
         showJoinCode->text = joinCode;
     }

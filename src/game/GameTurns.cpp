@@ -63,15 +63,9 @@ void Game::StopMatchSequences() {
         handle.Stop();
     }
     matchSequences_.clear();
-    pendingMoveMessages_.clear();
-    remoteMoveExpected_ = false;
-    pendingDiceMessage_.clear();
-    ownTurnRunning_ = false;
+    match_.held = HeldRemoteActions{};
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
-    moveChecker = false;
-    offBar = false;
-    moveBarChecker = false;
-    checkerMoveValue.value = 1.0f;
+    flight_.End();
 }
 
 bool Game::MatchSequencesRunning() const {
@@ -88,7 +82,7 @@ bool Game::GetIsServer() const {
 }
 
 bool Game::IsMyTurnOnline() const {
-    return boardRep.player1Turn == GetIsServer();
+    return match_.boardRep.player1Turn == GetIsServer();
 }
 
 void Game::StartFirstDiceRoll() {
@@ -100,101 +94,104 @@ void Game::StartFirstDiceRoll() {
 engine::Task<void> Game::RollDice() {
     const int s = MoverSide();
     const float sign = s == 0 ? 1.0f : -1.0f;
-    const float z = firstRoll ? firstRollOffset : 0.0f;
+    const float z = match_.firstRoll ? staging_.firstRollOffset : 0.0f;
     engine::Tweens& tweens = GetScene().GetTweens();
 
-    if (gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
-        ownTurnRunning_ = true;
-        diceValues = {-1, -1};
+    if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
+        match_.held.ownTurnRunning = true;
+        match_.diceValues = {-1, -1};
         for (int i = 0; i < 2; ++i) {
-            if (!firstRoll || i == s) {
-                diceValues[i] = GetScene().GetRandom().Range(1, 7);
+            if (!match_.firstRoll || i == s) {
+                match_.diceValues[i] = GetScene().GetRandom().Range(1, 7);
             }
         }
-        messenger->SendDice(MessageText::Dice(GetIsServer(), diceValues[0], diceValues[1]));
+        messenger->SendDice(
+            MessageText::Dice(GetIsServer(), match_.diceValues[0], match_.diceValues[1]));
     }
-    cupOn = true;
+    staging_.cupOn = true;
 
     engine::SceneObject& plate = s == 0 ? *nameBack1 : *nameBack2;
     plate.transform.localScale = {0.0f, 0.0f, 1.0f};
     plate.SetActive(true);
     tweens.ScaleXY(plate, {1.0f, 1.0f}, kPlatePopSeconds, engine::Easing::OutSine);
 
-    if (firstRoll) {
-        dice[0]->transform.SetPosition({dicePos[0].x, dicePos[0].y, z});
-        dice[1]->transform.SetPosition({-dicePos[1].x, dicePos[1].y, z});
-        diceOffPos = {Vec3(kDiceOffX, 0.0f, 0.0f), Vec3(-kDiceOffX, 0.0f, 0.0f)};
+    if (match_.firstRoll) {
+        dice[0]->transform.SetPosition({staging_.dicePos[0].x, staging_.dicePos[0].y, z});
+        dice[1]->transform.SetPosition({-staging_.dicePos[1].x, staging_.dicePos[1].y, z});
+        staging_.diceOffPos = {Vec3(kDiceOffX, 0.0f, 0.0f), Vec3(-kDiceOffX, 0.0f, 0.0f)};
     } else {
         for (int i = 0; i < 2; ++i) {
-            dice[i]->transform.SetPosition({sign * dicePos[i].x, dicePos[i].y, 0.0f});
-            diceOffPos[i] = {sign * kDiceOffX, 0.0f, 0.0f};
+            dice[i]->transform.SetPosition(
+                {sign * staging_.dicePos[i].x, staging_.dicePos[i].y, 0.0f});
+            staging_.diceOffPos[i] = {sign * kDiceOffX, 0.0f, 0.0f};
         }
     }
     for (int i = 0; i < 2; ++i) {
-        diceFromPos[i] = dice[i]->transform.Position();
+        staging_.diceFromPos[i] = dice[i]->transform.Position();
     }
     co_await Wait(kCupAppearDelay);
 
-    cupOffPos = {sign * kCupOffX, 0.0f, z};
-    cup->transform.SetPosition(cupOffPos);
-    cupPos = {sign * cupPosWhite.x, cupPosWhite.y, z};
-    cupRot = glm::angleAxis(glm::radians(s == 0 ? 180.0f : -180.0f), Vec3(0.0f, 0.0f, 1.0f));
-    cup->transform.SetRotation(cupRot);
+    staging_.cupOffPos = {sign * kCupOffX, 0.0f, z};
+    cup->transform.SetPosition(staging_.cupOffPos);
+    staging_.cupPos = {sign * staging_.cupPosWhite.x, staging_.cupPosWhite.y, z};
+    staging_.cupRot =
+        glm::angleAxis(glm::radians(s == 0 ? 180.0f : -180.0f), Vec3(0.0f, 0.0f, 1.0f));
+    cup->transform.SetRotation(staging_.cupRot);
     cup->SetActive(true);
-    cupPosValue.Start();
+    staging_.cupPosValue.Start();
     co_await Wait(kDiceShowDelay);
 
     for (int i = 0; i < 2; ++i) {
-        if (!firstRoll || i == s) {
+        if (!match_.firstRoll || i == s) {
             dice[i]->SetActive(true);
             auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
-            materials.assign(diceMats[s].begin(), diceMats[s].end());
+            materials.assign(staging_.diceMats[s].begin(), staging_.diceMats[s].end());
             RotateDice(i);
         }
     }
     co_await Wait(kCupLeaveDelay);
 
-    cupOn = false;
-    cupPosValue.Start();
+    staging_.cupOn = false;
+    staging_.cupPosValue.Start();
 
-    if (!firstRoll) {
-        std::vector<int> values{diceValues[0], diceValues[1]};
-        if (diceValues[0] == diceValues[1]) {
-            values.assign(4, diceValues[0]);
+    if (!match_.firstRoll) {
+        std::vector<int> values{match_.diceValues[0], match_.diceValues[1]};
+        if (match_.diceValues[0] == match_.diceValues[1]) {
+            values.assign(4, match_.diceValues[0]);
         }
-        validMoves = boardRep.GetValidMoves(values);
+        match_.validMoves = match_.boardRep.GetValidMoves(values);
         onDiceStaged.Raise();
         HighlightValidMoves();
         co_return;
     }
 
     // The opening roll: each side throws one die, the higher starts with both values.
-    firstRollValue[s] = diceValues[s];
-    if (s == 0 || firstRollValue[0] == firstRollValue[1]) {
+    match_.firstRollValue[s] = match_.diceValues[s];
+    if (s == 0 || match_.firstRollValue[0] == match_.firstRollValue[1]) {
         onDiceStaged.Raise();
         StartMatchSequence(SwitchPlayer());
         co_return;
     }
     co_await Wait(kOpeningDecideDelay);
-    boardRep.player1Turn = firstRollValue[0] > firstRollValue[1];
-    ownTurnRunning_ = gameOption == GameType::MultiPlayer && IsMyTurnOnline();
-    if (boardRep.player1Turn) {
+    match_.boardRep.player1Turn = match_.firstRollValue[0] > match_.firstRollValue[1];
+    match_.held.ownTurnRunning = match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline();
+    if (match_.boardRep.player1Turn) {
         tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, kPlatePopSeconds, engine::Easing::OutSine);
         tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, kPlatePopSeconds, engine::Easing::OutSine,
                        kPlateAwayDelay);
     }
-    firstRoll = false;
-    diceValues = firstRollValue;
-    validMoves = boardRep.GetValidMoves({diceValues[0], diceValues[1]});
+    match_.firstRoll = false;
+    match_.diceValues = match_.firstRollValue;
+    match_.validMoves = match_.boardRep.GetValidMoves({match_.diceValues[0], match_.diceValues[1]});
     onDiceStaged.Raise();
     HighlightValidMoves();
 }
 
 void Game::RotateDice(int i) {
-    if (gameOption != GameType::MultiPlayer) {
-        diceValues[i] = GetScene().GetRandom().Range(1, 7);
+    if (match_.gameOption != GameType::MultiPlayer) {
+        match_.diceValues[i] = GetScene().GetRandom().Range(1, 7);
     }
-    dice[i]->transform.SetEulerAngles(kFaceRotations[diceValues[i] - 1]);
+    dice[i]->transform.SetEulerAngles(kFaceRotations[match_.diceValues[i] - 1]);
 }
 
 // ---- Change of turn and the computer's move ---------------------------------------------
@@ -202,27 +199,27 @@ void Game::RotateDice(int i) {
 engine::Task<void> Game::SwitchPlayer() {
     // Online, the device whose side has just moved only clears its dice; the other throws.
     const bool throwNext =
-        gameOption != GameType::MultiPlayer || boardRep.player1Turn != GetIsServer();
+        match_.gameOption != GameType::MultiPlayer || match_.boardRep.player1Turn != GetIsServer();
     co_await Wait(kTurnEndPause);
-    if (firstRoll && boardRep.player1Turn) {
+    if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.
         co_await Wait(kOpeningDiePause);
     } else {
-        dicePosValue.Start();
+        staging_.dicePosValue.Start();
         co_await Wait(kDiceClearSeconds);
         dice[0]->SetActive(false);
         dice[1]->SetActive(false);
         co_await Wait(kDiceHiddenPause);
     }
     if (throwNext) {
-        boardRep.player1Turn = !boardRep.player1Turn;
+        match_.boardRep.player1Turn = !match_.boardRep.player1Turn;
         StartMatchSequence(RollDice());
-    } else if (gameOption == GameType::MultiPlayer) {
+    } else if (match_.gameOption == GameType::MultiPlayer) {
         // This device's turn is over here too: the other device's throw may be shown now.
-        ownTurnRunning_ = false;
-        if (!pendingDiceMessage_.empty()) {
-            const std::string held = std::move(pendingDiceMessage_);
-            pendingDiceMessage_.clear();
+        match_.held.ownTurnRunning = false;
+        if (!match_.held.pendingDiceMessage.empty()) {
+            const std::string held = std::move(match_.held.pendingDiceMessage);
+            match_.held.pendingDiceMessage.clear();
             DoMultiplayerDice(held);
         }
     }
@@ -230,27 +227,27 @@ engine::Task<void> Game::SwitchPlayer() {
 
 engine::Task<void> Game::DoComputerMove() {
     co_await Wait(kComputerPause);
-    const Move choice = boardRep.AISelectMove(boardRep, validMoves);
+    const Move choice = match_.boardRep.AISelectMove(match_.boardRep, match_.validMoves);
     MoveSelected(choice);
 }
 
 // ---- The other device's throw -----------------------------------------------------------
 
 void Game::DoMultiplayerDice(const std::string& m) {
-    if (gameFinished) {
+    if (match_.gameFinished) {
         return;  // a match that is over (or was left) takes no more throws
     }
     const std::vector<std::string_view> parts = MessageText::Split(m);
     if (parts.empty() || (parts[0] == "1") == GetIsServer()) {
         return;  // this device's own throw
     }
-    if (boardRep.player1Turn != GetIsServer()) {
+    if (match_.boardRep.player1Turn != GetIsServer()) {
         return;  // not expecting the other device's throw now
     }
-    if (ownTurnRunning_) {
+    if (match_.held.ownTurnRunning) {
         // This device's last move or its change of turn is still being shown: throwing now
         // would hand the board to the other side while that move is still to be applied.
-        pendingDiceMessage_ = m;
+        match_.held.pendingDiceMessage = m;
         return;
     }
     const int sender = parts[0] == "1" ? 0 : 1;
@@ -260,7 +257,7 @@ void Game::DoMultiplayerDice(const std::string& m) {
                  MessageText::ParseInt(parts[2], values[1]);
     for (int i = 0; wellFormed && i < 2; ++i) {
         // In the opening roll only the sender's own die is thrown; the other may be -1.
-        const bool mayBeUnthrown = firstRoll && i != sender;
+        const bool mayBeUnthrown = match_.firstRoll && i != sender;
         wellFormed = IsDieValue(values[i]) || (mayBeUnthrown && values[i] == -1);
     }
     if (!wellFormed) {
@@ -269,10 +266,10 @@ void Game::DoMultiplayerDice(const std::string& m) {
     }
     for (int i = 0; i < 2; ++i) {
         if (values[i] != -1) {
-            diceValues[i] = values[i];
+            match_.diceValues[i] = values[i];
         }
     }
-    boardRep.player1Turn = !boardRep.player1Turn;
+    match_.boardRep.player1Turn = !match_.boardRep.player1Turn;
     StartMatchSequence(RollDice());
 }
 

@@ -140,23 +140,34 @@ std::string GameInspector::Screen() const {
     if (ShownNamed("HouseAd")) {
         return "ad";
     }
-    if (game_.playing) {
-        if (game_.back2Menu) {
-            return "returning";
-        }
-        return game_.gameFinished ? "match-over" : "match";
-    }
-    if (Shown(game_.loadingScreen)) {
-        return game_.loading ? "connecting" : "message";
-    }
-    if (Shown(game_.optionButtons[0])) {
-        return "menu";
-    }
-    if (Shown(game_.optionButtons[3])) {
-        return "two-player-choice";
-    }
-    if (Shown(game_.playButton) || Shown(game_.backButton)) {
-        return "setup";
+    using enum Game::Screen;
+    switch (game_.Screens().screen) {
+        case Menu:
+        case MenuAfterMatch:
+            return "menu";
+        case TwoPlayerChoice:
+            return "two-player-choice";
+        case SetupComputer:
+        case SetupOnline:
+        case SetupTwoHere:
+        case SetupJoinCode:
+        case Starting:
+            return "setup";
+        case Connecting:
+        case ConnectingWithCode:
+            return "connecting";
+        case Message:
+            return "message";
+        case Opening:
+        case MatchMoving:
+        case MatchChoosing:
+            return "match";
+        case MatchWon:
+        case OpponentLeft:
+            return "match-over";
+        case Returning:
+            // Once the camera is back the menu waits for the interstitial.
+            return game_.IsPlaying() ? "returning" : "none";
     }
     return "none";
 }
@@ -200,7 +211,7 @@ std::optional<GameInspector::Target> GameInspector::Arrow() const {
 }
 
 bool GameInspector::MyTurn() const {
-    return game_.playing && !game_.gameFinished && !game_.moveChecker && !game_.offBar &&
+    return game_.Match().playing && !game_.Match().gameFinished && !game_.Flight().Travelling() &&
            !ShownMarkers(true).empty();
 }
 
@@ -209,11 +220,11 @@ bool GameInspector::Choosing() const {
 }
 
 bool GameInspector::Waiting() const {
-    if (!game_.playing || game_.gameFinished || game_.firstRoll) {
+    if (!game_.Match().playing || game_.Match().gameFinished || game_.Match().firstRoll) {
         return false;
     }
-    const bool player1 = game_.boardRep.player1Turn;
-    switch (game_.gameOption) {
+    const bool player1 = game_.Match().boardRep.player1Turn;
+    switch (game_.Match().gameOption) {
         case Game::GameType::OnePlayer:
             return !player1;
         case Game::GameType::TwoPlayer:
@@ -225,7 +236,7 @@ bool GameInspector::Waiting() const {
 }
 
 bool GameInspector::Ended() const {
-    return game_.gameFinished && Shown(game_.endScreen);
+    return game_.Match().gameFinished && Shown(game_.endScreen);
 }
 
 nlohmann::json GameInspector::Markers() const {
@@ -258,9 +269,9 @@ nlohmann::json GameInspector::Markers() const {
 }
 
 nlohmann::json GameInspector::Describe() const {
-    const Board& board = game_.boardRep;
+    const Board& board = game_.Match().boardRep;
     nlohmann::json moves = nlohmann::json::array();
-    for (const Move& move : game_.validMoves) {
+    for (const Move& move : game_.Match().validMoves) {
         moves.push_back(MoveJson(move));
     }
     nlohmann::json buttons = nlohmann::json::array();
@@ -270,10 +281,10 @@ nlohmann::json GameInspector::Describe() const {
     const engine::Vec2 size = scene_.Canvas().ScreenSize();
     nlohmann::json state = {
         {"screen", Screen()},
-        {"playing", game_.playing},
-        {"gameFinished", game_.gameFinished},
-        {"gameOption", static_cast<int>(game_.gameOption)},
-        {"isLan", game_.isLan},
+        {"playing", game_.Match().playing},
+        {"gameFinished", game_.Match().gameFinished},
+        {"gameOption", static_cast<int>(game_.Match().gameOption)},
+        {"isLan", game_.Match().isLan},
         {"isServer", game_.GetIsServer()},
         {"myTurn", MyTurn()},
         {"waiting", Waiting()},
@@ -282,7 +293,7 @@ nlohmann::json GameInspector::Describe() const {
           {"bar", board.checkersOnBar},
           {"off", board.bearCount},
           {"player1Turn", board.player1Turn}}},
-        {"dice", game_.diceValues},
+        {"dice", game_.Match().diceValues},
         {"validMoves", moves},
         {"markers", Markers()},
         {"names", {FirstChildText(game_.nameBack1), FirstChildText(game_.nameBack2)}},
@@ -294,7 +305,7 @@ nlohmann::json GameInspector::Describe() const {
                          ? game_.showJoinCode->text
                          : ""},
         {"buttons", buttons},
-        {"firstRoll", game_.firstRoll},
+        {"firstRoll", game_.Match().firstRoll},
         {"trophy", Shown(game_.trophy)},
         {"screenSize", {{"width", size.x}, {"height", size.y}}},
         {"time", scene_.Time()},

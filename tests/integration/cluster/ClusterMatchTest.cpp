@@ -82,7 +82,7 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
         [&] {
             host->ChooseRandomMove();
             client->ChooseRandomMove();
-            return host->game.gameFinished && client->game.gameFinished &&
+            return host->game.Match().gameFinished && client->game.Match().gameFinished &&
                    host->snapshots.size() == client->snapshots.size();
         },
         400000));

@@ -74,18 +74,19 @@ GameScene GameDevice::Build(const std::string& storedName, float frameSeconds) {
 
 MatchSnapshot GameDevice::Snapshot() const {
     MatchSnapshot snapshot;
-    const Board& board = game.boardRep;
+    const Board& board = game.Match().boardRep;
     snapshot.points.assign(board.points.begin(), board.points.end());
     snapshot.checkersOnBar.assign(board.checkersOnBar.begin(), board.checkersOnBar.end());
     snapshot.bearCount.assign(board.bearCount.begin(), board.bearCount.end());
     snapshot.player1Turn = board.player1Turn;
     // During the opening each device knows the dice thrown so far as the opening values.
-    if (game.firstRoll) {
-        snapshot.dice.assign(game.firstRollValue.begin(), game.firstRollValue.end());
+    if (game.Match().firstRoll) {
+        snapshot.dice.assign(game.Match().firstRollValue.begin(),
+                             game.Match().firstRollValue.end());
     } else {
-        snapshot.dice.assign(game.diceValues.begin(), game.diceValues.end());
+        snapshot.dice.assign(game.Match().diceValues.begin(), game.Match().diceValues.end());
     }
-    for (const Move& move : game.validMoves) {
+    for (const Move& move : game.Match().validMoves) {
         snapshot.validMoves.push_back(DescribeMove(move));
     }
     return snapshot;
@@ -115,14 +116,14 @@ void GameDevice::PlayOnline(bool isLan, const std::string& code) {
 }
 
 bool GameDevice::ChooseRandomMove() {
-    if (!InMatch() || game.validMoves.empty() || game.moveChecker || game.offBar ||
-        game.boardRep.player1Turn != IsServer() ||
-        (game.checkerHighlights.empty() && game.pointHighlights.empty())) {
+    if (!InMatch() || game.Match().validMoves.empty() || game.Flight().Travelling() ||
+        game.Match().boardRep.player1Turn != IsServer() ||
+        (game.Markers().checkerHighlights.empty() && game.Markers().pointHighlights.empty())) {
         return false;
     }
-    std::uniform_int_distribution<std::size_t> pick(0, game.validMoves.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, game.Match().validMoves.size() - 1);
     // The list's own element, as a marker hands it over: its index is what travels.
-    game.MoveSelected(game.validMoves[pick(choices)]);
+    game.MoveSelected(game.Match().validMoves[pick(choices)]);
     return true;
 }
 

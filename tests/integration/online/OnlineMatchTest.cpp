@@ -52,7 +52,8 @@ protected:
             StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
     }
     static bool BothIdle(GameDevice& a, GameDevice& b) {
-        return !a.game.playing && !b.game.playing && !a.networkManager.Network()->IsListening() &&
+        return !a.game.Match().playing && !b.game.Match().playing &&
+               !a.networkManager.Network()->IsListening() &&
                !b.networkManager.Network()->IsListening();
     }
 
@@ -139,8 +140,9 @@ TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
     // Wait for the host's first real throw after the opening.
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
         client->ChooseRandomMove();
-        return !host->game.firstRoll && host->game.boardRep.player1Turn == host->IsServer() &&
-               !host->game.checkerHighlights.empty();
+        return !host->game.Match().firstRoll &&
+               host->game.Match().boardRep.player1Turn == host->IsServer() &&
+               !host->game.Markers().checkerHighlights.empty();
     }));
     const MatchSnapshot before = host->snapshots.back();
     const std::size_t count = host->snapshots.size();
@@ -262,7 +264,7 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
             [&] {
                 host.ChooseRandomMove();
                 client.ChooseRandomMove();
-                return host.game.gameFinished && client.game.gameFinished &&
+                return host.game.Match().gameFinished && client.game.Match().gameFinished &&
                        host.snapshots.size() == client.snapshots.size();
             },
             400000))
@@ -317,7 +319,7 @@ TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesStayInLockStep) {
             [&] {
                 host->ChooseRandomMove();
                 client->ChooseRandomMove();
-                return host->game.gameFinished && client->game.gameFinished &&
+                return host->game.Match().gameFinished && client->game.Match().gameFinished &&
                        host->snapshots.size() == client->snapshots.size();
             },
             400000);

@@ -61,7 +61,7 @@ TEST_F(AdFlowTest, ConsentFailuresAreLoggedAndNeverStopTheGame) {
 
         // The match still starts at once; a later load follows the usual rule.
         PressPlay(GameType::OnePlayer);
-        EXPECT_TRUE(game->playing);
+        EXPECT_TRUE(game->Match().playing);
         EXPECT_EQ(ads.loadedAdUnits.size(), 1u);
     }
 }
@@ -72,9 +72,9 @@ TEST_F(AdFlowTest, ConsentThatForbidsAdsNeverLoadsAndNeverWaits) {
     EXPECT_EQ(ads.initializeCalls, 0);
     for (GameType type : {GameType::OnePlayer, GameType::TwoPlayer}) {
         PressPlay(type);
-        EXPECT_TRUE(game->playing) << "the match starts at once";
+        EXPECT_TRUE(game->Match().playing) << "the match starts at once";
         LeaveMatch();
-        EXPECT_FALSE(game->playing);
+        EXPECT_FALSE(game->Match().playing);
         EXPECT_TRUE(TopMenuShown()) << "the menu returns at once";
         EXPECT_FALSE(manager->adFlow.showingAd);
     }
@@ -87,7 +87,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     PassConsent();
     ASSERT_EQ(ads.PendingLoads(), 1);
     PressPlay(GameType::OnePlayer);
-    EXPECT_TRUE(game->playing);
+    EXPECT_TRUE(game->Match().playing);
     EXPECT_FALSE(manager->adFlow.showingAd);
     EXPECT_EQ(ads.PendingLoads(), 2) << "a further load begins";
 
@@ -122,7 +122,7 @@ TEST_F(AdFlowTest, AFailedOrUnshowableAdContinuesAtOnceAndStartsANewLoad) {
             ad->showable = false;
         }
         PressPlay(GameType::OnePlayer);
-        EXPECT_TRUE(game->playing);
+        EXPECT_TRUE(game->Match().playing);
         EXPECT_FALSE(manager->adFlow.showingAd);
         EXPECT_EQ(ads.PendingLoads(), 1) << "the next load starts";
         if (ad) {
@@ -141,12 +141,12 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_TRUE(manager->adFlow.showingAd);
         EXPECT_FALSE(manager->adFlow.go2menu);
         app->StepSeconds(10.0f);
-        EXPECT_FALSE(game->playing) << "the match waits for the ad";
+        EXPECT_FALSE(game->Match().playing) << "the match waits for the ad";
 
         // Closing it starts the match's opening at once, and the next load.
         ad->Close();
-        EXPECT_TRUE(game->playing);
-        EXPECT_FALSE(game->back2Menu);
+        EXPECT_TRUE(game->Match().playing);
+        EXPECT_FALSE(game->Layout().back2Menu);
         EXPECT_FALSE(Shown(game->privacyButton));
         EXPECT_FALSE(manager->adFlow.showingAd);
         EXPECT_TRUE(ad->destroyed);
@@ -154,14 +154,14 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         ad = ads.FinishLoad();
         // The opening runs from the close: the first roll comes 2.7 s later.
         app->StepSeconds(2.6f);
-        EXPECT_FALSE(game->cupOn);
+        EXPECT_FALSE(game->Staging().cupOn);
         app->StepSeconds(0.2f);
-        EXPECT_TRUE(game->cupOn);
+        EXPECT_TRUE(game->Staging().cupOn);
 
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
         EXPECT_TRUE(manager->adFlow.go2menu);
-        EXPECT_FALSE(game->playing);
+        EXPECT_FALSE(game->Match().playing);
         EXPECT_FALSE(TopMenuShown()) << "the menu waits for the ad";
         ad->Close();
         EXPECT_TRUE(TopMenuShown());
@@ -204,7 +204,7 @@ TEST_F(AdFlowTest, PrivacyOptionsButtonOnlyWhenRequiredAndNeverDuringAMatch) {
         EXPECT_EQ(Shown(game->privacyOptionsButton), required);
 
         PressPlay(GameType::OnePlayer);
-        ASSERT_TRUE(game->playing);
+        ASSERT_TRUE(game->Match().playing);
         for (int frame = 0; frame < 5 * kFps && !Shown(game->backButton); ++frame) {
             ASSERT_FALSE(Shown(game->privacyOptionsButton)) << "frame " << frame;
             app->Step();
@@ -237,8 +237,8 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
                              game->privacyButton, game->viewButton}) {
             shown.push_back(Shown(object));
         }
-        shown.push_back(game->playing);
-        shown.push_back(game->back2Menu);
+        shown.push_back(game->Match().playing);
+        shown.push_back(game->Layout().back2Menu);
         return shown;
     };
     for (bool go2menu : {false, true}) {
@@ -251,7 +251,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
             PassConsent();
             ASSERT_TRUE(ads.FailLoad());  // no ad before this match
             PressPlay(GameType::OnePlayer);
-            ASSERT_TRUE(game->playing);
+            ASSERT_TRUE(game->Match().playing);
             ad = ads.FinishLoad();
             ASSERT_NE(ad, nullptr);
             LeaveMatch();
@@ -270,7 +270,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
         EXPECT_TRUE(manager->adFlow.showingAd);
 
         ad->Close();
-        EXPECT_EQ(game->playing, !go2menu);
+        EXPECT_EQ(game->Match().playing, !go2menu);
         EXPECT_EQ(TopMenuShown(), go2menu);
     }
 }
@@ -334,10 +334,10 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         engine::SceneObject* adRoot = app.GetScene().Find(HouseAdView::kRootName);
         ASSERT_NE(adRoot, nullptr);
         EXPECT_TRUE(adRoot->IsShown());
-        EXPECT_FALSE(built.game.playing);
+        EXPECT_FALSE(built.game.Match().playing);
         app.StepSeconds(2.1f);
         ASSERT_TRUE(app.TapObject(*adRoot->FindDescendant(HouseAdView::kCloseButtonName)));
-        EXPECT_TRUE(built.game.playing) << "the match starts as the ad closes";
+        EXPECT_TRUE(built.game.Match().playing) << "the match starts as the ad closes";
         EXPECT_FALSE(built.game.privacyOptionsButton->IsShown());
     }
     EXPECT_EQ(preferences.GetInt(ConsentProvider::kConsentKey, -1), 1);

@@ -18,13 +18,13 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 
 class LayoutTest : public MatchFixture {
 protected:
-    float w() const { return game->checkerSizeX; }
-    float h() const { return game->checkerSizeY; }
+    float w() const { return game->Layout().checkerSizeX; }
+    float h() const { return game->Layout().checkerSizeY; }
 };
 
 TEST_F(LayoutTest, CheckerSizeIsMeasuredFromTheTemplate) {
-    EXPECT_NEAR(game->checkerSizeX, models::kCheckerDiameter, kTolerance);
-    EXPECT_NEAR(game->checkerSizeY, models::kCheckerThickness, kTolerance);
+    EXPECT_NEAR(game->Layout().checkerSizeX, models::kCheckerDiameter, kTolerance);
+    EXPECT_NEAR(game->Layout().checkerSizeY, models::kCheckerThickness, kTolerance);
 }
 
 TEST_F(LayoutTest, PointsRunFromTheEdgeAndStackInLayersOfSix) {
@@ -101,12 +101,16 @@ TEST_F(LayoutTest, StartingArrangement) {
                                                     {11, 3},
                                                     {18, 4},
                                                     {11, 4}}};
-    EXPECT_EQ(game->checkersWhiteDefaultIndex, white);
-    EXPECT_EQ(game->checkersBlackDefaultIndex, black);
+    EXPECT_EQ(game->Layout().checkersWhiteDefaultIndex, white);
+    EXPECT_EQ(game->Layout().checkersBlackDefaultIndex, black);
     for (int i = 0; i < 15; ++i) {
-        ExpectNear(game->defaultPosWhite[i], game->GetPosition(white[i][0], white[i][1]));
-        ExpectNear(game->defaultPosBlack[i], game->GetPosition(black[i][0], black[i][1]));
-        EXPECT_EQ(game->checkersWhite[i]->GetComponent<engine::MeshRenderer>()->materials[0].color,
+        ExpectNear(game->Layout().defaultPosWhite[i], game->GetPosition(white[i][0], white[i][1]));
+        ExpectNear(game->Layout().defaultPosBlack[i], game->GetPosition(black[i][0], black[i][1]));
+        EXPECT_EQ(game->Layout()
+                      .checkersWhite[i]
+                      ->GetComponent<engine::MeshRenderer>()
+                      ->materials[0]
+                      .color,
                   engine::Color(0.95f, 0.95f, 0.95f, 1.0f));
     }
     // After the fly-in of a match every checker stands in its registered slot.

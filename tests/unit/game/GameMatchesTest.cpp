@@ -30,18 +30,18 @@ protected:
         });
         StartMatch(type, seed);
         int frames = 0;
-        while (!game->gameFinished && frames < kMaxFramesPerMatch && !HasFailure()) {
+        while (!game->Match().gameFinished && frames < kMaxFramesPerMatch && !HasFailure()) {
             TapRandomMarker(taps);
             StepScene();
             ++frames;
         }
         game->onMoveFinished.Unsubscribe(id);
-        EXPECT_TRUE(game->gameFinished) << "match " << seed << " did not end";
+        EXPECT_TRUE(game->Match().gameFinished) << "match " << seed << " did not end";
         return moves;
     }
 
     void ExpectCleanEnd(std::uint32_t seed) {
-        const Board& board = game->boardRep;
+        const Board& board = game->Match().boardRep;
         EXPECT_TRUE((board.bearCount[0] == 15) != (board.bearCount[1] == 15))
             << "match " << seed << " has not exactly one winner";
         EXPECT_TRUE(RegistryConsistent());
@@ -57,7 +57,7 @@ protected:
     // Leaves the finished match with the back button and waits for the menu.
     void ReturnToMenu() {
         ASSERT_TRUE(app.TapObject(*backButton));
-        ASSERT_GE(StepUntil([this] { return !game->playing; }, 100), 0);
+        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 100), 0);
         EXPECT_FALSE(game->trophy->IsShown());
     }
 };

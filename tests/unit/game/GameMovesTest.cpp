@@ -44,13 +44,13 @@ protected:
     void SetUp() override { StartQuietMatch(Game::GameType::TwoPlayer); }
 
     engine::SceneObject& MarkerOn(int point) {
-        for (CheckerHighlight* marker : game->checkerHighlights) {
+        for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
             if (marker->pointIndex == point) {
                 return marker->Object();
             }
         }
         ADD_FAILURE() << "no marker on point " << point;
-        return game->checkerHighlights.front()->Object();
+        return game->Markers().checkerHighlights.front()->Object();
     }
 
     // Per hop of the travelling checker: where it landed and how high it rose.
@@ -64,13 +64,13 @@ protected:
         const auto id = game->onMoveFinished.Subscribe([&finished] { finished = true; });
         const int bounces = PlaysOf("bounce");
         game->MoveSelected(move);
-        float baseY = game->checker2Move->transform.Position().y;
+        float baseY = game->Flight().checker2Move->transform.Position().y;
         float top = baseY;
         for (int frame = 0; frame < 600 && !finished; ++frame) {
             Step();
-            top = std::max(top, game->checker2Move->transform.Position().y);
+            top = std::max(top, game->Flight().checker2Move->transform.Position().y);
             if (PlaysOf("bounce") > bounces + static_cast<int>(hops.size())) {
-                const Vec3 at = game->checker2Move->transform.Position();
+                const Vec3 at = game->Flight().checker2Move->transform.Position();
                 hops.push_back({at, top - std::max(baseY, at.y)});
                 baseY = at.y;
                 top = baseY;
@@ -84,33 +84,35 @@ protected:
 TEST_F(MovesTest, BarMarkerIsSelectedUntappableAndShowsTheEntries) {
     Arrange(Position({{5, 5}, {12, 5}, {7, 4}, {20, -1}, {0, -2}}, true, {1, 0}));
     GiveDice(4, 6);
-    ASSERT_EQ(game->checkerHighlights.size(), 1u);
-    CheckerHighlight& bar = *game->checkerHighlights[0];
+    ASSERT_EQ(game->Markers().checkerHighlights.size(), 1u);
+    CheckerHighlight& bar = *game->Markers().checkerHighlights[0];
     EXPECT_EQ(bar.pointIndex, -1);
     EXPECT_TRUE(bar.selected);
     EXPECT_FALSE(bar.Object().GetComponent<engine::BoxCollider>()->IsEnabled());
     Vec3 expected = game->GetBarPos(true, 0);
-    expected.y += 0.5f * game->checkerSizeY;
+    expected.y += 0.5f * game->Layout().checkerSizeY;
     EXPECT_TRUE(Near(bar.Object().transform.Position(), expected));
-    EXPECT_EQ(game->pointHighlights.size(), game->validMoves.size());  // 20 (hit) and 18
+    EXPECT_EQ(game->Markers().pointHighlights.size(),
+              game->Match().validMoves.size());  // 20 (hit) and 18
 
     TapNow(bar.Object());
-    EXPECT_EQ(game->checkerHighlights.size(), 1u);
+    EXPECT_EQ(game->Markers().checkerHighlights.size(), 1u);
     EXPECT_FALSE(Travelling());
 
     // Entering hits the blot on 20: one direct flight, the blot to player 2's bar.
-    engine::SceneObject* blot = game->allCheckers[20][0];
+    engine::SceneObject* blot = game->Layout().allCheckers[20][0];
     PointHighlight* entry = nullptr;
-    for (PointHighlight* marker : game->pointHighlights) {
+    for (PointHighlight* marker : game->Markers().pointHighlights) {
         entry = marker->move->moveToPosition == 20 ? marker : entry;
     }
     ASSERT_NE(entry, nullptr);
     TapNow(entry->Object());
-    EXPECT_TRUE(game->offBar);
-    EXPECT_TRUE(game->checkerHighlights.empty() && game->pointHighlights.empty());
+    EXPECT_TRUE(game->Flight().offBar);
+    EXPECT_TRUE(game->Markers().checkerHighlights.empty() &&
+                game->Markers().pointHighlights.empty());
     const int frames = StepUntil([this] { return !Travelling(); }, 200);
     EXPECT_EQ(frames, 62);  // one second of flight (float steps), then the landing frame
-    EXPECT_EQ(game->barCheckers[1][0], blot);
+    EXPECT_EQ(game->Layout().barCheckers[1][0], blot);
     EXPECT_TRUE(Near(blot->transform.Position(), game->GetBarPos(false, 0)));
     EXPECT_TRUE(RegistryConsistent());
 }
@@ -118,40 +120,42 @@ TEST_F(MovesTest, BarMarkerIsSelectedUntappableAndShowsTheEntries) {
 TEST_F(MovesTest, SelectHidesOthersAndDeselectRestoresThem) {
     GiveDice(3, 1);
     std::vector<int> marked;
-    for (CheckerHighlight* marker : game->checkerHighlights) {
+    for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
         marked.push_back(marker->pointIndex);
-        Vec3 top = game->GetPosition(marker->pointIndex,
-                                     std::abs(game->boardRep.points[marker->pointIndex]) - 1);
-        top.y += 0.5f * game->checkerSizeY;
+        Vec3 top = game->GetPosition(
+            marker->pointIndex, std::abs(game->Match().boardRep.points[marker->pointIndex]) - 1);
+        top.y += 0.5f * game->Layout().checkerSizeY;
         EXPECT_TRUE(Near(marker->Object().transform.Position(), top));
     }
     EXPECT_EQ(marked, (std::vector<int>{5, 7, 12, 23}));
 
     TapNow(MarkerOn(5));
-    EXPECT_EQ(game->selectedCheckerIndex, 5);
+    EXPECT_EQ(game->Markers().selectedCheckerIndex, 5);
     EXPECT_EQ(ShownCheckerMarkers().size(), 1u);
-    EXPECT_EQ(game->checkerHighlights[0]->Object().transform.localScale, Vec3(1.1f, 1.0f, 1.1f));
+    EXPECT_EQ(game->Markers().checkerHighlights[0]->Object().transform.localScale,
+              Vec3(1.1f, 1.0f, 1.1f));
     // One destination marker per move of that checker: 5->2, 5->4 and twice 5->1.
     std::vector<int> destinations;
-    for (PointHighlight* marker : game->pointHighlights) {
+    for (PointHighlight* marker : game->Markers().pointHighlights) {
         destinations.push_back(marker->move->moveToPosition);
         EXPECT_EQ(marker->move->checkerIndex, 5);
     }
     EXPECT_EQ(destinations, (std::vector<int>{2, 4, 1, 1}));
-    EXPECT_TRUE(Near(game->pointHighlights[2]->Object().transform.Position(),
-                     game->pointHighlights[3]->Object().transform.Position()));
-    EXPECT_NE(game->pointHighlights[2]->move, game->pointHighlights[3]->move);
-    EXPECT_NEAR(game->pointHighlights[0]->Object().transform.Position().z, -0.2245f, kTolerance);
+    EXPECT_TRUE(Near(game->Markers().pointHighlights[2]->Object().transform.Position(),
+                     game->Markers().pointHighlights[3]->Object().transform.Position()));
+    EXPECT_NE(game->Markers().pointHighlights[2]->move, game->Markers().pointHighlights[3]->move);
+    EXPECT_NEAR(game->Markers().pointHighlights[0]->Object().transform.Position().z, -0.2245f,
+                kTolerance);
 
     TapNow(MarkerOn(5));
-    EXPECT_EQ(game->selectedCheckerIndex, -1);
+    EXPECT_EQ(game->Markers().selectedCheckerIndex, -1);
     EXPECT_EQ(ShownCheckerMarkers().size(), 4u);
-    EXPECT_TRUE(game->pointHighlights.empty());
-    EXPECT_FALSE(game->checkerHighlights[0]->selected);
+    EXPECT_TRUE(game->Markers().pointHighlights.empty());
+    EXPECT_FALSE(game->Markers().checkerHighlights[0]->selected);
 
     // Another checker: its destinations on the far half face the other way.
     TapNow(MarkerOn(23));
-    for (PointHighlight* marker : game->pointHighlights) {
+    for (PointHighlight* marker : game->Markers().pointHighlights) {
         EXPECT_NEAR(marker->Object().transform.Position().z, 0.2245f, kTolerance);
     }
 }
@@ -162,30 +166,32 @@ TEST_F(MovesTest, ArrowCarriesTheLastBearOffMoveOfTheList) {
         Arrange(player1 ? Position({{0, 2}, {12, -1}}, true) : Position({{23, -2}, {5, 1}}, false));
         GiveDice(1, 2);
         // Both dice bear off the same checker; the list has the 1 first, then the 2.
-        ASSERT_EQ(game->validMoves.size(), 2u);
-        TapNow(game->checkerHighlights[0]->Object());
+        ASSERT_EQ(game->Match().validMoves.size(), 2u);
+        TapNow(game->Markers().checkerHighlights[0]->Object());
         ASSERT_TRUE(ArrowShown());
-        EXPECT_TRUE(game->pointHighlights.empty());
-        EXPECT_EQ(game->bearArrow->move, &game->validMoves[1]);
+        EXPECT_TRUE(game->Markers().pointHighlights.empty());
+        EXPECT_EQ(game->bearArrow->move, &game->Match().validMoves[1]);
         const Vec3 arrow = game->bearArrow->refPos;
-        EXPECT_NEAR(arrow.z, player1 ? game->bearArrowPos.z : -game->bearArrowPos.z, kTolerance);
+        EXPECT_NEAR(arrow.z,
+                    player1 ? game->Markers().bearArrowPos.z : -game->Markers().bearArrowPos.z,
+                    kTolerance);
         Step(10);
         EXPECT_LE(game->bearArrow->Object().transform.Position().x, arrow.x);
 
-        const int borne = game->boardRep.bearCount[player1 ? 0 : 1];
+        const int borne = game->Match().boardRep.bearCount[player1 ? 0 : 1];
         TapNow(game->bearArrow->Object());
         EXPECT_FALSE(ArrowShown());
-        EXPECT_EQ(game->currentMove.diceValuesLeft, std::vector<int>{1});
+        EXPECT_EQ(game->Match().currentMove.diceValuesLeft, std::vector<int>{1});
         ASSERT_GE(StepUntil([this] { return !Travelling(); }, 200), 0);
         EXPECT_TRUE(RegistryConsistent());
-        EXPECT_TRUE(Near(game->currentMove.moveType == MoveType::Bear
-                             ? game->checker2Move->transform.Position()
+        EXPECT_TRUE(Near(game->Match().currentMove.moveType == MoveType::Bear
+                             ? game->Flight().checker2Move->transform.Position()
                              : Vec3(0.0f),
                          game->GetBearPos(player1, borne)));
         // The remaining 1 is offered again.
-        ASSERT_EQ(game->validMoves.size(), 1u);
-        EXPECT_EQ(game->validMoves[0].moveType, MoveType::Bear);
-        game->DestroyHighlights(true, true);
+        ASSERT_EQ(game->Match().validMoves.size(), 1u);
+        EXPECT_EQ(game->Match().validMoves[0].moveType, MoveType::Bear);
+        GameTestAccess::DestroyHighlights(*game);
     }
 }
 
@@ -193,7 +199,7 @@ TEST_F(MovesTest, CombinedMoveHopsPointByPointAndTouchesDownBeyondTheRow) {
     // 12 -> 7 with 3 and 2 passes 11 (five checkers), 10, 9, 8 (empty) and ends on 7.
     GiveDice(3, 2);
     const Move& move = FindMove(12, 7);
-    const float w = game->checkerSizeX;
+    const float w = game->Layout().checkerSizeX;
     const int bounces = PlaysOf("bounce");
     const std::vector<Hop> hops = TravelHops(move);
     ASSERT_EQ(hops.size(), 5u);
@@ -220,7 +226,8 @@ TEST_F(MovesTest, TouchDownOnAPointWithSixOrMore) {
     GiveDice(2, 1);
     const std::vector<Hop> hops = TravelHops(FindMove(9, 6));
     ASSERT_EQ(hops.size(), 3u);
-    EXPECT_TRUE(Near(hops[1].landing, game->GetPosition(7, 5) + Vec3(0, 0, game->checkerSizeX)));
+    EXPECT_TRUE(
+        Near(hops[1].landing, game->GetPosition(7, 5) + Vec3(0, 0, game->Layout().checkerSizeX)));
 }
 
 TEST_F(MovesTest, OnlyTheFourBarCrossingsLift) {
@@ -247,30 +254,30 @@ TEST_F(MovesTest, OnlyTheFourBarCrossingsLift) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(hops[i].lift, i == c.liftedHop ? 0.05f : 0.0f, 1e-4f) << "hop " << i;
         }
-        game->DestroyHighlights(true, true);
+        GameTestAccess::DestroyHighlights(*game);
     }
 }
 
 TEST_F(MovesTest, HitCheckerFliesToTheNextBarPlaceWithTheFinalHop) {
     Arrange(Position({{10, 1}, {7, -1}, {20, -1}}, true, {0, 1}));
     GiveDice(3, 5);
-    engine::SceneObject* blot = game->allCheckers[7][0];
+    engine::SceneObject* blot = game->Layout().allCheckers[7][0];
     const Vec3 blotStart = blot->transform.Position();
     const Move& hit = FindMove(10, 7);
     ASSERT_TRUE(hit.isHit);
     game->MoveSelected(hit);
     Step(2 * (kHopFrames + 1));  // two hops: the blot has not moved
     EXPECT_TRUE(Near(blot->transform.Position(), blotStart));
-    EXPECT_TRUE(game->moveBarChecker);
+    EXPECT_TRUE(game->Flight().moveBarChecker);
     Step(kHopFrames / 2);  // halfway through the final hop both are halfway
     const Vec3 mid = blot->transform.Position();
     const Vec3 bar = game->GetBarPos(false, 1);
     EXPECT_NEAR(mid.x, (blotStart.x + bar.x) / 2, 1e-4f);
     EXPECT_GT(mid.y, std::max(blotStart.y, bar.y));
     ASSERT_GE(StepUntil([this] { return !Travelling(); }, 100), 0);
-    EXPECT_EQ(game->barCheckers[1][1], blot);
-    EXPECT_EQ(game->allCheckers[7][0], game->checker2Move);
-    EXPECT_EQ(game->boardRep.checkersOnBar[1], 2);
+    EXPECT_EQ(game->Layout().barCheckers[1][1], blot);
+    EXPECT_EQ(game->Layout().allCheckers[7][0], game->Flight().checker2Move);
+    EXPECT_EQ(game->Match().boardRep.checkersOnBar[1], 2);
     EXPECT_TRUE(RegistryConsistent());
 }
 
@@ -282,9 +289,9 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     }
     Arrange(Position({{2, 1}, {12, -3}}, true));
     GiveDice(3, 5);
-    TapNow(game->checkerHighlights[0]->Object());
+    TapNow(game->Markers().checkerHighlights[0]->Object());
     TapNow(game->bearArrow->Object());
-    ASSERT_GE(StepUntil([this] { return game->gameFinished; }, 200), 0);
+    ASSERT_GE(StepUntil([this] { return game->Match().gameFinished; }, 200), 0);
     EXPECT_EQ(PlaysOf("finish"), 1);
     EXPECT_EQ(game->nameBack1->transform.localScale, Vec3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(game->nameBack2->transform.localScale, Vec3(0.0f, 0.0f, 1.0f));
@@ -299,7 +306,7 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     Step(60);
     EXPECT_NEAR(glm::degrees(glm::angle(game->trophy->transform.localRotation)), 85.0f, 0.5f);
     Step(600);
-    EXPECT_FALSE(game->cupOn);
+    EXPECT_FALSE(game->Staging().cupOn);
     EXPECT_EQ(PlaysOf("cup"), 0);
     EXPECT_FALSE(game->MatchSequencesRunning());
 }
@@ -307,7 +314,7 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
 TEST_F(MovesTest, LeavingCheckersKeepTheirHeightWhileSlidingOff) {
     Arrange(Position({{5, 12}, {12, -13}}, true, {0, 1}));  // 3 in player 1's tray, 1 on the bar
     std::vector<std::pair<engine::SceneObject*, float>> starts;
-    for (const auto* side : {&game->checkersWhite, &game->checkersBlack}) {
+    for (const auto* side : {&game->Layout().checkersWhite, &game->Layout().checkersBlack}) {
         for (engine::SceneObject* checker : *side) {
             starts.emplace_back(checker, checker->transform.Position().y);
         }
@@ -315,9 +322,11 @@ TEST_F(MovesTest, LeavingCheckersKeepTheirHeightWhileSlidingOff) {
     game->BackButtonPressed();
     Step(90);  // the last pair starts after 0.22 s and slides for 1 s
     for (auto [checker, y] : starts) {
-        const bool white = std::find(game->checkersWhite.begin(), game->checkersWhite.end(),
-                                     checker) != game->checkersWhite.end();
-        const Vec3 off = white ? game->offPos : Vec3(0.0f, game->offPos.y, -game->offPos.z);
+        const bool white =
+            std::find(game->Layout().checkersWhite.begin(), game->Layout().checkersWhite.end(),
+                      checker) != game->Layout().checkersWhite.end();
+        const Vec3 off = white ? game->Layout().offPos
+                               : Vec3(0.0f, game->Layout().offPos.y, -game->Layout().offPos.z);
         EXPECT_TRUE(Near(checker->transform.Position(), {off.x, y, off.z})) << checker->Name();
     }
 }
@@ -327,7 +336,7 @@ TEST_F(MovesTest, MarkersPulse) {
     float smallest = 2.0f, largest = 0.0f;
     for (int frame = 0; frame < 60; ++frame) {
         Step();
-        const float s = game->checkerHighlights[0]->Object().transform.localScale.x;
+        const float s = game->Markers().checkerHighlights[0]->Object().transform.localScale.x;
         smallest = std::min(smallest, s);
         largest = std::max(largest, s);
     }
@@ -337,10 +346,10 @@ TEST_F(MovesTest, MarkersPulse) {
     smallest = 2.0f, largest = 0.0f;
     for (int frame = 0; frame < 60; ++frame) {
         Step();
-        const float s = game->pointHighlights[0]->Object().transform.localScale.x;
+        const float s = game->Markers().pointHighlights[0]->Object().transform.localScale.x;
         smallest = std::min(smallest, s);
         largest = std::max(largest, s);
-        EXPECT_EQ(game->checkerHighlights[0]->Object().transform.localScale.x, 1.1f);
+        EXPECT_EQ(game->Markers().checkerHighlights[0]->Object().transform.localScale.x, 1.1f);
     }
     EXPECT_NEAR(smallest, 1.1f, 0.01f);
     EXPECT_NEAR(largest, 1.4f, 0.01f);
@@ -353,7 +362,7 @@ protected:
         MovesTest::SetUp();
         messenger.server = true;
         game->messenger = &messenger;
-        game->gameOption = Game::GameType::MultiPlayer;
+        GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
     }
     RecordingMessenger messenger;
 };
@@ -361,16 +370,17 @@ protected:
 TEST_F(OnlineMovesTest, OwnMoveIsSentAsItsIndexBeforeItTravels) {
     GiveDice(3, 1);  // the host's turn
     TapNow(MarkerOn(12));
-    TapNow(game->pointHighlights[0]->Object());  // 12 -> 9, the third move of the list
+    TapNow(game->Markers().pointHighlights[0]->Object());  // 12 -> 9, the third move of the list
     EXPECT_EQ(messenger.sent, std::vector<std::string>{"move 1---2"});
     EXPECT_TRUE(Travelling());
-    game->StopMatchSequences();
+    GameTestAccess::StopMatchSequences(*game);
 }
 
 TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
-    game->boardRep.player1Turn = false;  // the joining device's turn, seen on the host
+    GameTestAccess::Match(*game).boardRep.player1Turn =
+        false;  // the joining device's turn, seen on the host
     GiveDice(3, 1);
-    EXPECT_TRUE(game->checkerHighlights.empty());
+    EXPECT_TRUE(game->Markers().checkerHighlights.empty());
     game->DoMultiplayerMove("1---0");  // its own mark
     game->DoMultiplayerMove("2---99");
     game->DoMultiplayerMove("2---x");
@@ -379,29 +389,30 @@ TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
     EXPECT_TRUE(log.Contains("Ignoring malformed move message"));
 
     // 18 -> 21 with the 3 leaves the 1; its move arrives while the first still travels.
-    const Move first = game->validMoves[0];
+    const Move first = game->Match().validMoves[0];
     game->DoMultiplayerMove("2---0");
     EXPECT_TRUE(Travelling());
-    EXPECT_EQ(game->currentMove, first);
+    EXPECT_EQ(game->Match().currentMove, first);
     game->DoMultiplayerMove("2---77");  // malformed: skipped when the list exists
     game->DoMultiplayerMove("2---0");
-    ASSERT_GE(StepUntil([this] { return game->currentMove.diceValuesLeft.empty(); }, 300), 0);
-    EXPECT_EQ(game->currentMove.checkerIndex, 0);  // the first move listed for the 1
+    ASSERT_GE(StepUntil([this] { return game->Match().currentMove.diceValuesLeft.empty(); }, 300),
+              0);
+    EXPECT_EQ(game->Match().currentMove.checkerIndex, 0);  // the first move listed for the 1
     ASSERT_GE(StepUntil([this] { return !Travelling(); }, 300), 0);
     EXPECT_TRUE(RegistryConsistent());
     EXPECT_TRUE(messenger.sent.empty());
-    game->StopMatchSequences();
+    GameTestAccess::StopMatchSequences(*game);
 }
 
 TEST_F(OnlineMovesTest, LeftMatchTakesNoMoreMoves) {
-    game->boardRep.player1Turn = false;
+    GameTestAccess::Match(*game).boardRep.player1Turn = false;
     GiveDice(3, 1);
-    game->StopMatchSequences();
-    game->gameFinished = true;  // the opponent left
+    GameTestAccess::StopMatchSequences(*game);
+    GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
     game->DoMultiplayerMove("2---0");
     Step(60);
     EXPECT_FALSE(Travelling());
-    EXPECT_EQ(game->boardRep.points, Board().points);
+    EXPECT_EQ(game->Match().boardRep.points, Board().points);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(TurnsTest, ChangeOfTurnTimeline) {
     GiveDice(3, 1);
     // The last move of the turn: 5 -> 1 with both dice.
     const Move* last = nullptr;
-    for (const Move& move : game->validMoves) {
+    for (const Move& move : game->Match().validMoves) {
         if (move.checkerIndex == 5 && move.diceValuesLeft.empty()) {
             last = &move;
             break;
@@ -67,15 +67,16 @@ TEST_F(TurnsTest, ChangeOfTurnTimeline) {
     const int cupPlays = PlaysOf("cup");
     for (int frame = 1; frame <= Frames(4.5); ++frame) {
         Step();
-        note("dice slide off", game->dicePosValue.Running(), frame);
+        note("dice slide off", game->Staging().dicePosValue.Running(), frame);
         note("dice hidden", !game->dice[0]->ActiveSelf() && !game->dice[1]->ActiveSelf(), frame);
-        note("turn flipped", !game->boardRep.player1Turn, frame);
+        note("turn flipped", !game->Match().boardRep.player1Turn, frame);
         note("plate pops up", game->nameBack2->transform.localScale.x > 0.0f, frame);
         note("cup placed", game->cup->ActiveSelf(), frame);
         note("cup lands", PlaysOf("cup") > cupPlays, frame);
         note("dice shown", seen.count("dice hidden") != 0 && game->dice[0]->ActiveSelf(), frame);
-        note("cup leaves", game->cup->ActiveSelf() && !game->cupOn, frame);
-        note("moves listed", !game->checkerHighlights.empty() || game->validMoves.empty(), frame);
+        note("cup leaves", game->cup->ActiveSelf() && !game->Staging().cupOn, frame);
+        note("moves listed",
+             !game->Markers().checkerHighlights.empty() || game->Match().validMoves.empty(), frame);
         note("plate full", game->nameBack2->transform.localScale.x == 1.0f, frame);
         note("plate shrinks",
              seen.count("plate full") != 0 && game->nameBack2->transform.localScale.x < 1.0f,
@@ -107,36 +108,37 @@ TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {
         }
     }
     StartMatch(Game::GameType::TwoPlayer, seed);
-    EXPECT_TRUE(game->boardRep.player1Turn);
+    EXPECT_TRUE(game->Match().boardRep.player1Turn);
     // Player 1's die, on its half and raised towards the near side.
     ASSERT_GE(StepUntil([this] { return game->dice[0]->ActiveSelf(); }, 120), 0);
     EXPECT_FALSE(game->dice[1]->ActiveSelf());
     EXPECT_NEAR(game->dice[0]->transform.Position().z, -0.05f, 1e-6f);
     EXPECT_GT(game->dice[0]->transform.Position().x, 0.0f);
-    const int first = game->diceValues[0];
+    const int first = game->Match().diceValues[0];
 
     // Player 2 throws while player 1's die stays.
-    ASSERT_GE(StepUntil([this] { return !game->boardRep.player1Turn; }, 300), 0);
+    ASSERT_GE(StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300), 0);
     EXPECT_TRUE(game->dice[0]->ActiveSelf());
     ASSERT_GE(StepUntil([this] { return game->dice[1]->ActiveSelf(); }, 120), 0);
     EXPECT_LT(game->dice[1]->transform.Position().x, 0.0f);
-    EXPECT_EQ(game->diceValues[1], first);
+    EXPECT_EQ(game->Match().diceValues[1], first);
 
     // The tie clears both dice and player 1 throws again, still in the opening roll.
     ASSERT_GE(StepUntil([this] { return !game->dice[0]->ActiveSelf(); }, 300), 0);
-    EXPECT_EQ(game->firstRollValue, (std::array<int, 2>{first, first}));
+    EXPECT_EQ(game->Match().firstRollValue, (std::array<int, 2>{first, first}));
     EXPECT_FALSE(game->dice[1]->ActiveSelf());
-    ASSERT_GE(StepUntil([this] { return game->boardRep.player1Turn; }, 300), 0);
-    EXPECT_TRUE(game->firstRoll);
-    EXPECT_TRUE(game->validMoves.empty() || game->checkerHighlights.empty());
+    ASSERT_GE(StepUntil([this] { return game->Match().boardRep.player1Turn; }, 300), 0);
+    EXPECT_TRUE(game->Match().firstRoll);
+    EXPECT_TRUE(game->Match().validMoves.empty() || game->Markers().checkerHighlights.empty());
 
     // Eventually the higher die starts and plays both opening values.
-    ASSERT_GE(StepUntil([this] { return !game->firstRoll; }, 60 * 60), 0);
-    const auto values = game->firstRollValue;
+    ASSERT_GE(StepUntil([this] { return !game->Match().firstRoll; }, 60 * 60), 0);
+    const auto values = game->Match().firstRollValue;
     EXPECT_NE(values[0], values[1]);
-    EXPECT_EQ(game->boardRep.player1Turn, values[0] > values[1]);
-    EXPECT_EQ(game->diceValues, values);
-    EXPECT_EQ(game->validMoves, game->boardRep.GetValidMoves({values[0], values[1]}));
+    EXPECT_EQ(game->Match().boardRep.player1Turn, values[0] > values[1]);
+    EXPECT_EQ(game->Match().diceValues, values);
+    EXPECT_EQ(game->Match().validMoves,
+              game->Match().boardRep.GetValidMoves({values[0], values[1]}));
     EXPECT_TRUE(game->dice[0]->ActiveSelf() && game->dice[1]->ActiveSelf());
 }
 
@@ -144,13 +146,13 @@ TEST_F(TurnsTest, ThrowWithoutLegalMovePassesTheTurn) {
     StartQuietMatch(Game::GameType::TwoPlayer);
     Arrange(ClosedBoard());
     GiveDice(3, 4);
-    EXPECT_TRUE(game->validMoves.empty());
-    EXPECT_TRUE(game->checkerHighlights.empty());
-    EXPECT_TRUE(game->pointHighlights.empty());
+    EXPECT_TRUE(game->Match().validMoves.empty());
+    EXPECT_TRUE(game->Markers().checkerHighlights.empty());
+    EXPECT_TRUE(game->Markers().pointHighlights.empty());
     EXPECT_FALSE(backButton->ActiveSelf());
-    const int flipped = StepUntil([this] { return !game->boardRep.player1Turn; }, 300);
+    const int flipped = StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300);
     EXPECT_EQ(flipped, Frames(2.25));
-    EXPECT_TRUE(game->cupOn);  // the next throw has begun
+    EXPECT_TRUE(game->Staging().cupOn);  // the next throw has begun
 }
 
 TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
@@ -159,10 +161,10 @@ TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
     board.player1Turn = false;
     Arrange(board);
     GiveDice(3, 3);
-    ASSERT_FALSE(game->validMoves.empty());
-    EXPECT_EQ(game->validMoves.front().diceValuesLeft.size(), 3u);  // four values to play
-    EXPECT_EQ(game->diceValues, (std::array<int, 2>{3, 3}));
-    EXPECT_TRUE(game->checkerHighlights.empty());
+    ASSERT_FALSE(game->Match().validMoves.empty());
+    EXPECT_EQ(game->Match().validMoves.front().diceValuesLeft.size(), 3u);  // four values to play
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{3, 3}));
+    EXPECT_TRUE(game->Markers().checkerHighlights.empty());
 
     std::vector<int> waits;
     int movesDone = 0;
@@ -174,7 +176,7 @@ TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
     }
     game->onMoveFinished.Unsubscribe(id);
     EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, 60}));
-    EXPECT_EQ(PipsOfPlayer2(game->boardRep), PipsOfPlayer2(board) - 12);
+    EXPECT_EQ(PipsOfPlayer2(game->Match().boardRep), PipsOfPlayer2(board) - 12);
 }
 
 // Leaving a match stops its throw, its change of turn, the computer's move and any flight:
@@ -191,20 +193,20 @@ TEST_F(TurnsTest, LeavingStopsTheMatch) {
             Arrange(board);
             GiveDice(6, 5);
             if (when == When::DuringAFlight) {
-                game->MoveSelected(game->validMoves.front());
+                game->MoveSelected(game->Match().validMoves.front());
                 Step(10);
                 ASSERT_TRUE(Travelling());
             } else {
                 Step(30);  // half of the computer's pause
             }
         }
-        const Board before = game->boardRep;
+        const Board before = game->Match().boardRep;
         const int cupPlays = PlaysOf("cup");
         game->BackButtonPressed();
-        ASSERT_GE(StepUntil([this] { return !game->playing; }, 10 * kFramesPerSecond), 0);
+        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 10 * kFramesPerSecond), 0);
         Step(5 * kFramesPerSecond);
-        EXPECT_EQ(game->boardRep.points, before.points);
-        EXPECT_EQ(game->boardRep.player1Turn, before.player1Turn);
+        EXPECT_EQ(game->Match().boardRep.points, before.points);
+        EXPECT_EQ(game->Match().boardRep.player1Turn, before.player1Turn);
         EXPECT_LE(PlaysOf("cup"), cupPlays + 1);  // at most the landing of a cup already on its way
         EXPECT_FALSE(Travelling());
         EXPECT_FALSE(game->MatchSequencesRunning());
@@ -223,7 +225,7 @@ TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
             StepScene();
         }
         game->BackButtonPressed();
-        ASSERT_GE(StepUntil([this] { return !game->playing; }, 10 * kFramesPerSecond), 0);
+        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 10 * kFramesPerSecond), 0);
     }
     EXPECT_TRUE(messenger.sent.empty());
     EXPECT_EQ(messenger.asked, 0);
@@ -235,9 +237,9 @@ protected:
         messenger.server = host;
         game->messenger = &messenger;
         StartQuietMatch(Game::GameType::TwoPlayer);
-        game->gameOption = Game::GameType::MultiPlayer;
-        game->firstRoll = true;
-        game->boardRep.player1Turn = host;
+        GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
+        GameTestAccess::Match(*game).firstRoll = true;
+        GameTestAccess::Match(*game).boardRep.player1Turn = host;
         messenger.sent.clear();
     }
     RecordingMessenger messenger;
@@ -247,33 +249,34 @@ TEST_F(OnlineTurnsTest, HostSendsItsOpeningDieAndIgnoresItsOwnThrows) {
     StartOnline(true);
     game->StartFirstDiceRoll();
     ASSERT_EQ(messenger.sent.size(), 1u);
-    const std::string expected = "dice 1---" + std::to_string(game->diceValues[0]) + "----1";
+    const std::string expected =
+        "dice 1---" + std::to_string(game->Match().diceValues[0]) + "----1";
     EXPECT_EQ(messenger.sent[0], expected);
-    EXPECT_EQ(game->diceValues[1], -1);
+    EXPECT_EQ(game->Match().diceValues[1], -1);
     Step(Frames(1.5));
     game->DoMultiplayerDice("1---4----1");  // its own role
-    EXPECT_TRUE(game->boardRep.player1Turn);
+    EXPECT_TRUE(game->Match().boardRep.player1Turn);
 }
 
 TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     StartOnline(false);
-    game->diceValues = {0, 2};
+    GameTestAccess::Match(*game).diceValues = {0, 2};
     game->DoMultiplayerDice("1---5----1");
-    EXPECT_TRUE(game->boardRep.player1Turn);
-    EXPECT_EQ(game->diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
-    EXPECT_TRUE(messenger.sent.empty());                      // nothing drawn or sent here
+    EXPECT_TRUE(game->Match().boardRep.player1Turn);
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
+    EXPECT_TRUE(messenger.sent.empty());                              // nothing drawn or sent here
     // A second throw while the board shows the other device's side is ignored.
     game->DoMultiplayerDice("1---6----1");
-    EXPECT_EQ(game->diceValues[0], 5);
+    EXPECT_EQ(game->Match().diceValues[0], 5);
     // After staging player 1's die this device throws player 2's and sends it.
     ASSERT_GE(StepUntil([this] { return !messenger.sent.empty(); }, 300), 0);
-    EXPECT_FALSE(game->boardRep.player1Turn);
-    const int own = game->diceValues[1];
+    EXPECT_FALSE(game->Match().boardRep.player1Turn);
+    const int own = game->Match().diceValues[1];
     EXPECT_EQ(messenger.sent[0], "dice 2----1---" + std::to_string(own));
-    EXPECT_EQ(game->diceValues[0], -1);
+    EXPECT_EQ(game->Match().diceValues[0], -1);
     EXPECT_GE(own, 1);
     EXPECT_LE(own, 6);
-    game->StopMatchSequences();
+    GameTestAccess::StopMatchSequences(*game);
 }
 
 TEST(MessageTextTest, BuildsAndSplitsTheTexts) {
@@ -304,26 +307,26 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     for (const char* text : malformed) {
         SCOPED_TRACE(text);
         game->DoMultiplayerDice(text);
-        EXPECT_FALSE(game->boardRep.player1Turn);
+        EXPECT_FALSE(game->Match().boardRep.player1Turn);
         EXPECT_FALSE(game->MatchSequencesRunning());
     }
     EXPECT_TRUE(log.Contains("Ignoring malformed dice message"));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
     // Outside the opening roll both dice must be thrown.
-    game->firstRoll = false;
+    GameTestAccess::Match(*game).firstRoll = false;
     game->DoMultiplayerDice("1---5----1");
-    EXPECT_FALSE(game->boardRep.player1Turn);
+    EXPECT_FALSE(game->Match().boardRep.player1Turn);
     game->DoMultiplayerDice("1---5---2");
-    EXPECT_TRUE(game->boardRep.player1Turn);
-    game->StopMatchSequences();
+    EXPECT_TRUE(game->Match().boardRep.player1Turn);
+    GameTestAccess::StopMatchSequences(*game);
 }
 
 TEST_F(OnlineTurnsTest, LeftMatchTakesNoMoreThrows) {
     StartOnline(false);
-    game->StopMatchSequences();
-    game->gameFinished = true;  // the opponent left
+    GameTestAccess::StopMatchSequences(*game);
+    GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
     game->DoMultiplayerDice("1---5----1");
-    EXPECT_FALSE(game->boardRep.player1Turn);
+    EXPECT_FALSE(game->Match().boardRep.player1Turn);
     EXPECT_FALSE(game->MatchSequencesRunning());
 }
 

@@ -39,8 +39,8 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
         ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
     }
     ASSERT_TRUE(app.PressButton(*game->playButton));
-    ASSERT_TRUE(game->playing);
-    ASSERT_GE(StepUntil([this] { return game->cupOn; }, kFramesToFirstThrow + 1), 0);
+    ASSERT_TRUE(game->Match().playing);
+    ASSERT_GE(StepUntil([this] { return game->Staging().cupOn; }, kFramesToFirstThrow + 1), 0);
 }
 
 void MatchFixture::StartQuietMatch(Game::GameType type) {
@@ -49,10 +49,10 @@ void MatchFixture::StartQuietMatch(Game::GameType type) {
 }
 
 void MatchFixture::StopMatchSequencesAndHideCup() {
-    game->StopMatchSequences();
+    GameTestAccess::StopMatchSequences(*game);
     game->cup->SetActive(false);
-    game->cupOn = false;
-    game->firstRoll = false;
+    GameTestAccess::Staging(*game).cupOn = false;
+    GameTestAccess::Match(*game).firstRoll = false;
 }
 
 int MatchFixture::PlayMove(const Move& move) {
@@ -65,7 +65,7 @@ int MatchFixture::PlayMove(const Move& move) {
 }
 
 const Move& MatchFixture::FindMove(int from, int to) const {
-    for (const Move& move : game->validMoves) {
+    for (const Move& move : game->Match().validMoves) {
         if (move.checkerIndex == from && move.moveToPosition == to) {
             return move;
         }
@@ -76,19 +76,20 @@ const Move& MatchFixture::FindMove(int from, int to) const {
 }
 
 void MatchFixture::Arrange(const Board& board) {
-    game->boardRep = board;
+    GameTestAccess::Match(*game).boardRep = board;
     for (int side = 0; side < 2; ++side) {
-        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        const auto& objects =
+            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
         const int sign = side == 0 ? 1 : -1;
         int next = 0;
         for (int p = 0; p < Game::kPoints; ++p) {
             for (int k = 0; k < board.points[p] * sign; ++k) {
-                game->allCheckers[p][k] = objects[next];
+                GameTestAccess::Layout(*game).allCheckers[p][k] = objects[next];
                 objects[next++]->transform.SetPosition(game->GetPosition(p, k));
             }
         }
         for (int k = 0; k < board.checkersOnBar[side]; ++k) {
-            game->barCheckers[side][k] = objects[next];
+            GameTestAccess::Layout(*game).barCheckers[side][k] = objects[next];
             objects[next++]->transform.SetPosition(game->GetBarPos(side == 0, k));
         }
         for (int k = 0; k < board.bearCount[side]; ++k) {
@@ -98,21 +99,22 @@ void MatchFixture::Arrange(const Board& board) {
 }
 
 void MatchFixture::GiveDice(int die0, int die1) {
-    game->diceValues = {die0, die1};
+    GameTestAccess::Match(*game).diceValues = {die0, die1};
     std::vector<int> values{die0, die1};
     if (die0 == die1) {
         values.assign(4, die0);
     }
-    game->validMoves = game->boardRep.GetValidMoves(values);
-    game->HighlightValidMoves();
+    GameTestAccess::Match(*game).validMoves = game->Match().boardRep.GetValidMoves(values);
+    GameTestAccess::HighlightValidMoves(*game);
 }
 
 ::testing::AssertionResult MatchFixture::RegistryConsistent() const {
-    const Board& board = game->boardRep;
+    const Board& board = game->Match().boardRep;
     std::set<const engine::SceneObject*> seen;
     auto check = [&](const engine::SceneObject* object, int side, engine::Vec3 place,
                      const char* where, int index, int slot) -> ::testing::AssertionResult {
-        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        const auto& objects =
+            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
         if (object == nullptr ||
             std::find(objects.begin(), objects.end(), object) == objects.end()) {
             return ::testing::AssertionFailure()
@@ -134,8 +136,8 @@ void MatchFixture::GiveDice(int die0, int die1) {
     for (int p = 0; p < Game::kPoints; ++p) {
         const int side = board.points[p] > 0 ? 0 : 1;
         for (int k = 0; k < std::abs(board.points[p]); ++k) {
-            if (auto result =
-                    check(game->allCheckers[p][k], side, game->GetPosition(p, k), "point", p, k);
+            if (auto result = check(game->Layout().allCheckers[p][k], side, game->GetPosition(p, k),
+                                    "point", p, k);
                 !result) {
                 return result;
             }
@@ -143,14 +145,15 @@ void MatchFixture::GiveDice(int die0, int die1) {
     }
     for (int side = 0; side < 2; ++side) {
         for (int k = 0; k < board.checkersOnBar[side]; ++k) {
-            if (auto result = check(game->barCheckers[side][k], side, game->GetBarPos(side == 0, k),
-                                    "bar of side", side, k);
+            if (auto result = check(game->Layout().barCheckers[side][k], side,
+                                    game->GetBarPos(side == 0, k), "bar of side", side, k);
                 !result) {
                 return result;
             }
         }
         // The rest of the side's checkers lie in its tray, one per tray place.
-        const auto& objects = side == 0 ? game->checkersWhite : game->checkersBlack;
+        const auto& objects =
+            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
         int inTray = 0;
         for (const engine::SceneObject* object : objects) {
             if (seen.count(object) != 0) {
@@ -177,7 +180,7 @@ void MatchFixture::GiveDice(int die0, int die1) {
 
 std::vector<engine::SceneObject*> MatchFixture::ShownCheckerMarkers() const {
     std::vector<engine::SceneObject*> shown;
-    for (CheckerHighlight* marker : game->checkerHighlights) {
+    for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
         if (marker->Object().IsShown()) {
             shown.push_back(&marker->Object());
         }
@@ -210,11 +213,12 @@ int MatchFixture::PlaysOf(const char* clip) {
 }
 
 bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
-    if (Travelling() || (game->checkerHighlights.empty() && game->pointHighlights.empty())) {
+    if (Travelling() ||
+        (game->Markers().checkerHighlights.empty() && game->Markers().pointHighlights.empty())) {
         return false;
     }
     std::vector<engine::SceneObject*> options;
-    for (PointHighlight* marker : game->pointHighlights) {
+    for (PointHighlight* marker : game->Markers().pointHighlights) {
         options.push_back(&marker->Object());
     }
     if (ArrowShown()) {
@@ -233,8 +237,8 @@ bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
     }
     engine::SceneObject* target = options[rng() % options.size()];
     auto state = [this] {
-        return std::make_tuple(game->selectedCheckerIndex, Travelling(),
-                               game->pointHighlights.size(), ShownCheckerMarkers().size(),
+        return std::make_tuple(game->Markers().selectedCheckerIndex, Travelling(),
+                               game->Markers().pointHighlights.size(), ShownCheckerMarkers().size(),
                                ArrowShown());
     };
     const auto before = state();

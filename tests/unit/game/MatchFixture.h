@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "GameTestAccess.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
@@ -82,7 +83,7 @@ protected:
     ::testing::AssertionResult RegistryConsistent() const;
 
     std::vector<engine::SceneObject*> ShownCheckerMarkers() const;
-    bool Travelling() const { return game->moveChecker || game->offBar; }
+    bool Travelling() const { return game->Flight().Travelling(); }
     bool ArrowShown() const;
     int PlaysOf(const char* clip);
     // Taps a random marker that a player could tap now; false when there is none.

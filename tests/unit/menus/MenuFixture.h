@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "GameTestAccess.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"

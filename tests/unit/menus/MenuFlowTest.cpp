@@ -157,12 +157,12 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
         t.Open();
         screen.reach(t);
         EXPECT_EQ(t.ShownThings(), screen.shown);
-        EXPECT_EQ(t.game->loading, screen.loading);
-        EXPECT_FALSE(t.game->playing);
+        EXPECT_EQ(t.game->Screens().loading, screen.loading);
+        EXPECT_FALSE(t.game->Match().playing);
         if (t.ThingShown(Back)) {
             t.Press(t.game->backButton);
             EXPECT_EQ(t.ShownThings(), kTopMenu);
-            EXPECT_FALSE(t.game->loading);
+            EXPECT_FALSE(t.game->Screens().loading);
         }
     }
 }
@@ -187,10 +187,10 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
         for (int option : c.options) {
             option < 0 ? Press(game->backButton) : Option(option);
         }
-        EXPECT_EQ(game->gameOption, c.type);
-        EXPECT_EQ(game->isLan, c.isLan);
+        EXPECT_EQ(game->Match().gameOption, c.type);
+        EXPECT_EQ(game->Match().isLan, c.isLan);
         Press(game->backButton);
-        EXPECT_EQ(game->gameOption, c.type) << "back changes nothing";
+        EXPECT_EQ(game->Match().gameOption, c.type) << "back changes nothing";
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
     Option(4);
     Press(game->playButton);
     EXPECT_EQ(game->messageLabel->text, "Nessuna connessione a Internet");
-    EXPECT_FALSE(game->loading);
+    EXPECT_FALSE(game->Screens().loading);
     EXPECT_TRUE(Shown(game->loadingScreen));
     EXPECT_FALSE(Shown(game->loadingSprite));
     // Back leads out; the next attempt shows the spinner again.
@@ -211,7 +211,7 @@ TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
     Option(4);
     Press(game->playButton);
     EXPECT_TRUE(Shown(game->loadingSprite));
-    EXPECT_TRUE(game->loading);
+    EXPECT_TRUE(game->Screens().loading);
 }
 
 TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
@@ -227,7 +227,7 @@ TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
         Press(game->playButton);
         EXPECT_TRUE(networkManager->isLan);
         EXPECT_EQ(networkManager->code, c.passed);
-        EXPECT_TRUE(game->loading);
+        EXPECT_TRUE(game->Screens().loading);
         Press(game->backButton);
     }
     // The open search passes no code whatever the hidden field holds.
@@ -241,16 +241,16 @@ TEST_F(MenuScreens, TheOpeningHidesTheMenuAndTheFirstRollComesAfterTwoPointSeven
     Open();
     Option(0);
     Press(game->playButton);  // no ad ready: the match starts in this frame
-    EXPECT_TRUE(game->playing);
-    EXPECT_FALSE(game->back2Menu);
-    EXPECT_TRUE(game->firstRoll);
+    EXPECT_TRUE(game->Match().playing);
+    EXPECT_FALSE(game->Layout().back2Menu);
+    EXPECT_TRUE(game->Match().firstRoll);
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
     // 1.2 s + 15 x 1/30 s + 1 s = 162 frames of 1/60 s.
     app->Step(161);
-    EXPECT_FALSE(game->cupOn) << "the first roll must not start early";
+    EXPECT_FALSE(game->Staging().cupOn) << "the first roll must not start early";
     app->Step(1);
-    EXPECT_TRUE(game->cupOn);
-    EXPECT_TRUE(game->boardRep.player1Turn);
+    EXPECT_TRUE(game->Staging().cupOn);
+    EXPECT_TRUE(game->Match().boardRep.player1Turn);
 }
 
 TEST_F(MenuScreens, TheOpeningOpensTheLidAndMovesTheCameraToViewZero) {
@@ -263,7 +263,7 @@ TEST_F(MenuScreens, TheOpeningOpensTheLidAndMovesTheCameraToViewZero) {
     EXPECT_NEAR(camera.x, 0.0f, 1e-4f);
     EXPECT_NEAR(camera.y, game->playCamPos[0].y, 1e-4f);
     EXPECT_NEAR(camera.z, -0.176f, 1e-4f);
-    EXPECT_EQ(game->viewOption, 0);
+    EXPECT_EQ(game->Screens().viewOption, 0);
     EXPECT_FLOAT_EQ(game->nameBack1->Rect()->anchoredPosition.x, -150.0f);
     EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.x, 150.0f);
 }
@@ -280,7 +280,7 @@ TEST_F(MenuScreens, TheViewButtonBringsTheButtonsBackAfterThreeQuarterSeconds) {
     Open();
     PlayUntilGameButtons();
     Press(game->viewButton);
-    EXPECT_EQ(game->viewOption, 1);
+    EXPECT_EQ(game->Screens().viewOption, 1);
     EXPECT_FALSE(Shown(game->backButton));
     EXPECT_FALSE(Shown(game->viewButton));
     app->Step(44);
@@ -296,18 +296,18 @@ TEST_F(MenuScreens, BackReturnsToTheMenuAfterThreeAndAHalfSeconds) {
     Open();
     PlayUntilGameButtons();
     Press(game->backButton);
-    EXPECT_TRUE(game->playing);
-    EXPECT_TRUE(game->back2Menu);
-    EXPECT_TRUE(game->gameFinished);
+    EXPECT_TRUE(game->Match().playing);
+    EXPECT_TRUE(game->Layout().back2Menu);
+    EXPECT_TRUE(game->Match().gameFinished);
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
     app->Step(209);
-    EXPECT_TRUE(game->playing);
+    EXPECT_TRUE(game->Match().playing);
     EXPECT_FALSE(Shown(game->optionButtons[0]));
     app->Step(1);  // 3.5 s: no ad ready, so the top menu at once
-    EXPECT_FALSE(game->playing);
+    EXPECT_FALSE(game->Match().playing);
     EXPECT_EQ(ShownThings(), kTopMenu);
     EXPECT_FALSE(Shown(game->cup));
-    EXPECT_FALSE(Shown(game->checkersWhite[0]));
+    EXPECT_FALSE(Shown(game->Layout().checkersWhite[0]));
     EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {90.0f, 0.0f, 0.0f}));
 }
 
@@ -320,9 +320,9 @@ TEST_F(MenuScreens, LeavingDuringTheOpeningStopsTheFirstRollAndReturnsOnce) {
     app->Step(30);
     game->BackButtonPressed();  // again, during the return: one return is enough
     app->StepSeconds(4.0f);
-    EXPECT_FALSE(game->cupOn) << "no roll of the abandoned match";
+    EXPECT_FALSE(game->Staging().cupOn) << "no roll of the abandoned match";
     EXPECT_FALSE(game->MatchSequencesRunning());
-    EXPECT_FALSE(game->playing);
+    EXPECT_FALSE(game->Match().playing);
     EXPECT_EQ(ShownThings(), kTopMenu);
 }
 

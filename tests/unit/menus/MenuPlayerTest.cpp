@@ -46,7 +46,7 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     EXPECT_EQ(game->nameInput2->Text(), "Bo");
     Press(game->backButton);
     PlayUntilGameButtons(true);
-    EXPECT_EQ(game->viewOption, 1);
+    EXPECT_EQ(game->Screens().viewOption, 1);
     EXPECT_EQ(PlateName(1), "Al");
     EXPECT_EQ(PlateName(2), "Bo");
     EXPECT_TRUE(SameRotation(game->nameBack2->transform.localRotation, {0.0f, 0.0f, 180.0f}));
@@ -58,7 +58,7 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     app->StepSeconds(3.5f);
     Option(0);
     Press(game->playButton);
-    EXPECT_EQ(game->viewOption, 0);
+    EXPECT_EQ(game->Screens().viewOption, 0);
     EXPECT_TRUE(SameRotation(game->nameBack2->transform.localRotation, {0.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(game->nameBack1->Rect()->anchoredPosition.y, 37.5f);
     EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.y, 37.5f);
@@ -69,7 +69,7 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
     PlayUntilGameButtons();
     game->SetPlayerName(2, "Zoe");
     game->LeaveGame(2);
-    EXPECT_TRUE(game->gameFinished);
+    EXPECT_TRUE(game->Match().gameFinished);
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
     EXPECT_FALSE(Shown(game->viewButton));
@@ -80,10 +80,10 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
 
     // Match over: back leads through the return to the top menu.
     Press(game->backButton);
-    EXPECT_TRUE(game->back2Menu);
+    EXPECT_TRUE(game->Layout().back2Menu);
     EXPECT_FALSE(Shown(game->endScreen));
     app->StepSeconds(3.5f);
-    EXPECT_FALSE(game->playing);
+    EXPECT_FALSE(game->Match().playing);
     EXPECT_TRUE(Shown(game->optionButtons[0]));
 }
 
@@ -251,21 +251,21 @@ TEST_F(MenuPlayer, EmojisGoToTheirBubblesAndASecondOneRestartsFromNothing) {
     Open();
     game->ShowEmoji(0, 3);
     EXPECT_EQ(Picture(game->emoji[0]), "emoji-3");
-    EXPECT_EQ(game->emojiState[0], 0);
-    EXPECT_EQ(game->emojiState[1], 2);
+    EXPECT_EQ(game->Screens().emojiState[0], 0);
+    EXPECT_EQ(game->Screens().emojiState[1], 2);
     ASSERT_FALSE(app->Audio().plays.empty());
     EXPECT_EQ(app->Audio().plays.back().clip, "emoji");
 
     game->ShowEmoji(1, 5);
     EXPECT_EQ(Picture(game->emoji[1]), "emoji-5");
     for (int frame = 0; frame < 30; ++frame) {
-        game->UpdateEmojis(1.0f / 60.0f);
+        GameTestAccess::UpdateEmojis(*game, 1.0f / 60.0f);
     }
     EXPECT_GT(game->emoji[1]->transform.localScale.x, 0.5f);
     game->ShowEmoji(1, 2);
     EXPECT_EQ(game->emoji[1]->transform.localScale, engine::Vec3(0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(game->emojiState[1], 0);
-    EXPECT_FLOAT_EQ(game->emojiTimer[1], 0.0f);
+    EXPECT_EQ(game->Screens().emojiState[1], 0);
+    EXPECT_FLOAT_EQ(game->Screens().emojiTimer[1], 0.0f);
 
     // A number without a picture (only the other device can send one) changes nothing.
     game->ShowEmoji(0, 12);
@@ -277,7 +277,7 @@ TEST_F(MenuPlayer, BubblesGrowHoldAndShrinkAlongTheirCurves) {
     game->ShowEmoji(1, 0);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            game->UpdateEmojis(1.0f / 60.0f);
+            GameTestAccess::UpdateEmojis(*game, 1.0f / 60.0f);
         }
         return game->emoji[1]->transform.localScale;
     };
@@ -289,7 +289,7 @@ TEST_F(MenuPlayer, BubblesGrowHoldAndShrinkAlongTheirCurves) {
     // of the summed frame times).
     auto framesUntilState = [&](int state) {
         int n = 0;
-        while (game->emojiState[1] != state && n < 60) {
+        while (game->Screens().emojiState[1] != state && n < 60) {
             frames(1);
             ++n;
         }
@@ -311,7 +311,7 @@ TEST_F(MenuPlayer, BubblesGrowHoldAndShrinkAlongTheirCurves) {
 
 TEST_F(MenuPlayer, TheEmojiButtonOpensAndClosesTheChoice) {
     Open();
-    game->EnableEmojis(true);
+    GameTestAccess::EnableEmojis(*game, true);
     EXPECT_TRUE(Shown(game->emojiButtons[0]));
     EXPECT_FALSE(Shown(game->emojiButtons[1]));
     EXPECT_TRUE(Shown(game->emoji[0]));
@@ -325,10 +325,10 @@ TEST_F(MenuPlayer, TheEmojiButtonOpensAndClosesTheChoice) {
     Press(game->emojiButtons[0]);
     Press(game->emojiButtons[4]);
     EXPECT_EQ(Picture(game->emoji[1]), "emoji-3");
-    EXPECT_EQ(game->emojiState[1], 0);
-    EXPECT_EQ(game->emojiState[0], 2);
+    EXPECT_EQ(game->Screens().emojiState[1], 0);
+    EXPECT_EQ(game->Screens().emojiState[0], 2);
     EXPECT_FALSE(Shown(game->emojiButtons[1]));
-    game->EnableEmojis(false);
+    GameTestAccess::EnableEmojis(*game, false);
     EXPECT_FALSE(Shown(game->emojiButtons[0]));
     EXPECT_FALSE(Shown(game->emoji[1]));
 }

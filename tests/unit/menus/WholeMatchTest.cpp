@@ -24,16 +24,16 @@ class WholeMatch : public MenuFixture, public testing::WithParamInterface<MatchK
 
 // The person's move: the first checker marker, then its first destination.
 bool TapAMove(platform::HeadlessApp& app, Game& game) {
-    if (game.checkerHighlights.empty()) {
+    if (game.Markers().checkerHighlights.empty()) {
         return false;
     }
-    CheckerHighlight& checker = *game.checkerHighlights.front();
+    CheckerHighlight& checker = *game.Markers().checkerHighlights.front();
     // A checker on the bar comes pre-selected and is not tappable.
     if (!checker.selected && !app.TapObject(checker.Object())) {
         return false;
     }
-    if (!game.pointHighlights.empty()) {
-        return app.TapObject(game.pointHighlights.front()->Object());
+    if (!game.Markers().pointHighlights.empty()) {
+        return app.TapObject(game.Markers().pointHighlights.front()->Object());
     }
     return game.bearArrow->Object().IsShown() && app.TapObject(game.bearArrow->Object());
 }
@@ -47,11 +47,11 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     Press(game->playButton);
     int personMoves = 0;
     constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of play at most
-    for (int frame = 0; frame < kMaxFrames && !game->gameFinished; ++frame) {
-        const bool personToMove = kind.bothHuman || game->boardRep.player1Turn;
+    for (int frame = 0; frame < kMaxFrames && !game->Match().gameFinished; ++frame) {
+        const bool personToMove = kind.bothHuman || game->Match().boardRep.player1Turn;
         const bool choosing = Shown(game->viewButton) && personToMove &&
-                              !game->checkerHighlights.empty() && !game->moveChecker &&
-                              !game->offBar;
+                              !game->Markers().checkerHighlights.empty() &&
+                              !game->Flight().moveChecker && !game->Flight().offBar;
         if (choosing) {
             ASSERT_TRUE(TapAMove(*app, *game)) << "a marker could not be tapped";
             ++personMoves;
@@ -59,7 +59,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
             app->Step();
         }
     }
-    ASSERT_TRUE(game->gameFinished) << "the match did not end";
+    ASSERT_TRUE(game->Match().gameFinished) << "the match did not end";
     EXPECT_GT(personMoves, 10);
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
@@ -68,7 +68,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
 
     Press(game->backButton);
     app->StepSeconds(3.5f);
-    EXPECT_FALSE(game->playing);
+    EXPECT_FALSE(game->Match().playing);
     EXPECT_TRUE(Shown(game->optionButtons[0]));
     EXPECT_FALSE(Shown(game->trophy));
 
@@ -78,8 +78,8 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     }
     Press(game->playButton);
     app->StepSeconds(2.7f);
-    EXPECT_EQ(game->boardRep.bearCount, (std::array<int, 2>{0, 0}));
-    EXPECT_TRUE(game->cupOn);
+    EXPECT_EQ(game->Match().boardRep.bearCount, (std::array<int, 2>{0, 0}));
+    EXPECT_TRUE(game->Staging().cupOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(

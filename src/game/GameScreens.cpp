@@ -1,0 +1,151 @@
+// Game, the screen table: for every screen, which of the menu, match and message objects it
+// shows, which it hides and which it leaves as the screen before left them (the privacy and
+// sound buttons, for instance, stay through the menu screens and are only hidden by a match
+// start and shown again by the top menu after a match).
+#include <cstdint>
+
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/SceneObject.h"
+#include "game/AdBreaks.h"
+#include "game/Game.h"
+
+namespace bg {
+
+namespace {
+
+enum class Cell : std::uint8_t {
+    No,        // hidden
+    Yes,       // shown
+    Kept,      // as the screen before left it
+    Online,    // shown in an online match only, kept otherwise (the emoji controls)
+    Required,  // shown when the consent service requires it (the privacy-options button)
+};
+constexpr Cell N = Cell::No;
+constexpr Cell Y = Cell::Yes;
+constexpr Cell K = Cell::Kept;
+constexpr Cell O = Cell::Online;
+constexpr Cell R = Cell::Required;
+
+using Screen = Game::Screen;
+using enum Game::Screen;
+
+struct Row {
+    Screen screen;
+    Cell topOptions;        // top: option buttons 0, 1, 2
+    Cell twoPlayerOptions;  // two: option buttons 3, 4
+    Cell back;              // bck
+    Cell view;              // vw
+    Cell play;              // ply
+    Cell nameField1;        // nm1
+    Cell nameField2;        // nm2
+    Cell joinCodeField;     // cod
+    Cell joinCodePanel;     // pnl: the host's join code
+    Cell loadingScreen;     // lds
+    Cell spinner;           // spn
+    Cell privacy;           // prv
+    Cell privacyOptions;    // pro
+    Cell sound;             // snd
+    Cell endScreen;         // end
+    Cell trophy;            // tro
+    Cell emojis;            // emo: the emoji button and both bubbles (either way the choice closes)
+    Cell loading;           // run: the spinner turns; Yes starts it from its first frame
+};
+
+// clang-format off
+constexpr Row kScreens[] = {
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N},
+    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K},
+};
+// clang-format on
+
+const Row& RowOf(Screen screen) {
+    for (const Row& row : kScreens) {
+        if (row.screen == screen) {
+            return row;
+        }
+    }
+    return kScreens[0];  // every screen has its row (the table lists them all)
+}
+
+engine::SceneObject* ObjectOf(const engine::Component* component) {
+    return component != nullptr ? &component->Object() : nullptr;
+}
+
+}  // namespace
+
+void Game::SetShown(engine::SceneObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+Game::Screen Game::SetupScreen(int option) {
+    switch (option) {
+        case 2:
+            return Screen::SetupOnline;
+        case 3:
+            return Screen::SetupTwoHere;
+        case 4:
+            return Screen::SetupJoinCode;
+        default:
+            return Screen::SetupComputer;
+    }
+}
+
+void Game::ShowScreen(Screen screen) {
+    const Row& row = RowOf(screen);
+    screens_.screen = screen;
+    const bool privacyOptionsRequired = adBreaks != nullptr && adBreaks->PrivacyOptionsRequired();
+    auto apply = [&](engine::SceneObject* object, Cell cell) {
+        if (cell != Cell::Kept && cell != Cell::Online) {
+            SetShown(object,
+                     cell == Cell::Yes || (cell == Cell::Required && privacyOptionsRequired));
+        }
+    };
+    for (std::size_t i = 0; i < optionButtons.size(); ++i) {
+        apply(optionButtons[i], i <= 2 ? row.topOptions : row.twoPlayerOptions);
+    }
+    apply(backButton, row.back);
+    apply(viewButton, row.view);
+    apply(playButton, row.play);
+    apply(ObjectOf(nameInput1), row.nameField1);
+    apply(ObjectOf(nameInput2), row.nameField2);
+    apply(ObjectOf(joinCodeInputText), row.joinCodeField);
+    apply(joinCodePanel, row.joinCodePanel);
+    apply(loadingScreen, row.loadingScreen);
+    apply(ObjectOf(loadingSprite), row.spinner);
+    apply(privacyButton, row.privacy);
+    apply(privacyOptionsButton, row.privacyOptions);
+    apply(ObjectOf(audioButton), row.sound);
+    apply(endScreen, row.endScreen);
+    apply(trophy, row.trophy);
+    if (row.emojis == Cell::No || (row.emojis == Cell::Online && IsMultiplayer())) {
+        EnableEmojis(row.emojis == Cell::Online);
+    }
+    if (row.loading != Cell::Kept) {
+        screens_.loading = row.loading == Cell::Yes;
+        if (screens_.loading) {
+            screens_.loadingCounter = 0;
+            screens_.loadingTimer = 0.0f;
+        }
+    }
+}
+
+}  // namespace bg
