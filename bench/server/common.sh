@@ -38,7 +38,7 @@ wait_port() {
 start_server() {  # port, extra flags...
   local port=$1; shift
   "$server" --port "$port" --log-level warn --limit-signin 1e9 --limit-create 1e9 \
-    --limit-join 1e9 "$@" 2>>"${BG_BENCH_LOG:-$work/server.log}" &
+    --limit-join 1e9 --limit-query 1e9 "$@" 2>>"${BG_BENCH_LOG:-$work/server.log}" &
   pids+=($!)
   wait_port "$port"
 }

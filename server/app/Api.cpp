@@ -57,8 +57,7 @@ void Api::AddRoutes() {
         return lobbies_.Create(q, auth_.Authenticate(q));
     });
     r.Add("POST", "/v1/lobbies/query", [this](const ApiRequest& q, const P&) {
-        auth_.Authenticate(q);
-        return lobbies_.Query(q);
+        return lobbies_.Query(q, auth_.Authenticate(q));
     });
     r.Add("POST", "/v1/lobbies/join-by-code", [this](const ApiRequest& q, const P&) {
         return lobbies_.JoinByCode(q, auth_.Authenticate(q));
@@ -132,7 +131,10 @@ ApiResponse Api::Handle(const ApiRequest& request) {
                     {"route", response.route},
                     {"status", static_cast<std::int64_t>(response.status)},
                     {"ms", seconds * 1000.0},
-                    {"remote", request.remoteAddress}});
+                    {"remote", request.remoteAddress},
+                    {"reason", response.logReason.empty()
+                                   ? Log::Value{}
+                                   : Log::Value{std::string_view(response.logReason)}}});
     }
     return response;
 }

@@ -47,6 +47,8 @@ Config Config::FromCommandLine(int argc, char** argv) {
         ->check(CLI::Range(1.0, 1e9));
     add("limit-join", config.limits.joinPerMinute, "joins by code per token per minute")
         ->check(CLI::Range(1.0, 1e9));
+    add("limit-query", config.limits.queryPerMinute, "lobby queries per token per minute")
+        ->check(CLI::Range(1.0, 1e9));
     add("max-lobbies", config.limits.maxLobbies, "live lobbies at most");
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");

@@ -95,12 +95,14 @@ Server::Server(const Config& config)
 Server::~Server() = default;
 
 void Server::Sweep() {
+    std::lock_guard lock(sweepMutex_);
     const std::int64_t now = context_->clock.NowMs();
     if (config_.role != Role::Api) {
         store_->AnnounceRelay(context_->relay.Text(), now);
     }
     store_->ExpireLobbies(now - LobbyService::kHeartbeatTimeoutMs);
     store_->ExpireTokens(now - AuthService::kTokenIdleMs);
+    hub_->RetryReleases();
     hub_->ReleaseHosts(store_->ExpireAllocations(now - AllocationService::kBindWithinMs));
     hub_->TickAll(now);
     if (now - lastRateSweepMs_ >= kRateSweepMs) {
@@ -110,18 +112,26 @@ void Server::Sweep() {
 }
 
 void Server::ScheduleSweep() {
+    if (stopping_) {
+        return;
+    }
     sweepTimer_.expires_after(kSweepInterval);
     sweepTimer_.async_wait([this](boost::system::error_code ec) {
         if (ec) {
             return;
         }
-        context_->Run([this] { Sweep(); });
-        ScheduleSweep();
+        // The next sweep is timed from the end of this one, so a slow store never has
+        // sweeps piling up.
+        context_->Run([this] {
+            Sweep();
+            net::post(pool_.Main(), [this] { ScheduleSweep(); });
+        });
     });
 }
 
 void Server::BeginStop() {
     Log::Write(LogLevel::Info, "stopping");
+    stopping_ = true;
     listener_->Stop();
     sweepTimer_.cancel();
     hub_->CloseAll(1001, "server shutting down");

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "server/app/Api.h"
@@ -58,6 +59,8 @@ private:
     boost::asio::signal_set signals_;
     boost::asio::steady_timer sweepTimer_;
     boost::asio::steady_timer stopTimer_;
+    bool stopping_ = false;  // no sweep is scheduled once the stop began (Main only)
+    std::mutex sweepMutex_;  // the timer's sweep and the test clock's never overlap
     std::int64_t lastRateSweepMs_ = 0;
 };
 

@@ -1,4 +1,5 @@
 // backgammon-server: anonymous sign-in, lobbies and the relay for online matches.
+#include <csignal>
 #include <exception>
 
 #include "server/app/Config.h"
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv) {
     using namespace bg::server;
+    // A log reader or peer that goes away must not end the process: failed writes are
+    // reported as errors instead.
+    std::signal(SIGPIPE, SIG_IGN);
     const Config config = Config::FromCommandLine(argc, argv);
     try {
         Server server(config);

@@ -52,8 +52,8 @@ std::string AuthService::PlayerOf(const std::string& authorization) {
     auto player =
         context_.store.UseToken(crypto::Sha256(token), context_.clock.NowMs(), kTokenIdleMs);
     if (!player.Ok()) {
-        if (player.Error() == StoreError::Unavailable) {
-            ThrowStoreError(player.Error(), "", "", "");
+        if (player.Error() != StoreError::NotFound) {
+            ThrowStoreError(player.Failure(), "", "", "");
         }
         return {};
     }
@@ -90,7 +90,7 @@ ApiResponse AuthService::SignIn(const ApiRequest& request) {
     const TokenRecord record{crypto::Sha256(token), crypto::RandomHex(16), now};
     auto stored = context_.store.PutToken(record);
     if (!stored.Ok()) {
-        ThrowStoreError(stored.Error(), "", "", "");
+        ThrowStoreError(stored.Failure(), "", "", "");
     }
     return {201,
             nlohmann::json{

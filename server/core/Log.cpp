@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 
 #include "server/core/TimeText.h"
 
@@ -62,13 +63,21 @@ void Log::Write(LogLevel level, std::string_view message, std::initializer_list<
     line["msg"] = message;
     for (const Field& field : fields) {
         const std::string key(field.first);
-        std::visit([&](const auto& v) { line[key] = v; }, field.second);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
+                    line[key] = v;
+                }
+            },
+            field.second);
     }
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::lock_guard lock(mutex_);
+    // A log nobody reads any more (a closed pipe) loses the line; the server carries on.
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    std::clearerr(stderr);
 }
 
 }  // namespace bg::server

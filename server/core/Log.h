@@ -17,7 +17,8 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 class Log {
 public:
-    using Value = std::variant<std::string_view, std::int64_t, double, bool>;
+    // A field whose value is std::monostate is left out of the line.
+    using Value = std::variant<std::monostate, std::string_view, std::int64_t, double, bool>;
     using Field = std::pair<std::string_view, Value>;
 
     static void SetLevel(LogLevel level);

@@ -17,7 +17,8 @@ void ServiceContext::Limit(RateLimiter& byToken, RateLimiter& byAddress,
 
 void ServiceContext::SweepRateLimits(std::int64_t nowMs) {
     for (RateLimiter* limiter :
-         {&signInByAddress, &createByToken, &createByAddress, &joinByToken, &joinByAddress}) {
+         {&signInByAddress, &createByToken, &createByAddress, &joinByToken, &joinByAddress,
+          &relayJoinByToken, &relayJoinByAddress, &queryByToken, &queryByAddress}) {
         limiter->Sweep(nowMs);
     }
 }

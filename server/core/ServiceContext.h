@@ -18,6 +18,7 @@ struct Limits {
     double signInPerMinute = 30;  // per address
     double createPerMinute = 30;  // per token; per address four times this
     double joinPerMinute = 20;    // per token; per address four times this
+    double queryPerMinute = 60;   // per token; per address four times this
     std::size_t maxLobbies = 100000;
     std::size_t maxAllocations = 100000;
     std::size_t maxRelayConnections = 20000;
@@ -47,7 +48,11 @@ struct ServiceContext {
           createByToken(limits.createPerMinute),
           createByAddress(limits.createPerMinute * 4),
           joinByToken(limits.joinPerMinute),
-          joinByAddress(limits.joinPerMinute * 4) {}
+          joinByAddress(limits.joinPerMinute * 4),
+          relayJoinByToken(limits.joinPerMinute),
+          relayJoinByAddress(limits.joinPerMinute * 4),
+          queryByToken(limits.queryPerMinute),
+          queryByAddress(limits.queryPerMinute * 4) {}
 
     // Takes one unit from both buckets; throws 429 when either is empty.
     void Limit(RateLimiter& byToken, RateLimiter& byAddress, const std::string& playerId,
@@ -74,8 +79,12 @@ struct ServiceContext {
     RateLimiter signInByAddress;
     RateLimiter createByToken;
     RateLimiter createByAddress;
-    RateLimiter joinByToken;
+    RateLimiter joinByToken;  // lobby joins by code
     RateLimiter joinByAddress;
+    RateLimiter relayJoinByToken;  // relay joins by join code, a bucket of their own
+    RateLimiter relayJoinByAddress;
+    RateLimiter queryByToken;
+    RateLimiter queryByAddress;
 };
 
 }  // namespace bg::server

@@ -4,9 +4,9 @@
 
 namespace bg::server {
 
-void ThrowStoreError(StoreError error, const std::string& notFound, const std::string& forbidden,
-                     const std::string& fullCode) {
-    switch (error) {
+void ThrowStoreError(const StoreFailure& failure, const std::string& notFound,
+                     const std::string& forbidden, const std::string& fullCode) {
+    switch (failure.error) {
         case StoreError::NotFound:
             throw ApiError::NotFound(notFound);
         case StoreError::Forbidden:
@@ -21,7 +21,10 @@ void ThrowStoreError(StoreError error, const std::string& notFound, const std::s
         case StoreError::Capacity:
             throw ApiError::Unavailable("capacity reached, try later");
         case StoreError::Unavailable:
-            throw ApiError::Unavailable("the store is unreachable");
+            throw ApiError::Unavailable("the store is unreachable").WithLogReason(failure.reason);
+        case StoreError::Refused:
+            throw ApiError::Unavailable("the store refused the request")
+                .WithLogReason(failure.reason);
         case StoreError::None:
             break;
     }

@@ -7,7 +7,7 @@
 
 namespace bg::server {
 
-[[noreturn]] void ThrowStoreError(StoreError error, const std::string& notFound,
+[[noreturn]] void ThrowStoreError(const StoreFailure& failure, const std::string& notFound,
                                   const std::string& forbidden, const std::string& fullCode);
 
 }  // namespace bg::server

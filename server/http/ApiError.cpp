@@ -46,6 +46,7 @@ ApiResponse ApiError::ToResponse() const {
         response.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds_));
     }
     response.body = nlohmann::json{{"error", error}}.dump();
+    response.logReason = logReason_;
     return response;
 }
 

@@ -23,6 +23,12 @@ public:
     static ApiError RateLimited(std::int64_t retryAfterSeconds);
     static ApiError Unavailable(const std::string& reason);
 
+    // A cause for the server's log line of this answer; clients never see it.
+    ApiError& WithLogReason(std::string reason) {
+        logReason_ = std::move(reason);
+        return *this;
+    }
+
     int Status() const { return status_; }
     const std::string& Code() const { return code_; }
     ApiResponse ToResponse() const;
@@ -31,6 +37,7 @@ private:
     int status_;
     std::string code_;
     std::int64_t retryAfterSeconds_;
+    std::string logReason_;
 };
 
 }  // namespace bg::server

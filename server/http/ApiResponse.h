@@ -18,6 +18,7 @@ struct ApiResponse {
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::string route = "unmatched";
+    std::string logReason;  // why it failed, for the log only
 };
 
 }  // namespace bg::server

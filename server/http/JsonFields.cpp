@@ -1,16 +1,67 @@
 #include "server/http/JsonFields.h"
 
 #include <cmath>
+#include <vector>
 
 #include "server/http/ApiError.h"
 
 namespace bg::server {
+
+namespace {
+
+// A SAX pass that notes the first key given twice in one object (the parser itself keeps
+// the last one silently). Only keys are tracked; values are ignored.
+class DuplicateKeyFinder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::string> duplicate;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (!keys_.back().insert(name).second) {
+            duplicate = name;
+            return false;  // stops the pass
+        }
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    std::vector<std::set<std::string>> keys_;
+};
+
+}  // namespace
 
 nlohmann::json ParseBody(const std::string& body) {
     nlohmann::json parsed =
         body.empty() ? nlohmann::json::object() : nlohmann::json::parse(body, nullptr, false);
     if (parsed.is_discarded()) {
         throw ApiError::BadRequest("the body is not valid JSON");
+    }
+    if (body.empty()) {
+        return parsed;
+    }
+    DuplicateKeyFinder finder;
+    nlohmann::json::sax_parse(body, &finder);
+    if (finder.duplicate) {
+        throw ApiError::BadRequest("the field " + *finder.duplicate + " is given twice");
     }
     if (!parsed.is_object()) {
         throw ApiError::BadRequest("the body must be a JSON object");

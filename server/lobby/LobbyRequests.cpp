@@ -49,6 +49,10 @@ DataEntry ParseEntry(const nlohmann::json& json, const std::string& where) {
     if (!entry.index.empty() && !IsIndexSlot(entry.index)) {
         throw ApiError::BadRequest(where + ".index must be one of N1..N5, S1..S5");
     }
+    // Query filters read index slots, so a members-only value there would leak.
+    if (!entry.index.empty() && entry.visibility == Visibility::Member) {
+        throw ApiError::BadRequest(where + ": a members-only entry cannot have an index");
+    }
     fields.Finish();
     return entry;
 }

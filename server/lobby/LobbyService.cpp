@@ -16,7 +16,7 @@ const std::string kHostOnly = "only the lobby host may do this";
 template <class T>
 T Checked(StoreResult<T> result, const std::string& forbidden = kHostOnly) {
     if (!result.Ok()) {
-        ThrowStoreError(result.Error(), kLobbyNotFound, forbidden, "lobby_full");
+        ThrowStoreError(result.Failure(), kLobbyNotFound, forbidden, "lobby_full");
     }
     return std::move(result.Value());
 }
@@ -46,8 +46,9 @@ ApiResponse LobbyService::Create(const ApiRequest& request, const std::string& p
     return Record(201, Checked(std::move(created)));
 }
 
-ApiResponse LobbyService::Query(const ApiRequest& request) {
+ApiResponse LobbyService::Query(const ApiRequest& request, const std::string& playerId) {
     const LobbyQuery query = LobbyRequests::ParseQuery(request.body);
+    context_.Limit(context_.queryByToken, context_.queryByAddress, playerId, request.remoteAddress);
     const auto found = Checked(context_.store.QueryLobbies(query.filters, query.count));
     nlohmann::json results = nlohmann::json::array();
     for (const Lobby& lobby : found) {
@@ -105,10 +106,6 @@ ApiResponse LobbyService::RemovePlayer(const std::string& id, const std::string&
     Checked(context_.store.RemovePlayer(id, actorId, playerId, context_.clock.NowMs()),
             "only the host or the player themself may remove a player");
     return NoContent();
-}
-
-void LobbyService::Expire(std::int64_t nowMs) {
-    context_.store.ExpireLobbies(nowMs - kHeartbeatTimeoutMs);
 }
 
 }  // namespace bg::server

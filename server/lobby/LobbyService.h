@@ -19,7 +19,7 @@ public:
     explicit LobbyService(ServiceContext& context) : context_(context) {}
 
     ApiResponse Create(const ApiRequest& request, const std::string& playerId);
-    ApiResponse Query(const ApiRequest& request);
+    ApiResponse Query(const ApiRequest& request, const std::string& playerId);
     ApiResponse JoinByCode(const ApiRequest& request, const std::string& playerId);
     ApiResponse JoinById(const ApiRequest& request, const std::string& id,
                          const std::string& playerId);
@@ -31,8 +31,6 @@ public:
     ApiResponse Delete(const std::string& id, const std::string& playerId);
     ApiResponse RemovePlayer(const std::string& id, const std::string& actorId,
                              const std::string& playerId);
-
-    void Expire(std::int64_t nowMs);
 
 private:
     ServiceContext& context_;

@@ -18,7 +18,7 @@ const std::string kCreatorOnly = "only the allocation's creator may do this";
 template <class T>
 T Checked(StoreResult<T> result, const std::string& notFound = kNotFound) {
     if (!result.Ok()) {
-        ThrowStoreError(result.Error(), notFound, kCreatorOnly, "allocation_full");
+        ThrowStoreError(result.Failure(), notFound, kCreatorOnly, "allocation_full");
     }
     return std::move(result.Value());
 }
@@ -96,7 +96,8 @@ ApiResponse AllocationService::Join(const ApiRequest& request, const std::string
     JsonFields fields(body, "");
     const std::string typed = fields.RequireString("joinCode", 64);
     fields.Finish();
-    context_.Limit(context_.joinByToken, context_.joinByAddress, playerId, request.remoteAddress);
+    context_.Limit(context_.relayJoinByToken, context_.relayJoinByAddress, playerId,
+                   request.remoteAddress);
     const auto code = crypto::NormalizeCode(typed, kJoinCodeLength);
     if (!code) {
         throw ApiError::NotFound("join code not found");

@@ -1,6 +1,7 @@
 #include "server/relay/RelayHub.h"
 
 #include "protocol/RelayFrame.h"
+#include "server/core/Log.h"
 
 namespace bg::server {
 
@@ -143,9 +144,35 @@ void RelayHub::Leave(const Binding& binding) {
         groups_.erase(group.hostAllocationId);
     }
     if (offload_) {
-        offload_([this, id = binding.allocationId] { store_.ReleaseAllocation(id); });
+        offload_([this, id = binding.allocationId] { Release(id); });
     } else {
-        store_.ReleaseAllocation(binding.allocationId);
+        Release(binding.allocationId);
+    }
+}
+
+bool RelayHub::Release(const std::string& allocationId) {
+    const auto released = store_.ReleaseAllocation(allocationId);
+    std::lock_guard lock(releaseMutex_);
+    if (released.Ok()) {
+        unreleased_.erase(allocationId);
+    } else if (unreleased_.insert(allocationId).second) {
+        // Until it is released the allocation would stay bound to a connection that is gone.
+        Log::Write(LogLevel::Warn, "relay release deferred",
+                   {{"reason", std::string_view(released.Failure().reason)}});
+    }
+    return released.Ok();
+}
+
+void RelayHub::RetryReleases() {
+    std::set<std::string> due;
+    {
+        std::lock_guard lock(releaseMutex_);
+        due = unreleased_;
+    }
+    for (const std::string& id : due) {
+        if (!Release(id)) {
+            return;  // the store is still away: the next sweep tries again
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     void Leave(const Binding& binding);
     // Host allocations the store released (never bound in time): closes their clients.
     void ReleaseHosts(const std::vector<std::string>& hostAllocationIds);
+    // Tries again the releases the store could not take (an outage); run by the sweep.
+    void RetryReleases();
 
     void TickAll(std::int64_t nowMs);
     void CloseAll(std::uint16_t code, const std::string& reason);
@@ -66,12 +69,16 @@ private:
     // Tells every client the host has gone and closes them (group lock held).
     static void DisbandLocked(Group& group);
     std::vector<std::shared_ptr<RelayPeer>> Peers();
+    // Releases an allocation in the store, or keeps it for RetryReleases(); false then.
+    bool Release(const std::string& allocationId);
 
     Store& store_;
     std::function<void(std::function<void()>)> offload_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Group>> groups_;  // by host allocation id
     std::unordered_map<RelayPeer*, std::weak_ptr<RelayPeer>> peers_;
+    std::mutex releaseMutex_;
+    std::set<std::string> unreleased_;  // allocation ids the store has not released yet
 };
 
 struct RelayHub::Group {

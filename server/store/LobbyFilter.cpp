@@ -2,21 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 namespace bg::server {
 
 namespace {
-
-std::optional<double> AsNumber(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 template <class T>
 bool Compare(LobbyFilter::Op op, const T& a, const T& b) {
@@ -38,8 +27,8 @@ bool Compare(LobbyFilter::Op op, const T& a, const T& b) {
 }
 
 bool CompareNumbers(LobbyFilter::Op op, const std::string& actual, const std::string& wanted) {
-    const auto a = AsNumber(actual);
-    const auto b = AsNumber(wanted);
+    const auto a = FilterNumber(actual);
+    const auto b = FilterNumber(wanted);
     return a && b && Compare(op, *a, *b);
 }
 
@@ -48,6 +37,16 @@ bool IsEquality(LobbyFilter::Op op) {
 }
 
 }  // namespace
+
+std::optional<double> FilterNumber(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 bool LobbyFilter::Matches(const Lobby& lobby) const {
     if (field == "availableSlots") {
@@ -63,7 +62,7 @@ bool LobbyFilter::Matches(const Lobby& lobby) const {
     if (field == "name") {
         return Compare(op, lobby.name, value);
     }
-    const DataEntry* entry = lobby.EntryInSlot(field);
+    const DataEntry* entry = lobby.IndexedEntry(field);
     if (entry == nullptr) {
         return false;
     }

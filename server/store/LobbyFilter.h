@@ -3,6 +3,7 @@
 // matches a value that is not one; ordering on string slots and the name compares bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "server/store/Records.h"
@@ -18,5 +19,8 @@ struct LobbyFilter {
 
     bool Matches(const Lobby& lobby) const;
 };
+
+// A filter value read as a number: finite, the whole text; nothing otherwise.
+std::optional<double> FilterNumber(const std::string& text);
 
 }  // namespace bg::server

@@ -8,7 +8,12 @@ namespace bg::server {
 
 StoreResult<bool> MemoryStore::PutToken(const TokenRecord& record) {
     std::lock_guard lock(tokenMutex_);
-    tokens_[record.tokenHash] = record;
+    auto [it, fresh] = tokens_.try_emplace(record.tokenHash, record);
+    if (!fresh) {
+        tokensByLastUse_.erase({it->second.lastUsedMs, record.tokenHash});
+        it->second = record;
+    }
+    tokensByLastUse_.emplace(record.lastUsedMs, record.tokenHash);
     return true;
 }
 
@@ -19,20 +24,51 @@ StoreResult<std::string> MemoryStore::UseToken(const std::string& tokenHash, std
     if (it == tokens_.end()) {
         return StoreError::NotFound;
     }
+    tokensByLastUse_.erase({it->second.lastUsedMs, tokenHash});
     if (nowMs - it->second.lastUsedMs >= idleMs) {
         tokens_.erase(it);
         return StoreError::NotFound;
     }
     it->second.lastUsedMs = nowMs;
+    tokensByLastUse_.emplace(nowMs, tokenHash);
     return it->second.playerId;
 }
 
 void MemoryStore::ExpireTokens(std::int64_t unusedSinceMs) {
     std::lock_guard lock(tokenMutex_);
-    std::erase_if(tokens_, [&](const auto& e) { return e.second.lastUsedMs <= unusedSinceMs; });
+    while (!tokensByLastUse_.empty() && tokensByLastUse_.begin()->first <= unusedSinceMs) {
+        tokens_.erase(tokensByLastUse_.begin()->second);
+        tokensByLastUse_.erase(tokensByLastUse_.begin());
+    }
 }
 
 // ---- lobbies
+
+void MemoryStore::IndexLocked(const Lobby& lobby) {
+    lobbiesByHeartbeat_.emplace(lobby.heartbeatMs, lobby.seq);
+    for (const LobbyIndex& index : IndexesOf(lobby)) {
+        indexes_[index].insert(lobby.seq);
+    }
+}
+
+void MemoryStore::UnindexLocked(const Lobby& lobby) {
+    lobbiesByHeartbeat_.erase({lobby.heartbeatMs, lobby.seq});
+    for (const LobbyIndex& index : IndexesOf(lobby)) {
+        auto it = indexes_.find(index);
+        it->second.erase(lobby.seq);
+        if (it->second.empty()) {
+            indexes_.erase(it);
+        }
+    }
+}
+
+template <class Edit>
+void MemoryStore::Change(Seq seq, Edit edit) {
+    Lobby& lobby = lobbies_.at(seq);
+    UnindexLocked(lobby);
+    edit(lobby);
+    IndexLocked(lobby);
+}
 
 StoreResult<Lobby> MemoryStore::CreateLobby(Lobby draft, const CodeGenerator& newCode,
                                             std::size_t maxLobbies) {
@@ -43,10 +79,12 @@ StoreResult<Lobby> MemoryStore::CreateLobby(Lobby draft, const CodeGenerator& ne
     do {
         draft.code = newCode();
     } while (lobbyByCode_.contains(draft.code));
-    const std::uint64_t seq = nextSeq_++;
-    lobbyById_[draft.id] = seq;
-    lobbyByCode_[draft.code] = seq;
-    return lobbies_.emplace(seq, std::move(draft)).first->second;
+    draft.seq = nextSeq_++;
+    lobbyById_[draft.id] = draft.seq;
+    lobbyByCode_[draft.code] = draft.seq;
+    const Lobby& stored = lobbies_.emplace(draft.seq, std::move(draft)).first->second;
+    IndexLocked(stored);
+    return stored;
 }
 
 StoreResult<Lobby> MemoryStore::GetLobby(const std::string& id) {
@@ -58,9 +96,9 @@ StoreResult<Lobby> MemoryStore::GetLobby(const std::string& id) {
     return lobbies_.at(it->second);
 }
 
-StoreResult<Lobby> MemoryStore::JoinLocked(std::uint64_t seq, const std::string& playerId,
+StoreResult<Lobby> MemoryStore::JoinLocked(Seq seq, const std::string& playerId,
                                            std::int64_t nowMs) {
-    Lobby& lobby = lobbies_.at(seq);
+    const Lobby& lobby = lobbies_.at(seq);
     if (lobby.HasMember(playerId)) {
         return lobby;
     }
@@ -70,8 +108,10 @@ StoreResult<Lobby> MemoryStore::JoinLocked(std::uint64_t seq, const std::string&
     if (lobby.AvailableSlots() <= 0) {
         return StoreError::Full;
     }
-    lobby.players.push_back({playerId, nowMs});
-    lobby.updatedMs = nowMs;
+    Change(seq, [&](Lobby& l) {
+        l.players.push_back({playerId, nowMs});
+        l.updatedMs = nowMs;
+    });
     return lobby;
 }
 
@@ -102,11 +142,10 @@ StoreResult<bool> MemoryStore::Heartbeat(const std::string& id, const std::strin
     if (it == lobbyById_.end()) {
         return StoreError::NotFound;
     }
-    Lobby& lobby = lobbies_.at(it->second);
-    if (lobby.hostId != hostId) {
+    if (lobbies_.at(it->second).hostId != hostId) {
         return StoreError::Forbidden;
     }
-    lobby.heartbeatMs = nowMs;
+    Change(it->second, [&](Lobby& lobby) { lobby.heartbeatMs = nowMs; });
     return true;
 }
 
@@ -117,17 +156,19 @@ StoreResult<Lobby> MemoryStore::SetLocked(const std::string& id, const std::stri
     if (it == lobbyById_.end()) {
         return StoreError::NotFound;
     }
-    Lobby& lobby = lobbies_.at(it->second);
-    if (lobby.hostId != hostId) {
+    if (lobbies_.at(it->second).hostId != hostId) {
         return StoreError::Forbidden;
     }
-    lobby.isLocked = locked;
-    lobby.updatedMs = nowMs;
-    return lobby;
+    Change(it->second, [&](Lobby& lobby) {
+        lobby.isLocked = locked;
+        lobby.updatedMs = nowMs;
+    });
+    return lobbies_.at(it->second);
 }
 
-void MemoryStore::EraseLobbyLocked(std::uint64_t seq) {
+void MemoryStore::EraseLobbyLocked(Seq seq) {
     auto it = lobbies_.find(seq);
+    UnindexLocked(it->second);
     lobbyById_.erase(it->second.id);
     lobbyByCode_.erase(it->second.code);
     lobbies_.erase(it);
@@ -153,40 +194,49 @@ StoreResult<bool> MemoryStore::RemovePlayer(const std::string& id, const std::st
     if (it == lobbyById_.end()) {
         return StoreError::NotFound;
     }
-    const std::uint64_t seq = it->second;
-    Lobby& lobby = lobbies_.at(seq);
+    const Seq seq = it->second;
+    const Lobby& lobby = lobbies_.at(seq);
     if (actorId != playerId && actorId != lobby.hostId) {
         return StoreError::Forbidden;
     }
-    auto player = std::find_if(lobby.players.begin(), lobby.players.end(),
-                               [&](const LobbyPlayer& p) { return p.id == playerId; });
-    if (player == lobby.players.end()) {
+    if (!lobby.HasMember(playerId)) {
         return StoreError::NotFound;
     }
-    lobby.players.erase(player);
-    if (lobby.players.empty()) {
+    if (lobby.players.size() == 1) {
         EraseLobbyLocked(seq);
         return true;
     }
-    if (lobby.hostId == playerId) {
-        lobby.hostId = lobby.players.front().id;
-        lobby.heartbeatMs = nowMs;
-    }
-    lobby.updatedMs = nowMs;
+    Change(seq, [&](Lobby& l) {
+        std::erase_if(l.players, [&](const LobbyPlayer& p) { return p.id == playerId; });
+        if (l.hostId == playerId) {
+            l.hostId = l.players.front().id;
+            l.heartbeatMs = nowMs;
+        }
+        l.updatedMs = nowMs;
+    });
     return true;
 }
 
 StoreResult<std::vector<Lobby>> MemoryStore::QueryLobbies(const std::vector<LobbyFilter>& filters,
                                                           std::size_t count) {
     std::lock_guard lock(lobbyMutex_);
-    std::vector<Lobby> found;
-    for (const auto& entry : lobbies_) {
-        const Lobby& lobby = entry.second;
-        if (found.size() >= count) {
-            break;
+    // The smallest index the filters allow; a missing index holds nothing.
+    static const std::set<Seq> kNone;
+    const std::set<Seq>* candidates = nullptr;
+    for (const LobbyIndex& index : CandidateIndexes(filters)) {
+        auto it = indexes_.find(index);
+        const std::set<Seq>& members = it == indexes_.end() ? kNone : it->second;
+        if (candidates == nullptr || members.size() < candidates->size()) {
+            candidates = &members;
         }
-        if (!lobby.isPrivate &&
-            std::all_of(filters.begin(), filters.end(),
+    }
+    std::vector<Lobby> found;
+    std::size_t examined = 0;
+    for (auto seq = candidates->begin();
+         seq != candidates->end() && found.size() < count && examined < kMaxExaminedLobbies;
+         ++seq, ++examined) {
+        const Lobby& lobby = lobbies_.at(*seq);
+        if (std::all_of(filters.begin(), filters.end(),
                         [&](const LobbyFilter& f) { return f.Matches(lobby); })) {
             found.push_back(lobby);
         }
@@ -196,14 +246,8 @@ StoreResult<std::vector<Lobby>> MemoryStore::QueryLobbies(const std::vector<Lobb
 
 void MemoryStore::ExpireLobbies(std::int64_t heartbeatBeforeMs) {
     std::lock_guard lock(lobbyMutex_);
-    std::vector<std::uint64_t> expired;
-    for (const auto& [seq, lobby] : lobbies_) {
-        if (lobby.heartbeatMs < heartbeatBeforeMs) {
-            expired.push_back(seq);
-        }
-    }
-    for (std::uint64_t seq : expired) {
-        EraseLobbyLocked(seq);
+    while (!lobbiesByHeartbeat_.empty() && lobbiesByHeartbeat_.begin()->first < heartbeatBeforeMs) {
+        EraseLobbyLocked(lobbiesByHeartbeat_.begin()->second);
     }
 }
 
@@ -217,12 +261,13 @@ std::int64_t MemoryStore::LobbyCount() {
 StoreResult<Allocation> MemoryStore::CreateAllocation(const Allocation& allocation,
                                                       std::size_t maxAllocations) {
     std::lock_guard lock(allocationMutex_);
-    if (allocations_.size() >= maxAllocations) {
+    if (hosts_.size() >= maxAllocations) {
         return StoreError::Capacity;
     }
     allocations_[allocation.id] = allocation;
     allocationByBytes_[allocation.idBytes] = allocation.id;
     hosts_[allocation.id] = {};
+    unboundByCreation_.emplace(allocation.createdMs, allocation.id);
     return allocation;
 }
 
@@ -267,6 +312,7 @@ StoreResult<Allocation> MemoryStore::JoinAllocation(const std::string& joinCode,
     host.participants.push_back(participant.id);
     allocations_[participant.id] = participant;
     allocationByBytes_[participant.idBytes] = participant.id;
+    unboundByCreation_.emplace(participant.createdMs, participant.id);
     return participant;
 }
 
@@ -289,6 +335,7 @@ StoreResult<bool> MemoryStore::MarkBound(const std::string& allocationId) {
         return StoreError::AlreadyBound;
     }
     it->second.bound = true;
+    unboundByCreation_.erase({it->second.createdMs, allocationId});
     return true;
 }
 
@@ -299,6 +346,7 @@ void MemoryStore::ReleaseLocked(const std::string& allocationId) {
     }
     const Allocation allocation = it->second;
     allocationByBytes_.erase(allocation.idBytes);
+    unboundByCreation_.erase({allocation.createdMs, allocation.id});
     allocations_.erase(it);
     if (allocation.IsHost()) {
         HostState host = std::move(hosts_.at(allocation.id));
@@ -315,26 +363,19 @@ void MemoryStore::ReleaseLocked(const std::string& allocationId) {
     }
 }
 
-void MemoryStore::ReleaseAllocation(const std::string& allocationId) {
+StoreResult<bool> MemoryStore::ReleaseAllocation(const std::string& allocationId) {
     std::lock_guard lock(allocationMutex_);
     ReleaseLocked(allocationId);
+    return true;
 }
 
 std::vector<std::string> MemoryStore::ExpireAllocations(std::int64_t createdBeforeMs) {
     std::lock_guard lock(allocationMutex_);
-    std::vector<std::string> expired;
-    for (const auto& [id, allocation] : allocations_) {
-        if (!allocation.bound && allocation.createdMs < createdBeforeMs) {
-            expired.push_back(id);
-        }
-    }
     std::vector<std::string> releasedHosts;
-    for (const std::string& id : expired) {
-        auto it = allocations_.find(id);
-        if (it == allocations_.end()) {
-            continue;  // went with its host earlier in this sweep
-        }
-        if (it->second.IsHost()) {
+    // Releasing a host takes its unbound participants out of the index as well.
+    while (!unboundByCreation_.empty() && unboundByCreation_.begin()->first < createdBeforeMs) {
+        const std::string id = unboundByCreation_.begin()->second;
+        if (allocations_.at(id).IsHost()) {
             releasedHosts.push_back(id);
         }
         ReleaseLocked(id);

@@ -1,13 +1,18 @@
 // The embedded store: everything in this process's memory, one lock per kind of record.
-// Each operation holds its lock from check to change, which makes it atomic.
+// Each operation holds its lock from check to change, which makes it atomic. Every
+// periodic expiry reads an index ordered by time and takes only what is due, so a sweep
+// costs what it removes, not what is stored.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "server/store/LobbyIndex.h"
 #include "server/store/Store.h"
 
 namespace bg::server {
@@ -48,7 +53,7 @@ public:
                                            Allocation participant) override;
     StoreResult<Allocation> FindAllocation(const std::string& idBytes) override;
     StoreResult<bool> MarkBound(const std::string& allocationId) override;
-    void ReleaseAllocation(const std::string& allocationId) override;
+    StoreResult<bool> ReleaseAllocation(const std::string& allocationId) override;
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 
@@ -56,20 +61,30 @@ public:
     StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) override;
 
 private:
-    // Lobbies are kept in creation order (by sequence number) so queries answer oldest first.
-    StoreResult<Lobby> JoinLocked(std::uint64_t seq, const std::string& playerId,
-                                  std::int64_t nowMs);
-    void EraseLobbyLocked(std::uint64_t seq);
+    using Seq = std::int64_t;
+
+    // Lobbies are kept in creation order (by sequence number) so queries answer oldest
+    // first. A change to a lobby goes through Change(), which keeps its heartbeat entry
+    // and its query indexes in step.
+    StoreResult<Lobby> JoinLocked(Seq seq, const std::string& playerId, std::int64_t nowMs);
+    template <class Edit>
+    void Change(Seq seq, Edit edit);
+    void IndexLocked(const Lobby& lobby);
+    void UnindexLocked(const Lobby& lobby);
+    void EraseLobbyLocked(Seq seq);
     void ReleaseLocked(const std::string& allocationId);
 
     std::mutex tokenMutex_;
     std::unordered_map<std::string, TokenRecord> tokens_;
+    std::set<std::pair<std::int64_t, std::string>> tokensByLastUse_;
 
     std::mutex lobbyMutex_;
-    std::uint64_t nextSeq_ = 0;
-    std::map<std::uint64_t, Lobby> lobbies_;
-    std::unordered_map<std::string, std::uint64_t> lobbyById_;
-    std::unordered_map<std::string, std::uint64_t> lobbyByCode_;
+    Seq nextSeq_ = 0;
+    std::map<Seq, Lobby> lobbies_;
+    std::unordered_map<std::string, Seq> lobbyById_;
+    std::unordered_map<std::string, Seq> lobbyByCode_;
+    std::set<std::pair<std::int64_t, Seq>> lobbiesByHeartbeat_;
+    std::map<LobbyIndex, std::set<Seq>> indexes_;
 
     struct HostState {
         std::string joinCode;
@@ -80,6 +95,7 @@ private:
     std::unordered_map<std::string, std::string> allocationByBytes_;
     std::unordered_map<std::string, HostState> hosts_;
     std::unordered_map<std::string, std::string> hostByJoinCode_;
+    std::set<std::pair<std::int64_t, std::string>> unboundByCreation_;
 
     std::mutex relayMutex_;
     std::map<std::string, std::int64_t> relays_;  // endpoint -> last announcement

@@ -41,6 +41,7 @@ struct Lobby {
     std::int64_t createdMs = 0;
     std::int64_t updatedMs = 0;
     std::int64_t heartbeatMs = 0;
+    std::int64_t seq = 0;  // creation order within the store (queries answer oldest first)
 
     int AvailableSlots() const { return maxPlayers - static_cast<int>(players.size()); }
     bool HasMember(const std::string& playerId) const {
@@ -51,9 +52,11 @@ struct Lobby {
         }
         return false;
     }
-    const DataEntry* EntryInSlot(const std::string& slot) const {
+    // The entry in an index slot. Only public entries are indexed: a members-only entry
+    // is never found here, so no query filter can read it.
+    const DataEntry* IndexedEntry(const std::string& slot) const {
         for (const auto& [key, entry] : data) {
-            if (entry.index == slot) {
+            if (entry.index == slot && entry.visibility == Visibility::Public) {
                 return &entry;
             }
         }

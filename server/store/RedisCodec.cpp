@@ -48,7 +48,8 @@ std::string Encode(const Lobby& lobby) {
                 {"data", data},
                 {"created", lobby.createdMs},
                 {"updated", lobby.updatedMs},
-                {"heartbeat", lobby.heartbeatMs}}
+                {"heartbeat", lobby.heartbeatMs},
+                {"seq", lobby.seq}}
         .dump();
 }
 
@@ -77,6 +78,7 @@ std::optional<Lobby> DecodeLobby(const std::string& text) {
     lobby.createdMs = j.value("created", std::int64_t{0});
     lobby.updatedMs = j.value("updated", std::int64_t{0});
     lobby.heartbeatMs = j.value("heartbeat", std::int64_t{0});
+    lobby.seq = j.value("seq", std::int64_t{0});
     return lobby;
 }
 

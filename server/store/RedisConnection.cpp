@@ -19,13 +19,23 @@ RedisReply::RedisReply(redisReply* reply)
 bool RedisReply::IsNil() const {
     return reply_->type == REDIS_REPLY_NIL;
 }
-bool RedisReply::IsError() const {
-    return reply_->type == REDIS_REPLY_ERROR;
+std::string RedisReply::ErrorText() const {
+    if (reply_->type == REDIS_REPLY_ERROR) {
+        return std::string(reply_->str, reply_->len);
+    }
+    if (reply_->type == REDIS_REPLY_ARRAY) {
+        for (std::size_t i = 0; i < reply_->elements; ++i) {
+            const redisReply* e = reply_->element[i];
+            if (e->type == REDIS_REPLY_ERROR) {
+                return std::string(e->str, e->len);
+            }
+        }
+    }
+    return {};
 }
 
 std::string RedisReply::Text() const {
-    if (reply_->type == REDIS_REPLY_STRING || reply_->type == REDIS_REPLY_STATUS ||
-        reply_->type == REDIS_REPLY_ERROR) {
+    if (reply_->type == REDIS_REPLY_STRING || reply_->type == REDIS_REPLY_STATUS) {
         return std::string(reply_->str, reply_->len);
     }
     return {};
@@ -45,16 +55,6 @@ std::vector<std::string> RedisReply::Texts() const {
         texts.emplace_back(e->type == REDIS_REPLY_STRING ? std::string(e->str, e->len) : "");
     }
     return texts;
-}
-
-std::vector<bool> RedisReply::Present() const {
-    std::vector<bool> present;
-    if (reply_->type == REDIS_REPLY_ARRAY) {
-        for (std::size_t i = 0; i < reply_->elements; ++i) {
-            present.push_back(reply_->element[i]->type != REDIS_REPLY_NIL);
-        }
-    }
-    return present;
 }
 
 RedisConnection::RedisConnection(std::string host, int port, int db)
@@ -97,9 +97,15 @@ RedisReply RedisConnection::Command(const std::vector<std::string>& args) {
         redisCommandArgv(context_, static_cast<int>(args.size()), argv.data(), lengths.data()));
     if (reply == nullptr) {
         Drop();
-        throw RedisUnavailable("redis connection lost");
+        throw RedisUnavailable("redis connection lost or too slow");
     }
-    return RedisReply(reply);
+    RedisReply owned(reply);
+    if (std::string error = owned.ErrorText(); !error.empty()) {
+        // A refused command may leave a transaction or a WATCH open: start afresh.
+        Drop();
+        throw RedisRefused(error);
+    }
+    return owned;
 }
 
 }  // namespace bg::server

@@ -1,6 +1,8 @@
 // One blocking connection to Redis (hiredis), reconnecting on the next command after a
 // failure. Commands are sent as argument vectors, never formatted, so no outside text can
-// change a command. Throws RedisUnavailable when Redis cannot be reached.
+// change a command. Throws RedisUnavailable when Redis cannot be reached or does not
+// answer in time, and RedisRefused when it answers with an error (out of memory,
+// loading, read-only, a failed disk write...), also inside a transaction's answer.
 #pragma once
 
 #include <memory>
@@ -18,16 +20,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Redis answered with an error; what() is Redis's own text.
+class RedisRefused : public RedisUnavailable {
+public:
+    using RedisUnavailable::RedisUnavailable;
+};
+
 // A reply, owned. Accessors answer empty values for the wrong type.
 class RedisReply {
 public:
     explicit RedisReply(redisReply* reply);
     bool IsNil() const;
-    bool IsError() const;
+    // Redis's error text when the reply, or an element of it, is an error; else empty.
+    std::string ErrorText() const;
     std::string Text() const;
     long long Integer() const;
     std::vector<std::string> Texts() const;  // array of strings; nil elements become ""
-    std::vector<bool> Present() const;       // for each array element: not nil
 
 private:
     std::shared_ptr<redisReply> reply_;

@@ -1,11 +1,13 @@
 #include "server/store/RedisStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 #include <stdexcept>
 
 #include "server/core/Crypto.h"
 #include "server/core/Log.h"
+#include "server/store/LobbyIndex.h"
 #include "server/store/RedisCodec.h"
 
 namespace bg::server {
@@ -16,7 +18,7 @@ using Commands = RedisStore::Commands;
 namespace {
 
 constexpr int kMaxAttempts = 16;
-constexpr std::size_t kQueryBatch = 100;
+constexpr long long kQueryBatch = 100;
 
 std::string TokenKey(const std::string& hexHash) {
     return "bg:token:" + hexHash;
@@ -36,17 +38,28 @@ std::string BytesKey(const std::string& idBytes) {
 std::string JoinCodeKey(const std::string& code) {
     return "bg:joincode:" + code;
 }
-// Public lobbies by the value of their N1 slot (the app version the game searches by).
-std::string PublicByN1Key(const std::string& value) {
-    return "bg:public:n1:" + value;
-}
-std::string N1Of(const Lobby& lobby) {
-    const DataEntry* entry = lobby.EntryInSlot("N1");
-    return entry != nullptr ? entry->value : std::string();
-}
 const std::string kRelays = "bg:relays";
 const std::string kTokens = "bg:tokens", kLobbies = "bg:lobbies", kPublic = "bg:public",
-                  kSeq = "bg:seq", kUnbound = "bg:unbound", kHosts = "bg:hosts";
+                  kOpen = "bg:open", kSeq = "bg:seq", kUnbound = "bg:unbound", kHosts = "bg:hosts";
+// A lobby query index: a sorted set of lobby ids scored by creation order. Slot indexes
+// are "bg:public:<slot in lower case>:<value>" (e.g. bg:public:n1:0.1.0).
+std::string IndexKey(const LobbyIndex& index) {
+    switch (index.kind) {
+        case LobbyIndex::Kind::Public:
+            return kPublic;
+        case LobbyIndex::Kind::Open:
+            return kOpen;
+        case LobbyIndex::Kind::Slot:
+            break;
+    }
+    std::string slot = index.slot;
+    std::transform(slot.begin(), slot.end(), slot.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return "bg:public:" + slot + ":" + index.value;
+}
+// Expiry sweeps take at most this many due records each time, so one sweep's work stays
+// small however much is due; the rest goes in the next sweeps.
+const std::string kSweepBatch = "1000";
 
 // Runs `decide` under WATCH of `keys`: it reads what it needs and fills in the writes;
 // they are applied in one MULTI/EXEC, and the whole step is retried when a watched key
@@ -88,13 +101,35 @@ void WriteLobby(Commands& writes, const Lobby& lobby) {
     writes.push_back({"SET", LobbyKey(lobby.id), codec::Encode(lobby)});
 }
 
+// Moves a lobby between query indexes as a change of it (null: created or deleted) asks.
+void IndexWrites(Commands& writes, const Lobby* before, const Lobby* after) {
+    const auto was = before != nullptr ? IndexesOf(*before) : std::vector<LobbyIndex>{};
+    const auto is = after != nullptr ? IndexesOf(*after) : std::vector<LobbyIndex>{};
+    for (const LobbyIndex& index : was) {
+        if (std::find(is.begin(), is.end(), index) == is.end()) {
+            writes.push_back({"ZREM", IndexKey(index), before->id});
+        }
+    }
+    for (const LobbyIndex& index : is) {
+        if (std::find(was.begin(), was.end(), index) == was.end()) {
+            writes.push_back({"ZADD", IndexKey(index), std::to_string(after->seq), after->id});
+        }
+    }
+}
+
 void DeleteLobbyWrites(Commands& writes, const Lobby& lobby) {
     writes.push_back({"DEL", LobbyKey(lobby.id), CodeKey(lobby.code)});
     writes.push_back({"ZREM", kLobbies, lobby.id});
-    writes.push_back({"ZREM", kPublic, lobby.id});
-    if (lobby.EntryInSlot("N1") != nullptr) {
-        writes.push_back({"ZREM", PublicByN1Key(N1Of(lobby)), lobby.id});
+    IndexWrites(writes, &lobby, nullptr);
+}
+
+// Applies `writes` as one transaction.
+void Transaction(RedisConnection& c, const Commands& writes) {
+    c.Command({"MULTI"});
+    for (const auto& write : writes) {
+        c.Command(write);
     }
+    c.Command({"EXEC"});
 }
 
 }  // namespace
@@ -144,10 +179,20 @@ void RedisStore::Give(std::unique_ptr<RedisConnection> connection) {
     idle_.push_back(std::move(connection));
 }
 
-// Closes the try block of every operation below: Redis out of reach answers `fallback`.
-#define BG_REDIS_GUARD(fallback)      \
-    catch (const RedisUnavailable&) { \
-        return fallback;              \
+namespace {
+
+StoreFailure FailureOf(const RedisUnavailable& error) {
+    const bool refused = dynamic_cast<const RedisRefused*>(&error) != nullptr;
+    return {refused ? StoreError::Refused : StoreError::Unavailable, error.what()};
+}
+
+}  // namespace
+
+// Closes the try block of every operation below: Redis out of reach, too slow or refusing
+// answers why; nothing is reported as done that Redis did not confirm.
+#define BG_REDIS_GUARD                      \
+    catch (const RedisUnavailable& error) { \
+        return FailureOf(error);            \
     }
 
 // ---- sign-in tokens
@@ -160,7 +205,7 @@ StoreResult<bool> RedisStore::PutToken(const TokenRecord& record) {
         (*lease).Command({"ZADD", kTokens, std::to_string(record.lastUsedMs), hex});
         return true;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<std::string> RedisStore::UseToken(const std::string& tokenHash, std::int64_t nowMs,
@@ -184,7 +229,7 @@ StoreResult<std::string> RedisStore::UseToken(const std::string& tokenHash, std:
         c.Command({"ZADD", kTokens, std::to_string(nowMs), hex});
         return token->playerId;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 void RedisStore::ExpireTokens(std::int64_t unusedSinceMs) {
@@ -192,7 +237,9 @@ void RedisStore::ExpireTokens(std::int64_t unusedSinceMs) {
         auto lease = Acquire();
         RedisConnection& c = *lease;
         for (const std::string& hex :
-             c.Command({"ZRANGEBYSCORE", kTokens, "-inf", std::to_string(unusedSinceMs)}).Texts()) {
+             c.Command({"ZRANGEBYSCORE", kTokens, "-inf", std::to_string(unusedSinceMs), "LIMIT",
+                        "0", kSweepBatch})
+                 .Texts()) {
             c.Command({"DEL", TokenKey(hex)});
             c.Command({"ZREM", kTokens, hex});
         }
@@ -214,20 +261,23 @@ StoreResult<Lobby> RedisStore::CreateLobby(Lobby draft, const CodeGenerator& new
         do {
             draft.code = newCode();
         } while (c.Command({"SET", CodeKey(draft.code), draft.id, "NX"}).IsNil());
-        const long long seq = c.Command({"INCR", kSeq}).Integer();
-        c.Command({"MULTI"});
-        c.Command({"SET", LobbyKey(draft.id), codec::Encode(draft)});
-        c.Command({"ZADD", kLobbies, std::to_string(draft.heartbeatMs), draft.id});
-        if (!draft.isPrivate) {
-            c.Command({"ZADD", kPublic, std::to_string(seq), draft.id});
-            if (draft.EntryInSlot("N1") != nullptr) {
-                c.Command({"ZADD", PublicByN1Key(N1Of(draft)), std::to_string(seq), draft.id});
+        try {
+            draft.seq = c.Command({"INCR", kSeq}).Integer();
+            Commands writes = {{"SET", LobbyKey(draft.id), codec::Encode(draft)},
+                               {"ZADD", kLobbies, std::to_string(draft.heartbeatMs), draft.id}};
+            IndexWrites(writes, nullptr, &draft);
+            Transaction(c, writes);
+        } catch (const RedisUnavailable&) {
+            // Nothing of the lobby was stored: give the code back if Redis still listens.
+            try {
+                c.Command({"DEL", CodeKey(draft.code)});
+            } catch (const RedisUnavailable&) {
             }
+            throw;
         }
-        c.Command({"EXEC"});
         return draft;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<Lobby> RedisStore::GetLobby(const std::string& id) {
@@ -239,7 +289,7 @@ StoreResult<Lobby> RedisStore::GetLobby(const std::string& id) {
         }
         return *lobby;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 namespace {
@@ -260,9 +310,11 @@ StoreResult<Lobby> Join(RedisConnection& c, const std::string& id, const std::st
         if (lobby->AvailableSlots() <= 0) {
             return StoreError::Full;
         }
+        const Lobby before = *lobby;
         lobby->players.push_back({playerId, nowMs});
         lobby->updatedMs = nowMs;
         WriteLobby(writes, *lobby);
+        IndexWrites(writes, &before, &*lobby);
         return *lobby;
     });
 }
@@ -275,7 +327,7 @@ StoreResult<Lobby> RedisStore::JoinLobbyById(const std::string& id, const std::s
         auto lease = Acquire();
         return Join(*lease, id, playerId, nowMs, true);
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<Lobby> RedisStore::JoinLobbyByCode(const std::string& code, const std::string& playerId,
@@ -288,7 +340,7 @@ StoreResult<Lobby> RedisStore::JoinLobbyByCode(const std::string& code, const st
         }
         return Join(*lease, id.Text(), playerId, nowMs, false);
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 namespace {
@@ -322,7 +374,7 @@ StoreResult<bool> RedisStore::Heartbeat(const std::string& id, const std::string
             return StoreResult<bool>(true);
         });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<Lobby> RedisStore::SetLocked(const std::string& id, const std::string& hostId,
@@ -330,13 +382,15 @@ StoreResult<Lobby> RedisStore::SetLocked(const std::string& id, const std::strin
     try {
         auto lease = Acquire();
         return HostChange<Lobby>(*lease, id, hostId, [&](Lobby& lobby, Commands& writes) {
+            const Lobby before = lobby;
             lobby.isLocked = locked;
             lobby.updatedMs = nowMs;
             WriteLobby(writes, lobby);
+            IndexWrites(writes, &before, &lobby);
             return StoreResult<Lobby>(lobby);
         });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<bool> RedisStore::DeleteLobby(const std::string& id, const std::string& hostId) {
@@ -347,7 +401,7 @@ StoreResult<bool> RedisStore::DeleteLobby(const std::string& id, const std::stri
             return StoreResult<bool>(true);
         });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<bool> RedisStore::RemovePlayer(const std::string& id, const std::string& actorId,
@@ -368,9 +422,10 @@ StoreResult<bool> RedisStore::RemovePlayer(const std::string& id, const std::str
             if (player == lobby->players.end()) {
                 return StoreError::NotFound;
             }
+            const Lobby before = *lobby;
             lobby->players.erase(player);
             if (lobby->players.empty()) {
-                DeleteLobbyWrites(writes, *lobby);
+                DeleteLobbyWrites(writes, before);
                 return true;
             }
             if (lobby->hostId == playerId) {
@@ -380,10 +435,11 @@ StoreResult<bool> RedisStore::RemovePlayer(const std::string& id, const std::str
             }
             lobby->updatedMs = nowMs;
             WriteLobby(writes, *lobby);
+            IndexWrites(writes, &before, &*lobby);
             return true;
         });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<std::vector<Lobby>> RedisStore::QueryLobbies(const std::vector<LobbyFilter>& filters,
@@ -391,18 +447,25 @@ StoreResult<std::vector<Lobby>> RedisStore::QueryLobbies(const std::vector<Lobby
     try {
         auto lease = Acquire();
         RedisConnection& c = *lease;
-        // An equality on N1 (the game's version filter) narrows the scan to that value's set.
-        std::string candidates = kPublic;
-        for (const LobbyFilter& f : filters) {
-            if (f.field == "N1" && f.op == LobbyFilter::Op::Eq) {
-                candidates = PublicByN1Key(f.value);
+        // Reads only the smallest index the filters allow, and only so far.
+        std::string candidates;
+        long long smallest = 0;
+        for (const LobbyIndex& index : CandidateIndexes(filters)) {
+            const std::string key = IndexKey(index);
+            const long long size = c.Command({"ZCARD", key}).Integer();
+            if (candidates.empty() || size < smallest) {
+                candidates = key;
+                smallest = size;
             }
         }
         std::vector<Lobby> found;
-        for (long long start = 0; found.size() < count; start += kQueryBatch) {
-            const auto ids = c.Command({"ZRANGE", candidates, std::to_string(start),
-                                        std::to_string(start + kQueryBatch - 1)})
-                                 .Texts();
+        const auto limit = static_cast<long long>(kMaxExaminedLobbies);
+        for (long long start = 0; found.size() < count && start < std::min(smallest, limit);
+             start += kQueryBatch) {
+            const long long last = std::min(start + kQueryBatch, limit) - 1;
+            const auto ids =
+                c.Command({"ZRANGE", candidates, std::to_string(start), std::to_string(last)})
+                    .Texts();
             if (ids.empty()) {
                 break;
             }
@@ -412,7 +475,7 @@ StoreResult<std::vector<Lobby>> RedisStore::QueryLobbies(const std::vector<Lobby
             }
             for (const std::string& text : c.Command(get).Texts()) {
                 auto lobby = text.empty() ? std::nullopt : codec::DecodeLobby(text);
-                if (lobby && found.size() < count &&
+                if (lobby && !lobby->isPrivate && found.size() < count &&
                     std::all_of(filters.begin(), filters.end(),
                                 [&](const LobbyFilter& f) { return f.Matches(*lobby); })) {
                     found.push_back(std::move(*lobby));
@@ -421,7 +484,7 @@ StoreResult<std::vector<Lobby>> RedisStore::QueryLobbies(const std::vector<Lobby
         }
         return found;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 void RedisStore::ExpireLobbies(std::int64_t heartbeatBeforeMs) {
@@ -429,7 +492,8 @@ void RedisStore::ExpireLobbies(std::int64_t heartbeatBeforeMs) {
         auto lease = Acquire();
         RedisConnection& c = *lease;
         const auto ids =
-            c.Command({"ZRANGEBYSCORE", kLobbies, "-inf", "(" + std::to_string(heartbeatBeforeMs)})
+            c.Command({"ZRANGEBYSCORE", kLobbies, "-inf", "(" + std::to_string(heartbeatBeforeMs),
+                       "LIMIT", "0", kSweepBatch})
                 .Texts();
         for (const std::string& id : ids) {
             Optimistic<bool>(c, {LobbyKey(id)}, [&](Commands& writes) -> StoreResult<bool> {
@@ -437,6 +501,7 @@ void RedisStore::ExpireLobbies(std::int64_t heartbeatBeforeMs) {
                 if (!lobby) {
                     writes.push_back({"ZREM", kLobbies, id});
                     writes.push_back({"ZREM", kPublic, id});
+                    writes.push_back({"ZREM", kOpen, id});
                 } else if (lobby->heartbeatMs < heartbeatBeforeMs) {
                     DeleteLobbyWrites(writes, *lobby);
                 }
@@ -451,8 +516,9 @@ std::int64_t RedisStore::LobbyCount() {
     try {
         auto lease = Acquire();
         return (*lease).Command({"ZCARD", kLobbies}).Integer();
+    } catch (const RedisUnavailable&) {
+        return -1;
     }
-    BG_REDIS_GUARD(-1)
 }
 
 // ---- relay allocations
@@ -473,7 +539,7 @@ StoreResult<Allocation> RedisStore::CreateAllocation(const Allocation& allocatio
         c.Command({"EXEC"});
         return allocation;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<std::string> RedisStore::JoinCode(const std::string& allocationId,
@@ -504,7 +570,7 @@ StoreResult<std::string> RedisStore::JoinCode(const std::string& allocationId,
                 return code;
             });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<Allocation> RedisStore::JoinAllocation(const std::string& joinCode,
@@ -540,7 +606,7 @@ StoreResult<Allocation> RedisStore::JoinAllocation(const std::string& joinCode,
             return joined;
         });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<Allocation> RedisStore::FindAllocation(const std::string& idBytes) {
@@ -554,7 +620,7 @@ StoreResult<Allocation> RedisStore::FindAllocation(const std::string& idBytes) {
         }
         return stored->allocation;
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 StoreResult<bool> RedisStore::MarkBound(const std::string& allocationId) {
@@ -576,7 +642,7 @@ StoreResult<bool> RedisStore::MarkBound(const std::string& allocationId) {
                 return true;
             });
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 namespace {
@@ -606,11 +672,7 @@ bool Release(RedisConnection& c, const std::string& allocationId) {
                 ReleaseWrites(writes, p->allocation);
             }
         }
-        c.Command({"MULTI"});
-        for (const auto& w : writes) {
-            c.Command(w);
-        }
-        c.Command({"EXEC"});
+        Transaction(c, writes);
         return wasHost;
     }
     const std::string hostId = stored->allocation.hostAllocationId;
@@ -627,12 +689,13 @@ bool Release(RedisConnection& c, const std::string& allocationId) {
 
 }  // namespace
 
-void RedisStore::ReleaseAllocation(const std::string& allocationId) {
+StoreResult<bool> RedisStore::ReleaseAllocation(const std::string& allocationId) {
     try {
         auto lease = Acquire();
         Release(*lease, allocationId);
-    } catch (const RedisUnavailable&) {
+        return true;
     }
+    BG_REDIS_GUARD
 }
 
 std::vector<std::string> RedisStore::ExpireAllocations(std::int64_t createdBeforeMs) {
@@ -641,7 +704,8 @@ std::vector<std::string> RedisStore::ExpireAllocations(std::int64_t createdBefor
         auto lease = Acquire();
         RedisConnection& c = *lease;
         const auto ids =
-            c.Command({"ZRANGEBYSCORE", kUnbound, "-inf", "(" + std::to_string(createdBeforeMs)})
+            c.Command({"ZRANGEBYSCORE", kUnbound, "-inf", "(" + std::to_string(createdBeforeMs),
+                       "LIMIT", "0", kSweepBatch})
                 .Texts();
         for (const std::string& id : ids) {
             auto stored = ReadAllocation(c, id);
@@ -660,8 +724,9 @@ std::int64_t RedisStore::AllocationCount() {
     try {
         auto lease = Acquire();
         return (*lease).Command({"SCARD", kHosts}).Integer();
+    } catch (const RedisUnavailable&) {
+        return -1;
     }
-    BG_REDIS_GUARD(-1)
 }
 
 // ---- relay processes
@@ -681,7 +746,7 @@ StoreResult<std::vector<std::string>> RedisStore::LiveRelays(std::int64_t sinceM
             .Command({"ZRANGEBYSCORE", kRelays, std::to_string(sinceMs), "+inf"})
             .Texts();
     }
-    BG_REDIS_GUARD(StoreError::Unavailable)
+    BG_REDIS_GUARD
 }
 
 }  // namespace bg::server

@@ -55,7 +55,7 @@ public:
                                            Allocation participant) override;
     StoreResult<Allocation> FindAllocation(const std::string& idBytes) override;
     StoreResult<bool> MarkBound(const std::string& allocationId) override;
-    void ReleaseAllocation(const std::string& allocationId) override;
+    StoreResult<bool> ReleaseAllocation(const std::string& allocationId) override;
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 

@@ -75,7 +75,7 @@ public:
     // Marks an allocation bound; AlreadyBound when it was.
     virtual StoreResult<bool> MarkBound(const std::string& allocationId) = 0;
     // Releases an allocation; a host allocation takes its join code and participants.
-    virtual void ReleaseAllocation(const std::string& allocationId) = 0;
+    virtual StoreResult<bool> ReleaseAllocation(const std::string& allocationId) = 0;
     // Releases allocations created before `createdBeforeMs` that were never bound, and
     // answers the ids of the released host allocations.
     virtual std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) = 0;

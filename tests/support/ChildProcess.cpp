@@ -85,10 +85,7 @@ ChildProcess::~ChildProcess() {
         Stop(SIGKILL, std::chrono::hours(1));
     }
     // A grandchild may still hold the output open: the reader stops on our word.
-    if (write(stopReader_[1], "x", 1) < 0) {
-        std::perror("stopping the output reader");
-    }
-    reader_.join();
+    CloseOutput();
     for (int fd : {pidFd_, stopReader_[0], stopReader_[1]}) {
         close(fd);
     }
@@ -123,6 +120,16 @@ void ChildProcess::Drain(int fd, int stopFd) {
     std::lock_guard lock(mutex_);
     ended_ = true;
     arrived_.notify_all();
+}
+
+void ChildProcess::CloseOutput() {
+    if (!reader_.joinable()) {
+        return;
+    }
+    if (write(stopReader_[1], "x", 1) < 0) {
+        std::perror("stopping the output reader");
+    }
+    reader_.join();
 }
 
 void ChildProcess::WriteLine(const std::string& line) {

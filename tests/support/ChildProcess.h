@@ -47,6 +47,9 @@ public:
     pid_t Pid() const { return pid_; }
     void WriteLine(const std::string& line);
     void CloseInput();
+    // Stops reading and closes the output pipe, as a reader that goes away does: the
+    // child's next write fails (SIGPIPE unless it ignores it).
+    void CloseOutput();
     // The next output line, or nothing when none came within `timeout` or the output ended.
     std::optional<std::string> ReadLine(Seconds timeout);
     // Reads lines until one matches `pattern`; its match groups, or nothing (timeout, end).

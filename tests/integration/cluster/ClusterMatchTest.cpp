@@ -24,7 +24,8 @@ class ClusterMatchTest : public ::testing::TestWithParam<bool> {
 protected:
     std::string Flags(const std::string& role) const {
         return "--store " + redis.Url() + " --role " + role +
-               " --limit-signin 100000 --limit-create 100000 --limit-join 100000";
+               " --limit-signin 100000 --limit-create 100000 --limit-join 100000 --limit-query "
+               "100000";
     }
     static std::unique_ptr<GameDevice> Device(const TestServer& api, const std::string& name,
                                               unsigned seed) {

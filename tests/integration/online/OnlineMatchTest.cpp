@@ -57,7 +57,8 @@ protected:
                !b.networkManager.Network()->IsListening();
     }
 
-    TestServer server{"--limit-create 100000 --limit-join 100000 --limit-signin 100000"};
+    TestServer server{
+        "--limit-create 100000 --limit-join 100000 --limit-signin 100000 --limit-query 100000"};
 };
 
 TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {

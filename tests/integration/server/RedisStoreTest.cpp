@@ -2,6 +2,7 @@
 // service processes over one Redis, and an outage of Redis during a run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "HttpClient.h"
@@ -10,6 +11,7 @@
 #include "ServerProcess.h"
 #include "ServerSteps.h"
 #include "StoreContract.h"
+#include "server/store/LobbyIndex.h"
 #include "server/store/RedisConnection.h"
 #include "server/store/RedisStore.h"
 
@@ -33,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     })));
 
 std::vector<std::string> ServerArgs(const RedisProcess& redis) {
-    return {"--store",        redis.Url(), "--limit-signin", "100000",
-            "--limit-create", "100000",    "--limit-join",   "100000"};
+    return {"--store", redis.Url(),    "--limit-signin", "100000",        "--limit-create",
+            "100000",  "--limit-join", "100000",         "--limit-query", "100000"};
 }
 
 TEST(RedisServerTest, TwoProcessesShareLobbiesAndTheRelayNamedInTheAllocation) {
@@ -154,6 +156,138 @@ TEST(RedisServerTest, RedisOutageAnswers503AndTheServiceRecovers) {
     EXPECT_EQ(http.Send("GET", "/healthz").status, 200);
     const testing::Player fresh = testing::SignIn(http);
     EXPECT_EQ(http.Send("GET", "/v1/auth/me", "", fresh.token).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+// One number from Redis's INFO, e.g. ("stats", "keyspace_hits").
+long long RedisInfo(const RedisProcess& redis, const std::string& section,
+                    const std::string& name) {
+    const std::string info =
+        RedisConnection("127.0.0.1", redis.Port(), 0).Command({"INFO", section}).Text();
+    const auto at = info.find(name + ":");
+    return at == std::string::npos ? -1 : std::stoll(info.substr(at + name.size() + 1));
+}
+
+void RedisCommand(const RedisProcess& redis, const std::vector<std::string>& command) {
+    RedisConnection("127.0.0.1", redis.Port(), 0).Command(command);
+}
+
+TEST(RedisServerTest, WritesRedisRefusesAnswer503AndNothingCountsAsCreated) {
+    RedisProcess redis;
+    ServerProcess server(testing::ServerBinary(), ServerArgs(redis));
+    HttpClient http(server.Port());
+    const testing::Player player = testing::SignIn(http);
+
+    // With no memory left Redis refuses every write (as it does when loading, read-only
+    // or unable to save).
+    RedisCommand(redis, {"CONFIG", "SET", "maxmemory", "1"});
+    const struct {
+        std::string method, path, body;
+    } calls[] = {
+        {"POST", "/v1/auth/anonymous", ""},
+        {"POST", "/v1/lobbies", R"({"name":"Match","maxPlayers":2})"},
+        {"POST", "/v1/relay/allocations", R"({"maxConnections":1})"},
+    };
+    for (const auto& call : calls) {
+        const auto answer = http.Send(call.method, call.path, call.body, player.token);
+        EXPECT_EQ(answer.status, 503) << call.path << " " << answer.body;
+        EXPECT_EQ(answer.json["error"]["message"],
+                  "service unavailable: the store refused the request")
+            << call.path;
+    }
+    RedisCommand(redis, {"CONFIG", "SET", "maxmemory", "0"});
+
+    // Nothing half-made was left behind, and the service carries on.
+    EXPECT_EQ(RedisConnection("127.0.0.1", redis.Port(), 0).Command({"KEYS", "bg:code:*"}).Texts(),
+              std::vector<std::string>{});
+    EXPECT_EQ(http.Send("POST", "/v1/lobbies/query", "{}", player.token).json["results"].size(),
+              0u);
+    const testing::Player fresh = testing::SignIn(http);
+    EXPECT_EQ(http.Send("GET", "/v1/auth/me", "", fresh.token).status, 200);
+    EXPECT_EQ(server.Stop(), 0);
+    // One warning per refused call, with Redis's reason.
+    const std::string log = server.Log();
+    std::size_t reasons = 0;
+    for (auto at = log.find("\"reason\":\"OOM"); at != std::string::npos;
+         at = log.find("\"reason\":\"OOM", at + 1)) {
+        ++reasons;
+    }
+    EXPECT_EQ(reasons, std::size(calls)) << log;
+}
+
+TEST(RedisServerTest, QueriesReadOnlyTheLobbiesTheirIndexSelects) {
+    RedisProcess redis;
+    ServerProcess server(testing::ServerBinary(), ServerArgs(redis));
+    HttpClient http(server.Port());
+    const testing::Player player = testing::SignIn(http);
+    // Many running matches of this version: locked, no free slot, and alive for the test.
+    RedisStore store(redis.Url());
+    constexpr int kRunning = 2000;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    for (int i = 0; i < kRunning; ++i) {
+        Lobby lobby;
+        lobby.createdMs = lobby.updatedMs = lobby.heartbeatMs = now;
+        lobby.id = "running" + std::to_string(i);
+        lobby.name = "Match";
+        lobby.hostId = "h";
+        lobby.players = {{"h", 0}, {"g", 0}};
+        lobby.isLocked = true;
+        lobby.data = {{"v", {"0.1.0", Visibility::Public, "N1"}}};
+        ASSERT_TRUE(store
+                        .CreateLobby(
+                            lobby, [i] { return "C" + std::to_string(i); }, kRunning)
+                        .Ok());
+    }
+    const json search = {{"count", 1},
+                         {"filters",
+                          {{{"field", "availableSlots"}, {"op", "eq"}, {"value", "1"}},
+                           {{"field", "isLocked"}, {"op", "eq"}, {"value", "0"}},
+                           {{"field", "N1"}, {"op", "eq"}, {"value", "0.1.0"}}}}};
+    const json byName = {{"filters", {{{"field", "name"}, {"op", "eq"}, {"value", "none"}}}}};
+    const struct {
+        const char* what;
+        json query;
+        long long maxKeysRead;  // with a margin for the token, the indexes and the sweep
+    } cases[] = {
+        {"the game's search", search, 50},
+        {"a filter without an index", byName, 50 + static_cast<long long>(kMaxExaminedLobbies)},
+    };
+    for (const auto& c : cases) {
+        const long long before = RedisInfo(redis, "stats", "keyspace_hits");
+        const auto answer = http.Send("POST", "/v1/lobbies/query", c.query.dump(), player.token);
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        EXPECT_TRUE(answer.json["results"].empty()) << c.what;
+        EXPECT_LE(RedisInfo(redis, "stats", "keyspace_hits") - before, c.maxKeysRead) << c.what;
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(RedisServerTest, AHostWhoLeavesDuringAnOutageIsReleasedWhenRedisIsBack) {
+    RedisProcess redis;
+    auto args = ServerArgs(redis);
+    args.push_back("--test-clock");
+    ServerProcess server(testing::ServerBinary(), args);
+    HttpClient http(server.Port());
+    const testing::Player host = testing::SignIn(http);
+    const json allocation = testing::CreateAllocation(http, host, 1);
+    const std::string codePath =
+        "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code";
+    ASSERT_EQ(http.Send("GET", codePath, "", host.token).status, 200);
+    auto relay = std::make_unique<testing::RelayClient>(server.Port());
+    relay->Bind(allocation);
+
+    redis.Pause();
+    relay->Close();
+    relay.reset();
+    // The release cannot reach Redis and is kept for later.
+    ASSERT_TRUE(server.WaitForLog("relay release deferred", 60));
+    redis.Resume();
+    testing::AdvanceClock(http, 1);
+    EXPECT_EQ(http.Send("GET", codePath, "", host.token).status, 404);
+    EXPECT_EQ(http.Send("GET", "/metrics").body.find("bg_relay_allocations_live 1"),
+              std::string::npos);
     EXPECT_EQ(server.Stop(), 0);
 }
 

@@ -22,9 +22,9 @@ class RelayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server_ = std::make_unique<ServerProcess>(
-            ServerBinary(),
-            std::vector<std::string>{"--test-clock", "--limit-signin", "100000", "--limit-create",
-                                     "100000", "--limit-join", "100000"});
+            ServerBinary(), std::vector<std::string>{"--test-clock", "--limit-signin", "100000",
+                                                     "--limit-create", "100000", "--limit-join",
+                                                     "100000", "--limit-query", "100000"});
     }
     static void TearDownTestSuite() {
         EXPECT_EQ(server_->Stop(), 0);

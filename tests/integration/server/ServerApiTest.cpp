@@ -21,7 +21,8 @@ protected:
         server_ = std::make_unique<ServerProcess>(
             ServerBinary(),
             std::vector<std::string>{"--test-clock", "--limit-signin", "100000", "--limit-create",
-                                     "100000", "--limit-join", "100000", "--threads", "2"});
+                                     "100000", "--limit-join", "100000", "--limit-query", "100000",
+                                     "--threads", "2"});
     }
     static void TearDownTestSuite() {
         EXPECT_EQ(server_->Stop(), 0);
@@ -150,6 +151,12 @@ TEST_F(ServerApiTest, CreateValidatesEveryField) {
         {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x","index":"N1"},"b":{"value":"y","index":"N1"}}})",
          400},
         {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x","extra":1}}})", 400},
+        {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x","visibility":"member","index":"S1"}}})",
+         400},
+        {R"({"name":"M","maxPlayers":2,"name":"N"})", 400},  // a key given twice
+        {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x"},"a":{"value":"y"}}})", 400},
+        {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x","value":"y"}}})", 400},
+        {R"({"name":"M","maxPlayers":2,"data":{"a":{"value":"x"},"b":{"value":"x"}}})", 201},
         {json{{"name", "M"}, {"maxPlayers", 2}, {"data", entries(16)}}.dump(), 201},
         {json{{"name", "M"}, {"maxPlayers", 2}, {"data", entries(17)}}.dump(), 400},
     };
@@ -464,9 +471,9 @@ TEST_F(ServerApiTest, AllocationsJoinCodesAndTheirLimits) {
 }
 
 // Rate limits need a server with small limits of its own.
-TEST(ServerRateLimitTest, SignInCreateAndJoinByCodeAreLimited) {
+TEST(ServerRateLimitTest, SignInCreateJoinAndQueryAreLimited) {
     ServerProcess server(ServerBinary(), {"--test-clock", "--limit-signin", "3", "--limit-create",
-                                          "2", "--limit-join", "2"});
+                                          "2", "--limit-join", "2", "--limit-query", "2"});
     HttpClient http(server.Port());
     const Player a = SignIn(http);
     SignIn(http);
@@ -487,6 +494,14 @@ TEST(ServerRateLimitTest, SignInCreateAndJoinByCodeAreLimited) {
     EXPECT_EQ(
         http.Send("POST", "/v1/lobbies/join-by-code", R"({"lobbyCode":"ZZZZZZ"})", a.token).status,
         429);
+    // Relay joins have a bucket of their own.
+    for (int expected : {404, 404, 429}) {
+        EXPECT_EQ(http.Send("POST", "/v1/relay/join", R"({"joinCode":"ZZZZZZZZ"})", a.token).status,
+                  expected);
+    }
+    for (int expected : {200, 200, 429}) {
+        EXPECT_EQ(http.Send("POST", "/v1/lobbies/query", "{}", a.token).status, expected);
+    }
 
     const std::string lobby = R"({"name":"Match","maxPlayers":2})";
     EXPECT_EQ(http.Send("POST", "/v1/lobbies", lobby, a.token).status, 201);

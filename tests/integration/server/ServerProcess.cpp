@@ -32,4 +32,15 @@ ServerProcess::ServerProcess(const std::string& binary, const std::vector<std::s
     port_ = std::stoi(match->at(1));
 }
 
+bool ServerProcess::WaitForLog(const std::string& text, double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + bg::testing::ChildProcess::Seconds(seconds);
+    while (auto line = process_.ReadLine(deadline - std::chrono::steady_clock::now())) {
+        if (line->find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace bg::server::testing

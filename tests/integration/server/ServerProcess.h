@@ -23,6 +23,10 @@ public:
     // Waits at most `seconds` for the process to end by itself; as Stop, -1 while it runs.
     int Wait(double seconds) { return process_.Wait(bg::testing::ChildProcess::Seconds(seconds)); }
     std::string Log() { return process_.Output(); }
+    // Waits at most `seconds` for a log line that contains `text`.
+    bool WaitForLog(const std::string& text, double seconds);
+    // Closes the read end of the log pipe, as a log reader that goes away does.
+    void CloseLog() { process_.CloseOutput(); }
 
 private:
     bg::testing::ChildProcess process_;

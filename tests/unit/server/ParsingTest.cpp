@@ -17,7 +17,8 @@ TEST(LobbyFilterTest, ComparesNumbersTextsAndFlags) {
     lobby.isLocked = true;
     lobby.data = {{"v", {"1.10", Visibility::Public, "N1"}},
                   {"r", {"7", Visibility::Public, "N2"}},
-                  {"m", {"east", Visibility::Public, "S1"}}};
+                  {"m", {"east", Visibility::Public, "S1"}},
+                  {"j", {"secret", Visibility::Member, "S3"}}};
     using Op = LobbyFilter::Op;
     const struct {
         LobbyFilter filter;
@@ -36,6 +37,8 @@ TEST(LobbyFilterTest, ComparesNumbersTextsAndFlags) {
         {{"isLocked", Op::Eq, "false"}, false},
         {{"isLocked", Op::Ne, "0"}, true},
         {{"name", Op::Eq, "Match"}, true},
+        {{"S3", Op::Eq, "secret"}, false},  // a members-only entry is never indexed
+        {{"S3", Op::Ge, ""}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.filter.Matches(lobby), c.matches) << c.filter.field << " " << c.filter.value;

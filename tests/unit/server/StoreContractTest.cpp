@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "StoreContract.h"
+#include "server/store/LobbyIndex.h"
 #include "server/store/MemoryStore.h"
 
 namespace bg::server {
@@ -104,6 +105,67 @@ TEST_P(StoreContractTest, QueryListsPublicMatchesOldestFirst) {
     EXPECT_EQ(store->QueryLobbies({{"N1", LobbyFilter::Op::Eq, "1.10"}}, 10).Value().size(), 0u);
     store->DeleteLobby("v", "host");
     EXPECT_TRUE(store->QueryLobbies(version, 10).Value().empty());
+}
+
+// The game's search (one free slot, unlocked, this version) as joins, leaves and locks
+// move lobbies in and out of the query indexes.
+TEST_P(StoreContractTest, QueryIndexesFollowJoinsLeavesAndLocks) {
+    auto versioned = [&](const std::string& id, const std::string& version) {
+        Lobby lobby = Draft(id, 2);
+        lobby.data = {{"v", {version, Visibility::Public, "N1"}},
+                      {"j", {"secret", Visibility::Member, "S1"}}};
+        return lobby;
+    };
+    for (const char* id : {"a", "b", "c"}) {
+        store->CreateLobby(versioned(id, "1.0"), newCode, 10);
+    }
+    store->CreateLobby(versioned("d", "2.0"), newCode, 10);
+    Lobby hidden = versioned("e", "1.0");
+    hidden.isPrivate = true;
+    store->CreateLobby(hidden, newCode, 10);
+    store->JoinLobbyById("b", "guest", 1);
+    store->SetLocked("c", "host", true, 1);
+    const std::vector<LobbyFilter> search = {{"availableSlots", LobbyFilter::Op::Eq, "1"},
+                                             {"isLocked", LobbyFilter::Op::Eq, "0"},
+                                             {"N1", LobbyFilter::Op::Eq, "1.0"}};
+    auto ids = [&] {
+        std::vector<std::string> found;
+        const auto result = store->QueryLobbies(search, 10);
+        for (const Lobby& lobby : result.Value()) {
+            found.push_back(lobby.id);
+        }
+        return found;
+    };
+    EXPECT_EQ(ids(), std::vector<std::string>{"a"});
+    store->RemovePlayer("b", "guest", "guest", 2);
+    store->SetLocked("c", "host", false, 2);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
+    store->JoinLobbyByCode(store->GetLobby("a").Value().code, "guest", 3);
+    store->DeleteLobby("c", "host");
+    EXPECT_EQ(ids(), std::vector<std::string>{"b"});
+    // Members-only entries are never indexed, so no filter reads them.
+    EXPECT_TRUE(store->QueryLobbies({{"S1", LobbyFilter::Op::Eq, "secret"}}, 10).Value().empty());
+    EXPECT_TRUE(store->QueryLobbies({{"S1", LobbyFilter::Op::Ge, ""}}, 10).Value().empty());
+}
+
+// One query looks at a bounded number of lobbies, but an index still finds what it holds.
+TEST_P(StoreContractTest, QueryWorkIsBoundedAndTheOpenIndexFindsTheLastLobby) {
+    const int older = static_cast<int>(kMaxExaminedLobbies) + 5;
+    for (int i = 0; i < older; ++i) {
+        const std::string id = "full" + std::to_string(i);
+        store->CreateLobby(Draft(id, 2), newCode, 10000);
+        store->JoinLobbyById(id, "guest", 1);
+    }
+    Lobby last = Draft("last", 2);
+    last.name = "Last";
+    store->CreateLobby(last, newCode, 10000);
+    // No index for a name: only the oldest kMaxExaminedLobbies are looked at.
+    EXPECT_TRUE(store->QueryLobbies({{"name", LobbyFilter::Op::Eq, "Last"}}, 1).Value().empty());
+    const auto open = store->QueryLobbies({{"availableSlots", LobbyFilter::Op::Ge, "1"},
+                                           {"isLocked", LobbyFilter::Op::Eq, "false"}},
+                                          1);
+    ASSERT_EQ(open.Value().size(), 1u);
+    EXPECT_EQ(open.Value()[0].id, "last");
 }
 
 TEST_P(StoreContractTest, TokensExpireWhenIdle) {
