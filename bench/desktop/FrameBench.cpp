@@ -145,14 +145,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-#ifdef BG_GAME_PROGRAM
 // The game itself up to its first menu frame (set XDG_CONFIG_HOME to a folder whose
 // backgammon/preferences has the ad consent answered, or the consent form is drawn too).
 void BM_GameStartToFirstFrame(benchmark::State& state) {
     MeasureStartToFirstFrame(state, {BG_GAME_PROGRAM, "--size", "1280x720", "--frames", "1"});
 }
 BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-#endif
 
 void BM_PeakRss(benchmark::State& state) {
     long peakKb = 0;

@@ -42,10 +42,6 @@ void InputField::SetText(const std::string& text) {
     onValueChanged.Raise(text_);
 }
 
-bool InputField::IsFocused() const {
-    return GetScene().FocusedInput() == this;
-}
-
 void InputField::TypeText(const std::string& typed) {
     if (interactable) {
         SetText(text_ + typed);

@@ -28,7 +28,6 @@ public:
     // Sets the text (cut to the limit), updates both labels, raises onValueChanged if the
     // text changed.
     void SetText(const std::string& text);
-    bool IsFocused() const;
 
     // Editing, as the scene routes it to the focused field.
     void TypeText(const std::string& typed);

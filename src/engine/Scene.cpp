@@ -333,7 +333,6 @@ void Scene::Step(float dt) {
     }
     ++frame_;
     time_ += dt;
-    deltaTime_ = dt;
     scheduler_.BeginFrame(time_, frame_);
     tweens_.BeginFrame(frame_);
     // After loading, each object's cached shown state is kept exact by SetActive, SetParent,

@@ -66,7 +66,6 @@ public:
 
     double Time() const { return time_; }
     std::uint64_t FrameCount() const { return frame_; }
-    float DeltaTime() const { return deltaTime_; }
 
     // ---- Sequences and tweens
     SequenceHandle StartSequence(Task<void> sequence, const Component* owner = nullptr);
@@ -143,7 +142,6 @@ private:
     bool copying_ = false;  // copying a template: wake the copy when it is complete
     double time_ = 0.0;
     std::uint64_t frame_ = 0;
-    float deltaTime_ = 0.0f;
 };
 
 }  // namespace bg::engine

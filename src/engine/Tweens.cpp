@@ -48,11 +48,6 @@ TweenHandle Tweens::Rotate(SceneObject& target, Vec3 eulerDegrees, float seconds
     return Start(Property::Rotation, target, eulerDegrees, seconds, easing, delay);
 }
 
-TweenHandle Tweens::RotateLocal(SceneObject& target, Vec3 eulerDegrees, float seconds,
-                                Easing easing, float delay) {
-    return Start(Property::LocalRotation, target, eulerDegrees, seconds, easing, delay);
-}
-
 TweenHandle Tweens::Scale(SceneObject& target, Vec3 scale, float seconds, Easing easing,
                           float delay) {
     return Start(Property::Scale, target, scale, seconds, easing, delay);
@@ -150,8 +145,6 @@ Vec3 Tweens::Read(const Tween& tween) const {
             return transform.localPosition;
         case Property::Rotation:
             return transform.EulerAngles();
-        case Property::LocalRotation:
-            return transform.LocalEulerAngles();
         case Property::Scale:
         case Property::ScaleXY:
             return transform.localScale;
@@ -175,9 +168,6 @@ void Tweens::Write(const Tween& tween, Vec3 value) const {
             break;
         case Property::Rotation:
             transform.SetEulerAngles(value);
-            break;
-        case Property::LocalRotation:
-            transform.SetLocalEulerAngles(value);
             break;
         case Property::Scale:
             transform.localScale = value;
@@ -211,7 +201,7 @@ void Tweens::Advance(float dt) {
         if (!tween.began) {
             tween.began = true;
             tween.from = Read(tween);
-            if (tween.property == Property::Rotation || tween.property == Property::LocalRotation) {
+            if (tween.property == Property::Rotation) {
                 for (int axis = 0; axis < 3; ++axis) {
                     tween.to[axis] = ShortWay(tween.from[axis], tween.to[axis]);
                 }

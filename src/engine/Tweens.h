@@ -35,8 +35,7 @@ public:
     enum class Property {
         Position,  // world position
         LocalPosition,
-        Rotation,  // world Euler angles, each turning the short way to the target
-        LocalRotation,
+        Rotation,          // world Euler angles, each turning the short way to the target
         Scale,             // local scale x, y, z
         ScaleXY,           // local scale x and y; z untouched
         AnchoredPosition,  // UI node anchored position x, y
@@ -49,8 +48,6 @@ public:
                           Easing easing = Easing::Linear, float delay = 0.0f);
     TweenHandle Rotate(SceneObject& target, Vec3 eulerDegrees, float seconds,
                        Easing easing = Easing::Linear, float delay = 0.0f);
-    TweenHandle RotateLocal(SceneObject& target, Vec3 eulerDegrees, float seconds,
-                            Easing easing = Easing::Linear, float delay = 0.0f);
     TweenHandle Scale(SceneObject& target, Vec3 scale, float seconds,
                       Easing easing = Easing::Linear, float delay = 0.0f);
     TweenHandle ScaleXY(SceneObject& target, Vec2 scale, float seconds,

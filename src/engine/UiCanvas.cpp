@@ -80,14 +80,6 @@ Vec2 UiCanvas::Size() const {
     return screenSize_ / Scale();
 }
 
-Vec2 UiCanvas::CanvasToScreen(Vec2 canvasPoint) const {
-    return {canvasPoint.x * Scale(), screenSize_.y - canvasPoint.y * Scale()};
-}
-
-Vec2 UiCanvas::ScreenToCanvas(Vec2 screenPoint) const {
-    return {screenPoint.x / Scale(), (screenSize_.y - screenPoint.y) / Scale()};
-}
-
 Mat3 UiCanvas::NodeToScreen(const SceneObject& node) const {
     const SceneObject* parent = node.Parent();
     if (parent != nullptr && parent->Rect() != nullptr) {

@@ -51,8 +51,6 @@ public:
     // Screen-axis-aligned box around the node's (possibly rotated) rectangle.
     ScreenRect ScreenRectOf(const SceneObject& node) const;
     bool ContainsScreenPoint(const SceneObject& node, Vec2 screenPoint) const;
-    Vec2 CanvasToScreen(Vec2 canvasPoint) const;
-    Vec2 ScreenToCanvas(Vec2 screenPoint) const;
 
 private:
     Vec2 screenSize_{1920.0f, 1080.0f};

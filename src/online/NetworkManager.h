@@ -42,7 +42,6 @@ public:
     void Update();
 
     bool IsServer() const { return isServer_; }
-    bool IsClient() const { return isClient_; }
     bool IsListening() const { return isServer_ || isClient_; }
     // Host only: the host's own client first, then the joined clients.
     const std::vector<std::uint64_t>& ConnectedClientsIds() const { return connectedClientsIds_; }

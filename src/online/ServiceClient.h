@@ -24,7 +24,6 @@ public:
     engine::Task<nlohmann::json> Call(std::string method, std::string path,
                                       std::optional<nlohmann::json> body = std::nullopt);
 
-    const std::string& BaseUrl() const { return baseUrl_; }
     const std::string& Token() const { return token_; }
     void SetToken(std::string token) { token_ = std::move(token); }
 
