@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "platform/desktop/Utf8.h"
+
 namespace bg::platform::desktop {
 
 namespace {
@@ -34,27 +36,6 @@ GLFWwindow* CreateWindow(const WindowOptions& options) {
         }
     }
     return glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
-}
-
-// Appends the UTF-8 form of one code point.
-std::string EncodeUtf8(unsigned int c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 }  // namespace
@@ -100,7 +81,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
         Event event;
         event.type = Event::Type::TextTyped;
-        event.text = EncodeUtf8(codepoint);
+        AppendUtf8(codepoint, event.text);
         From(w).Push(event);
     });
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {

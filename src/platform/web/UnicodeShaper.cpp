@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/Utf8.h"
+
 namespace bg::platform::web {
 
 namespace {
@@ -229,24 +231,6 @@ std::u32string Decode(std::string_view utf8) {
         i += length;
     }
     return out;
-}
-
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 bool IsStrongOrNumber(BidiClass t) {
@@ -479,7 +463,7 @@ std::string ShapeLine(std::string_view line) {
     std::string out;
     for (size_t index : order) {
         if (logical[index] != 0) {
-            Encode(logical[index], out);
+            desktop::AppendUtf8(logical[index], out);
         }
     }
     return out;

@@ -40,6 +40,22 @@ TEST(Utf8Test, DecodesValidTextAndReplacesMalformedBytes) {
     }
 }
 
+TEST(Utf8Test, EncodesEveryCodePointSoThatItDecodesBack) {
+    // The first and last code point of each encoded length, and values of no code point.
+    const char32_t points[] = {0x0, 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000, 0x10FFFF};
+    for (char32_t c : points) {
+        std::string encoded;
+        AppendUtf8(c, encoded);
+        const std::size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        EXPECT_EQ(encoded.size(), length) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(DecodeUtf8(encoded), std::vector<char32_t>{c})
+            << std::hex << static_cast<unsigned>(c);
+    }
+    std::string beyond = "a";
+    AppendUtf8(0x110000, beyond);
+    EXPECT_EQ(beyond, "a");
+}
+
 DesktopOptions Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "program");
     return ParseDesktopOptions(static_cast<int>(args.size()), args.data());
