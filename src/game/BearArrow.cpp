@@ -4,11 +4,11 @@
 
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/MarkerPulse.h"
 
 namespace bg {
 
 namespace {
-constexpr float kBobRate = 8.5f;       // phase per second
 constexpr float kBobDistance = 0.02f;  // towards smaller x, never beyond the rest place
 }  // namespace
 
@@ -18,7 +18,7 @@ void BearArrow::OnEnable() {
 }
 
 void BearArrow::Update(float dt) {
-    t += kBobRate * dt;
+    t += kMarkerPhaseRate * dt;
     GetTransform().SetPosition(
         {refPos.x + (std::sin(t) + 1.0f) * -0.5f * kBobDistance, refPos.y, refPos.z});
 }

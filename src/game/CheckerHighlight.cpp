@@ -1,16 +1,14 @@
 #include "game/CheckerHighlight.h"
 
-#include <cmath>
-
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/MarkerPulse.h"
 
 namespace bg {
 
 namespace {
-constexpr float kPulseRate = 8.5f;  // phase per second
-constexpr float kSelectedScale = 1.1f;
+constexpr float kSelectedScale = 1.1f;  // also the middle of the pulse
 constexpr float kPulseAmplitude = 0.1f;
 }  // namespace
 
@@ -28,12 +26,9 @@ void CheckerHighlight::OnEnable() {
 }
 
 void CheckerHighlight::Update(float dt) {
-    if (selected) {
-        return;
+    if (!selected) {
+        Pulse(GetTransform(), t, dt, kSelectedScale, kPulseAmplitude);
     }
-    t += kPulseRate * dt;
-    const float s = kSelectedScale + kPulseAmplitude * std::sin(t);
-    GetTransform().localScale = {s, 1.0f, s};
 }
 
 void CheckerHighlight::OnTap() {
