@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ads/ConsentFormView.h"
+#include "ads/ProviderScreens.h"
 
 namespace bg {
 namespace {
@@ -64,7 +64,7 @@ void ConsentProvider::OpenForm(bool privacyOptions, FormErrorCallback onDone) {
         Finish(std::move(onDone), FormError{"A consent form is already showing."});
         return;
     }
-    ConsentFormView::Texts texts;
+    ConsentFormTexts texts;
     if (privacyOptions) {
         texts.title = "Privacy options";
         texts.line1 = CanRequestAds() ? "You currently allow ads in this game."
@@ -76,8 +76,8 @@ void ConsentProvider::OpenForm(bool privacyOptions, FormErrorCallback onDone) {
         texts.line2 = "Allow them? You can change this later in the privacy options.";
     }
     std::weak_ptr<bool> alive = alive_;
-    form_ = &ConsentFormView::Open(
-        scene_, texts, [this, alive, onDone = std::move(onDone)](bool allowAds) {
+    form_ =
+        &OpenConsentForm(scene_, texts, [this, alive, onDone = std::move(onDone)](bool allowAds) {
             if (alive.expired()) {
                 return;
             }

@@ -18,7 +18,7 @@
 
 namespace bg {
 
-class ConsentFormView;
+class FullScreenPanel;
 
 class ConsentProvider : public ConsentSdk {
 public:
@@ -43,7 +43,7 @@ private:
     engine::Scene& scene_;
     bool privacyOptionsRequired_;
     bool infoUpdated_ = false;
-    ConsentFormView* form_ = nullptr;
+    FullScreenPanel* form_ = nullptr;
     // Form answers hold a weak reference and are ignored once this is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     DeferredCalls later_;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "ads/HouseAdView.h"
+#include "ads/FullScreenPanel.h"
+#include "ads/ProviderScreens.h"
 
 namespace bg {
 
@@ -21,7 +22,7 @@ void HouseInterstitialAd::Show() {
     // The view may outlive this ad's owner's interest in it; it only calls back while the ad
     // still exists.
     std::weak_ptr<HouseInterstitialAd> self = weak_from_this();
-    view_ = &HouseAdView::Open(scene_, closeDelaySeconds_, [self] {
+    view_ = &OpenHouseAd(scene_, closeDelaySeconds_, [self] {
         if (auto ad = self.lock()) {
             ad->OnCloseTapped();
         }
@@ -57,7 +58,7 @@ void HouseInterstitialAd::OnCloseTapped() {
 
 void HouseInterstitialAd::RemoveView() {
     if (view_ != nullptr) {
-        scene_.Destroy(view_->Object());
+        view_->Close();
         view_ = nullptr;
     }
 }

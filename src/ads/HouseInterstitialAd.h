@@ -1,6 +1,6 @@
 // One house ad, handed out by HouseAdSdk when a load succeeds. Shown once: Show opens the
-// full-screen HouseAdView; the player's tap on its close button removes the view and raises
-// the closed notification. Destroy removes the view (if shown) and silences the ad.
+// full-screen house ad (ProviderScreens); the player's tap on its close button removes the view and
+// raises the closed notification. Destroy removes the view (if shown) and silences the ad.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@
 
 namespace bg {
 
-class HouseAdView;
+class FullScreenPanel;
 
 class HouseInterstitialAd : public InterstitialAd,
                             public std::enable_shared_from_this<HouseInterstitialAd> {
@@ -25,7 +25,7 @@ public:
     void Destroy() override;
 
     // The view while the ad is on screen, else null.
-    HouseAdView* View() const { return view_; }
+    FullScreenPanel* View() const { return view_; }
 
 private:
     void OnCloseTapped();
@@ -34,7 +34,7 @@ private:
     engine::Scene& scene_;
     float closeDelaySeconds_;
     engine::Signal<> closed_;
-    HouseAdView* view_ = nullptr;
+    FullScreenPanel* view_ = nullptr;
     bool shown_ = false;
     bool destroyed_ = false;
 };

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "AdFlowFixture.h"
-#include "ads/ConsentFormView.h"
 #include "ads/ConsentProvider.h"
-#include "ads/HouseAdView.h"
+#include "ads/ProviderScreens.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 
 namespace bg {
@@ -317,11 +316,11 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
                          *built.game.privacyOptionsButton);
         app.Step(3);
 
-        engine::SceneObject* form = app.GetScene().Find(ConsentFormView::kRootName);
+        engine::SceneObject* form = app.GetScene().Find(kConsentFormName);
         if (start == 0) {
             ASSERT_NE(form, nullptr);
             ASSERT_TRUE(form->IsShown()) << "asked on the first start";
-            ASSERT_TRUE(app.TapObject(*form->FindDescendant(ConsentFormView::kAllowButtonName)));
+            ASSERT_TRUE(app.TapObject(*form->FindDescendant(kConsentAllowButtonName)));
         } else {
             EXPECT_EQ(form, nullptr) << "the stored choice is used";
         }
@@ -331,12 +330,12 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
 
         ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));
         ASSERT_TRUE(app.PressButton(*built.game.playButton));
-        engine::SceneObject* adRoot = app.GetScene().Find(HouseAdView::kRootName);
+        engine::SceneObject* adRoot = app.GetScene().Find(kHouseAdName);
         ASSERT_NE(adRoot, nullptr);
         EXPECT_TRUE(adRoot->IsShown());
         EXPECT_FALSE(built.game.Match().playing);
         app.StepSeconds(2.1f);
-        ASSERT_TRUE(app.TapObject(*adRoot->FindDescendant(HouseAdView::kCloseButtonName)));
+        ASSERT_TRUE(app.TapObject(*adRoot->FindDescendant(kHouseAdCloseButtonName)));
         EXPECT_TRUE(built.game.Match().playing) << "the match starts as the ad closes";
         EXPECT_FALSE(built.game.privacyOptionsButton->IsShown());
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/AdSettings.h"
-#include "ads/ConsentFormView.h"
+#include "ads/ProviderScreens.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace bg {
@@ -45,12 +45,12 @@ protected:
     }
 
     engine::SceneObject* FormButton(const char* name) {
-        engine::SceneObject* root = app.GetScene().Find(ConsentFormView::kRootName);
+        engine::SceneObject* root = app.GetScene().Find(kConsentFormName);
         return root != nullptr ? root->FindDescendant(name) : nullptr;
     }
 
     bool FormShown() {
-        engine::SceneObject* root = app.GetScene().Find(ConsentFormView::kRootName);
+        engine::SceneObject* root = app.GetScene().Find(kConsentFormName);
         return root != nullptr && root->IsShown();
     }
 
@@ -63,8 +63,7 @@ TEST_F(ConsentProviderTest, FirstStartAsksAndStoresTheChoice) {
         bool canRequestAds;
         int stored;
     };
-    const Case cases[] = {{ConsentFormView::kAllowButtonName, true, 1},
-                          {ConsentFormView::kDenyButtonName, false, 0}};
+    const Case cases[] = {{kConsentAllowButtonName, true, 1}, {kConsentDenyButtonName, false, 0}};
     for (const Case& c : cases) {
         app.Preferences().DeleteKey(ConsentProvider::kConsentKey);
         ConsentProvider consent(app.GetScene(), Settings(true));
@@ -137,7 +136,7 @@ TEST_F(ConsentProviderTest, PrivacyOptionsFormChangesTheChoiceWhereRequired) {
     ASSERT_TRUE(second.done);
     EXPECT_TRUE(second.error.has_value()) << "one form at a time";
 
-    EXPECT_TRUE(app.TapObject(*FormButton(ConsentFormView::kDenyButtonName)));
+    EXPECT_TRUE(app.TapObject(*FormButton(kConsentDenyButtonName)));
     EXPECT_TRUE(options.done);
     EXPECT_FALSE(options.error.has_value());
     EXPECT_FALSE(consent.CanRequestAds());

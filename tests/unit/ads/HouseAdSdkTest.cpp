@@ -7,8 +7,9 @@
 #include <string>
 
 #include "ads/AdSettings.h"
-#include "ads/HouseAdView.h"
+#include "ads/FullScreenPanel.h"
 #include "ads/HouseInterstitialAd.h"
+#include "ads/ProviderScreens.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -148,9 +149,10 @@ TEST_F(HouseAdSdkTest, ShownAdCoversTheGameAndClosesOnlyAfterTheDelay) {
     EXPECT_FALSE(ad->CanShowAd()) << "an ad is shown once";
     auto* house = static_cast<HouseInterstitialAd*>(ad.get());
     ASSERT_NE(house->View(), nullptr);
-    engine::SceneObject& closeButton = house->View()->CloseButton();
+    engine::SceneObject& closeButton =
+        *house->View()->Object().FindDescendant(kHouseAdCloseButtonName);
     app.Step();
-    EXPECT_TRUE(app.GetScene().Find(HouseAdView::kRootName)->IsShown());
+    EXPECT_TRUE(app.GetScene().Find(kHouseAdName)->IsShown());
     EXPECT_TRUE(app.FindShownText("BACKGAMMON 3D").has_value());
     EXPECT_TRUE(app.FindShownText("Ad").has_value());
 
@@ -166,7 +168,7 @@ TEST_F(HouseAdSdkTest, ShownAdCoversTheGameAndClosesOnlyAfterTheDelay) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(house->View(), nullptr);
     app.Step();
-    EXPECT_EQ(app.GetScene().Find(HouseAdView::kRootName), nullptr);
+    EXPECT_EQ(app.GetScene().Find(kHouseAdName), nullptr);
     app.TapScreen({960.0f, 540.0f});
     EXPECT_EQ(gamePresses, 1) << "the game is reachable again";
 }
@@ -183,12 +185,12 @@ TEST_F(HouseAdSdkTest, DestroyRemovesTheAdSilently) {
     app.Step(2);
     ad->Destroy();
     app.Step();
-    EXPECT_EQ(app.GetScene().Find(HouseAdView::kRootName), nullptr);
+    EXPECT_EQ(app.GetScene().Find(kHouseAdName), nullptr);
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(ad->CanShowAd());
     ad->Show();
     app.Step();
-    EXPECT_EQ(app.GetScene().Find(HouseAdView::kRootName), nullptr);
+    EXPECT_EQ(app.GetScene().Find(kHouseAdName), nullptr);
 }
 
 }  // namespace

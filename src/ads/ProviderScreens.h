@@ -1,0 +1,44 @@
+// ProviderScreens: what the shipped providers show, each on a full-screen panel. The consent
+// provider's form (a title, a short explanation and the two choices "Allow ads" and "No ads";
+// the consent form on first start and the privacy-options form, which also says what the
+// current choice is) closes once a choice is made and then reports it. The house ad is our
+// own promotional picture (a backgammon board drawn from plain rectangles, the game's name
+// and a line about its modes), an "Ad" badge, and a close button that appears only after a
+// short delay.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bg::engine {
+class Scene;
+}
+
+namespace bg {
+
+class FullScreenPanel;
+
+// Scene names of the screens and their buttons, for whoever needs to find them (tests, the
+// automation interface).
+inline constexpr const char* kConsentFormName = "ConsentForm";
+inline constexpr const char* kConsentAllowButtonName = "ConsentAllowAdsButton";
+inline constexpr const char* kConsentDenyButtonName = "ConsentNoAdsButton";
+inline constexpr const char* kHouseAdName = "HouseAd";
+inline constexpr const char* kHouseAdCloseButtonName = "HouseAdCloseButton";
+
+struct ConsentFormTexts {
+    std::string title;
+    std::string line1;
+    std::string line2;
+};
+
+// Opens the consent form as a new top node; `onChoice(allowAds)` runs once, after it has
+// closed.
+FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& texts,
+                                 std::function<void(bool allowAds)> onChoice);
+// Opens the house ad as a new top node; `onCloseTapped` runs when the player taps the close
+// button (whoever showed the ad then closes the panel).
+FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
+                             std::function<void()> onCloseTapped);
+
+}  // namespace bg
