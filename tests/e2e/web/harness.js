@@ -77,6 +77,35 @@ async function launchBrowser({ trustSpki = null } = {}) {
   return chromium.launch({ executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium', args });
 }
 
+// The one server and browser the tests of a file share: started before the first test and
+// stopped after the last. `tls` serves https and wss with a throw-away certificate that the
+// browser accepts by its key. The returned object carries `server` and `browser` once the
+// tests run.
+function useServerAndBrowser(test, { tls = false } = {}) {
+  const shared = { server: null, browser: null };
+  test.before(async () => {
+    shared.server = await startServer({ tls });
+    shared.browser = await launchBrowser({ trustSpki: shared.server.spki });
+  });
+  test.after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.stop();
+  });
+  return shared;
+}
+
+// A browser context of a player who already declined personalised ads (no consent form, no
+// ads): the stored answer is set before the page's first script unless the page has one.
+async function declinedAdsContext(browser, options) {
+  const context = await browser.newContext(options);
+  await context.addInitScript(() => {
+    if (!window.localStorage.getItem('backgammon.preferences')) {
+      window.localStorage.setItem('backgammon.preferences', JSON.stringify({ AdConsent: 0 }));
+    }
+  });
+  return context;
+}
+
 // A phone held sideways: 844 x 390 CSS pixels at device scale factor 3, touch input.
 const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -166,5 +195,5 @@ function trace(line) {
   if (process.env.BG_WEB_TRACE) process.stderr.write(`${new Date().toISOString()} ${line}\n`);
 }
 
-module.exports = { trace, startServer, launchBrowser, openGame, command, ok, state, screenshot, phone,
+module.exports = { trace, useServerAndBrowser, declinedAdsContext, openGame, command, ok, state, screenshot, phone,
                    buttonPoint, chooseTap, artifacts };

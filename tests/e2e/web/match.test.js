@@ -6,15 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = h.useServerAndBrowser(test);
 
 // A drawn scene has many colours and no large blank area.
 function assertDrawn(picture, what) {
@@ -28,8 +20,8 @@ async function tap(page, point) {
 }
 
 test('a match against the computer played to the end by touch', async () => {
-  const context = await browser.newContext(h.phone);
-  const page = await h.openGame(context, server.url, 60);
+  const context = await shared.browser.newContext(h.phone);
+  const page = await h.openGame(context, shared.server.url, 60);
   const ratio = await page.evaluate(() => window.devicePixelRatio);
   assert.strictEqual(ratio, 3);
   const size = await page.evaluate(() => [document.getElementById('canvas').width,

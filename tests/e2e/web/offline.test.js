@@ -5,24 +5,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = h.useServerAndBrowser(test);
 
 test('a match against the computer starts offline after one visit', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
-  await context.addInitScript(() => {
-    if (!window.localStorage.getItem('backgammon.preferences')) {
-      window.localStorage.setItem('backgammon.preferences', JSON.stringify({ AdConsent: 0 }));
-    }
-  });
-  let page = await h.openGame(context, server.url, 4);
+  const context = await h.declinedAdsContext(shared.browser, { viewport: { width: 640, height: 360 } });
+  let page = await h.openGame(context, shared.server.url, 4);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();
@@ -35,7 +22,7 @@ test('a match against the computer starts offline after one visit', async () => 
 
   await context.setOffline(true);
   await page.close();
-  page = await h.openGame(context, server.url, 4);
+  page = await h.openGame(context, shared.server.url, 4);
   await h.ok(page, 'until menu 10');
   await h.ok(page, 'press OptionButton0');
   await h.ok(page, 'until shown PlayButton 5');

@@ -7,25 +7,12 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.startServer({ tls: true });
-  browser = await h.launchBrowser({ trustSpki: server.spki });
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = h.useServerAndBrowser(test, { tls: true });
 
 // A page whose player already declined personalised ads (no consent form, no ads).
 async function player() {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
-  await context.addInitScript(() => {
-    if (!window.localStorage.getItem('backgammon.preferences')) {
-      window.localStorage.setItem('backgammon.preferences', JSON.stringify({ AdConsent: 0 }));
-    }
-  });
-  const page = await h.openGame(context, server.url, 48);
+  const context = await h.declinedAdsContext(shared.browser, { viewport: { width: 640, height: 360 } });
+  const page = await h.openGame(context, shared.server.url, 48);
   await h.ok(page, 'until menu 10');
   await h.ok(page, 'press OptionButton1');
   await h.ok(page, 'press OptionButton4');
@@ -33,7 +20,7 @@ async function player() {
 }
 
 test('a private game by join code over https and wss played to the end in two pages', async () => {
-  assert.ok(server.url.startsWith('https://') || process.env.BG_WEB_URL, server.url);
+  assert.ok(shared.server.url.startsWith('https://') || process.env.BG_WEB_URL, shared.server.url);
   const host = await player();
   const guest = await player();
   await h.ok(host, 'type NameInput1 Hosta');

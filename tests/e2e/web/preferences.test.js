@@ -5,15 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = h.useServerAndBrowser(test);
 
 // The pixels of a shown button's picture (the page is 1:1, so canvas = CSS pixels).
 async function buttonPixels(page, name) {
@@ -35,8 +27,8 @@ function difference(a, b) {
 }
 
 test('names and the sound setting survive a reload', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
-  const page = await h.openGame(context, server.url, 4);
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 } });
+  const page = await h.openGame(context, shared.server.url, 4);
   await h.ok(page, 'until shown ConsentNoAdsButton 10');
   await h.ok(page, 'press ConsentNoAdsButton');
   await h.ok(page, 'until menu 10');
@@ -71,9 +63,9 @@ test('names and the sound setting survive a reload', async () => {
 });
 
 test('unreadable stored preferences start afresh', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 } });
   await context.addInitScript(() => window.localStorage.setItem('backgammon.preferences', '{"broken'));
-  const page = await h.openGame(context, server.url);
+  const page = await h.openGame(context, shared.server.url);
   await h.ok(page, 'until shown ConsentNoAdsButton 10');  // a first start
   assert.ok(page.problems.some(p => p.includes('unreadable')), page.problems.join('\n'));
   await context.close();

@@ -5,19 +5,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const shared = h.useServerAndBrowser(test);
 
 test('only the first finger taps', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true });
-  const page = await h.openGame(context, server.url, 4);
+  const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 }, hasTouch: true });
+  const page = await h.openGame(context, shared.server.url, 4);
   const cdp = await context.newCDPSession(page);
   // Each call lists the fingers down after it; the browser derives the changed ones.
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
