@@ -1,4 +1,9 @@
-// Where checkers stand: points, layers, bar and trays, and the starting arrangement.
+// Where checkers stand: every place lies where a checker can rest and no two overlap; the
+// starting arrangement.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
 #include "MatchFixture.h"
 #include "engine/MeshRenderer.h"
 #include "game/models/ScenePoses.h"
@@ -27,47 +32,111 @@ TEST_F(LayoutTest, CheckerSizeIsMeasuredFromTheTemplate) {
     EXPECT_NEAR(game->Layout().checkerSizeY, models::kCheckerThickness, kTolerance);
 }
 
-TEST_F(LayoutTest, PointsRunFromTheEdgeAndStackInLayersOfSix) {
-    const float y0 = -0.0306f;
-    struct Case {
-        int point, slot;
-        float x, y, z;
-    };
-    const Case cases[] = {
-        {0, 0, 0.2f, y0, -0.207f},
-        {5, 0, 0.2f - 5 * w(), y0, -0.207f},
-        {6, 0, -0.0384f, y0, -0.207f},
-        {11, 0, -0.0384f - 5 * w(), y0, -0.207f},
-        {12, 0, -0.2f, y0, 0.207f},
-        {17, 0, -0.2f + 5 * w(), y0, 0.207f},
-        {18, 0, 0.0384f, y0, 0.207f},
-        {23, 0, 0.0384f + 5 * w(), y0, 0.207f},
-        {0, 5, 0.2f, y0, -0.207f + 5 * w()},
-        {23, 5, 0.0384f + 5 * w(), y0, -(-0.207f + 5 * w())},
-        // The seventh checker lies on the first, the thirteenth starts a third layer.
-        {0, 6, 0.2f, y0 + 1.1f * h(), -0.207f},
-        {12, 6, -0.2f, y0 + 1.1f * h(), 0.207f},
-        {5, 12, 0.2f - 5 * w(), y0 + 2.2f * h(), -0.207f},
-        {18, 14, 0.0384f, y0 + 2.2f * h(), 0.207f - 2 * w()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "point " << c.point << " slot " << c.slot);
-        ExpectNear(game->GetPosition(c.point, c.slot), {c.x, c.y, c.z});
+// Every place a checker can take: the slots of the 24 points, the bar places and the tray
+// places of both sides, with the surface each rests on.
+struct Place {
+    std::string what;
+    Vec3 centre;
+    float surfaceY;  // the felt, the top of the bar or the tray's floor
+};
+
+std::vector<Place> AllPlaces(const Game& game) {
+    std::vector<Place> places;
+    for (int p = 0; p < Game::kPoints; ++p) {
+        for (int k = 0; k < Game::kCheckers; ++k) {
+            places.push_back({"point " + std::to_string(p) + " slot " + std::to_string(k),
+                              game.GetPosition(p, k), models::kFeltY});
+        }
+    }
+    for (bool player1 : {true, false}) {
+        const std::string side = player1 ? "player 1" : "player 2";
+        for (int k = 0; k < Game::kCheckers; ++k) {
+            places.push_back({side + " bar " + std::to_string(k), game.GetBarPos(player1, k),
+                              models::kFrameTopY});
+            places.push_back({side + " tray " + std::to_string(k), game.GetBearPos(player1, k),
+                              models::kTrayFloorY});
+        }
+    }
+    return places;
+}
+
+TEST_F(LayoutTest, NoTwoPlacesOverlap) {
+    const std::vector<Place> places = AllPlaces(*game);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        for (std::size_t j = i + 1; j < places.size(); ++j) {
+            const Vec3 d = glm::abs(places[i].centre - places[j].centre);
+            const bool overlap =
+                d.x < w() - kTolerance && d.z < w() - kTolerance && d.y < h() - kTolerance;
+            EXPECT_FALSE(overlap) << places[i].what << " overlaps " << places[j].what;
+        }
     }
 }
 
-TEST_F(LayoutTest, BarAndTrayPlaces) {
-    // Player 1's bar checkers on the near half, player 2's on the far half, rows of six.
-    ExpectNear(game->GetBarPos(true, 0), {0.0f, 0.0038f, -0.5f * w()});
-    ExpectNear(game->GetBarPos(false, 0), {0.0f, 0.0038f, 0.5f * w()});
-    ExpectNear(game->GetBarPos(true, 5), {0.0f, 0.0038f, -5.5f * w()});
-    ExpectNear(game->GetBarPos(true, 6), {0.0f, 0.0038f + 1.1f * h(), -0.5f * w()});
-    ExpectNear(game->GetBarPos(false, 13), {0.0f, 0.0038f + 2.2f * h(), 1.5f * w()});
-    // Trays beyond points 0 and 23.
-    ExpectNear(game->GetBearPos(true, 0), {0.275f, -0.0372f, -0.207f});
-    ExpectNear(game->GetBearPos(false, 0), {0.275f, -0.0372f, 0.207f});
-    ExpectNear(game->GetBearPos(true, 7), {0.275f, -0.0372f + 1.1f * h(), -0.207f + w()});
-    ExpectNear(game->GetBearPos(false, 14), {0.275f, -0.0372f + 2.2f * h(), 0.207f - 2 * w()});
+TEST_F(LayoutTest, EveryCheckerRestsOnItsSurfaceOrOnTheCheckerBelow) {
+    // Resting: the bottom touches what is below it, within a fifth of a thickness.
+    const float gap = 0.2f * h();
+    for (const Place& place : AllPlaces(*game)) {
+        SCOPED_TRACE(place.what);
+        const float bottom = place.centre.y - 0.5f * h();
+        const bool onSurface = bottom >= place.surfaceY && bottom < place.surfaceY + gap;
+        if (onSurface) {
+            continue;
+        }
+        // Otherwise it lies on another place of the same kind, directly below.
+        bool onChecker = false;
+        for (const Place& below : AllPlaces(*game)) {
+            const Vec3 d = glm::abs(place.centre - below.centre);
+            const float top = below.centre.y + 0.5f * h();
+            onChecker = onChecker || (d.x < kTolerance && d.z < kTolerance && bottom >= top &&
+                                      bottom < top + gap);
+        }
+        EXPECT_TRUE(onChecker) << "bottom at " << bottom << ", surface at " << place.surfaceY;
+    }
+}
+
+TEST_F(LayoutTest, EverySlotLiesOnItsOwnPointAndRowsRunFromTheEdge) {
+    // The points of a quarter share the width between the field's edge and the bar; points
+    // 0-5 and 12-17 count from the edge, 6-11 and 18-23 from the bar; 0-11 on the near half.
+    const float column = (models::kFieldHalfX - models::kBarHalfX) / 6.0f;
+    for (int p = 0; p < Game::kPoints; ++p) {
+        const float i = static_cast<float>(p % 6) + 0.5f;
+        const bool fromEdge = (p / 6) % 2 == 0;
+        const bool right = p < 6 || p >= 18;
+        const float distance =
+            fromEdge ? models::kFieldHalfX - i * column : models::kBarHalfX + i * column;
+        const float centreX = right ? distance : -distance;
+        for (int k = 0; k < Game::kCheckers; ++k) {
+            SCOPED_TRACE(::testing::Message() << "point " << p << " slot " << k);
+            const Vec3 at = game->GetPosition(p, k);
+            EXPECT_LT(std::abs(at.x - centreX), 0.5f * column);
+            EXPECT_EQ(at.z < 0.0f, p < 12) << "on its half of the board";
+            EXPECT_GE(std::abs(at.z) - 0.5f * w(), 0.0f) << "off the middle line";
+            EXPECT_LE(std::abs(at.z) + 0.5f * w(), models::kFieldHalfZ + kTolerance)
+                << "on the field";
+            if (k % 6 != 0) {
+                EXPECT_LT(std::abs(at.z), std::abs(game->GetPosition(p, k - 1).z))
+                    << "nearer the middle than the slot before it";
+            }
+        }
+    }
+}
+
+TEST_F(LayoutTest, BarPlacesLieOnTheBarAndTrayPlacesInTheirSidesTray) {
+    for (bool player1 : {true, false}) {
+        for (int k = 0; k < Game::kCheckers; ++k) {
+            SCOPED_TRACE(::testing::Message() << (player1 ? "player 1 " : "player 2 ") << k);
+            const Vec3 bar = game->GetBarPos(player1, k);
+            EXPECT_LE(std::abs(bar.x) + 0.5f * w(), models::kBarHalfX + kTolerance);
+            EXPECT_EQ(bar.z < 0.0f, player1) << "on the bar's half of its side";
+            EXPECT_LE(std::abs(bar.z) + 0.5f * w(), models::kFieldHalfZ + kTolerance);
+            const Vec3 tray = game->GetBearPos(player1, k);
+            EXPECT_LE(std::abs(tray.x - models::kTrayCentreX) + 0.5f * w(),
+                      models::kTrayHalfX + kTolerance);
+            EXPECT_EQ(tray.z < 0.0f, player1) << "in the tray of its side";
+            EXPECT_GE(std::abs(tray.z) - 0.5f * w(), models::kTrayInnerZ - kTolerance);
+            EXPECT_LE(std::abs(tray.z) + 0.5f * w(), models::kFieldHalfZ + kTolerance);
+        }
+    }
 }
 
 TEST_F(LayoutTest, StartingArrangement) {
