@@ -142,8 +142,8 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
             }
         });
     };
-    form.Button(card, kConsentAllowButtonName, "Allow ads", {-250.0f, -180.0f},
-                kConsent.buttonSize, kConsent.allow, [choose] { choose(true); });
+    form.Button(card, kConsentAllowButtonName, "Allow ads", {-250.0f, -180.0f}, kConsent.buttonSize,
+                kConsent.allow, [choose] { choose(true); });
     form.Button(card, kConsentDenyButtonName, "No ads", {250.0f, -180.0f}, kConsent.buttonSize,
                 kConsent.deny, [choose] { choose(false); });
     return form;
