@@ -7,6 +7,7 @@ set(BG_SERVER_CORE_SOURCES
   http/ApiError.cpp http/JsonFields.cpp http/Router.cpp http/StaticSite.cpp
   store/LobbyFilter.cpp store/LobbyIndex.cpp store/MemoryStore.cpp
   auth/AuthService.cpp
+  privacy/PrivacyPage.cpp privacy/PrivacyTexts.cpp
   lobby/LobbyJson.cpp lobby/LobbyRequests.cpp lobby/LobbyService.cpp
   relay/AllocationService.cpp relay/RelayHub.cpp
   app/Api.cpp)

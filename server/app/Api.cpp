@@ -7,6 +7,7 @@
 #include "server/core/TimeText.h"
 #include "server/http/ApiError.h"
 #include "server/http/JsonFields.h"
+#include "server/privacy/PrivacyPage.h"
 
 namespace bg::server {
 
@@ -49,6 +50,9 @@ void Api::AddRoutes() {
     if (context_.role == Role::Relay) {
         return;  // a relay process serves only the WebSocket and the endpoints above
     }
+    r.Add("GET", std::string(PrivacyPage::kPath), [](const ApiRequest& q, const P&) {
+        return PrivacyPage::Serve(q.query, q.acceptLanguage);
+    });
     r.Add("POST", "/v1/auth/anonymous",
           [this](const ApiRequest& q, const P&) { return auth_.SignIn(q); });
     r.Add("GET", "/v1/auth/me", [this](const ApiRequest& q, const P&) { return auth_.Me(q); });

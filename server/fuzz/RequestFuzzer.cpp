@@ -29,7 +29,7 @@ struct Harness {
           hub(store),
           api(context, hub, &clock, [] {}) {
         Log::SetLevel(LogLevel::Error);
-        ApiRequest signIn{"POST", "/v1/auth/anonymous", "", "", "127.0.0.1"};
+        ApiRequest signIn{"POST", "/v1/auth/anonymous", "", "", "127.0.0.1", "", ""};
         const auto body = nlohmann::json::parse(api.Handle(signIn).body);
         token = "Bearer " + body["token"].get<std::string>();
     }
@@ -75,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         authorization = harness.token;
     }
     const std::string target(request.target());
-    ApiRequest apiRequest{std::string(request.method_string()), target.substr(0, target.find('?')),
-                          authorization, request.body(), "127.0.0.1"};
+    const std::size_t mark = std::min(target.size(), target.find('?'));
+    ApiRequest apiRequest{std::string(request.method_string()),
+                          target.substr(0, mark),
+                          authorization,
+                          request.body(),
+                          "127.0.0.1",
+                          target.substr(std::min(target.size(), mark + 1)),
+                          std::string(request[http::field::accept_language])};
     const ApiResponse response = harness.api.Handle(apiRequest);
     if (response.status == 500) {
         __builtin_trap();  // a handler fault; 503 (capacity) is a fair answer

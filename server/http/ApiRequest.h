@@ -12,6 +12,8 @@ struct ApiRequest {
     std::string authorization;
     std::string body;
     std::string remoteAddress;
+    std::string query;           // the target's query string, without '?'
+    std::string acceptLanguage;  // the Accept-Language header (pages in several languages)
 };
 
 }  // namespace bg::server

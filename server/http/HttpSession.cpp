@@ -126,9 +126,13 @@ void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
         return;
     }
 
-    ApiRequest apiRequest{std::string(request.method_string()), std::string(path),
+    ApiRequest apiRequest{std::string(request.method_string()),
+                          std::string(path),
                           std::string(request[http::field::authorization]),
-                          std::move(request.body()), remoteAddress_};
+                          std::move(request.body()),
+                          remoteAddress_,
+                          std::string(target.substr(std::min(target.size(), path.size() + 1))),
+                          std::string(request[http::field::accept_language])};
     const bool keepAlive = request.keep_alive();
     busy_ = true;
     if (deps_.blockingPool == nullptr) {

@@ -35,7 +35,7 @@ StaticSite::StaticSite(const std::filesystem::path& root) {
 
 bool StaticSite::Handles(const ApiRequest& request) {
     return request.method == "GET" && request.path.rfind("/v1/", 0) != 0 &&
-           request.path != "/healthz" && request.path != "/metrics";
+           request.path != "/healthz" && request.path != "/metrics" && request.path != "/privacy";
 }
 
 bool StaticSite::IsPlainName(std::string_view name) {

@@ -20,7 +20,7 @@ public:
     // Throws std::runtime_error when `root` is not a folder.
     explicit StaticSite(const std::filesystem::path& root);
 
-    // A GET for a path outside the API (/v1/..., /healthz, /metrics).
+    // A GET for a path outside the API (/v1/..., /healthz, /metrics, /privacy).
     static bool Handles(const ApiRequest& request);
     // The file for "/" (index.html) or "/<name>", or a 404 answer.
     ApiResponse Serve(std::string_view path) const;
