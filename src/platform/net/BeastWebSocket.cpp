@@ -13,8 +13,11 @@ namespace websocket = boost::beast::websocket;
 
 namespace {
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
-// With keep-alive pings a connection whose peer went silent ends after this long.
-constexpr auto kIdleTimeout = std::chrono::seconds(20);
+// Beast checks the connection every half of this: when nothing has been heard since the last
+// check it sends a ping, and when the next check still finds nothing it ends the connection.
+// So silence ends it after 4 to 8 s, within any 10 s cut, while a healthy peer (the relay
+// pings every 5 s and answers pings at once) is always heard between two checks.
+constexpr auto kIdleTimeout = std::chrono::seconds(8);
 }  // namespace
 
 template <class NextLayer>

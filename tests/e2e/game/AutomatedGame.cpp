@@ -104,6 +104,14 @@ void AutomatedGame::Send(const std::string& line) {
     process_->WriteLine(line);
 }
 
+std::optional<nlohmann::json> AutomatedGame::TryReceive(std::chrono::duration<double> timeout) {
+    const auto answer = process_->ReadLine(timeout);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(*answer);
+}
+
 nlohmann::json AutomatedGame::Receive(const std::string& line) {
     const auto answer = process_->ReadLine(kAnswerGuard);
     if (!answer) {

@@ -42,6 +42,8 @@ public:
     // The same in two halves, so that several games can run a command at the same time.
     void Send(const std::string& line);
     nlohmann::json Receive(const std::string& line);
+    // The answer to what was sent, if it comes within `timeout`.
+    std::optional<nlohmann::json> TryReceive(std::chrono::duration<double> timeout);
     // The same, failing the test when the answer is an error.
     nlohmann::json Ok(const std::string& line);
     nlohmann::json State();

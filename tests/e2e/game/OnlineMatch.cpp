@@ -62,7 +62,7 @@ nlohmann::json Position(const nlohmann::json& state) {
 }
 
 MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapChooser& choose,
-                         double sliceSeconds, int maxSlices) {
+                         double sliceSeconds, int maxSlices, int stopAtChange) {
     MatchRecord record;
     AutomatedGame* const games[2] = {&host, &guest};
     const std::string until = "until myturn,ended " + std::to_string(sliceSeconds);
@@ -98,6 +98,9 @@ MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapCho
                         "; the last taps: " + nlohmann::json(taps).dump());
                 }
                 taps.clear();
+                if (record.moverChanges == stopAtChange) {
+                    return record;
+                }
             }
             const auto choice = choose(state);
             if (!choice) {

@@ -33,11 +33,12 @@ struct MatchRecord {
     std::vector<std::string> disagreements;
 };
 
-// Plays the started match until both games show its end, or `maxSlices` slices have run.
-// Both games run `sliceSeconds` at a time, side by side; the one whose markers are shown
-// then taps what `choose` picks. At every change of mover the two boards are compared.
+// Plays the started match until both games show its end, or `maxSlices` slices have run,
+// or (when not 0) the mover has changed `stopAtChange` times. Both games run `sliceSeconds`
+// at a time, side by side; the one whose markers are shown then taps what `choose` picks.
+// At every change of mover the two boards are compared.
 MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapChooser& choose,
-                         double sliceSeconds, int maxSlices);
+                         double sliceSeconds, int maxSlices, int stopAtChange = 0);
 
 // The whole of a private game between two fresh headless games: consent, start, every
 // turn by ChooseTap, and the end screen both show (the test fails where they differ).
