@@ -36,8 +36,9 @@ engine::Task<nlohmann::json> ServiceClient::Call(std::string method, std::string
     request.method = std::move(method);
     request.url = baseUrl_ + path;
     request.headers.emplace_back("Accept", "application/json");
-    if (!token_.empty()) {
-        request.headers.emplace_back("Authorization", "Bearer " + token_);
+    const std::string sentToken = token_;
+    if (!sentToken.empty()) {
+        request.headers.emplace_back("Authorization", "Bearer " + sentToken);
     }
     if (body) {
         request.body = body->dump();
@@ -54,7 +55,8 @@ engine::Task<nlohmann::json> ServiceClient::Call(std::string method, std::string
     if (!response.error.empty()) {
         throw engine::ServiceError(response.error);
     }
-    if (response.status == kUnauthorized) {
+    // Only the token this call carried was refused: one that arrived meanwhile is kept.
+    if (response.status == kUnauthorized && token_ == sentToken) {
         token_.clear();
     }
     if (response.status < 200 || response.status >= 300) {

@@ -5,7 +5,8 @@
 // the transport's failure text (containing "destination host" when the service cannot be
 // reached at all), so the session can classify them by substring.
 //
-// Holds the sign-in token; an answer 401 drops it (the device is then no longer signed in).
+// Holds the sign-in token; an answer 401 drops it (the device is then no longer signed in),
+// unless a new token has arrived since the refused call was sent.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -1,5 +1,8 @@
 #include "online/SignInService.h"
 
+#include <exception>
+#include <utility>
+
 #include "engine/ServiceError.h"
 
 namespace bg {
@@ -10,6 +13,34 @@ engine::Task<void> SignInService::InitializeAsync() {
 }
 
 engine::Task<void> SignInService::SignInAnonymouslyAsync() {
+    if (signingIn_) {
+        engine::Completion<void> done;
+        auto outcome = done.Wait();
+        waiting_.push_back(std::move(done));
+        co_await std::move(outcome);
+        co_return;
+    }
+    signingIn_ = true;
+    std::exception_ptr failure;
+    try {
+        co_await SignIn();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    signingIn_ = false;
+    for (auto& done : std::exchange(waiting_, {})) {
+        if (failure) {
+            done.Fail(failure);
+        } else {
+            done.Succeed();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+engine::Task<void> SignInService::SignIn() {
     const nlohmann::json answer = co_await client_.Call("POST", "/v1/auth/anonymous");
     if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string() ||
         !answer.contains("playerId") || !answer["playerId"].is_string()) {

@@ -4,7 +4,9 @@
 // The token itself lives in the ServiceClient, which forgets it when the service rejects it.
 
 #include <string>
+#include <vector>
 
+#include "engine/Completion.h"
 #include "engine/Task.h"
 #include "online/ServiceClient.h"
 
@@ -18,12 +20,19 @@ public:
     // Nothing to fetch: the service address is fixed when the app is built.
     engine::Task<void> InitializeAsync();
     bool IsSignedIn() const { return !client_.Token().empty(); }
+    // One sign-in at a time: a call while one is under way waits for its outcome instead of
+    // signing in again (a second player's token would replace the one that calls already
+    // under way rely on).
     engine::Task<void> SignInAnonymouslyAsync();
     const std::string& PlayerId() const { return playerId_; }
 
 private:
+    engine::Task<void> SignIn();
+
     ServiceClient& client_;
     bool initialized_ = false;
+    bool signingIn_ = false;
+    std::vector<engine::Completion<void>> waiting_;  // calls made while signingIn_
     std::string playerId_;
 };
 

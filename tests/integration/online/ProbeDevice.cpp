@@ -2,8 +2,12 @@
 
 namespace bg::testing {
 
-ProbeDevice::ProbeDevice(const std::string& serviceAddress, const std::string& version)
+ProbeDevice::ProbeDevice(const std::string& serviceAddress, const std::string& version,
+                         const std::string& holdAnswersTo)
     : services(network, serviceAddress) {
+    if (!holdAnswersTo.empty()) {
+        network.HoldAnswersTo(holdAnswersTo);
+    }
     app.System().versionText = version;
     probe = &app.GetScene().CreateObject("NetworkManager").AddComponent<SessionProbe>();
     probe->services = &services;

@@ -17,7 +17,9 @@ namespace bg::testing {
 
 class ProbeDevice {
 public:
-    explicit ProbeDevice(const std::string& serviceAddress, const std::string& version = "0.1.0");
+    // `holdAnswersTo`: held from the start, so also the sign-in that Setup begins.
+    explicit ProbeDevice(const std::string& serviceAddress, const std::string& version = "0.1.0",
+                         const std::string& holdAnswersTo = "");
 
     void Step() { app.Step(); }
 

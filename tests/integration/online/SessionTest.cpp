@@ -216,6 +216,39 @@ TEST_F(SessionTest, RejectedSignInIsRetriedOnce) {
     }
 }
 
+// The player presses play before the sign-in that starts the game has been answered (a slow
+// link): the create is refused, and its new sign-in must neither start a second one while
+// the first is under way nor lose the first's token to the late refusal, or calls of one
+// player would go out with another's token. One player signs in once and hosts.
+TEST_F(SessionTest, PlayBeforeTheFirstSignInIsAnsweredSignsInOnce) {
+    const std::string signIns =
+        "bg_http_requests_total{route=\"/v1/auth/anonymous\",status=\"201\"}";
+    struct Case {
+        const char* held;  // answers held until the create has been sent and refused
+        const char* what;
+    };
+    const Case cases[] = {
+        {"/v1/auth/anonymous", "the refusal arrives while the sign-in is under way"},
+        {"/v1/", "the refusal arrives after the sign-in's token"},
+    };
+    for (const Case& c : cases) {
+        const double before = std::max(server.Metric(signIns), 0.0);
+        ProbeDevice device(server.Address(), "0.1.0", c.held);
+        Play(device, true);
+        ASSERT_TRUE(StepUntil({&device}, [&] { return device.network.HeldCount() >= 1; }));
+        StepUntil(
+            {&device}, [] { return false; }, 200);  // the refusal, where not held
+        device.network.Release();
+        ASSERT_TRUE(StepUntil({&device}, [&] { return !device.probe->joinCodes.empty(); }))
+            << c.what;
+        EXPECT_EQ(server.Metric(signIns) - before, 1) << c.what;
+        OnlineServices::Scope scope(device.services);
+        ASSERT_TRUE(MatchmakingService::CurrentLobby().has_value()) << c.what;
+        EXPECT_EQ(MatchmakingService::CurrentLobby()->HostId, Authentication::PlayerId()) << c.what;
+        device.probe->OnLobbyLeft();
+    }
+}
+
 TEST_F(SessionTest, CreateThatCompletesAfterLeavingReleasesItsLobby) {
     auto device = Device();
     device->network.HoldAnswersTo("/v1/lobbies");
