@@ -39,16 +39,16 @@ bool OnPath(const std::string& program) {
 }
 
 // Namespaces of earlier runs whose test process has gone (killed before it could clean up).
+// `ip netns` keeps one file per named namespace in /run/netns.
 void RemoveLeftovers() {
-    std::string names;
-    testing::RunToEnd({"ip", "netns", "list"}, {}, &names);
-    const std::regex ours("^(bgnet([0-9]+)-[a-z0-9]+)");
-    std::stringstream lines(names);
-    for (std::string line; std::getline(lines, line);) {
+    const std::regex ours("bgnet([0-9]+)-[a-z0-9]+");
+    std::error_code absent;
+    for (const auto& entry : std::filesystem::directory_iterator("/run/netns", absent)) {
+        const std::string name = entry.path().filename().string();
         std::smatch match;
-        if (std::regex_search(line, match, ours) &&
-            kill(static_cast<pid_t>(std::stol(match[2])), 0) != 0 && errno == ESRCH) {
-            testing::RunToEnd({"ip", "netns", "del", match[1]});
+        if (std::regex_match(name, match, ours) &&
+            kill(static_cast<pid_t>(std::stol(match[1])), 0) != 0 && errno == ESRCH) {
+            testing::RunToEnd({"ip", "netns", "del", name});
         }
     }
 }
