@@ -1,6 +1,7 @@
 #include "ads/AdServices.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/InterstitialFlow.h"
@@ -33,25 +34,37 @@ void Bind(engine::SceneObject& object, Pressable& component) {
 
 }  // namespace
 
-AdServices::AdServices(engine::Scene& scene) : AdServices(scene, SettingsFromEnvironment()) {}
+AdServices::AdServices(engine::Scene& scene, AdLanguage language, std::string serviceAddress)
+    : AdServices(scene, SettingsFromEnvironment(), std::move(language), std::move(serviceAddress)) {
+}
 
-AdServices::AdServices(engine::Scene& scene, const AdSettings& settings)
-    : settings_(settings), ads_(scene, settings_), consent_(scene, settings_) {}
+AdServices::AdServices(engine::Scene& scene, const AdSettings& settings, AdLanguage language,
+                       std::string serviceAddress)
+    : settings_(settings),
+      language_(std::move(language)),
+      serviceAddress_(std::move(serviceAddress)),
+      ads_(scene, settings_, language_),
+      consent_(scene, settings_, language_) {}
 
 void AdServices::Install(InterstitialFlow& flow, engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
-    Install(flow, ads_, consent_, settings_, privacyButton, privacyOptionsButton);
+    Install(
+        flow, ads_, consent_, settings_,
+        [this] { return settings_.PrivacyPolicyAddress(serviceAddress_, language_.Code()); },
+        privacyButton, privacyOptionsButton);
 }
 
 void AdServices::Install(InterstitialFlow& flow, AdSdk& ads, ConsentSdk& consent,
-                         const AdSettings& settings, engine::SceneObject& privacyButton,
+                         const AdSettings& settings,
+                         std::function<std::string()> privacyPolicyAddress,
+                         engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
     flow.adSdk = &ads;
     flow.consentSdk = &consent;
     flow.interstitialAdUnitId = settings.interstitialAdUnitId;
     flow.testDeviceIds.assign(settings.testDeviceIds.begin(), settings.testDeviceIds.end());
     flow.privacyOptionsButton = &privacyOptionsButton;
-    Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(settings.privacyPolicyUrl));
+    Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(std::move(privacyPolicyAddress)));
     Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent));
 }
 

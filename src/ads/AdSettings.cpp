@@ -58,7 +58,36 @@ bool IsWebAddress(std::string_view text) {
     return http && text.size() > schemeLength && IsPlainIdentifier(text);
 }
 
+// A language code as the game's files name them: a few ASCII letters, perhaps a region.
+bool IsLanguageCode(std::string_view code) {
+    if (code.empty() || code.size() > 12) {
+        return false;
+    }
+    for (const char c : code) {
+        if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string AdSettings::PrivacyPolicyAddress(std::string_view serviceAddress,
+                                             std::string_view languageCode) const {
+    if (!privacyPolicyUrl.empty()) {
+        return privacyPolicyUrl;
+    }
+    std::string address(serviceAddress);
+    while (!address.empty() && address.back() == '/') {
+        address.pop_back();
+    }
+    address += "/privacy";
+    if (IsLanguageCode(languageCode)) {
+        address += "?lang=" + std::string(languageCode);
+    }
+    return address;
+}
 
 AdSettings AdSettings::BuildDefaults() {
     namespace b = ad_build_settings;

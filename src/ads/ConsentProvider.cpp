@@ -12,8 +12,12 @@ constexpr int kNoAds = 0;
 
 }  // namespace
 
-ConsentProvider::ConsentProvider(engine::Scene& scene, const AdSettings& settings)
-    : scene_(scene), privacyOptionsRequired_(settings.privacyOptionsRequired), later_(scene) {}
+ConsentProvider::ConsentProvider(engine::Scene& scene, const AdSettings& settings,
+                                 AdLanguage language)
+    : scene_(scene),
+      privacyOptionsRequired_(settings.privacyOptionsRequired),
+      language_(std::move(language)),
+      later_(scene) {}
 
 ConsentProvider::~ConsentProvider() = default;
 
@@ -64,17 +68,14 @@ void ConsentProvider::OpenForm(bool privacyOptions, FormErrorCallback onDone) {
         Finish(std::move(onDone), FormError{"A consent form is already showing."});
         return;
     }
-    ConsentFormTexts texts;
-    if (privacyOptions) {
-        texts.title = "Privacy options";
-        texts.line1 = CanRequestAds() ? "You currently allow ads in this game."
-                                      : "You currently allow no ads in this game.";
-        texts.line2 = "Choose again; the new choice applies from the next ad on.";
-    } else {
-        texts.title = "Ads in this game";
-        texts.line1 = "Short ads are shown before a match and on the way back to the menu.";
-        texts.line2 = "Allow them? You can change this later in the privacy options.";
-    }
+    const auto text = [this](const char* key) { return language_.Text(key); };
+    const ConsentFormTexts texts =
+        privacyOptions
+            ? ConsentFormTexts{text(kPrivacyOptionsKey),
+                               text(CanRequestAds() ? kAdsAllowedNowKey : kNoAdsNowKey),
+                               text(kChooseAgainKey), text(kAllowAdsKey), text(kNoAdsKey)}
+            : ConsentFormTexts{text(kAdsInThisGameKey), text(kAdsBeforeAMatchKey),
+                               text(kAllowAdsQuestionKey), text(kAllowAdsKey), text(kNoAdsKey)};
     std::weak_ptr<bool> alive = alive_;
     form_ =
         &OpenConsentForm(scene_, texts, [this, alive, onDone = std::move(onDone)](bool allowAds) {

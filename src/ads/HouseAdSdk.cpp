@@ -6,8 +6,8 @@
 
 namespace bg {
 
-HouseAdSdk::HouseAdSdk(engine::Scene& scene, const AdSettings& settings)
-    : scene_(scene), settings_(settings), later_(scene) {}
+HouseAdSdk::HouseAdSdk(engine::Scene& scene, const AdSettings& settings, AdLanguage language)
+    : scene_(scene), settings_(settings), language_(std::move(language)), later_(scene) {}
 
 HouseAdSdk::~HouseAdSdk() = default;
 
@@ -38,19 +38,19 @@ void HouseAdSdk::LoadInterstitial(const std::string& adUnitId, const AdRequest&,
     const double rate = settings_.houseAdFailureRate;
     const bool fails = rate >= 1.0 || (rate > 0.0 && scene_.GetRandom().Range(0.0f, 1.0f) <
                                                          static_cast<float>(rate));
-    later_.After(static_cast<float>(settings_.houseAdLoadSeconds),
-                 [this, fails, onDone = std::move(onDone)] {
-                     if (!onDone) {
-                         return;
-                     }
-                     if (fails) {
-                         onDone(nullptr, LoadAdError{"No fill."});
-                         return;
-                     }
-                     onDone(std::make_shared<HouseInterstitialAd>(
-                                scene_, static_cast<float>(settings_.houseAdCloseDelaySeconds)),
-                            std::nullopt);
-                 });
+    later_.After(static_cast<float>(settings_.houseAdLoadSeconds), [this, fails,
+                                                                    onDone = std::move(onDone)] {
+        if (!onDone) {
+            return;
+        }
+        if (fails) {
+            onDone(nullptr, LoadAdError{"No fill."});
+            return;
+        }
+        onDone(std::make_shared<HouseInterstitialAd>(
+                   scene_, static_cast<float>(settings_.houseAdCloseDelaySeconds), language_),
+               std::nullopt);
+    });
 }
 
 }  // namespace bg

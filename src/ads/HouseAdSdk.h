@@ -5,6 +5,7 @@
 // the main thread; none runs once the service is gone.
 #pragma once
 
+#include "ads/AdLanguage.h"
 #include "ads/AdSdk.h"
 #include "ads/AdSettings.h"
 #include "ads/DeferredCalls.h"
@@ -14,7 +15,7 @@ namespace bg {
 
 class HouseAdSdk : public AdSdk {
 public:
-    HouseAdSdk(engine::Scene& scene, const AdSettings& settings);
+    HouseAdSdk(engine::Scene& scene, const AdSettings& settings, AdLanguage language = {});
     ~HouseAdSdk() override;
     HouseAdSdk(const HouseAdSdk&) = delete;
     HouseAdSdk& operator=(const HouseAdSdk&) = delete;
@@ -30,6 +31,7 @@ public:
 private:
     engine::Scene& scene_;
     AdSettings settings_;
+    AdLanguage language_;
     RequestConfiguration configuration_;
     bool initialized_ = false;
     DeferredCalls later_;

@@ -7,8 +7,9 @@
 
 namespace bg {
 
-HouseInterstitialAd::HouseInterstitialAd(engine::Scene& scene, float closeDelaySeconds)
-    : scene_(scene), closeDelaySeconds_(closeDelaySeconds) {}
+HouseInterstitialAd::HouseInterstitialAd(engine::Scene& scene, float closeDelaySeconds,
+                                         AdLanguage language)
+    : scene_(scene), closeDelaySeconds_(closeDelaySeconds), language_(std::move(language)) {}
 
 bool HouseInterstitialAd::CanShowAd() const {
     return !shown_ && !destroyed_;
@@ -22,7 +23,11 @@ void HouseInterstitialAd::Show() {
     // The view may outlive this ad's owner's interest in it; it only calls back while the ad
     // still exists.
     std::weak_ptr<HouseInterstitialAd> self = weak_from_this();
-    view_ = &OpenHouseAd(scene_, closeDelaySeconds_, [self] {
+    const HouseAdTexts texts{.title = language_.Text(kGameTitleKey),
+                             .tagline = language_.Text(kHouseAdTaglineKey),
+                             .badge = language_.Text(kAdBadgeKey),
+                             .close = language_.Text(kCloseKey)};
+    view_ = &OpenHouseAd(scene_, closeDelaySeconds_, texts, [self] {
         if (auto ad = self.lock()) {
             ad->OnCloseTapped();
         }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ads/AdLanguage.h"
 #include "ads/InterstitialAd.h"
 #include "engine/Scene.h"
 #include "engine/Signal.h"
@@ -16,7 +17,7 @@ class FullScreenPanel;
 class HouseInterstitialAd : public InterstitialAd,
                             public std::enable_shared_from_this<HouseInterstitialAd> {
 public:
-    HouseInterstitialAd(engine::Scene& scene, float closeDelaySeconds);
+    HouseInterstitialAd(engine::Scene& scene, float closeDelaySeconds, AdLanguage language = {});
 
     bool CanShowAd() const override;
     void Show() override;
@@ -33,6 +34,7 @@ private:
 
     engine::Scene& scene_;
     float closeDelaySeconds_;
+    AdLanguage language_;
     engine::Signal<> closed_;
     FullScreenPanel* view_ = nullptr;
     bool shown_ = false;

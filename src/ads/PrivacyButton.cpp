@@ -5,7 +5,9 @@
 namespace bg {
 
 void PrivacyButton::ButtonPressed() {
-    GetScene().System().OpenUrl(privacyPolicyUrl_);
+    if (privacyPolicyAddress_) {
+        GetScene().System().OpenUrl(privacyPolicyAddress_());
+    }
 }
 
 }  // namespace bg

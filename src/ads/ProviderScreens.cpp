@@ -64,7 +64,7 @@ constexpr int kPointBands = 6;
 constexpr float kCheckerSize = 48.0f;
 
 // Our promotional picture: a backgammon board of plain rectangles, the name and a line.
-void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card) {
+void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card, const HouseAdTexts& texts) {
     engine::SceneObject& frame =
         ad.Rect(card, "HouseAdBoard", kBoardCenter, kBoardSize, kBoardFrame);
     const Vec2 felt{kBoardSize.x - 2 * kFrameWidth, kBoardSize.y - 2 * kFrameWidth};
@@ -113,10 +113,10 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card) {
     }
 
     const float textTop = kBoardCenter.y - kBoardSize.y / 2;
-    ad.Text(card, "HouseAdTitle", "BACKGAMMON 3D", {0.0f, textTop - 70.0f}, {kAdCardSize.x, 90.0f},
+    ad.Text(card, "HouseAdTitle", texts.title, {0.0f, textTop - 70.0f}, {kAdCardSize.x, 90.0f},
             72.0f, kAdTitle);
-    ad.Text(card, "HouseAdTagline", "Play the computer, a friend on this device, or anyone online.",
-            {0.0f, textTop - 150.0f}, {kAdCardSize.x, 60.0f}, 36.0f, kTagline);
+    ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, textTop - 150.0f}, {kAdCardSize.x, 60.0f},
+            36.0f, kTagline);
 }
 
 }  // namespace
@@ -142,27 +142,28 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
             }
         });
     };
-    form.Button(card, kConsentAllowButtonName, "Allow ads", {-250.0f, -180.0f}, kConsent.buttonSize,
+    form.Button(card, kConsentAllowButtonName, texts.allow, {-250.0f, -180.0f}, kConsent.buttonSize,
                 kConsent.allow, [choose] { choose(true); });
-    form.Button(card, kConsentDenyButtonName, "No ads", {250.0f, -180.0f}, kConsent.buttonSize,
+    form.Button(card, kConsentDenyButtonName, texts.deny, {250.0f, -180.0f}, kConsent.buttonSize,
                 kConsent.deny, [choose] { choose(false); });
     return form;
 }
 
 FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
-                             std::function<void()> onCloseTapped) {
+                             const HouseAdTexts& texts, std::function<void()> onCloseTapped) {
     FullScreenPanel& ad = FullScreenPanel::Open(scene, kHouseAdName, kAdBackdrop);
     engine::SceneObject& card =
         ad.Rect(ad.Object(), "HouseAdCard", {0.0f, 0.0f}, kAdCardSize, kAdCard);
-    BuildPicture(ad, card);
+    BuildPicture(ad, card, texts);
 
     engine::SceneObject& badge =
         ad.Rect(card, "HouseAdBadge", {-kAdCardSize.x / 2 + 60.0f, kAdCardSize.y / 2 - 40.0f},
                 {80.0f, 44.0f}, kBadge);
-    ad.Text(badge, "HouseAdBadgeText", "Ad", {0.0f, 0.0f}, {80.0f, 44.0f}, 30.0f, kBadgeText);
+    ad.Text(badge, "HouseAdBadgeText", texts.badge, {0.0f, 0.0f}, {80.0f, 44.0f}, 30.0f,
+            kBadgeText);
 
     engine::SceneObject& close =
-        ad.Button(ad.Object(), kHouseAdCloseButtonName, "Close",
+        ad.Button(ad.Object(), kHouseAdCloseButtonName, texts.close,
                   {kAdCardSize.x / 2 + 60.0f, kAdCardSize.y / 2 + 60.0f}, {180.0f, 80.0f},
                   kCloseButton, [onCloseTapped = std::move(onCloseTapped)] {
                       if (onCloseTapped) {

@@ -26,10 +26,34 @@ inline constexpr const char* kConsentDenyButtonName = "ConsentNoAdsButton";
 inline constexpr const char* kHouseAdName = "HouseAd";
 inline constexpr const char* kHouseAdCloseButtonName = "HouseAdCloseButton";
 
+// The localisation keys of the screens' words (the game's language files hold them).
+inline constexpr const char* kAdsInThisGameKey = "ads in this game";
+inline constexpr const char* kAdsBeforeAMatchKey = "ads before a match";
+inline constexpr const char* kAllowAdsQuestionKey = "allow ads question";
+inline constexpr const char* kAllowAdsKey = "allow ads";
+inline constexpr const char* kNoAdsKey = "no ads";
+inline constexpr const char* kPrivacyOptionsKey = "privacy options";
+inline constexpr const char* kAdsAllowedNowKey = "ads allowed now";
+inline constexpr const char* kNoAdsNowKey = "no ads now";
+inline constexpr const char* kChooseAgainKey = "choose again";
+inline constexpr const char* kGameTitleKey = "game title";
+inline constexpr const char* kHouseAdTaglineKey = "house ad tagline";
+inline constexpr const char* kAdBadgeKey = "ad";
+inline constexpr const char* kCloseKey = "close";
+
 struct ConsentFormTexts {
     std::string title;
     std::string line1;
     std::string line2;
+    std::string allow;  // the two choices
+    std::string deny;
+};
+
+struct HouseAdTexts {
+    std::string title;    // the game's name
+    std::string tagline;  // a line about its modes
+    std::string badge;    // marks the screen as an ad
+    std::string close;
 };
 
 // Opens the consent form as a new top node; `onChoice(allowAds)` runs once, after it has
@@ -39,6 +63,6 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
 // Opens the house ad as a new top node; `onCloseTapped` runs when the player taps the close
 // button (whoever showed the ad then closes the panel).
 FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
-                             std::function<void()> onCloseTapped);
+                             const HouseAdTexts& texts, std::function<void()> onCloseTapped);
 
 }  // namespace bg

@@ -76,13 +76,14 @@ void Game::ChooseLanguage() {
     }
 }
 
+// Each placeholder is one phrase of its language ("Name von Spieler 1"), not the words
+// "player 1" and "name" side by side, which read word for word in most languages.
 void Game::SetNamePlaceholders() {
-    const std::string name = LanguageHelper::GetTextValue("name");
     if (nameInput1 != nullptr && nameInput1->placeholder != nullptr) {
-        nameInput1->placeholder->text = JoinPhrases(LanguageHelper::GetTextValue("player 1"), name);
+        nameInput1->placeholder->text = LanguageHelper::GetTextValue("player 1 name");
     }
     if (nameInput2 != nullptr && nameInput2->placeholder != nullptr) {
-        nameInput2->placeholder->text = JoinPhrases(LanguageHelper::GetTextValue("player 2"), name);
+        nameInput2->placeholder->text = LanguageHelper::GetTextValue("player 2 name");
     }
 }
 

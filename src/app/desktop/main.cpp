@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
+#include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
@@ -53,11 +54,12 @@ void InstallAds(bg::AdServices& ads, bg::GameScene& built) {
 
 int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     bg::platform::net::BeastNetwork network;
-    bg::OnlineServices services(network, bg::ServiceAddress());
+    const std::string serviceAddress = bg::ServiceAddress();
+    bg::OnlineServices services(network, serviceAddress);
     bg::platform::HeadlessApp app(options.width, options.height);
     bg::GameScene built =
         bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
-    bg::AdServices ads(app.GetScene());
+    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(), serviceAddress);
     InstallAds(ads, built);
     if (modes.automation) {
         return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
@@ -76,11 +78,12 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Mode
 int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     // The network and the online services outlive the scene that refers to them.
     bg::platform::net::BeastNetwork network;
-    bg::OnlineServices services(network, bg::ServiceAddress());
+    const std::string serviceAddress = bg::ServiceAddress();
+    bg::OnlineServices services(network, serviceAddress);
     bg::platform::desktop::DesktopApp app(options, "backgammon");
     bg::GameScene built =
         bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
-    bg::AdServices ads(app.GetScene());
+    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(), serviceAddress);
     InstallAds(ads, built);
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {

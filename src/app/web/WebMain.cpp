@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
+#include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
@@ -69,7 +70,8 @@ int main() {
         bg::engine::Scene& scene = game->app.GetScene();
         bg::GameScene built =
             bg::SceneBuilder::Build(scene, options.assetsDir + "/lang", &game->services);
-        game->ads = std::make_unique<bg::AdServices>(scene);
+        game->ads =
+            std::make_unique<bg::AdServices>(scene, bg::GameAdLanguage(), bg::ServiceAddress());
         game->ads->Install(built.networkManager.adFlow, *built.game.privacyButton,
                            *built.game.privacyOptionsButton);
         game->app.SetBackButton(built.game.backButton);

@@ -28,6 +28,7 @@ protected:
     static constexpr int kFps = 60;
     // From the back button to the ad or the menu.
     static constexpr float kReturnSeconds = 3.5f;
+    static constexpr const char* kPrivacyPage = "https://example.org/privacy";
 
     // Builds and loads the scene and runs the first frame (the start routines, which ask
     // for the consent information).
@@ -45,8 +46,9 @@ protected:
         GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
         game = &built.game;
         manager = &built.networkManager;
-        AdServices::Install(manager->adFlow, ads, consent, settings, *game->privacyButton,
-                            *game->privacyOptionsButton);
+        AdServices::Install(
+            manager->adFlow, ads, consent, settings, [] { return std::string(kPrivacyPage); },
+            *game->privacyButton, *game->privacyOptionsButton);
         app->Step();
     }
 

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "AdFlowFixture.h"
 #include "ads/ConsentProvider.h"
 #include "ads/ProviderScreens.h"
+#include "game/LanguageHelper.h"
+#include "game/online/GameAdLanguage.h"
+#include "platform/headless/LogCapture.h"
 #include "platform/headless/MemoryPreferenceStore.h"
 
 namespace bg {
@@ -293,7 +298,7 @@ TEST_F(AdFlowTest, QuitReleasesTheLoadedAd) {
 TEST_F(AdFlowTest, PrivacyButtonOpensThePolicyPage) {
     Open();
     Press(game->privacyButton);
-    EXPECT_EQ(app->System().openedUrls, std::vector<std::string>{settings.privacyPolicyUrl});
+    EXPECT_EQ(app->System().openedUrls, std::vector<std::string>{kPrivacyPage});
 }
 
 // The providers this build ships, through the real game: the consent form on the first
@@ -311,7 +316,7 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         platform::HeadlessApp app(1920, 1080, &preferences);
         app.System().deviceLanguage = "en_GB";
         GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
-        AdServices services(app.GetScene(), settings);
+        AdServices services(app.GetScene(), settings, GameAdLanguage(), "http://service.test");
         services.Install(built.networkManager.adFlow, *built.game.privacyButton,
                          *built.game.privacyOptionsButton);
         app.Step(3);
@@ -340,6 +345,73 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         EXPECT_FALSE(built.game.privacyOptionsButton->IsShown());
     }
     EXPECT_EQ(preferences.GetInt(ConsentProvider::kConsentKey, -1), 1);
+}
+
+// The consent form, the house ad, the privacy-options form and the privacy page in each of
+// the game's languages: every word from that language's file, none missing.
+TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(BG_LANGUAGE_FOLDER)) {
+        codes.push_back(entry.path().stem().string());
+    }
+    ASSERT_EQ(codes.size(), 11u);
+    AdSettings settings = AdSettings::BuildDefaults();
+    settings.privacyPolicyUrl.clear();
+    settings.houseAdLoadSeconds = 0.1;
+    settings.houseAdFailureRate = 0.0;
+    settings.houseAdCloseDelaySeconds = 0.5;
+    settings.privacyOptionsRequired = true;
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        platform::LogCapture log;
+        platform::HeadlessApp app;
+        app.System().deviceLanguage = code;
+        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        AdServices services(app.GetScene(), settings, GameAdLanguage(), "http://service.test");
+        services.Install(built.networkManager.adFlow, *built.game.privacyButton,
+                         *built.game.privacyOptionsButton);
+        app.Step(3);
+        const auto shown = [&](const char* key) {
+            const std::string text = LanguageHelper::GetTextValue(key);
+            return text != key && app.FindShownText(text).has_value();
+        };
+        for (const char* key : {kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey,
+                                kAllowAdsKey, kNoAdsKey}) {
+            EXPECT_TRUE(shown(key)) << key;
+        }
+        engine::SceneObject* form = app.GetScene().Find(kConsentFormName);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(app.TapObject(*form->FindDescendant(kConsentAllowButtonName)));
+        ASSERT_TRUE(
+            app.StepUntil([&] { return built.networkManager.adFlow.interstitial != nullptr; }, 60));
+
+        ASSERT_TRUE(app.PressButton(*built.game.privacyOptionsButton));
+        app.Step();
+        for (const char* key : {kPrivacyOptionsKey, kAdsAllowedNowKey, kChooseAgainKey}) {
+            EXPECT_TRUE(shown(key)) << key;
+        }
+        form = app.GetScene().Find(kConsentFormName);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(app.TapObject(*form->FindDescendant(kConsentAllowButtonName)));
+        app.Step();
+
+        ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));
+        ASSERT_TRUE(app.PressButton(*built.game.playButton));
+        app.StepSeconds(0.6f);
+        for (const char* key : {kGameTitleKey, kHouseAdTaglineKey, kAdBadgeKey, kCloseKey}) {
+            EXPECT_TRUE(shown(key)) << key;
+        }
+        engine::SceneObject* ad = app.GetScene().Find(kHouseAdName);
+        ASSERT_NE(ad, nullptr);
+        ASSERT_TRUE(app.TapObject(*ad->FindDescendant(kHouseAdCloseButtonName)));
+        EXPECT_TRUE(built.game.Match().playing);
+
+        built.game.privacyButton->SetActive(true);
+        ASSERT_TRUE(app.PressButton(*built.game.privacyButton));
+        EXPECT_EQ(app.System().openedUrls,
+                  std::vector<std::string>{"http://service.test/privacy?lang=" + code});
+        EXPECT_FALSE(log.Contains("text for key")) << "a key missing in " << code;
+    }
 }
 
 }  // namespace

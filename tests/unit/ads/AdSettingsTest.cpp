@@ -24,7 +24,8 @@ TEST(AdSettingsTest, BuildValuesApplyWithoutEnvironment) {
     EXPECT_FALSE(defaults.interstitialAdUnitId.empty());
     EXPECT_FALSE(defaults.testDeviceIds[0].empty());
     EXPECT_FALSE(defaults.testDeviceIds[1].empty());
-    EXPECT_TRUE(defaults.privacyPolicyUrl.starts_with("http"));
+    // Empty names the service's own page; a build may name another.
+    EXPECT_TRUE(defaults.privacyPolicyUrl.empty() || defaults.privacyPolicyUrl.starts_with("http"));
 
     const AdSettings loaded = LoadWith({});
     EXPECT_EQ(loaded.interstitialAdUnitId, defaults.interstitialAdUnitId);
@@ -83,6 +84,28 @@ TEST(AdSettingsTest, BadOverridesKeepTheBuildValueAndAreNamed) {
         EXPECT_DOUBLE_EQ(s.houseAdFailureRate, defaults.houseAdFailureRate) << c.value;
         EXPECT_DOUBLE_EQ(s.houseAdLoadSeconds, defaults.houseAdLoadSeconds) << c.value;
         EXPECT_EQ(s.privacyOptionsRequired, defaults.privacyOptionsRequired) << c.value;
+    }
+}
+
+TEST(AdSettingsTest, PrivacyPageIsTheServicesOwnUnlessOneIsNamed) {
+    struct Case {
+        const char* configured;
+        const char* service;
+        const char* language;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"", "http://127.0.0.1:7350", "de", "http://127.0.0.1:7350/privacy?lang=de"},
+        {"", "https://play.example.org/", "pt", "https://play.example.org/privacy?lang=pt"},
+        {"", "https://play.example.org", "../x", "https://play.example.org/privacy"},
+        {"", "https://play.example.org", "", "https://play.example.org/privacy"},
+        {"https://example.net/p?x=1", "http://127.0.0.1:7350", "de", "https://example.net/p?x=1"},
+    };
+    for (const Case& c : cases) {
+        AdSettings s;
+        s.privacyPolicyUrl = c.configured;
+        EXPECT_EQ(s.PrivacyPolicyAddress(c.service, c.language), c.opened)
+            << c.configured << " " << c.service << " " << c.language;
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(ConsentProviderTest, FirstStartAsksAndStoresTheChoice) {
         consent.LoadAndShowConsentFormIfRequired(form.Callback());
         app.Step(3);
         EXPECT_TRUE(FormShown());
-        EXPECT_TRUE(app.FindShownText("Allow ads").has_value());
+        // Without the game's language the keys show: each in its place.
+        EXPECT_TRUE(app.FindShownText(kAllowAdsKey).has_value());
+        EXPECT_TRUE(app.FindShownText(kAdsBeforeAMatchKey).has_value());
         EXPECT_FALSE(form.done) << "the form waits for the user";
 
         ASSERT_NE(FormButton(c.button), nullptr);
@@ -128,7 +130,7 @@ TEST_F(ConsentProviderTest, PrivacyOptionsFormChangesTheChoiceWhereRequired) {
     consent.ShowPrivacyOptionsForm(options.Callback());
     app.Step();
     EXPECT_TRUE(FormShown());
-    EXPECT_TRUE(app.FindShownText("You currently allow ads in this game.").has_value());
+    EXPECT_TRUE(app.FindShownText(kAdsAllowedNowKey).has_value());
 
     Outcome second;
     consent.ShowPrivacyOptionsForm(second.Callback());

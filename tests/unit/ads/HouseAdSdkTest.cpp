@@ -153,8 +153,8 @@ TEST_F(HouseAdSdkTest, ShownAdCoversTheGameAndClosesOnlyAfterTheDelay) {
         *house->View()->Object().FindDescendant(kHouseAdCloseButtonName);
     app.Step();
     EXPECT_TRUE(app.GetScene().Find(kHouseAdName)->IsShown());
-    EXPECT_TRUE(app.FindShownText("BACKGAMMON 3D").has_value());
-    EXPECT_TRUE(app.FindShownText("Ad").has_value());
+    EXPECT_TRUE(app.FindShownText(kGameTitleKey).has_value());
+    EXPECT_TRUE(app.FindShownText(kAdBadgeKey).has_value());
 
     app.TapScreen({960.0f, 540.0f});
     EXPECT_EQ(gamePresses, 0) << "the ad catches every tap";

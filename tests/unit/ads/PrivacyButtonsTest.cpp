@@ -15,15 +15,21 @@ namespace {
 
 using platform::LogLevel;
 
-TEST(PrivacyButtonTest, OpensThePrivacyPolicyPage) {
+TEST(PrivacyButtonTest, OpensThePageItIsGivenAtEachPress) {
     platform::HeadlessApp app;
     engine::SceneObject& node = app.GetScene().CreateUiNode("PrivacyButton");
     node.AddComponent<engine::Image>();
-    auto& privacy = node.AddComponent<PrivacyButton>("https://example.org/privacy");
+    std::string language = "en";
+    auto& privacy = node.AddComponent<PrivacyButton>(
+        [&language] { return "https://example.org/privacy?lang=" + language; });
     node.AddComponent<engine::Button>().AddListener([&] { privacy.ButtonPressed(); });
     app.Load();
     EXPECT_TRUE(app.TapObject(node));
-    EXPECT_EQ(app.System().openedUrls, std::vector<std::string>{"https://example.org/privacy"});
+    language = "de";  // the language is chosen after the button is made
+    EXPECT_TRUE(app.TapObject(node));
+    EXPECT_EQ(app.System().openedUrls,
+              (std::vector<std::string>{"https://example.org/privacy?lang=en",
+                                        "https://example.org/privacy?lang=de"}));
 }
 
 class PrivacyOptionsButtonTest : public ::testing::Test {

@@ -189,14 +189,14 @@ TEST_F(MenuPlayer, AnUnsupportedDeviceLanguageGivesEnglishWithTheEllipsis) {
     Open("xx_YY");
     EXPECT_EQ(game->joinCodeInputText->placeholder->text, "Join code...");
     EXPECT_EQ(game->showJoinCodeLabel->text, "Join code");
-    EXPECT_EQ(game->nameInput1->placeholder->text, "Player 1 Name");
-    EXPECT_EQ(game->nameInput2->placeholder->text, "Player 2 Name");
+    EXPECT_EQ(game->nameInput1->placeholder->text, "Player 1's name");
+    EXPECT_EQ(game->nameInput2->placeholder->text, "Player 2's name");
 }
 
 TEST_F(MenuPlayer, OtherLanguagesHaveNoEllipsis) {
     Open("de_DE.UTF-8");
     EXPECT_EQ(game->joinCodeInputText->placeholder->text, "Beitrittscode");
-    EXPECT_EQ(game->nameInput1->placeholder->text, "Spieler 1 Name");
+    EXPECT_EQ(game->nameInput1->placeholder->text, "Name von Spieler 1");
     Option(0);
     Press(game->playButton);
     EXPECT_EQ(PlateName(1), "Spieler 1");
@@ -207,9 +207,7 @@ TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
     Open("ar_EG");
     const std::string player1 = LanguageHelper::GetTextValue("player 1");
     EXPECT_EQ(player1, "\u0661 \uFE90\uFECB\uFEFC\uFEDF\uFE8D");  // "١ ﺐﻋﻼﻟﺍ"
-    // "player 1" is read first, so it stands on the right of "name".
-    EXPECT_EQ(game->nameInput1->placeholder->text,
-              LanguageHelper::GetTextValue("name") + " " + player1);
+    EXPECT_EQ(game->nameInput1->placeholder->text, LanguageHelper::GetTextValue("player 1 name"));
     EXPECT_EQ(game->joinCodeInputText->placeholder->text,
               LanguageHelper::GetTextValue("join code"));
 

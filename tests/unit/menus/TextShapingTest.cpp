@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ProviderScreens.h"
 #include "engine/Log.h"
 #include "game/LanguageHelper.h"
 #include "game/Localization.h"
@@ -36,17 +37,15 @@ std::string Utf8(const std::vector<char32_t>& codePoints) {
     return out;
 }
 
-const std::vector<std::string> kAllKeys = {"join code",
-                                           "player 1",
-                                           "player 2",
-                                           "name",
-                                           "computer",
-                                           "left the game",
-                                           "no internet connection",
-                                           "connected",
-                                           "waiting for another player",
-                                           "searching for players",
-                                           "wrong code"};
+// Every key the game and its ad and consent screens look up.
+const std::vector<std::string> kAllKeys = {
+    "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
+    "connected", "waiting for another player", "searching for players", "wrong code",
+    "player 1 name", "player 2 name",
+    // The consent and privacy-options forms and the house ad.
+    kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey, kAllowAdsKey, kNoAdsKey,
+    kPrivacyOptionsKey, kAdsAllowedNowKey, kNoAdsNowKey, kChooseAgainKey, kGameTitleKey,
+    kHouseAdTaglineKey, kAdBadgeKey, kCloseKey};
 
 struct CaptureLog : platform::LogSink {
     std::vector<std::string> lines;

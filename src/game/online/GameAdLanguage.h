@@ -1,0 +1,11 @@
+// GameAdLanguage: the ad and consent screens' view of the game's language, the texts of its
+// language files (shaped like every other text of the game) and the current language code.
+#pragma once
+
+#include "ads/AdLanguage.h"
+
+namespace bg {
+
+AdLanguage GameAdLanguage();
+
+}  // namespace bg
