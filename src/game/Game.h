@@ -37,6 +37,7 @@
 #include "engine/Signal.h"
 #include "engine/Task.h"
 #include "game/MatchController.h"
+#include "game/Pace.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
 
@@ -241,8 +242,15 @@ public:
     engine::InputField* nameInput1 = nullptr;
     engine::InputField* nameInput2 = nullptr;
     engine::InputField* joinCodeInputText = nullptr;
-    std::vector<engine::SceneObject*> emojiButtons;  // 0 opens the choice, k sends emoji k-1
-    std::array<engine::SceneObject*, 2> emoji{};     // bubbles (with an Image): 0 theirs, 1 own
+    // The setup screen's animation-speed choice (shown with the play button): its caption
+    // and one button per AnimationSpeed, coloured as chosen or not.
+    engine::SceneObject* speedChoice = nullptr;
+    engine::Label* speedCaption = nullptr;
+    std::array<engine::Image*, 2> speedButtons{};
+    std::array<engine::Label*, 2> speedLabels{};
+    std::array<engine::Color, 2> speedButtonColors{};  // 0 not chosen, 1 chosen
+    std::vector<engine::SceneObject*> emojiButtons;    // 0 opens the choice, k sends emoji k-1
+    std::array<engine::SceneObject*, 2> emoji{};       // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
     // Where the language files are (<code>.json); set before the scene is loaded.
     std::string languageFolder;
@@ -274,6 +282,7 @@ public:
     bool IsPlaying() const { return match_.playing; }
     bool IsMultiplayer() const { return match_.gameOption == GameType::MultiPlayer; }
     bool IsGameFinished() const override { return match_.gameFinished; }
+    const Pace& MatchPace() const { return pace_; }
     bool GetIsServer() const;
     // A throw, change of turn, computer move or the showing of the game buttons is under way.
     bool MatchSequencesRunning() const;
@@ -299,6 +308,8 @@ public:
     void BackButtonPressed() override;
     void NameInputChanged(engine::InputField& input);
     void AudioButtonPressed(bool toggle);
+    // Chooses and stores the animation speed (the setup screen's buttons).
+    void AnimationSpeedPressed(AnimationSpeed speed);
     void EmojiButtonPressed(int index);
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
@@ -387,6 +398,8 @@ private:
     // ---- Language, names, emojis, join code (GameText.cpp)
     void ChooseLanguage();
     void SetNamePlaceholders();
+    // The speed choice's words, and its buttons marking the stored speed.
+    void ShowAnimationSpeed();
     void EnableEmojis(bool enable);
     void ShowEmojiOptions(bool show);
     // The emoji bubbles of an online match, each frame.
@@ -405,6 +418,7 @@ private:
     CheckerLayout layout_;
     MarkerState markers_;
     ScreenState screens_;
+    Pace pace_;
 
     engine::AudioSource* finishSound = nullptr;
     engine::AudioSource* cupSound = nullptr;

@@ -247,7 +247,7 @@ void Game::UpdateCheckerPairs(float dt) {
         if (!layout_.initialPosValue[i].Running()) {
             continue;
         }
-        layout_.initialPosValue[i].Advance(kPairRate, dt);
+        layout_.initialPosValue[i].Advance(pace_.Rate(kPairRate), dt);
         const float value = layout_.initialPosValue[i].value;
         if (layout_.back2Menu) {
             MovePiece(*layout_.checkersWhite[i], layout_.offPos, layout_.currentPosWhite[i], value,
@@ -269,17 +269,18 @@ void Game::UpdateCup(float dt) {
     }
     const engine::Quat noRotation{1.0f, 0.0f, 0.0f, 0.0f};
     if (staging_.cupOn) {
-        const bool landed = staging_.cupPosValue.Advance(kCupOnRate, dt);
+        const bool landed = staging_.cupPosValue.Advance(pace_.Rate(kCupOnRate), dt);
         cup->transform.SetRotation(Nlerp(staging_.cupRot, noRotation, staging_.cupPosValue.value));
         MovePiece(*cup, staging_.cupPos, staging_.cupOffPos, staging_.cupPosValue.value, false);
         if (landed) {
             cupSound->Play();
             engine::SceneObject& plate = match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
-            GetScene().GetTweens().ScaleXY(plate, {0.0f, 0.0f}, kPlateShrinkSeconds,
-                                           engine::Easing::InSine, kPlateShrinkDelay);
+            GetScene().GetTweens().ScaleXY(plate, {0.0f, 0.0f}, pace_.Seconds(kPlateShrinkSeconds),
+                                           engine::Easing::InSine,
+                                           pace_.Seconds(kPlateShrinkDelay));
         }
     } else {
-        staging_.cupPosValue.Advance(kCupOffRate, dt);
+        staging_.cupPosValue.Advance(pace_.Rate(kCupOffRate), dt);
         cup->transform.SetRotation(Nlerp(noRotation, staging_.cupRot, staging_.cupPosValue.value));
         MovePiece(*cup, staging_.cupOffPos, staging_.cupPos, staging_.cupPosValue.value, true);
     }
@@ -289,7 +290,7 @@ void Game::UpdateDice(float dt) {
     if (!staging_.dicePosValue.Running()) {
         return;
     }
-    staging_.dicePosValue.Advance(kDiceOffRate, dt);
+    staging_.dicePosValue.Advance(pace_.Rate(kDiceOffRate), dt);
     for (int i = 0; i < 2; ++i) {
         MovePiece(*dice[i], staging_.diceOffPos[i], staging_.diceFromPos[i],
                   staging_.dicePosValue.value, true);
@@ -298,7 +299,7 @@ void Game::UpdateDice(float dt) {
 
 void Game::UpdateHop(float dt) {
     if (flight_.checkerMoveValue.Running()) {
-        flight_.checkerMoveValue.Advance(kHopRate, dt);
+        flight_.checkerMoveValue.Advance(pace_.Rate(kHopRate), dt);
         MoveChecker(kHopBarLift, true);
         if (flight_.moveBarChecker) {
             MoveBarChecker();
@@ -316,7 +317,7 @@ void Game::UpdateHop(float dt) {
 
 void Game::UpdateDirectFlight(float dt) {
     if (flight_.checkerMoveValue.Running()) {
-        flight_.checkerMoveValue.Advance(kDirectFlightRate, dt);
+        flight_.checkerMoveValue.Advance(pace_.Rate(kDirectFlightRate), dt);
         MoveChecker(kDirectFlightLift, false);
         if (flight_.moveBarChecker) {
             MoveBarChecker();

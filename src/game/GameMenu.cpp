@@ -93,6 +93,12 @@ void Game::Start() {
     }
     CreateCheckers();
     AudioButtonPressed(false);
+    // Anything but the fast setting's value is the normal pace.
+    pace_.speed = GetScene().Preferences().GetInt(Pace::kPreferenceKey, 0) ==
+                          static_cast<int>(AnimationSpeed::Fast)
+                      ? AnimationSpeed::Fast
+                      : AnimationSpeed::Normal;
+    ShowAnimationSpeed();
     ShowCheckers(false);
 }
 
@@ -226,7 +232,8 @@ void Game::StartGame() {
     if (plate2 != nullptr) {
         plate2->anchoredPosition.y = plate1 != nullptr ? plate1->anchoredPosition.y : plateY;
     }
-    SwitchCam(kCameraMoveSeconds, playCamPos[static_cast<size_t>(screens_.viewOption)],
+    SwitchCam(pace_.Seconds(kCameraMoveSeconds),
+              playCamPos[static_cast<size_t>(screens_.viewOption)],
               playCamRot[static_cast<size_t>(screens_.viewOption)], plateY);
     if (nameBack2 != nullptr) {
         nameBack2->transform.SetLocalEulerAngles(
@@ -244,7 +251,7 @@ void Game::StartGame() {
     } else if (client) {
         match_.boardRep.player1Turn = false;
     }
-    MoveCheckers(true, kEntryStartDelay);
+    MoveCheckers(true, pace_.Seconds(kEntryStartDelay));
 }
 
 std::string Game::StoredNameOr(const std::string& key, const std::string& textKey) const {
@@ -265,7 +272,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
     if (on) {
         ShowCheckers(true);
     }
-    const float step = on ? kEntryStepSeconds : kExitStepSeconds;
+    const float step = pace_.Seconds(on ? kEntryStepSeconds : kExitStepSeconds);
     for (engine::Progress& pair : layout_.initialPosValue) {
         pair.Start();
         co_await engine::Wait(step);
@@ -273,7 +280,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
     if (!on) {
         co_return;
     }
-    co_await engine::Wait(kAfterEntrySeconds);
+    co_await engine::Wait(pace_.Seconds(kAfterEntrySeconds));
     if (match_.gameOption != GameType::MultiPlayer) {
         StartMatchSequence(RollDice());
     } else if (GetIsServer()) {
@@ -301,7 +308,7 @@ void Game::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameB
 // undefined: opening must swing the lid up through 180 degrees, never through the board.
 void Game::TurnLidTo(float angleX) {
     lidTurn_.Stop();
-    lidTurn_ = StartSequence(TurnLid(angleX, kLidSeconds));
+    lidTurn_ = StartSequence(TurnLid(angleX, pace_.Seconds(kLidSeconds)));
 }
 
 engine::Task<void> Game::TurnLid(float toAngleX, float seconds) {
@@ -329,9 +336,10 @@ engine::Task<void> Game::ShowGameButtons(float delay) {
 void Game::ViewButtonPressed() {
     ShowScreen(Screen::MatchMoving);
     screens_.viewOption = 1 - screens_.viewOption;
-    SwitchCam(kViewSwitchSeconds, playCamPos[static_cast<size_t>(screens_.viewOption)],
+    SwitchCam(pace_.Seconds(kViewSwitchSeconds),
+              playCamPos[static_cast<size_t>(screens_.viewOption)],
               playCamRot[static_cast<size_t>(screens_.viewOption)], PlateY(screens_.viewOption));
-    StartMatchSequence(ShowGameButtons(kViewSwitchSeconds));
+    StartMatchSequence(ShowGameButtons(pace_.Seconds(kViewSwitchSeconds)));
 }
 
 // ---- Back and the return to the menu
@@ -357,7 +365,8 @@ void Game::BackButtonPressed() {
     engine::Tweens& tweens = GetScene().GetTweens();
     for (engine::SceneObject* plate : {nameBack1, nameBack2}) {
         if (plate != nullptr) {
-            tweens.ScaleXY(*plate, engine::Vec2(0.0f), kPlateShrinkSeconds, engine::Easing::InSine);
+            tweens.ScaleXY(*plate, engine::Vec2(0.0f), pace_.Seconds(kPlateShrinkSeconds),
+                           engine::Easing::InSine);
         }
     }
     ShowScreen(Screen::Returning);
@@ -380,15 +389,16 @@ void Game::ShowMenu() {
 }
 
 engine::Task<void> Game::ShowMenuSequence() {
-    co_await engine::Wait(kBeforeMenuSeconds);
+    co_await engine::Wait(pace_.Seconds(kBeforeMenuSeconds));
     ShowCheckers(false);
     SetShown(cup, false);
     for (engine::SceneObject* die : dice) {
         SetShown(die, false);
     }
     TurnLidTo(kLidClosedAngleX);
-    SwitchCam(kCameraMoveSeconds, screens_.menuCamPos, screens_.menuCamRot, kPlateYView0);
-    co_await engine::Wait(kMenuCameraSettleSeconds);
+    SwitchCam(pace_.Seconds(kCameraMoveSeconds), screens_.menuCamPos, screens_.menuCamRot,
+              kPlateYView0);
+    co_await engine::Wait(pace_.Seconds(kMenuCameraSettleSeconds));
     match_.playing = false;
     if (adBreaks != nullptr) {
         co_await adBreaks->ShowInterstitial(true);

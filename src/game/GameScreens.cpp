@@ -36,7 +36,7 @@ struct Row {
     Cell twoPlayerOptions;  // two: option buttons 3, 4
     Cell back;              // bck
     Cell view;              // vw
-    Cell play;              // ply
+    Cell play;              // ply: the play button and the animation-speed choice
     Cell nameField1;        // nm1
     Cell nameField2;        // nm2
     Cell joinCodeField;     // cod
@@ -125,6 +125,7 @@ void Game::ShowScreen(Screen screen) {
     apply(backButton, row.back);
     apply(viewButton, row.view);
     apply(playButton, row.play);
+    apply(speedChoice, row.play);
     apply(ObjectOf(nameInput1), row.nameField1);
     apply(ObjectOf(nameInput2), row.nameField2);
     apply(ObjectOf(joinCodeInputText), row.joinCodeField);

@@ -87,6 +87,32 @@ void Game::SetNamePlaceholders() {
     }
 }
 
+// ---- Animation speed
+
+void Game::AnimationSpeedPressed(AnimationSpeed speed) {
+    pace_.speed = speed;
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    preferences.SetInt(Pace::kPreferenceKey, static_cast<int>(speed));
+    preferences.Save();
+    ShowAnimationSpeed();
+}
+
+void Game::ShowAnimationSpeed() {
+    if (speedCaption != nullptr) {
+        speedCaption->text = LanguageHelper::GetTextValue("animation speed");
+    }
+    const char* const words[] = {"normal", "fast"};
+    for (std::size_t i = 0; i < speedButtons.size(); ++i) {
+        if (speedLabels[i] != nullptr) {
+            speedLabels[i]->text = LanguageHelper::GetTextValue(words[i]);
+        }
+        if (speedButtons[i] != nullptr) {
+            const bool chosen = static_cast<std::size_t>(pace_.speed) == i;
+            speedButtons[i]->color = speedButtonColors[chosen ? 1 : 0];
+        }
+    }
+}
+
 // ---- Names and messages
 
 void Game::SetPlayerName(int player, const std::string& n) {

@@ -113,7 +113,7 @@ engine::Task<void> Game::RollDice() {
     engine::SceneObject& plate = s == 0 ? *nameBack1 : *nameBack2;
     plate.transform.localScale = {0.0f, 0.0f, 1.0f};
     plate.SetActive(true);
-    tweens.ScaleXY(plate, {1.0f, 1.0f}, kPlatePopSeconds, engine::Easing::OutSine);
+    tweens.ScaleXY(plate, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds), engine::Easing::OutSine);
 
     if (match_.firstRoll) {
         dice[0]->transform.SetPosition({staging_.dicePos[0].x, staging_.dicePos[0].y, z});
@@ -129,7 +129,7 @@ engine::Task<void> Game::RollDice() {
     for (int i = 0; i < 2; ++i) {
         staging_.diceFromPos[i] = dice[i]->transform.Position();
     }
-    co_await Wait(kCupAppearDelay);
+    co_await Wait(pace_.Seconds(kCupAppearDelay));
 
     staging_.cupOffPos = {sign * kCupOffX, 0.0f, z};
     cup->transform.SetPosition(staging_.cupOffPos);
@@ -139,7 +139,7 @@ engine::Task<void> Game::RollDice() {
     cup->transform.SetRotation(staging_.cupRot);
     cup->SetActive(true);
     staging_.cupPosValue.Start();
-    co_await Wait(kDiceShowDelay);
+    co_await Wait(pace_.Seconds(kDiceShowDelay));
 
     for (int i = 0; i < 2; ++i) {
         if (!match_.firstRoll || i == s) {
@@ -149,7 +149,7 @@ engine::Task<void> Game::RollDice() {
             RotateDice(i);
         }
     }
-    co_await Wait(kCupLeaveDelay);
+    co_await Wait(pace_.Seconds(kCupLeaveDelay));
 
     staging_.cupOn = false;
     staging_.cupPosValue.Start();
@@ -172,13 +172,14 @@ engine::Task<void> Game::RollDice() {
         StartMatchSequence(SwitchPlayer());
         co_return;
     }
-    co_await Wait(kOpeningDecideDelay);
+    co_await Wait(pace_.Seconds(kOpeningDecideDelay));
     match_.boardRep.player1Turn = match_.firstRollValue[0] > match_.firstRollValue[1];
     match_.held.ownTurnRunning = match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline();
     if (match_.boardRep.player1Turn) {
-        tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, kPlatePopSeconds, engine::Easing::OutSine);
-        tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, kPlatePopSeconds, engine::Easing::OutSine,
-                       kPlateAwayDelay);
+        tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds),
+                       engine::Easing::OutSine);
+        tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, pace_.Seconds(kPlatePopSeconds),
+                       engine::Easing::OutSine, pace_.Seconds(kPlateAwayDelay));
     }
     match_.firstRoll = false;
     match_.diceValues = match_.firstRollValue;
@@ -200,16 +201,16 @@ engine::Task<void> Game::SwitchPlayer() {
     // Online, the device whose side has just moved only clears its dice; the other throws.
     const bool throwNext =
         match_.gameOption != GameType::MultiPlayer || match_.boardRep.player1Turn != GetIsServer();
-    co_await Wait(kTurnEndPause);
+    co_await Wait(pace_.Seconds(kTurnEndPause));
     if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.
-        co_await Wait(kOpeningDiePause);
+        co_await Wait(pace_.Seconds(kOpeningDiePause));
     } else {
         staging_.dicePosValue.Start();
-        co_await Wait(kDiceClearSeconds);
+        co_await Wait(pace_.Seconds(kDiceClearSeconds));
         dice[0]->SetActive(false);
         dice[1]->SetActive(false);
-        co_await Wait(kDiceHiddenPause);
+        co_await Wait(pace_.Seconds(kDiceHiddenPause));
     }
     if (throwNext) {
         match_.boardRep.player1Turn = !match_.boardRep.player1Turn;
@@ -226,7 +227,7 @@ engine::Task<void> Game::SwitchPlayer() {
 }
 
 engine::Task<void> Game::DoComputerMove() {
-    co_await Wait(kComputerPause);
+    co_await Wait(pace_.Seconds(kComputerPause));
     const Move choice = match_.boardRep.AISelectMove(match_.boardRep, match_.validMoves);
     MoveSelected(choice);
 }

@@ -46,6 +46,14 @@ const engine::Color kPlaceholderColor{0.45f, 0.43f, 0.40f, 1.0f};
 const engine::Color kScreenShade{0.0f, 0.0f, 0.0f, 0.65f};
 const engine::Color kPanelColor{0.09f, 0.13f, 0.18f, 0.9f};
 const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kChoiceOff{0.09f, 0.13f, 0.18f, 0.85f};
+const engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
+
+// The setup screen's animation-speed choice, below the play button.
+constexpr Vec2 kSpeedChoicePlace{0.0f, -420.0f};
+constexpr Vec2 kSpeedButtonSize{260.0f, 84.0f};
+constexpr float kSpeedCaptionHeight = 56.0f;
+constexpr float kSpeedFontSize = 40.0f;
 
 engine::SceneObject& Node(engine::Scene& scene, const std::string& name,
                           engine::SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
@@ -146,6 +154,31 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     for (engine::InputField* field : {game.nameInput1, game.nameInput2, game.joinCodeInputText}) {
         field->Object().SetActive(false);
     }
+}
+
+void BuildSpeedChoice(engine::Scene& scene, Game& game, engine::SceneObject& root) {
+    const Vec2 size(2.0f * kSpeedButtonSize.x + 20.0f, kSpeedCaptionHeight + kSpeedButtonSize.y);
+    engine::SceneObject& choice =
+        Node(scene, "SpeedChoice", root, Vec2(0.5f), kSpeedChoicePlace, size);
+    engine::SceneObject& caption = Node(scene, "SpeedCaption", choice, Vec2(0.5f, 1.0f), Vec2(0.0f),
+                                        Vec2(size.x, kSpeedCaptionHeight));
+    game.speedCaption = &caption.AddComponent<engine::Label>("", kSpeedFontSize);
+    game.speedCaption->color = kLightText;
+    const char* names[] = {"SpeedNormalButton", "SpeedFastButton"};
+    for (int i = 0; i < 2; ++i) {
+        const AnimationSpeed speed = static_cast<AnimationSpeed>(i);
+        engine::SceneObject& button =
+            Node(scene, names[i], choice, Vec2(i == 0 ? 0.0f : 1.0f, 0.0f), Vec2(0.0f),
+                 kSpeedButtonSize);
+        game.speedButtons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().AddListener(
+            [&game, speed] { game.AnimationSpeedPressed(speed); });
+        game.speedLabels[static_cast<size_t>(i)] =
+            &TextNode(scene, std::string(names[i]) + "Label", button, kSpeedFontSize, kLightText);
+    }
+    game.speedButtonColors = {kChoiceOff, kChoiceOn};
+    choice.SetActive(false);
+    game.speedChoice = &choice;
 }
 
 void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& root) {
@@ -259,6 +292,8 @@ void MenuSceneBuilder::Build(engine::Scene& scene, Game& game, engine::SceneObje
     // Drawn in this order: the full-screen loading screen lies under everything else.
     BuildLoadingScreen(scene, game, canvasRoot);
     BuildMenu(scene, game, canvasRoot);
+    // The keypad (built with the setup screen) must lie over the speed choice.
+    BuildSpeedChoice(scene, game, canvasRoot);
     BuildSetup(scene, game, canvasRoot);
     BuildEmojis(scene, game, canvasRoot);
     BuildKeypad(scene, game);

@@ -285,6 +285,7 @@ nlohmann::json GameInspector::Describe() const {
         {"gameFinished", game_.Match().gameFinished},
         {"gameOption", static_cast<int>(game_.Match().gameOption)},
         {"isLan", game_.Match().isLan},
+        {"animationSpeed", game_.MatchPace().speed == AnimationSpeed::Fast ? "fast" : "normal"},
         {"isServer", game_.GetIsServer()},
         {"myTurn", MyTurn()},
         {"waiting", Waiting()},

@@ -295,25 +295,34 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
     EXPECT_GT(moves, kMatches * 20);
 }
 
-// One device running at a slower frame rate than the other: the fast one takes the slow
-// one's last move, changes turn and throws while that move is still in flight on the slow
-// one, whose throws and moves must still be played in order and exactly once.
-TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesStayInLockStep) {
+// One device running at a slower frame rate than the other, or at the fast animation speed
+// against the normal one: the quicker one takes the other's last move, changes turn and
+// throws while that move is still in flight on the slower one, whose throws and moves must
+// still be played in order and exactly once.
+TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesAndSpeedsStayInLockStep) {
     struct Pace {
         float hostFrame;
         float clientFrame;
         unsigned hostSeed;
         unsigned clientSeed;
+        AnimationSpeed hostSpeed = AnimationSpeed::Normal;
+        AnimationSpeed clientSpeed = AnimationSpeed::Normal;
     };
-    // The first two meet the opening roll's race, the others the slow host's final move of a
-    // turn still in flight when the other device's throw arrives.
-    constexpr Pace kPaces[] = {{1.0f / 60.0f, 0.1f, 31, 32},
-                               {0.1f, 1.0f / 60.0f, 33, 34},
-                               {1.0f / 60.0f, 0.1f, 39, 40},
-                               {1.0f / 60.0f, 0.1f, 47, 48}};
+    // The first two meet the opening roll's race, the next two the slow host's final move of
+    // a turn still in flight when the other device's throw arrives; the last two run one
+    // device at half the other's animation times, whole matches, at the same frame rate.
+    constexpr float k60 = 1.0f / 60.0f;
+    const Pace kPaces[] = {{k60, 0.1f, 31, 32},
+                           {0.1f, k60, 33, 34},
+                           {k60, 0.1f, 39, 40},
+                           {k60, 0.1f, 47, 48},
+                           {k60, k60, 51, 52, AnimationSpeed::Fast, AnimationSpeed::Normal},
+                           {k60, k60, 53, 54, AnimationSpeed::Normal, AnimationSpeed::Fast}};
     for (const Pace& pace : kPaces) {
         auto host = Device("Ann", pace.hostFrame, pace.hostSeed);
         auto client = Device("Ben", pace.clientFrame, pace.clientSeed);
+        host->game.AnimationSpeedPressed(pace.hostSpeed);
+        client->game.AnimationSpeedPressed(pace.clientSpeed);
         Connect(*host, *client, false);
         const bool finished = StepUntil(
             {host.get(), client.get()},
@@ -324,8 +333,10 @@ TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesStayInLockStep) {
                        host->snapshots.size() == client->snapshots.size();
             },
             400000);
-        const std::string frames = "host frame " + std::to_string(pace.hostFrame) +
-                                   " s, client frame " + std::to_string(pace.clientFrame) + " s";
+        const std::string frames = "host frame " + std::to_string(pace.hostFrame) + " s" +
+                                   (pace.hostSpeed == AnimationSpeed::Fast ? " fast" : "") +
+                                   ", client frame " + std::to_string(pace.clientFrame) + " s" +
+                                   (pace.clientSpeed == AnimationSpeed::Fast ? " fast" : "");
         const std::size_t common = std::min(host->snapshots.size(), client->snapshots.size());
         for (std::size_t k = 0; k < common; ++k) {
             ASSERT_TRUE(host->snapshots[k] == client->snapshots[k])

@@ -42,8 +42,13 @@ int PipsOfPlayer2(const Board& board) {
 
 class TurnsTest : public MatchFixture {};
 
-TEST_F(TurnsTest, ChangeOfTurnTimeline) {
-    StartQuietMatch(Game::GameType::TwoPlayer);
+// The change of turn at both paces: the normal one to the frame, the fast one in half the
+// time (within a frame, as each wait resumes on the first frame after its time).
+class PacedTurnsTest : public MatchFixture, public ::testing::WithParamInterface<AnimationSpeed> {};
+
+TEST_P(PacedTurnsTest, ChangeOfTurnTimeline) {
+    const bool fast = GetParam() == AnimationSpeed::Fast;
+    StartQuietMatch(Game::GameType::TwoPlayer, GetParam());
     game->dice[0]->SetActive(true);
     game->dice[1]->SetActive(true);
     GiveDice(3, 1);
@@ -82,19 +87,62 @@ TEST_F(TurnsTest, ChangeOfTurnTimeline) {
              seen.count("plate full") != 0 && game->nameBack2->transform.localScale.x < 1.0f,
              frame);
     }
-    EXPECT_EQ(seen["dice slide off"], Frames(1.0));
-    EXPECT_EQ(seen["dice hidden"], Frames(1.75));
-    EXPECT_EQ(seen["turn flipped"], Frames(2.25));
+    // `normalSeconds` at this pace, plus frames that follow the event by design.
+    auto expectAt = [&](const char* event, double normalSeconds, int laterFrames = 0) {
+        const int expected = Frames(normalSeconds * (fast ? 0.5 : 1.0)) + laterFrames;
+        EXPECT_NEAR(seen[event], expected, fast ? 1 : 0) << event;
+    };
+    expectAt("dice slide off", 1.0);
+    expectAt("dice hidden", 1.75);
+    expectAt("turn flipped", 2.25);
     // The plate's tween starts with the throw and first grows in the next frame.
-    EXPECT_EQ(seen["plate pops up"], Frames(2.25) + 1);
-    EXPECT_EQ(seen["cup placed"], Frames(2.75));
-    EXPECT_EQ(seen["cup lands"], Frames(3.25));
-    EXPECT_EQ(seen["dice shown"], Frames(3.5));
-    EXPECT_EQ(seen["cup leaves"], Frames(3.7));
-    EXPECT_EQ(seen["moves listed"], Frames(3.7));
-    EXPECT_EQ(seen["plate shrinks"], Frames(4.25) + 1);
+    expectAt("plate pops up", 2.25, 1);
+    expectAt("cup placed", 2.75);
+    expectAt("cup lands", 3.25);
+    expectAt("dice shown", 3.5);
+    expectAt("cup leaves", 3.7);
+    expectAt("moves listed", 3.7);
+    expectAt("plate shrinks", 4.25, 1);
     // Player 2's dice come from its own side of the board.
     EXPECT_LT(game->dice[0]->transform.Position().x, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaces, PacedTurnsTest,
+                         ::testing::Values(AnimationSpeed::Normal, AnimationSpeed::Fast),
+                         [](const ::testing::TestParamInfo<AnimationSpeed>& info) {
+                             return info.param == AnimationSpeed::Fast ? "Fast" : "Normal";
+                         });
+
+// The rest of the match flow at the fast pace: the opening, the hops, the computer's pause,
+// the view switch and the return to the menu, each in half its normal time.
+TEST_F(TurnsTest, FastPaceHalvesTheOpeningHopsPausesViewSwitchAndReturn) {
+    ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
+    ASSERT_TRUE(app.PressButton(*game->speedChoice->FindDescendant("SpeedFastButton")));
+    ASSERT_TRUE(app.PressButton(*game->playButton));
+    EXPECT_EQ(StepUntil([this] { return game->Staging().cupOn; }, 200), kFramesToFirstThrow / 2);
+
+    StopMatchSequencesAndHideCup();
+    Board board;
+    board.player1Turn = false;
+    Arrange(board);
+    GiveDice(6, 5);  // the computer's throw: its pause, then a hop of 0.2 s per point
+    EXPECT_EQ(StepUntil([this] { return Travelling(); }, 300), Frames(0.5));
+    const int flown = StepUntil([this] { return !Travelling(); }, 600);
+    const int points =
+        game->Match().currentMove.moveToPosition - game->Match().currentMove.checkerIndex;
+    // Each hop within a frame of 0.2 s (the progress sums frame by frame), and its landing.
+    EXPECT_NEAR(flown, points * (Frames(0.2) + 1), points);
+
+    StopMatchSequencesAndHideCup();
+    GameTestAccess::Match(*game).boardRep.player1Turn = true;
+    GiveDice(6, 5);
+    Step();  // the game buttons come in the next frame
+    ASSERT_TRUE(viewButton->ActiveSelf());
+    ASSERT_TRUE(app.PressButton(*viewButton));
+    EXPECT_NEAR(StepUntil([this] { return viewButton->ActiveSelf(); }, 120), Frames(0.375), 1);
+
+    ASSERT_TRUE(app.PressButton(*backButton));
+    EXPECT_EQ(StepUntil([this] { return !game->Match().playing; }, 400), Frames(1.75));
 }
 
 TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {

@@ -29,7 +29,7 @@ MatchFixture::MatchFixture() {
     app.Step();  // Awake, Start: the checkers are created
 }
 
-void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
+void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed, AnimationSpeed speed) {
     app.GetScene().GetRandom().Seed(seed);
     // From the menu: the option, then play (no advertisement is ready in tests).
     if (type == Game::GameType::TwoPlayer) {
@@ -38,13 +38,15 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed) {
     } else {
         ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
     }
+    ASSERT_TRUE(app.PressButton(*game->speedChoice->FindDescendant(
+        speed == AnimationSpeed::Fast ? "SpeedFastButton" : "SpeedNormalButton")));
     ASSERT_TRUE(app.PressButton(*game->playButton));
     ASSERT_TRUE(game->Match().playing);
     ASSERT_GE(StepUntil([this] { return game->Staging().cupOn; }, kFramesToFirstThrow + 1), 0);
 }
 
-void MatchFixture::StartQuietMatch(Game::GameType type) {
-    StartMatch(type, 1);
+void MatchFixture::StartQuietMatch(Game::GameType type, AnimationSpeed speed) {
+    StartMatch(type, 1, speed);
     StopMatchSequencesAndHideCup();
 }
 

@@ -46,10 +46,12 @@ protected:
 
     MatchFixture();
 
-    // Starts a local match from the menu and steps until its first throw begins.
-    void StartMatch(Game::GameType type, std::uint32_t seed);
+    // Starts a local match from the menu, at `speed` chosen on the setup screen, and steps
+    // until its first throw begins.
+    void StartMatch(Game::GameType type, std::uint32_t seed,
+                    AnimationSpeed speed = AnimationSpeed::Normal);
     // Starts a match and stops its first throw at once: the board is then set up by hand.
-    void StartQuietMatch(Game::GameType type);
+    void StartQuietMatch(Game::GameType type, AnimationSpeed speed = AnimationSpeed::Normal);
     void StopMatchSequencesAndHideCup();
     // Replaces the position: the board, the checker objects and the registry, consistently.
     void Arrange(const Board& board);

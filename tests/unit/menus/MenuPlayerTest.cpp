@@ -103,16 +103,18 @@ TEST_F(MenuPlayer, SoundIsOnWhenNothingIsStoredAndTogglingTwiceRestoresIt) {
     EXPECT_EQ(game->audioButton->picture, "sound-on");
 }
 
-TEST_F(MenuPlayer, TheSoundSettingAndTheNamesSurviveARestart) {
+TEST_F(MenuPlayer, TheSoundSettingTheNamesAndTheSpeedSurviveARestart) {
     const std::string path =
         (std::filesystem::path(testing::TempDir()) / "bg-menus-restart" / "preferences").string();
     std::filesystem::remove(path);
     {
         platform::FilePreferenceStore store(path);
         Open("en_GB", &store);
+        EXPECT_EQ(game->MatchPace().speed, AnimationSpeed::Normal) << "normal unless chosen";
         Press(&game->audioButton->Object());
         Option(0);
         game->nameInput1->SetText("Ann");
+        Press(game->speedChoice->FindDescendant("SpeedFastButton"));
         Press(game->playButton);
         app = nullptr;
     }
@@ -120,8 +122,15 @@ TEST_F(MenuPlayer, TheSoundSettingAndTheNamesSurviveARestart) {
     Open("en_GB", &reopened);
     EXPECT_FLOAT_EQ(app->Audio().MasterVolume(), 0.0f);
     EXPECT_EQ(game->audioButton->picture, "sound-off");
+    EXPECT_EQ(game->MatchPace().speed, AnimationSpeed::Fast);
     Option(0);
     EXPECT_EQ(game->nameInput1->Text(), "Ann");
+    // The setup screen marks the stored choice.
+    EXPECT_EQ(game->speedButtons[1]->color, game->speedButtonColors[1]);
+    EXPECT_EQ(game->speedButtons[0]->color, game->speedButtonColors[0]);
+    Press(game->speedChoice->FindDescendant("SpeedNormalButton"));
+    EXPECT_EQ(game->MatchPace().speed, AnimationSpeed::Normal);
+    EXPECT_EQ(app->Preferences().GetInt(Pace::kPreferenceKey, -1), 0);
     app = nullptr;
 }
 
