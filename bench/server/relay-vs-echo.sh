@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Relay frames forwarded per second at many concurrent pairs against a plain TCP echo of
-# the same frames, then round-trip latency at light load (added latency per forward).
-#   bench/server/relay-vs-echo.sh [pairs=1000] [seconds=10] [light pairs=10]
+# The relay against a plain TCP echo of the same frames, side by side in one run: the
+# relay server and the echo server on the same server cores with the same number of I/O
+# threads, the load on the client cores (see common.sh). For each number of pairs: frames
+# forwarded per second, and round-trip p50/p99/p99.9 in microseconds.
+#   bench/server/relay-vs-echo.sh [pairs=100,1000,5000] [seconds=10] [rate=0]
+# rate 0 runs closed loop (each pair keeps one frame in flight); rate R paces every pair
+# at R frames a second, as matches do.
 source "$(dirname "$0")/common.sh"
-pairs=${1:-1000}
+pair_counts=${1:-100,1000,5000}
 seconds=${2:-10}
-light=${3:-10}
+rate=${3:-0}
 build_targets
+ulimit -n "$(ulimit -Hn)"
 
 port=$(free_port)
-start_server "$port"
+start_server "$port" --max-relay-connections 100000 --max-allocations 1000000
 echo_port=$(free_port)
-"$load" echo-server --port "$echo_port" 2>/dev/null &
-pids+=($!)
+on_server_cpus_in_background "$load" echo-server --port "$echo_port" --threads "$threads" 2>/dev/null
 wait_port "$echo_port"
 
-for n in "$pairs" "$light"; do
-  "$load" relay --port "$port" --pairs "$n" --seconds "$seconds"
-  "$load" echo --port "$echo_port" --pairs "$n" --seconds "$seconds"
+field() { python3 -c "import json,sys; print(round(json.loads(sys.argv[1])['$2']))" "$1"; }
+printf '%6s %5s %10s %10s %6s | %7s %7s %8s | %7s %7s %8s\n' pairs rate relay/s echo/s ratio \
+  r.p50 r.p99 r.p99.9 e.p50 e.p99 e.p99.9
+IFS=, read -ra counts <<<"$pair_counts"
+for n in "${counts[@]}"; do
+  relay=$(on_client_cpus "$load" relay --port "$port" --pairs "$n" --seconds "$seconds" --rate "$rate")
+  echo=$(on_client_cpus "$load" echo --port "$echo_port" --pairs "$n" --seconds "$seconds" --rate "$rate")
+  r=$(field "$relay" forwardsPerSecond)
+  e=$(field "$echo" forwardsPerSecond)
+  printf '%6s %5s %10s %10s %5.0f%% | %7s %7s %8s | %7s %7s %8s\n' "$n" "$rate" "$r" "$e" \
+    "$(python3 -c "print(100*$r/$e)")" \
+    "$(field "$relay" rttP50Micros)" "$(field "$relay" rttP99Micros)" "$(field "$relay" rttP999Micros)" \
+    "$(field "$echo" rttP50Micros)" "$(field "$echo" rttP99Micros)" "$(field "$echo" rttP999Micros)"
 done

@@ -6,9 +6,12 @@
 //   relay_load match --api-a A --api-b B --pairs 1000 --seconds 600
 //                                                         the same through the lobby flow
 //                                                         of a cluster (see cluster-load.sh)
-// Each pair keeps one frame in flight; the round-trip time of every frame is recorded
-// and frames forwarded per second (by the relay, or echoed) are reported as JSON, with
-// echoes out of sequence (desyncs) and, for matches, frames lost and call latencies.
+// Each pair keeps one frame in flight (closed loop), or with --rate R sends R frames a
+// second on a fixed schedule whatever the answers (paced, as matches do; each pair starts
+// at a random offset). The round-trip time of every frame is recorded and frames forwarded
+// per second (by the relay, or echoed) are reported as JSON with p50/p99/p99.9, echoes out
+// of sequence (desyncs) and, for matches, frames lost and call latencies. Every socket sets
+// TCP_NODELAY, as the game does. Exits 1 when no round trip completed or any desynced.
 #include <utility>  // before Asio, whose awaitable header needs std::exchange
 
 #include <openssl/evp.h>
@@ -28,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -124,17 +128,53 @@ private:
     beast::flat_buffer buffer_;
 };
 
+// Sends on a fixed schedule of `rate` frames a second from a random offset (paced mode).
+class Pacer {
+public:
+    Pacer(net::io_context& ioc, double rate) : timer_(ioc), period_(Period(rate)) {}
+
+    template <class Send>
+    void Start(Send send) {
+        static thread_local std::mt19937_64 random{std::random_device{}()};
+        next_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   period_ * std::uniform_real_distribution<>(0, 1)(random));
+        Arm(std::move(send));
+    }
+
+private:
+    static Clock::duration Period(double rate) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate));
+    }
+    template <class Send>
+    void Arm(Send send) {
+        timer_.expires_at(next_);
+        timer_.async_wait([this, send](beast::error_code ec) {
+            if (ec)
+                return;
+            next_ += period_;
+            send();
+            Arm(send);
+        });
+    }
+
+    net::steady_timer timer_;
+    Clock::duration period_;
+    Clock::time_point next_;
+};
+
 // One relay connection: bind, then the host sends stamped frames and the client echoes.
 class RelayPeer : public std::enable_shared_from_this<RelayPeer> {
 public:
     RelayPeer(net::io_context& ioc, nlohmann::json allocation, bool host, Stats& stats,
-              std::size_t payload, std::atomic<int>& ready)
+              std::size_t payload, std::atomic<int>& ready, double rate)
         : ws_(ioc),
           allocation_(std::move(allocation)),
           host_(host),
           stats_(stats),
           payload_(payload),
-          ready_(ready) {}
+          ready_(ready),
+          rate_(rate),
+          pacer_(ioc, rate > 0 ? rate : 1) {}
 
     void Start(const tcp::endpoint& endpoint) {
         beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](
@@ -142,6 +182,7 @@ public:
             if (ec)
                 return self->Fail("connect", ec);
             beast::get_lowest_layer(self->ws_).expires_never();
+            beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true));
             self->ws_.async_handshake("127.0.0.1", "/v1/relay/ws", [self](beast::error_code ec) {
                 if (ec)
                     return self->Fail("handshake", ec);
@@ -184,15 +225,23 @@ private:
             Write(Frame(0x02, 0, id + conn + std::string(reinterpret_cast<char*>(mac), n)));
         } else if (type == 0x03) {
             ready_.fetch_add(1);
-        } else if (type == 0x20 && host_) {  // the client is there: start the ping-pong
-            Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
+        } else if (type == 0x20 && host_) {  // the client is there: start sending
+            if (rate_ > 0) {
+                pacer_.Start([self = shared_from_this()] {
+                    self->Write(Frame(0x10, 1, Stamp(self->payload_, self->sent_++)));
+                });
+            } else {
+                Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
+            }
         } else if (type == 0x10) {
             if (host_) {
                 if (SeqOf(payload) != received_++) {
                     stats_.desyncs.fetch_add(1);
                 }
                 stats_.Record(StampOf(payload), 2);
-                Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
+                if (rate_ == 0) {
+                    Write(Frame(0x10, 1, Stamp(payload_, sent_++)));
+                }
             } else {
                 Write(Frame(0x10, 0, std::string(payload)));
             }
@@ -221,6 +270,8 @@ private:
     Stats& stats_;
     std::size_t payload_;
     std::atomic<int>& ready_;
+    double rate_;
+    Pacer pacer_;
     beast::flat_buffer buffer_;
     std::vector<std::string> queue_;
     bool stopped_ = false;
@@ -230,43 +281,71 @@ public:
     std::atomic<std::uint64_t> sent_{0}, received_{0};
 };
 
-// One echo connection with the same frames: send, read the echo back, repeat.
+// One echo connection with the same frames: send, read the echo back, repeat (closed
+// loop), or send on the pacer's schedule and read echoes as they come (paced).
 class EchoPeer : public std::enable_shared_from_this<EchoPeer> {
 public:
-    EchoPeer(net::io_context& ioc, Stats& stats, std::size_t payload)
-        : socket_(ioc), stats_(stats), payload_(payload) {}
+    EchoPeer(net::io_context& ioc, Stats& stats, std::size_t payload, double rate)
+        : socket_(ioc),
+          stats_(stats),
+          payload_(payload),
+          rate_(rate),
+          pacer_(ioc, rate > 0 ? rate : 1) {}
     void Start(const tcp::endpoint& endpoint) {
         socket_.async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
             if (ec)
                 return;
             self->socket_.set_option(tcp::no_delay(true));
-            self->Send();
+            self->in_.resize(Frame(0x10, 0, Stamp(self->payload_)).size());
+            self->Read();
+            if (self->rate_ > 0) {
+                self->pacer_.Start([self] { self->Send(); });
+            } else {
+                self->Send();
+            }
         });
     }
 
 private:
     void Send() {
-        out_ = Frame(0x10, 0, Stamp(payload_));
-        in_.resize(out_.size());
-        net::async_write(socket_, net::buffer(out_),
+        queue_.push_back(Frame(0x10, 0, Stamp(payload_, sent_++)));
+        if (queue_.size() == 1)
+            DoWrite();
+    }
+    void DoWrite() {
+        net::async_write(socket_, net::buffer(queue_.front()),
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
                              if (ec)
                                  return;
-                             net::async_read(self->socket_, net::buffer(self->in_),
-                                             [self](beast::error_code ec, std::size_t) {
-                                                 if (ec)
-                                                     return;
-                                                 self->stats_.Record(
-                                                     StampOf(std::string_view(self->in_).substr(5)),
-                                                     1);
-                                                 self->Send();
-                                             });
+                             self->queue_.erase(self->queue_.begin());
+                             if (!self->queue_.empty())
+                                 self->DoWrite();
                          });
+    }
+    void Read() {
+        net::async_read(socket_, net::buffer(in_),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (ec)
+                                return;
+                            const auto payload = std::string_view(self->in_).substr(5);
+                            if (SeqOf(payload) != self->received_++) {
+                                self->stats_.desyncs.fetch_add(1);
+                            }
+                            self->stats_.Record(StampOf(payload), 1);
+                            if (self->rate_ == 0) {
+                                self->Send();
+                            }
+                            self->Read();
+                        });
     }
     tcp::socket socket_;
     Stats& stats_;
     std::size_t payload_;
-    std::string out_, in_;
+    double rate_;
+    Pacer pacer_;
+    std::vector<std::string> queue_;
+    std::string in_;
+    std::uint64_t sent_ = 0, received_ = 0;
 };
 
 // One context per thread; connections are spread over them.
@@ -316,6 +395,18 @@ void Accept(tcp::acceptor& acceptor, Contexts& contexts) {
     });
 }
 
+// Waits until every connection is bound; gives up (exit 1) when some never are.
+void AwaitBound(const std::atomic<int>& ready, int pairs) {
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
+    while (ready.load() < 2 * pairs) {
+        if (Clock::now() > deadline) {
+            std::fprintf(stderr, "only %d of %d connections bound\n", ready.load(), 2 * pairs);
+            std::_Exit(1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 double Percentile(std::vector<double>& v, double p) {
     if (v.empty())
         return 0;
@@ -332,6 +423,7 @@ int main(int argc, char** argv) {
     int port = 7350, pairs = 1000, threads = 4;
     double seconds = 10, warmup = 2;
     std::size_t payload = 32;
+    double rate = 0;
     app.add_option("mode", mode)
         ->required()
         ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle", "match"}));
@@ -344,6 +436,7 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds);
     app.add_option("--warmup", warmup);
     app.add_option("--payload", payload);
+    app.add_option("--rate", rate, "frames per second per pair (0 = closed loop)");
     CLI11_PARSE(app, argc, argv);
 
     Contexts contexts(threads);
@@ -364,7 +457,7 @@ int main(int argc, char** argv) {
     std::thread runner([&] { contexts.Run(); });
     if (mode == "echo") {
         for (int i = 0; i < pairs; ++i)
-            std::make_shared<EchoPeer>(contexts.Next(), stats, payload)->Start(endpoint);
+            std::make_shared<EchoPeer>(contexts.Next(), stats, payload, rate)->Start(endpoint);
     } else if (mode == "match") {
         // Each pair goes the game's way: the host signs in, makes an allocation and a
         // lobby on API A; the joiner signs in on API B, finds the lobby, joins it by code
@@ -418,12 +511,12 @@ int main(int argc, char** argv) {
                 net::ip::make_address(std::string(allocation["relay"]["ipv4"])),
                 allocation["relay"]["port"].get<unsigned short>());
             hosts.push_back(std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats,
-                                                        payload, ready));
+                                                        payload, ready, rate));
             hosts.back()->Start(relay);
-            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready)
+            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready, rate)
                 ->Start(relay);
         }
-        while (ready.load() < 2 * pairs) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        AwaitBound(ready, pairs);
     } else {
         Http http(port);
         const std::string host = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
@@ -437,12 +530,13 @@ int main(int argc, char** argv) {
                 "", host)["joinCode"];
             const auto joined = http.Send("POST", "/v1/relay/join",
                                           nlohmann::json{{"joinCode", code}}.dump(), guest);
-            std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats, payload, ready)
+            std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats, payload, ready,
+                                        rate)
                 ->Start(endpoint);
-            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready)
+            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready, rate)
                 ->Start(endpoint);
         }
-        while (ready.load() < 2 * pairs) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        AwaitBound(ready, pairs);
         if (mode == "idle") {
             std::printf("{\"idleConnections\": %d}\n", 2 * pairs);
             std::fflush(stdout);
@@ -466,10 +560,12 @@ int main(int argc, char** argv) {
         {"mode", mode},
         {"pairs", pairs},
         {"payloadBytes", payload},
+        {"ratePerPair", rate},
         {"forwardsPerSecond", static_cast<double>(stats.forwards.load()) / elapsed},
         {"roundTrips", rtt.size()},
         {"rttP50Micros", Percentile(rtt, 0.50)},
         {"rttP99Micros", Percentile(rtt, 0.99)},
+        {"rttP999Micros", Percentile(rtt, 0.999)},
         {"desyncs", stats.desyncs.load()}};
     if (mode == "match") {
         std::uint64_t lost = 0;
@@ -483,5 +579,5 @@ int main(int argc, char** argv) {
         report["joinP99Micros"] = Percentile(joinMicros, 0.99);
     }
     std::cout << report.dump() << std::endl;
-    std::_Exit(0);
+    std::_Exit(rtt.empty() || stats.desyncs.load() > 0 ? 1 : 0);
 }

@@ -52,6 +52,9 @@ Config Config::FromCommandLine(int argc, char** argv) {
     add("max-lobbies", config.limits.maxLobbies, "live lobbies at most");
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");
+    add("max-connections-per-address", config.limits.maxConnectionsPerAddress,
+        "open connections (HTTP and relay) one client address may hold")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30));
     add("web-root", config.webRoot, "folder of the built browser game, served at /")
         ->check(CLI::ExistingDirectory);
     add("store", config.store, "memory (embedded) or redis://host:port/db (shared)");

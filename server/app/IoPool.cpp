@@ -15,6 +15,14 @@ boost::asio::io_context& IoPool::Next() {
     return *contexts_[next_.fetch_add(1, std::memory_order_relaxed) % contexts_.size()];
 }
 
+std::vector<boost::asio::io_context*> IoPool::Contexts() const {
+    std::vector<boost::asio::io_context*> all;
+    for (const auto& context : contexts_) {
+        all.push_back(context.get());
+    }
+    return all;
+}
+
 void IoPool::Run() {
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < contexts_.size(); ++i) {

@@ -19,6 +19,7 @@ public:
     // The context of the listener, signals and timers.
     boost::asio::io_context& Main() { return *contexts_.front(); }
     boost::asio::io_context& Next();
+    std::vector<boost::asio::io_context*> Contexts() const;
     // Runs every context, one on the calling thread; returns when all have stopped.
     void Run();
     void Stop();

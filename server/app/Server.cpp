@@ -49,6 +49,7 @@ RelayEndpoint PublicRelay(const Config& config, unsigned short boundPort) {
 Server::Server(const Config& config)
     : config_(config),
       pool_(ThreadCount(config.threads)),
+      lanes_(pool_),
       signals_(pool_.Main(), SIGTERM, SIGINT),
       sweepTimer_(pool_.Main()),
       stopTimer_(pool_.Main()) {
@@ -80,7 +81,7 @@ Server::Server(const Config& config)
     }
     listener_ = std::make_shared<Listener>(
         pool_, net::ip::tcp::endpoint(net::ip::make_address(config.address), config.port),
-        tls_ ? &*tls_ : nullptr);
+        tls_ ? &*tls_ : nullptr, config.limits.maxConnectionsPerAddress);
     context_ =
         std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
                                          PublicRelay(config, listener_->Port()), config.role);
@@ -104,7 +105,7 @@ void Server::Sweep() {
     store_->ExpireTokens(now - AuthService::kTokenIdleMs);
     hub_->RetryReleases();
     hub_->ReleaseHosts(store_->ExpireAllocations(now - AllocationService::kBindWithinMs));
-    hub_->TickAll(now);
+    lanes_.TickAll(now);
     if (now - lastRateSweepMs_ >= kRateSweepMs) {
         lastRateSweepMs_ = now;
         context_->SweepRateLimits(now);
@@ -122,7 +123,7 @@ void Server::ScheduleSweep() {
         }
         // The next sweep is timed from the end of this one, so a slow store never has
         // sweeps piling up.
-        context_->Run([this] {
+        net::post(sweeper_, [this] {
             Sweep();
             net::post(pool_.Main(), [this] { ScheduleSweep(); });
         });
@@ -134,7 +135,7 @@ void Server::BeginStop() {
     stopping_ = true;
     listener_->Stop();
     sweepTimer_.cancel();
-    hub_->CloseAll(1001, "server shutting down");
+    lanes_.ShutAll(1001, "server shutting down");
     registry_.StopAll();
     WaitForConnections(std::chrono::steady_clock::now() + kStopGrace);
 }
@@ -160,7 +161,7 @@ int Server::Run() {
         // Known before the first request, so an API process can name this relay at once.
         store_->AnnounceRelay(context_->relay.Text(), context_->clock.NowMs());
     }
-    listener_->Start(HttpDeps{*api_, *context_, *hub_, registry_, blockingPool_.get()});
+    listener_->Start(HttpDeps{*api_, *context_, *hub_, lanes_, registry_, blockingPool_.get()});
     signals_.async_wait([this](boost::system::error_code ec, int) {
         if (!ec) {
             BeginStop();
@@ -178,6 +179,7 @@ int Server::Run() {
                                                        : "all"},
                 {"testClock", config_.testClock}});
     pool_.Run();
+    sweeper_.join();
     if (blockingPool_) {
         blockingPool_->join();
     }

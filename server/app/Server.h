@@ -22,6 +22,7 @@
 #include "server/http/Listener.h"
 #include "server/http/SessionRegistry.h"
 #include "server/relay/RelayHub.h"
+#include "server/relay/RelayLanes.h"
 #include "server/store/Store.h"
 
 namespace bg::server {
@@ -54,7 +55,10 @@ private:
     std::unique_ptr<Api> api_;
     SessionRegistry registry_;
     IoPool pool_;
+    RelayLanes lanes_;
     std::unique_ptr<boost::asio::thread_pool> blockingPool_;
+    // The expiry sweep runs here, never on an I/O thread, whatever the store.
+    boost::asio::thread_pool sweeper_{1};
     std::shared_ptr<Listener> listener_;
     boost::asio::signal_set signals_;
     boost::asio::steady_timer sweepTimer_;

@@ -21,6 +21,8 @@ std::string RandomCode(std::size_t length);
 std::optional<std::string> NormalizeCode(std::string_view typed, std::size_t length);
 
 std::string Sha256(std::string_view data);
+// SHA-1, for the WebSocket handshake's accept value only (never for secrets).
+std::string Sha1(std::string_view data);
 std::string HmacSha256(std::string_view key, std::string_view data);
 bool ConstantTimeEqual(std::string_view a, std::string_view b);
 

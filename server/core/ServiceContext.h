@@ -22,6 +22,7 @@ struct Limits {
     std::size_t maxLobbies = 100000;
     std::size_t maxAllocations = 100000;
     std::size_t maxRelayConnections = 20000;
+    std::size_t maxConnectionsPerAddress = 256;
 };
 
 struct RelayEndpoint {

@@ -15,6 +15,7 @@
 #include "server/app/Api.h"
 #include "server/core/Log.h"
 #include "server/core/ManualClock.h"
+#include "server/relay/WebSocketFrames.h"
 #include "server/store/MemoryStore.h"
 
 namespace {
@@ -58,6 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto frame = bg::protocol::RelayFrame::ParseFromClient(bytes)) {
         std::string copy = bg::protocol::BuildFrame(frame->type, frame->peer, frame->payload);
         bg::protocol::WriteHeader(copy.data(), frame->type, 7);
+    }
+    // The relay's WebSocket frames: a header read never claims more than the bytes hold.
+    const auto head = websocket::ReadClientHeader(bytes, bg::protocol::RelayFrame::kMaxFrameBytes);
+    if (head.status == websocket::HeaderRead::Status::Frame &&
+        head.frame.headerBytes + head.frame.payloadBytes <= bytes.size()) {
+        std::string payload = bytes.substr(head.frame.headerBytes, head.frame.payloadBytes);
+        websocket::Unmask(payload.data(), payload.size(), head.frame.mask);
+        if (head.frame.opcode == websocket::Opcode::Close) {
+            websocket::CloseCodeOf(payload);
+        }
     }
 
     http::request_parser<http::string_body> parser;

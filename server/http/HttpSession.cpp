@@ -3,13 +3,14 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 
 #include <chrono>
 #include <type_traits>
 
 #include "server/http/ApiError.h"
 #include "server/relay/RelaySession.h"
+#include "server/relay/WebSocketFrames.h"
 
 namespace bg::server {
 
@@ -25,8 +26,9 @@ constexpr std::string_view kRelayPath = "/v1/relay/ws";
 }  // namespace
 
 template <class Stream>
-HttpSession<Stream>::HttpSession(Stream&& stream, HttpDeps deps)
-    : stream_(std::move(stream)), deps_(deps) {
+HttpSession<Stream>::HttpSession(Stream&& stream, net::io_context& context, HttpDeps deps,
+                                 ConnectionQuota::Ticket ticket)
+    : stream_(std::move(stream)), io_(context), deps_(deps), ticket_(std::move(ticket)) {
     beast::error_code ec;
     const auto endpoint = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
     remoteAddress_ = ec ? "unknown" : endpoint.address().to_string();
@@ -44,6 +46,7 @@ void HttpSession<Stream>::Run() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
             self->DoRead();
         } else {
+            self->waiting_ = true;
             beast::get_lowest_layer(self->stream_).expires_after(kIdleTimeout);
             self->stream_.async_handshake(
                 net::ssl::stream_base::server,
@@ -65,10 +68,24 @@ void HttpSession<Stream>::Stop() {
     net::post(stream_.get_executor(), [self = this->shared_from_this()] {
         self->stopping_ = true;
         if (!self->busy_) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->stream_).socket().close(ignored);
+            self->CloseSocket();
         }
     });
+}
+
+template <class Stream>
+void HttpSession<Stream>::CloseIfIdle() {
+    net::post(stream_.get_executor(), [self = this->shared_from_this()] {
+        if (self->waiting_ && !self->busy_) {
+            self->CloseSocket();
+        }
+    });
+}
+
+template <class Stream>
+void HttpSession<Stream>::CloseSocket() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(stream_).socket().close(ignored);
 }
 
 template <class Stream>
@@ -80,13 +97,49 @@ void HttpSession<Stream>::DoRead() {
     parser_.emplace();
     parser_->body_limit(kMaxBodyBytes);
     parser_->header_limit(kMaxHeaderBytes);
+    waiting_ = true;
     beast::get_lowest_layer(stream_).expires_after(kIdleTimeout);
-    http::async_read(stream_, buffer_, *parser_,
-                     beast::bind_front_handler(&HttpSession::OnRead, this->shared_from_this()));
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                                self->OnHeader(ec);
+                            });
 }
 
 template <class Stream>
-void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
+void HttpSession<Stream>::OnHeader(beast::error_code ec) {
+    waiting_ = false;
+    if (ec) {
+        OnRead(ec);
+        return;
+    }
+    // A client that asks before it sends its body ("Expect: 100-continue") is told to go on.
+    const auto expect = parser_->get()[http::field::expect];
+    if (!parser_->is_done() && beast::iequals(expect, "100-continue")) {
+        busy_ = true;
+        auto proceed =
+            std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+        http::async_write(
+            stream_, *proceed,
+            [self = this->shared_from_this(), proceed](beast::error_code ec, std::size_t) {
+                self->busy_ = false;
+                if (!ec) {
+                    self->ReadBody();
+                }
+            });
+        return;
+    }
+    ReadBody();
+}
+
+template <class Stream>
+void HttpSession<Stream>::ReadBody() {
+    http::async_read(
+        stream_, buffer_, *parser_,
+        [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+}
+
+template <class Stream>
+void HttpSession<Stream>::OnRead(beast::error_code ec) {
     if (ec == http::error::end_of_stream || ec == net::error::operation_aborted ||
         ec == beast::error::timeout || ec == net::error::connection_reset ||
         ec == net::error::bad_descriptor) {
@@ -107,25 +160,12 @@ void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
         return;
     }
     Request request = parser_->release();
-    const std::string_view target(request.target().data(), request.target().size());
-    const std::string_view path = target.substr(0, target.find('?'));
-
     if (beast::websocket::is_upgrade(request)) {
-        if (path != kRelayPath || deps_.context.role == Role::Api) {
-            Answer(ApiError::NotFound("no such route").ToResponse(), false);
-            return;
-        }
-        if (deps_.hub.ConnectionCount() >=
-            static_cast<std::int64_t>(deps_.context.limits.maxRelayConnections)) {
-            Answer(ApiError::Unavailable("relay connection limit reached").ToResponse(), false);
-            return;
-        }
-        deps_.registry.Remove(this);
-        std::make_shared<RelaySession<Stream>>(std::move(stream_), deps_.context, deps_.hub)
-            ->Start(std::move(request));
+        Upgrade(std::move(request));
         return;
     }
-
+    const std::string_view target(request.target().data(), request.target().size());
+    const std::string_view path = target.substr(0, target.find('?'));
     ApiRequest apiRequest{std::string(request.method_string()),
                           std::string(path),
                           std::string(request[http::field::authorization]),
@@ -147,6 +187,69 @@ void HttpSession<Stream>::OnRead(beast::error_code ec, std::size_t) {
                                 self->Answer(std::move(response), keepAlive);
                             });
               });
+}
+
+template <class Stream>
+void HttpSession<Stream>::Upgrade(Request request) {
+    const std::string_view target(request.target().data(), request.target().size());
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (path != kRelayPath || deps_.context.role == Role::Api) {
+        Answer(ApiError::NotFound("no such route").ToResponse(), false);
+        return;
+    }
+    const auto problem = websocket::UpgradeProblem(request[http::field::sec_websocket_version],
+                                                   request[http::field::sec_websocket_key]);
+    if (problem) {
+        ApiResponse response = ApiError::BadRequest(*problem).ToResponse();
+        response.headers.emplace_back("Sec-WebSocket-Version", "13");
+        Answer(std::move(response), false);
+        return;
+    }
+    if (deps_.hub.ConnectionCount() >=
+        static_cast<std::int64_t>(deps_.context.limits.maxRelayConnections)) {
+        Answer(ApiError::Unavailable("relay connection limit reached").ToResponse(), false);
+        return;
+    }
+    auto accept =
+        std::make_shared<http::response<http::empty_body>>(http::status::switching_protocols, 11);
+    accept->set(http::field::server, "backgammon-server");
+    accept->set(http::field::upgrade, "websocket");
+    accept->set(http::field::connection, "Upgrade");
+    accept->set(http::field::sec_websocket_accept,
+                websocket::AcceptValue(request[http::field::sec_websocket_key]));
+    busy_ = true;
+    http::async_write(stream_, *accept,
+                      [self = this->shared_from_this(), accept](beast::error_code ec, std::size_t) {
+                          if (!ec) {
+                              self->StartRelay();
+                          }
+                      });
+}
+
+template <class Stream>
+void HttpSession<Stream>::StartRelay() {
+    deps_.registry.Remove(this);
+    const auto leftover = buffer_.cdata();
+    const std::string_view early(static_cast<const char*>(leftover.data()), leftover.size());
+    const RelayDeps relay{deps_.context, deps_.hub, deps_.lanes};
+    beast::get_lowest_layer(stream_).expires_never();
+    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+        // The relay works on the bare socket, bound to this thread's context.
+        boost::system::error_code ec;
+        auto socket = stream_.release_socket();
+        const auto protocol = socket.local_endpoint(ec).protocol();
+        const int fd = ec ? -1 : socket.release(ec);
+        if (ec || fd < 0) {
+            return;
+        }
+        std::make_shared<RelaySession<PlainSocket>>(PlainSocket(io_.get_executor(), protocol, fd),
+                                                    io_, relay, std::move(ticket_), early)
+            ->Start();
+    } else {
+        std::make_shared<RelaySession<Stream>>(std::move(stream_), io_, relay, std::move(ticket_),
+                                               early)
+            ->Start();
+    }
 }
 
 template <class Stream>

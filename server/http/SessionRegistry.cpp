@@ -1,7 +1,5 @@
 #include "server/http/SessionRegistry.h"
 
-#include <vector>
-
 namespace bg::server {
 
 void SessionRegistry::Add(const std::shared_ptr<Stoppable>& session) {
@@ -19,18 +17,26 @@ bool SessionRegistry::Empty() {
     return sessions_.empty();
 }
 
-void SessionRegistry::StopAll() {
+std::vector<std::shared_ptr<Stoppable>> SessionRegistry::Live() {
     std::vector<std::shared_ptr<Stoppable>> live;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& [raw, weak] : sessions_) {
-            if (auto session = weak.lock()) {
-                live.push_back(std::move(session));
-            }
+    std::lock_guard lock(mutex_);
+    for (const auto& [raw, weak] : sessions_) {
+        if (auto session = weak.lock()) {
+            live.push_back(std::move(session));
         }
     }
-    for (const auto& session : live) {
+    return live;
+}
+
+void SessionRegistry::StopAll() {
+    for (const auto& session : Live()) {
         session->Stop();
+    }
+}
+
+void SessionRegistry::CloseIdle() {
+    for (const auto& session : Live()) {
+        session->CloseIfIdle();
     }
 }
 

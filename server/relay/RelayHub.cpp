@@ -1,37 +1,69 @@
 #include "server/relay/RelayHub.h"
 
-#include "protocol/RelayFrame.h"
+#include "server/core/Crypto.h"
 #include "server/core/Log.h"
+#include "server/relay/AllocationService.h"
 
 namespace bg::server {
 
 namespace {
 
 using protocol::FrameType;
+using protocol::RelayFrame;
 
-std::shared_ptr<const std::string> Notice(FrameType type, std::uint32_t peer) {
-    return std::make_shared<const std::string>(protocol::BuildFrame(type, peer));
-}
+constexpr std::uint16_t kBindRefused = 4001;
+constexpr std::uint16_t kAllocationFull = 4002;
+constexpr std::uint16_t kAlreadyBound = 4003;
+constexpr std::uint16_t kTryAgainLater = 1013;
 
 }  // namespace
 
-bool RelayHub::Register(const std::shared_ptr<RelayPeer>& peer, std::size_t maxConnections) {
-    std::lock_guard lock(mutex_);
-    if (peers_.size() >= maxConnections) {
-        return false;
-    }
-    peers_[peer.get()] = peer;
+bool RelayHub::Register(std::size_t maxConnections) {
+    const auto limit = static_cast<std::int64_t>(maxConnections);
+    std::int64_t now = connections_.load();
+    do {
+        if (now >= limit) {
+            return false;
+        }
+    } while (!connections_.compare_exchange_weak(now, now + 1));
     return true;
 }
 
-void RelayHub::Unregister(RelayPeer* peer) {
-    std::lock_guard lock(mutex_);
-    peers_.erase(peer);
+void RelayHub::Unregister() {
+    connections_.fetch_sub(1);
 }
 
-std::int64_t RelayHub::ConnectionCount() {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::int64_t>(peers_.size());
+RelayHub::BindCheck RelayHub::CheckBind(std::string_view payload, std::string_view nonce,
+                                        std::int64_t nowMs) {
+    const auto idBytes = payload.substr(0, RelayFrame::kIdBytes);
+    const auto connectionData =
+        payload.substr(RelayFrame::kIdBytes, RelayFrame::kConnectionDataBytes);
+    const auto mac = payload.substr(RelayFrame::kIdBytes + RelayFrame::kConnectionDataBytes);
+    auto found = store_.FindAllocation(std::string(idBytes));
+    if (found.Error() == StoreError::Unavailable || found.Error() == StoreError::Refused) {
+        return {std::nullopt, kTryAgainLater, "try again later"};
+    }
+    // One refusal for every cause, so a prober learns nothing about which part was wrong.
+    if (!found.Ok() || nowMs - found.Value().createdMs >= AllocationService::kBindWithinMs ||
+        !crypto::ConstantTimeEqual(connectionData, found.Value().connectionData) ||
+        !crypto::ConstantTimeEqual(
+            mac, crypto::HmacSha256(found.Value().key,
+                                    protocol::BindMessage(nonce, idBytes, connectionData)))) {
+        return {std::nullopt, kBindRefused, "bind refused"};
+    }
+    // A connection already holds it: whether or not its group has room, this one is second.
+    const auto marked = store_.MarkBound(found.Value().id);
+    switch (marked.Error()) {
+        case StoreError::None:
+            return {found.Value(), 0, ""};
+        case StoreError::AlreadyBound:
+            return {std::nullopt, kAlreadyBound, "already bound"};
+        case StoreError::Unavailable:
+        case StoreError::Refused:
+            return {std::nullopt, kTryAgainLater, "try again later"};
+        default:
+            return {std::nullopt, kBindRefused, "bind refused"};
+    }
 }
 
 std::shared_ptr<RelayHub::Group> RelayHub::GroupFor(const std::string& hostAllocationId) {
@@ -44,74 +76,70 @@ std::shared_ptr<RelayHub::Group> RelayHub::GroupFor(const std::string& hostAlloc
     return group;
 }
 
-StoreResult<RelayHub::Binding> RelayHub::Bind(const Allocation& allocation,
+StoreResult<RelayHub::Binding> RelayHub::Join(const Allocation& allocation,
                                               const std::shared_ptr<RelayPeer>& peer) {
     const std::string hostId = allocation.IsHost() ? allocation.id : allocation.hostAllocationId;
     auto group = GroupFor(hostId);
-    auto bound = BindInGroup(group, allocation, peer);
-    if (!bound.Ok()) {
-        // A refused bind must not leave behind a group it created.
-        std::lock_guard lock(mutex_);
-        std::lock_guard groupLock(group->mutex);
-        auto it = groups_.find(hostId);
-        if (it != groups_.end() && it->second == group && !group->host && group->clients.empty()) {
-            groups_.erase(it);
+    auto joined = JoinGroup(group, allocation, peer);
+    if (!joined.Ok()) {
+        {
+            // A refused join must not leave behind a group it created.
+            std::lock_guard lock(mutex_);
+            std::lock_guard groupLock(group->mutex);
+            auto it = groups_.find(hostId);
+            if (it != groups_.end() && it->second == group && !group->host &&
+                group->clients.empty()) {
+                groups_.erase(it);
+            }
         }
+        ReleaseLater(allocation.id);
     }
-    return bound;
+    return joined;
 }
 
-StoreResult<RelayHub::Binding> RelayHub::BindInGroup(const std::shared_ptr<Group>& group,
-                                                     const Allocation& allocation,
-                                                     const std::shared_ptr<RelayPeer>& peer) {
-    std::lock_guard lock(group->mutex);
-    if (group->disbanded) {
+StoreResult<RelayHub::Binding> RelayHub::JoinGroup(const std::shared_ptr<Group>& shared,
+                                                   const Allocation& allocation,
+                                                   const std::shared_ptr<RelayPeer>& peer) {
+    Group& group = *shared;
+    std::lock_guard lock(group.mutex);
+    if (group.disbanded) {
         return StoreError::NotFound;
     }
-    if (!allocation.IsHost() &&
-        static_cast<int>(group->clients.size()) >= allocation.maxConnections) {
-        return StoreError::Full;
-    }
-    auto marked = store_.MarkBound(allocation.id);
-    if (!marked.Ok()) {
-        return marked.Error();
-    }
-    Binding binding{group, kHostId, allocation.id, {}};
+    Binding binding{shared, kHostId, allocation.id, {}};
     if (allocation.IsHost()) {
-        group->host = peer;
-        binding.ownFrames.push_back(Notice(FrameType::Bound, kHostId));
-        for (const auto& [id, client] : group->clients) {
-            binding.ownFrames.push_back(Notice(FrameType::Connected, id));
-            client->Deliver(Notice(FrameType::Connected, kHostId));
+        group.host = peer;
+        for (const auto& [id, client] : group.clients) {
+            binding.connected.push_back(id);
+            client->Deliver(FrameType::Connected, kHostId, {});
         }
     } else {
-        binding.clientId = group->nextClientId++;
-        group->clients[binding.clientId] = peer;
-        binding.ownFrames.push_back(Notice(FrameType::Bound, binding.clientId));
-        if (group->host) {
-            group->host->Deliver(Notice(FrameType::Connected, binding.clientId));
-            binding.ownFrames.push_back(Notice(FrameType::Connected, kHostId));
+        if (static_cast<int>(group.clients.size()) >= allocation.maxConnections) {
+            return StoreError::Full;
+        }
+        binding.clientId = group.nextClientId++;
+        group.clients[binding.clientId] = peer;
+        if (group.host) {
+            group.host->Deliver(FrameType::Connected, binding.clientId, {});
+            binding.connected.push_back(kHostId);
         }
     }
     return binding;
 }
 
 bool RelayHub::Forward(const Binding& binding, std::uint32_t destination,
-                       std::shared_ptr<const std::string> frame) {
+                       std::string_view payload) {
     Group& group = *binding.group;
-    std::shared_ptr<RelayPeer> target;
-    {
-        std::lock_guard lock(group.mutex);
-        if (destination == kHostId) {
-            target = group.host;
-        } else if (auto it = group.clients.find(destination); it != group.clients.end()) {
-            target = it->second;
-        }
+    std::lock_guard lock(group.mutex);
+    RelayPeer* target = nullptr;
+    if (destination == kHostId) {
+        target = group.host.get();
+    } else if (auto it = group.clients.find(destination); it != group.clients.end()) {
+        target = it->second.get();
     }
-    if (!target) {
+    if (target == nullptr) {
         return false;
     }
-    target->Deliver(std::move(frame));
+    target->Deliver(FrameType::Data, binding.clientId, payload);
     return true;
 }
 
@@ -119,7 +147,7 @@ void RelayHub::DisbandLocked(Group& group) {
     group.disbanded = true;
     group.host.reset();
     for (const auto& [id, client] : group.clients) {
-        client->Deliver(Notice(FrameType::Disconnected, kHostId));
+        client->Deliver(FrameType::Disconnected, kHostId, {});
         client->Close(1000, "host left");
     }
     group.clients.clear();
@@ -136,17 +164,21 @@ void RelayHub::Leave(const Binding& binding) {
                 disband = true;
             }
         } else if (group.clients.erase(binding.clientId) > 0 && group.host) {
-            group.host->Deliver(Notice(FrameType::Disconnected, binding.clientId));
+            group.host->Deliver(FrameType::Disconnected, binding.clientId, {});
         }
     }
     if (disband) {
         std::lock_guard lock(mutex_);
         groups_.erase(group.hostAllocationId);
     }
+    ReleaseLater(binding.allocationId);
+}
+
+void RelayHub::ReleaseLater(const std::string& allocationId) {
     if (offload_) {
-        offload_([this, id = binding.allocationId] { Release(id); });
+        offload_([this, allocationId] { Release(allocationId); });
     } else {
-        Release(binding.allocationId);
+        Release(allocationId);
     }
 }
 
@@ -190,30 +222,6 @@ void RelayHub::ReleaseHosts(const std::vector<std::string>& hostAllocationIds) {
         }
         std::lock_guard lock(group->mutex);
         DisbandLocked(*group);
-    }
-}
-
-std::vector<std::shared_ptr<RelayPeer>> RelayHub::Peers() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<RelayPeer>> peers;
-    peers.reserve(peers_.size());
-    for (const auto& [raw, weak] : peers_) {
-        if (auto peer = weak.lock()) {
-            peers.push_back(std::move(peer));
-        }
-    }
-    return peers;
-}
-
-void RelayHub::TickAll(std::int64_t nowMs) {
-    for (const auto& peer : Peers()) {
-        peer->Tick(nowMs);
-    }
-}
-
-void RelayHub::CloseAll(std::uint16_t code, const std::string& reason) {
-    for (const auto& peer : Peers()) {
-        peer->Close(code, reason);
     }
 }
 

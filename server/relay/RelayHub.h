@@ -2,18 +2,25 @@
 // ids within an allocation, forwarding of frames and the connect/disconnect notices.
 // Allocation records stay in the store; the hub holds only this process's connections.
 //
-// Locking: the hub's mutex guards the maps, each group's mutex its members; the hub
-// lock is taken before a group lock, never the other way. Peers are only ever told
-// things through RelayPeer, which posts, so no peer code runs under these locks.
+// Binding is two steps: CheckBind() asks the store (allocation, window, key, not yet
+// bound) and may block, so it runs off the I/O threads; Join() then adds the connection
+// to its group without the store. Forwarding never allocates: the payload goes straight
+// into the destination's queue (RelayPeer::Deliver) while the group lock is held.
+//
+// Locking: the hub's mutex guards the map of groups, each group's mutex its members; the
+// hub lock is taken before a group lock, never the other way.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,52 +38,58 @@ public:
         std::shared_ptr<Group> group;
         std::uint32_t clientId = 0;
         std::string allocationId;
-        // What the bound connection itself is to send first: BOUND, then CONNECTED notices.
-        std::vector<std::shared_ptr<const std::string>> ownFrames;
+        // The ids this connection is to be told of (CONNECTED) right after its BOUND.
+        std::vector<std::uint32_t> connected;
         bool IsHost() const { return clientId == kHostId; }
+    };
+
+    // The outcome of a BIND's check: the allocation, now marked bound, or the close code.
+    struct BindCheck {
+        std::optional<Allocation> allocation;
+        std::uint16_t closeCode = 0;
+        std::string reason;
     };
 
     // `offload` runs store calls off the I/O threads (empty = inline).
     explicit RelayHub(Store& store, std::function<void(std::function<void()>)> offload = {})
         : store_(store), offload_(std::move(offload)) {}
 
-    // Counts a connection for capacity, ticks and shutdown.
-    bool Register(const std::shared_ptr<RelayPeer>& peer, std::size_t maxConnections);
-    void Unregister(RelayPeer* peer);
-    std::int64_t ConnectionCount();
+    // Counts a connection for capacity and the stop; false when the relay is full.
+    bool Register(std::size_t maxConnections);
+    void Unregister();
+    std::int64_t ConnectionCount() const { return connections_.load(); }
 
-    // Binds `peer` to a checked allocation and tells the others; the peer's own BOUND and
-    // CONNECTED frames come back in the binding for the peer to send once it is ready.
-    StoreResult<Binding> Bind(const Allocation& allocation, const std::shared_ptr<RelayPeer>& peer);
-    // Sends a DATA frame to `destination` of the binding's group; false when not there.
-    bool Forward(const Binding& binding, std::uint32_t destination,
-                 std::shared_ptr<const std::string> frame);
+    // Checks a BIND payload signed over `nonce` at `nowMs`. Calls the store.
+    BindCheck CheckBind(std::string_view payload, std::string_view nonce, std::int64_t nowMs);
+    // Adds a checked connection to its group and tells the others; on refusal (the host
+    // has gone, no free connection) the allocation is released again.
+    StoreResult<Binding> Join(const Allocation& allocation, const std::shared_ptr<RelayPeer>& peer);
+    // Sends DATA from the binding's connection to `destination`; false when not there.
+    bool Forward(const Binding& binding, std::uint32_t destination, std::string_view payload);
     // The binding's connection has gone: tells the others, releases the allocation.
     void Leave(const Binding& binding);
+    // Releases an allocation whose connection went before it joined its group.
+    void ReleaseLater(const std::string& allocationId);
     // Host allocations the store released (never bound in time): closes their clients.
     void ReleaseHosts(const std::vector<std::string>& hostAllocationIds);
     // Tries again the releases the store could not take (an outage); run by the sweep.
     void RetryReleases();
 
-    void TickAll(std::int64_t nowMs);
-    void CloseAll(std::uint16_t code, const std::string& reason);
-
 private:
     std::shared_ptr<Group> GroupFor(const std::string& hostAllocationId);
-    StoreResult<Binding> BindInGroup(const std::shared_ptr<Group>& group,
-                                     const Allocation& allocation,
-                                     const std::shared_ptr<RelayPeer>& peer);
+    StoreResult<Binding> JoinGroup(const std::shared_ptr<Group>& group,
+                                   const Allocation& allocation,
+                                   const std::shared_ptr<RelayPeer>& peer);
     // Tells every client the host has gone and closes them (group lock held).
     static void DisbandLocked(Group& group);
-    std::vector<std::shared_ptr<RelayPeer>> Peers();
     // Releases an allocation in the store, or keeps it for RetryReleases(); false then.
     bool Release(const std::string& allocationId);
 
     Store& store_;
     std::function<void(std::function<void()>)> offload_;
+    std::atomic<std::int64_t> connections_{0};
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Group>> groups_;  // by host allocation id
-    std::unordered_map<RelayPeer*, std::weak_ptr<RelayPeer>> peers_;
     std::mutex releaseMutex_;
     std::set<std::string> unreleased_;  // allocation ids the store has not released yet
 };

@@ -1,28 +1,51 @@
-// One relay WebSocket connection, after the HTTP upgrade: challenge, bind, then
-// forwarding of DATA frames through the hub. Every step runs on the connection's strand.
-// `Stream` is the layer under the WebSocket (plain TCP or TLS).
+// One relay WebSocket connection after the HTTP upgrade (answered by HttpSession): the
+// challenge, the HMAC bind, then DATA forwarded through the hub, pings and liveness. The
+// WebSocket framing is done here (WebSocketFrames), so that frames forwarded to this
+// connection are appended to one buffer straight from the sender's read buffer and go out
+// together in one write: no allocation per frame, and the memory held for a slow reader
+// is exactly what is queued for it.
+//
+// Threads: every step runs on the connection's I/O thread. A plain connection moves to
+// its allocation's lane when its bind has been checked (RelayLanes), so both ends of a
+// match share one thread; a TLS connection stays where it was accepted, and frames for it
+// from other threads are posted. While a BIND is being checked nothing more is read.
+// `Stream` is PlainSocket or a TLS stream.
 #pragma once
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/core/ServiceContext.h"
+#include "server/http/ConnectionQuota.h"
 #include "server/relay/RelayHub.h"
+#include "server/relay/RelayLanes.h"
 #include "server/relay/RelayPeer.h"
+#include "server/relay/WebSocketFrames.h"
 
 namespace bg::server {
 
+// A plain TCP connection bound to one io_context (no type-erased executor).
+using PlainSocket =
+    boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
+
+struct RelayDeps {
+    ServiceContext& service;
+    RelayHub& hub;
+    RelayLanes& lanes;
+};
+
 template <class Stream>
-class RelaySession : public RelayPeer, public std::enable_shared_from_this<RelaySession<Stream>> {
+class RelaySession : public RelayPeer,
+                     public RelayLanes::Member,
+                     public std::enable_shared_from_this<RelaySession<Stream>> {
 public:
     static constexpr std::int64_t kPingIntervalMs = 5000;
     static constexpr std::int64_t kSilentDropMs = 15000;
@@ -30,56 +53,78 @@ public:
     // A peer that lets this much pile up unread is cut off.
     static constexpr std::size_t kMaxQueuedBytes = 1 << 20;
 
-    RelaySession(Stream&& stream, ServiceContext& context, RelayHub& hub);
+    // `leftover` is what the client sent after its upgrade request.
+    RelaySession(Stream stream, boost::asio::io_context& context, RelayDeps deps,
+                 ConnectionQuota::Ticket ticket, std::string_view leftover);
 
-    void Start(boost::beast::http::request<boost::beast::http::string_body> request);
+    // Runs once the 101 answer has gone out: CHALLENGE, then the client's frames.
+    void Start();
 
-    void Deliver(std::shared_ptr<const std::string> frame) override;
+    void Deliver(protocol::FrameType type, std::uint32_t peer, std::string_view payload) override;
     void Close(std::uint16_t code, std::string reason) override;
     void Tick(std::int64_t nowMs) override;
+    void Shut(std::uint16_t code, const std::string& reason) override;
 
 private:
-    void OnAccept(boost::beast::error_code ec);
-    void DoRead();
-    void OnRead(boost::beast::error_code ec, std::size_t bytes);
-    void HandleFrame(std::string_view bytes);
-    struct BindOutcome {
-        std::optional<RelayHub::Binding> binding;
-        std::uint16_t closeCode = 0;
-        std::string reason;
-    };
+    // Reading: WebSocket frames, then relay frames.
+    void ReadMore();
+    void OnRead(boost::system::error_code ec, std::size_t bytes);
+    void ProcessInput();
+    void OnWebSocketFrame(const websocket::ClientFrame& frame, std::string_view payload);
+    void OnPeerClose(std::string_view payload);
+    void HandleMessage(std::string_view bytes);
     void HandleBind(std::string_view payload);
-    BindOutcome TryBind(const std::string& payload, const std::string& nonce);
-    void FinishBind(BindOutcome outcome);
-    void Enqueue(std::shared_ptr<const std::string> frame);
-    void DoWrite();
-    void OnWrite(boost::beast::error_code ec, std::size_t bytes);
-    void StartClose(std::uint16_t code, std::string reason);
-    void DoClose();
+    void OnBindChecked(RelayHub::BindCheck check);
+    void Migrate();
+    void Arrive(const Allocation& allocation);
+
+    // Writing: everything queued goes out in one write, the next batch collects meanwhile.
+    void Append(protocol::FrameType type, std::uint32_t peer, std::string_view payload);
+    void AppendControl(websocket::Opcode opcode, std::string_view payload);
+    void AfterAppend();
+    void Flush();
+    void OnWrite(boost::system::error_code ec, std::size_t bytes);
+
+    void StartClose(std::uint16_t code, const std::string& reason);
+    // Closes after a WebSocket protocol error or the client's own close: the close frame,
+    // then the socket.
+    void Fail(std::uint16_t code, const std::string& reason);
+    void LeaveGroup();
     void Teardown();
     void Finish();
+    void ReleaseBuffer();
 
-    boost::beast::websocket::stream<Stream> ws_;
-    ServiceContext& context_;
-    RelayHub& hub_;
-    boost::asio::steady_timer teardownTimer_;
-    boost::beast::flat_buffer buffer_;
-    std::deque<std::shared_ptr<const std::string>> queue_;
-    // Frames for this connection that arrive while its bind is being checked.
-    std::vector<std::shared_ptr<const std::string>> held_;
-    std::size_t queuedBytes_ = 0;
+    std::optional<Stream> stream_;
+    boost::asio::io_context* io_;
+    RelayDeps deps_;
+    ConnectionQuota::Ticket ticket_;
+    std::optional<boost::asio::steady_timer> teardownTimer_;
+
+    std::vector<char> in_;
+    std::size_t parsed_ = 0;       // bytes of in_ handled
+    std::size_t filled_ = 0;       // bytes of in_ read
+    bool lastReadFilled_ = false;  // the client sends faster than one buffer a read
+    std::string fragments_;        // a message sent in several frames, so far
+    bool messageOpen_ = false;
+
+    std::string out_;      // frames waiting for the next write
+    std::string sending_;  // frames of the write in flight
+
+    bool registered_ = false;
+    bool reading_ = false;
     bool writing_ = false;
-    bool pinging_ = false;
+    bool bindPending_ = false;
     bool closeRequested_ = false;
-    bool closing_ = false;
+    bool inputBroken_ = false;  // a WebSocket protocol error: nothing more is parsed
+    bool tearAfterWrite_ = false;
+    bool tooSlow_ = false;
     bool finished_ = false;
-    bool binding_pending_ = false;
-    boost::beast::websocket::close_reason closeReason_;
+    std::optional<std::pair<boost::asio::io_context*, Allocation>> pendingMove_;
     std::string nonce_;
     std::optional<RelayHub::Binding> binding_;
     std::int64_t startedMs_ = 0;
     std::int64_t lastHeardMs_ = 0;
-    std::int64_t lastPingMs_ = 0;
+    std::int64_t nextPingMs_ = 0;
 };
 
 }  // namespace bg::server

@@ -6,39 +6,49 @@ namespace bg::server {
 
 // ---- sign-in tokens
 
+MemoryStore::TokenShard& MemoryStore::ShardOf(const std::string& tokenHash) {
+    // The hash is SHA-256 output: its first byte is already uniform.
+    const auto first = tokenHash.empty() ? 0u : static_cast<unsigned char>(tokenHash[0]);
+    return tokenShards_[first % kTokenShards];
+}
+
 StoreResult<bool> MemoryStore::PutToken(const TokenRecord& record) {
-    std::lock_guard lock(tokenMutex_);
-    auto [it, fresh] = tokens_.try_emplace(record.tokenHash, record);
+    TokenShard& shard = ShardOf(record.tokenHash);
+    std::lock_guard lock(shard.mutex);
+    auto [it, fresh] = shard.tokens.try_emplace(record.tokenHash, record);
     if (!fresh) {
-        tokensByLastUse_.erase({it->second.lastUsedMs, record.tokenHash});
+        shard.byLastUse.erase({it->second.lastUsedMs, record.tokenHash});
         it->second = record;
     }
-    tokensByLastUse_.emplace(record.lastUsedMs, record.tokenHash);
+    shard.byLastUse.emplace(record.lastUsedMs, record.tokenHash);
     return true;
 }
 
 StoreResult<std::string> MemoryStore::UseToken(const std::string& tokenHash, std::int64_t nowMs,
                                                std::int64_t idleMs) {
-    std::lock_guard lock(tokenMutex_);
-    auto it = tokens_.find(tokenHash);
-    if (it == tokens_.end()) {
+    TokenShard& shard = ShardOf(tokenHash);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.tokens.find(tokenHash);
+    if (it == shard.tokens.end()) {
         return StoreError::NotFound;
     }
-    tokensByLastUse_.erase({it->second.lastUsedMs, tokenHash});
+    shard.byLastUse.erase({it->second.lastUsedMs, tokenHash});
     if (nowMs - it->second.lastUsedMs >= idleMs) {
-        tokens_.erase(it);
+        shard.tokens.erase(it);
         return StoreError::NotFound;
     }
     it->second.lastUsedMs = nowMs;
-    tokensByLastUse_.emplace(nowMs, tokenHash);
+    shard.byLastUse.emplace(nowMs, tokenHash);
     return it->second.playerId;
 }
 
 void MemoryStore::ExpireTokens(std::int64_t unusedSinceMs) {
-    std::lock_guard lock(tokenMutex_);
-    while (!tokensByLastUse_.empty() && tokensByLastUse_.begin()->first <= unusedSinceMs) {
-        tokens_.erase(tokensByLastUse_.begin()->second);
-        tokensByLastUse_.erase(tokensByLastUse_.begin());
+    for (TokenShard& shard : tokenShards_) {
+        std::lock_guard lock(shard.mutex);
+        while (!shard.byLastUse.empty() && shard.byLastUse.begin()->first <= unusedSinceMs) {
+            shard.tokens.erase(shard.byLastUse.begin()->second);
+            shard.byLastUse.erase(shard.byLastUse.begin());
+        }
     }
 }
 

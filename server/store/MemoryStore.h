@@ -4,6 +4,7 @@
 // costs what it removes, not what is stored.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -74,9 +75,16 @@ private:
     void EraseLobbyLocked(Seq seq);
     void ReleaseLocked(const std::string& allocationId);
 
-    std::mutex tokenMutex_;
-    std::unordered_map<std::string, TokenRecord> tokens_;
-    std::set<std::pair<std::int64_t, std::string>> tokensByLastUse_;
+    // Tokens are split over shards by hash, each with its own lock, so that sign-ins on
+    // several threads rarely meet and a growing table rehashes a small part at a time.
+    struct TokenShard {
+        std::mutex mutex;
+        std::unordered_map<std::string, TokenRecord> tokens;
+        std::set<std::pair<std::int64_t, std::string>> byLastUse;
+    };
+    static constexpr std::size_t kTokenShards = 64;
+    TokenShard& ShardOf(const std::string& tokenHash);
+    std::array<TokenShard, kTokenShards> tokenShards_;
 
     std::mutex lobbyMutex_;
     Seq nextSeq_ = 0;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, ChildOptions op
         dup2(out[1], STDOUT_FILENO);
         if (!options_.inheritStderr) {
             dup2(errorFile >= 0 ? errorFile : out[1], STDERR_FILENO);
+        }
+        if (options_.maxOpenFiles > 0) {
+            const rlim_t files = static_cast<rlim_t>(options_.maxOpenFiles);
+            const rlimit limit{files, files};
+            setrlimit(RLIMIT_NOFILE, &limit);
         }
         Exec(argv, options_.environment);
     }

@@ -32,6 +32,8 @@ struct ChildOptions {
     std::string copyOutputTo;
     // Keep everything read for Output(); otherwise lines are forgotten once read.
     bool keepOutput = false;
+    // When above 0: the child's descriptor limit (soft and hard), to test running out.
+    int maxOpenFiles = 0;
 };
 
 class ChildProcess {

@@ -84,6 +84,9 @@ TEST(RedisServerTest, TwoProcessesShareLobbiesAndTheRelayNamedInTheAllocation) {
     guestRelay.Send(testing::RelayClient::kData, 0, "roll 3 5");
     EXPECT_EQ(hostRelay.Read().type, testing::RelayClient::kConnected);
     EXPECT_EQ(hostRelay.Read().payload, "roll 3 5");
+    a.Terminate();
+    EXPECT_EQ(hostRelay.ReadUntilClosed(), 1001);
+    EXPECT_EQ(guestRelay.ReadUntilClosed(), 1001);
     EXPECT_EQ(a.Stop(), 0);
     EXPECT_EQ(b.Stop(), 0);
 }
@@ -130,6 +133,7 @@ TEST(RedisServerTest, ApiAndRelayRolesMeetOnTheRelayTheAllocationNames) {
     EXPECT_EQ(guestRelay.Read().payload, "1---Alice");
     hostRelay.Close();
     EXPECT_EQ(guestRelay.Read().type, testing::RelayClient::kDisconnected);
+    EXPECT_EQ(guestRelay.ReadUntilClosed(), 1000);
     for (ServerProcess* p : {&apiA, &apiB, &relay1, &relay2}) {
         EXPECT_EQ(p->Stop(), 0);
     }
@@ -261,6 +265,28 @@ TEST(RedisServerTest, QueriesReadOnlyTheLobbiesTheirIndexSelects) {
         EXPECT_TRUE(answer.json["results"].empty()) << c.what;
         EXPECT_LE(RedisInfo(redis, "stats", "keyspace_hits") - before, c.maxKeysRead) << c.what;
     }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(RedisServerTest, ABindWaitingOnAStoreThatDoesNotAnswerHoldsNothingAndIsToldToRetry) {
+    RedisProcess redis;
+    ServerProcess server(testing::ServerBinary(), ServerArgs(redis));
+    HttpClient http(server.Port());
+    const testing::Player host = testing::SignIn(http);
+    const json allocation = testing::CreateAllocation(http, host, 1);
+    testing::RelayClient relay(server.Port());
+    const long peakBefore = server.PeakResidentKiB();
+
+    redis.Pause();
+    relay.SendBind(allocation);
+    // 128 MiB of pings behind the BIND: nothing of them may pile up while the store is
+    // asked. (The writes complete once the relay has given up on the store.)
+    for (int i = 0; i < 32; ++i) {
+        relay.SendMany(testing::RelayClient::kPing, 0, std::string(4000, 'p'), 1024);
+    }
+    EXPECT_EQ(relay.ReadUntilClosed(), 1013);  // try again later
+    redis.Resume();
+    EXPECT_LT(server.PeakResidentKiB() - peakBefore, 32 * 1024);
     EXPECT_EQ(server.Stop(), 0);
 }
 

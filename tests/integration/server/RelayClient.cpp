@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -86,6 +87,27 @@ void RelayClient::Send(std::uint8_t type, std::uint32_t peer, const std::string&
 
 void RelayClient::SendBytes(const std::string& bytes) {
     impl_->ws.write(net::buffer(bytes));
+}
+
+void RelayClient::SendMany(std::uint8_t type, std::uint32_t peer, const std::string& payload,
+                           std::size_t count) {
+    const std::string frame = Frame5(type, peer, payload);
+    // FIN + binary, masked with the zero key (the bytes stay as they are).
+    std::string wire(1, static_cast<char>(0x82));
+    if (frame.size() < 126) {
+        wire += static_cast<char>(0x80 | frame.size());
+    } else {
+        wire += static_cast<char>(0x80 | 126);
+        wire += static_cast<char>(frame.size() >> 8);
+        wire += static_cast<char>(frame.size() & 0xff);
+    }
+    wire += std::string(4, '\0') + frame;
+    std::string bytes;
+    bytes.reserve(wire.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes += wire;
+    }
+    net::write(beast::get_lowest_layer(impl_->ws).socket(), net::buffer(bytes));
 }
 
 Frame RelayClient::Read() {

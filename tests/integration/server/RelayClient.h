@@ -31,6 +31,10 @@ public:
     std::uint32_t Bind(const nlohmann::json& allocation);
     void Send(std::uint8_t type, std::uint32_t peer, const std::string& payload = "");
     void SendBytes(const std::string& bytes);
+    // Writes `count` copies of one relay frame as WebSocket frames in a single write below
+    // the WebSocket layer, to flood the relay quickly.
+    void SendMany(std::uint8_t type, std::uint32_t peer, const std::string& payload,
+                  std::size_t count);
     // The next frame; throws boost::system::system_error when the connection closes.
     Frame Read();
     // Reads until the server closes; answers the close code (0 when none was given).

@@ -4,6 +4,7 @@
 
 #include <boost/system/system_error.hpp>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -135,7 +136,7 @@ TEST_F(RelayTest, HostHearsClientsComeAndGoAndClientsHearTheHostLeave) {
     EXPECT_EQ(late.ReadUntilClosed(), 4001);
 }
 
-TEST_F(RelayTest, BindIsRefusedWithoutTheKey) {
+TEST_F(RelayTest, BindIsRefusedWithoutTheKeyAndOnlyOnceWithIt) {
     const Match match = NewMatch(1);
     json wrongConnection = match.host;
     wrongConnection["connectionData"] = match.clients[0]["connectionData"];
@@ -156,12 +157,16 @@ TEST_F(RelayTest, BindIsRefusedWithoutTheKey) {
         client.SendBind(c.allocation, c.key);
         EXPECT_EQ(client.ReadUntilClosed(), 4001) << c.what;
     }
-    // The refusals did not use the allocation up.
-    R host(server_->Port());
+    // The refusals did not use the allocation up; a second connection for a bound one,
+    // host or client (whose allocation's one connection is then taken), is refused.
+    R host(server_->Port()), client(server_->Port());
     EXPECT_EQ(host.Bind(match.host), 0u);
-    R again(server_->Port());
-    again.SendBind(match.host);
-    EXPECT_EQ(again.ReadUntilClosed(), 4003);
+    EXPECT_EQ(client.Bind(match.clients[0]), 1u);
+    for (const json& allocation : {match.host, match.clients[0]}) {
+        R again(server_->Port());
+        again.SendBind(allocation);
+        EXPECT_EQ(again.ReadUntilClosed(), 4003);
+    }
 }
 
 TEST_F(RelayTest, ProtocolViolationsClose) {
@@ -222,6 +227,49 @@ TEST_F(RelayTest, UnboundConnectionsAndAllocationsExpire) {
     R late(server_->Port());
     late.SendBind(match.clients[0]);
     EXPECT_EQ(late.ReadUntilClosed(), 4001);
+}
+
+// A client that stops reading is cut off at 1 MiB of queued frames, counting what its
+// queue really holds (5-byte frames included), and the memory goes back when it goes.
+TEST(RelaySlowReaderTest, AReaderThatStopsIsCutOffAtItsLimitAndItsMemoryIsReturned) {
+    ServerProcess server(ServerBinary(), {"--threads", "1"});
+    HttpClient http(server.Port());
+    const Player host = SignIn(http);
+    const json allocation = CreateAllocation(http, host, 1);
+    const std::string code =
+        http.Send("GET",
+                  "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code",
+                  "", host.token)
+            .json["joinCode"];
+    const json joined =
+        http.Send("POST", "/v1/relay/join", json{{"joinCode", code}}.dump(), SignIn(http).token)
+            .json;
+    auto sending = std::make_unique<R>(server.Port());
+    auto stalled = std::make_unique<R>(server.Port());
+    R& sender = *sending;
+    sender.Bind(allocation);
+    stalled->Bind(joined);
+    ASSERT_EQ(sender.Read().type, R::kConnected);
+    const long residentBefore = server.ResidentKiB();
+    const long peakBefore = server.PeakResidentKiB();
+
+    // Empty DATA frames until the relay gives up on the client that reads nothing.
+    std::atomic<bool> cutOff{false};
+    std::thread flood([&] {
+        while (!cutOff.load()) {
+            sender.SendMany(R::kData, 1, "", 20000);
+        }
+    });
+    const Frame notice = sender.Read();
+    cutOff = true;
+    flood.join();
+    EXPECT_EQ(notice.type, R::kDisconnected);
+    EXPECT_EQ(notice.peer, 1u);
+    EXPECT_LT(server.PeakResidentKiB() - peakBefore, 8 * 1024);
+    EXPECT_LT(server.ResidentKiB() - residentBefore, 2 * 1024);
+    sending.reset();  // gone, so the stop need not wait for their answer to its close
+    stalled.reset();
+    EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(RelayShutdownTest, SigtermClosesRelaySocketsAndExitsZero) {

@@ -183,6 +183,18 @@ TEST_F(ServerApiTest, BadRequestsAnswerJsonErrorsAndTheServerCarriesOn) {
     EXPECT_EQ(http.SendRaw("GET / HTTP/1.1\r\nX: " + std::string(9000, 'x') + "\r\n\r\n").status,
               431);
     EXPECT_EQ(http.Send("GET", "/v1/lobbies/" + std::string(65, 'a'), "", p.token).status, 404);
+    // A WebSocket upgrade the relay cannot take answers the JSON error body as well.
+    const std::string upgrade =
+        "GET /v1/relay/ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n";
+    for (const std::string headers :
+         {"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n",
+          "Sec-WebSocket-Version: 8\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n",
+          "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: short\r\n"}) {
+        HttpAnswer refused = http.SendRaw(upgrade + headers + "\r\n");
+        EXPECT_EQ(refused.status, 400) << headers;
+        EXPECT_EQ(ErrorCode(refused), "bad_request") << headers;
+        EXPECT_EQ(refused.headers["Sec-WebSocket-Version"], "13") << headers;
+    }
     EXPECT_EQ(http.Send("POST", "/v1/test/advance-clock", R"({"seconds":-1})").status, 400);
     EXPECT_EQ(http.Send("GET", "/healthz").json["status"], "ok");
     const HttpAnswer metrics = http.Send("GET", "/metrics");
@@ -191,6 +203,21 @@ TEST_F(ServerApiTest, BadRequestsAnswerJsonErrorsAndTheServerCarriesOn) {
           "bg_relay_allocations_live", "bg_relay_connections", "bg_relay_bytes_total"}) {
         EXPECT_NE(metrics.body.find(name), std::string::npos) << name;
     }
+}
+
+TEST_F(ServerApiTest, ABodyAnnouncedWithExpectContinueIsAskedForOrRefusedAtOnce) {
+    const Player p = SignIn(http);
+    const std::string body = R"({"name":"Match","maxPlayers":2})";
+    auto head = [&](std::size_t length) {
+        return "POST /v1/lobbies HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + p.token +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(length) +
+               "\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n";
+    };
+    const HttpClient patient(server_->Port(), "", 10);
+    EXPECT_EQ(patient.SendAfterContinue(head(body.size()), body).status, 201);
+    const HttpAnswer tooLarge = patient.SendAfterContinue(head(20000), "");
+    EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_EQ(ErrorCode(tooLarge), "payload_too_large");
 }
 
 TEST_F(ServerApiTest, QueryFiltersPublicLobbiesAndHidesMemberData) {

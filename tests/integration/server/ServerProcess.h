@@ -12,7 +12,9 @@ namespace bg::server::testing {
 class ServerProcess {
 public:
     // `binary` is the server executable; `extraArgs` are added after --port 0.
-    ServerProcess(const std::string& binary, const std::vector<std::string>& extraArgs);
+    // `maxOpenFiles` > 0 gives the process that descriptor limit.
+    ServerProcess(const std::string& binary, const std::vector<std::string>& extraArgs,
+                  int maxOpenFiles = 0);
 
     int Port() const { return port_; }
     pid_t Pid() const { return process_.Pid(); }
@@ -25,10 +27,15 @@ public:
     std::string Log() { return process_.Output(); }
     // Waits at most `seconds` for a log line that contains `text`.
     bool WaitForLog(const std::string& text, double seconds);
+    // The process's resident memory now and at its peak (VmRSS, VmHWM), in KiB.
+    long ResidentKiB() const { return StatusKiB("VmRSS"); }
+    long PeakResidentKiB() const { return StatusKiB("VmHWM"); }
     // Closes the read end of the log pipe, as a log reader that goes away does.
     void CloseLog() { process_.CloseOutput(); }
 
 private:
+    long StatusKiB(const std::string& field) const;
+
     bg::testing::ChildProcess process_;
     int port_ = 0;
 };

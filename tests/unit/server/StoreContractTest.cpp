@@ -161,9 +161,9 @@ TEST_P(StoreContractTest, QueryWorkIsBoundedAndTheOpenIndexFindsTheLastLobby) {
     store->CreateLobby(last, newCode, 10000);
     // No index for a name: only the oldest kMaxExaminedLobbies are looked at.
     EXPECT_TRUE(store->QueryLobbies({{"name", LobbyFilter::Op::Eq, "Last"}}, 1).Value().empty());
-    const auto open = store->QueryLobbies({{"availableSlots", LobbyFilter::Op::Ge, "1"},
-                                           {"isLocked", LobbyFilter::Op::Eq, "false"}},
-                                          1);
+    const auto open = store->QueryLobbies(
+        {{"availableSlots", LobbyFilter::Op::Ge, "1"}, {"isLocked", LobbyFilter::Op::Eq, "false"}},
+        1);
     ASSERT_EQ(open.Value().size(), 1u);
     EXPECT_EQ(open.Value()[0].id, "last");
 }
