@@ -234,14 +234,18 @@ void RelaySession<Stream>::OnRead(boost::system::error_code ec, std::size_t byte
 
 template <class Stream>
 void RelaySession<Stream>::ProcessInput() {
+    // A frame may lead back here (a close): the loop below carries on with what is left.
+    if (processing_) {
+        return;
+    }
+    processing_ = true;
     while (!finished_ && !inputBroken_ && !(bindPending_ && !closeRequested_) && !pendingMove_) {
         const std::string_view unread(in_.data() + parsed_, filled_ - parsed_);
         const ws::HeaderRead head = ws::ReadClientHeader(unread, RelayFrame::kMaxFrameBytes);
         if (head.status == ws::HeaderRead::Status::Refused) {
-            inputBroken_ = true;
-            StartClose(head.closeCode,
-                       head.closeCode == ws::kTooBig ? "message too big" : "protocol error");
-            return;
+            Fail(head.closeCode,
+                 head.closeCode == ws::kTooBig ? "message too big" : "protocol error");
+            break;
         }
         const std::size_t total = head.frame.headerBytes + head.frame.payloadBytes;
         if (head.status == ws::HeaderRead::Status::NeedMore || unread.size() < total) {
@@ -252,6 +256,7 @@ void RelaySession<Stream>::ProcessInput() {
         parsed_ += total;
         OnWebSocketFrame(head.frame, std::string_view(payload, head.frame.payloadBytes));
     }
+    processing_ = false;
     if (!finished_ && !inputBroken_ && !bindPending_ && !pendingMove_) {
         ReadMore();
     }

@@ -111,6 +111,7 @@ private:
     std::string sending_;  // frames of the write in flight
 
     bool registered_ = false;
+    bool processing_ = false;  // ProcessInput() is running
     bool reading_ = false;
     bool writing_ = false;
     bool bindPending_ = false;

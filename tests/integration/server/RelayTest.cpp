@@ -187,6 +187,9 @@ TEST_F(RelayTest, ProtocolViolationsClose) {
         client.SendBytes(c.bytes);
         EXPECT_EQ(client.ReadUntilClosed(), c.code) << c.what;
     }
+    R whole(server_->Port());
+    whole.SendMany(R::kPing, 0, std::string(4200, 'x'), 1);  // one WebSocket frame over 4 KiB
+    EXPECT_EQ(whole.ReadUntilClosed(), 1009);
     // Exactly 4096 bytes is fine; a client may only talk to the host.
     R host(server_->Port()), client(server_->Port());
     host.Bind(match.host);
