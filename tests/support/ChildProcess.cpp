@@ -212,6 +212,10 @@ int ChildProcess::Wait(Seconds timeout) {
             return -1;
         }
         status_ = StatusOf(waitStatus);
+        // What the child wrote last is read before the exit is reported (unless a
+        // grandchild keeps the output open).
+        std::unique_lock lock(mutex_);
+        arrived_.wait_for(lock, std::chrono::seconds(5), [this] { return ended_; });
     }
     return *status_;
 }

@@ -61,7 +61,7 @@ public:
 
     void Signal(int signal);
     // Waits at most `timeout` for the exit: the exit status, 128 + the signal that ended
-    // it, or -1 while it still runs.
+    // it, or -1 while it still runs. Once it answers, the output is read to its end.
     int Wait(Seconds timeout);
     // Sends `signal` (SIGTERM by default; a paused child is continued) and waits for the
     // exit; as Wait.
