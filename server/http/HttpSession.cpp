@@ -112,9 +112,13 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
         OnRead(ec);
         return;
     }
+    if (parser_->is_done()) {
+        OnRead({});
+        return;
+    }
     // A client that asks before it sends its body ("Expect: 100-continue") is told to go on.
     const auto expect = parser_->get()[http::field::expect];
-    if (!parser_->is_done() && beast::iequals(expect, "100-continue")) {
+    if (beast::iequals(expect, "100-continue")) {
         busy_ = true;
         auto proceed =
             std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
@@ -133,6 +137,13 @@ void HttpSession<Stream>::OnHeader(beast::error_code ec) {
 
 template <class Stream>
 void HttpSession<Stream>::ReadBody() {
+    // The body has mostly come with the header: take it from the buffer without a read.
+    beast::error_code ec;
+    buffer_.consume(parser_->put(buffer_.data(), ec));
+    if (ec != http::error::need_more && (ec || parser_->is_done())) {
+        OnRead(ec);
+        return;
+    }
     http::async_read(
         stream_, buffer_, *parser_,
         [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
