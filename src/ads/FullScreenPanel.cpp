@@ -14,7 +14,7 @@ namespace bg {
 namespace {
 
 const engine::Color kCaptionColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kCaptionFontSize = 40.0f;
+constexpr float kCaptionFontSize = 18.0f;
 
 void Place(engine::SceneObject& node, engine::Vec2 center, engine::Vec2 size) {
     engine::RectTransform& rect = *node.Rect();
@@ -67,8 +67,17 @@ engine::SceneObject& FullScreenPanel::Button(engine::SceneObject& parent, const 
     Place(node, center, size);
     Fill(node, color, true);
     node.AddComponent<engine::Button>().AddListener(std::move(onPressed));
-    Text(node, name + "Caption", caption, {0.0f, 0.0f}, size, kCaptionFontSize, kCaptionColor);
+    // The caption fills the button, whatever size it is given later.
+    Text(node, name + "Caption", caption, {0.0f, 0.0f}, size, kCaptionFontSize, kCaptionColor)
+        .Rect()
+        ->Stretch();
     return node;
+}
+
+void FullScreenPanel::Arrange(engine::SceneObject& node, const engine::RectPlacement& landscape,
+                              const std::optional<engine::RectPlacement>& portrait) {
+    node.Rect()->Place(landscape);
+    node.Rect()->portrait = portrait;
 }
 
 void FullScreenPanel::ShowAfter(engine::SceneObject& node, float seconds) {

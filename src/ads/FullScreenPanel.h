@@ -1,15 +1,18 @@
 // FullScreenPanel: a screen of the ad and consent providers (the house ad, the consent and
 // privacy-options forms). It opens as a new top node that covers the whole canvas, drawn
 // above everything made before it, with a backdrop that catches every tap, so nothing of the
-// game underneath can be touched and the game stays exactly as it was. Its content is laid
-// out with the builders below on canvas units from a parent's centre; Close removes it.
+// game underneath can be touched and the game stays exactly as it was. Its content is made
+// with the builders below, in canvas units from a parent's centre, and may then be anchored
+// differently (and differently on a portrait screen) with Arrange; Close removes it.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Task.h"
@@ -34,6 +37,9 @@ public:
     engine::SceneObject& Button(engine::SceneObject& parent, const std::string& name,
                                 const std::string& caption, engine::Vec2 center, engine::Vec2 size,
                                 engine::Color color, std::function<void()> onPressed);
+    // Places `node` as `landscape` says, and as `portrait` says on a portrait screen.
+    static void Arrange(engine::SceneObject& node, const engine::RectPlacement& landscape,
+                        const std::optional<engine::RectPlacement>& portrait = std::nullopt);
     // Shows `node` (hidden until then) once `seconds` have passed.
     void ShowAfter(engine::SceneObject& node, float seconds);
     // Removes the panel, which is gone from view at once, and then runs `then`. Only the first

@@ -5,13 +5,36 @@
 #include <utility>
 
 #include "ads/FullScreenPanel.h"
+#include "engine/Button.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
 namespace bg {
 namespace {
 
 using engine::Color;
+using engine::RectPlacement;
 using engine::Vec2;
+
+// Canvas units (a phone's points): every part fits a 360 x 800 portrait phone and a
+// 844 x 390 landscape one.
+constexpr float kMargin = 12.0f;
+constexpr float kTextInset = 16.0f;
+
+RectPlacement Centered(Vec2 position, Vec2 size) {
+    return {Vec2(0.5f), Vec2(0.5f), position, size, Vec2(0.5f), {}};
+}
+// A strip as wide as the parent less the text insets, its top `fromTop` below the parent's
+// top edge (or below the line at `anchorY` of the parent's height).
+RectPlacement Strip(float fromTop, float height, float anchorY = 1.0f) {
+    return {Vec2(0.0f, anchorY),  Vec2(1.0f, anchorY),
+            Vec2(0.0f, -fromTop), Vec2(-2.0f * kTextInset, height),
+            Vec2(0.5f, 1.0f),     {}};
+}
+RectPlacement Corner(Vec2 corner, Vec2 size) {
+    const Vec2 inwards(corner.x < 0.5f ? 8.0f : -8.0f, corner.y < 0.5f ? 8.0f : -8.0f);
+    return {corner, corner, inwards, size, corner, {}};
+}
 
 // ---- The consent form: a light card with a dark title and text, a green and a grey choice
 struct ConsentLook {
@@ -21,8 +44,6 @@ struct ConsentLook {
     Color body;
     Color allow;
     Color deny;
-    Vec2 cardSize;    // canvas units
-    Vec2 buttonSize;  // canvas units
 };
 const ConsentLook kConsent{
     .backdrop = {0.0f, 0.0f, 0.0f, 0.75f},
@@ -31,9 +52,12 @@ const ConsentLook kConsent{
     .body = {0.20f, 0.20f, 0.24f, 1.0f},
     .allow = {0.10f, 0.45f, 0.25f, 1.0f},
     .deny = {0.35f, 0.35f, 0.40f, 1.0f},
-    .cardSize = {1200.0f, 640.0f},
-    .buttonSize = {420.0f, 110.0f},
 };
+const Vec2 kConsentCardLandscape{560.0f, 300.0f};
+const Vec2 kConsentCardPortrait{336.0f, 360.0f};
+const Vec2 kConsentButtonSize{150.0f, 48.0f};
+constexpr float kConsentTitleFontSize = 24.0f;
+constexpr float kConsentBodyFontSize = 16.0f;
 
 // ---- The house ad
 const Color kAdBackdrop{0.03f, 0.04f, 0.08f, 0.97f};
@@ -50,23 +74,29 @@ const Color kTagline{0.95f, 0.95f, 0.95f, 1.0f};
 const Color kBadge{0.98f, 0.78f, 0.16f, 1.0f};
 const Color kBadgeText{0.10f, 0.10f, 0.10f, 1.0f};
 const Color kCloseButton{0.20f, 0.20f, 0.24f, 0.95f};
+const Vec2 kCloseButtonSize{104.0f, 44.0f};
+const Vec2 kBadgeSize{40.0f, 26.0f};
 
-// Canvas units of the picture.
-const Vec2 kAdCardSize{1280.0f, 760.0f};
-const Vec2 kBoardSize{1040.0f, 440.0f};
-const Vec2 kBoardCenter{0.0f, 70.0f};
-constexpr float kFrameWidth = 24.0f;
-constexpr float kBarWidth = 56.0f;
-constexpr float kPointWidth = 70.0f;
-constexpr float kPointLength = 170.0f;
+// The picture, in its own units; it is scaled to the room the card leaves it.
+const Vec2 kBoardSize{520.0f, 220.0f};
+constexpr float kFrameWidth = 12.0f;
+constexpr float kBarWidth = 28.0f;
+constexpr float kPointWidth = 35.0f;
+constexpr float kPointLength = 85.0f;
 // A point is drawn as a stack of bands, each narrower towards the tip.
 constexpr int kPointBands = 6;
-constexpr float kCheckerSize = 48.0f;
+constexpr float kCheckerSize = 24.0f;
+constexpr float kCheckerStep = 25.0f;
+// The picture takes the card above this fraction of its height (landscape) or above its
+// middle (portrait); the name and the line follow below.
+constexpr float kPictureBottom = 0.3f;
+constexpr float kPictureBottomPortrait = 0.5f;
 
-// Our promotional picture: a backgammon board of plain rectangles, the name and a line.
-void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card, const HouseAdTexts& texts) {
+// Our promotional picture: a backgammon board of plain rectangles, as large as `area` allows.
+void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
     engine::SceneObject& frame =
-        ad.Rect(card, "HouseAdBoard", kBoardCenter, kBoardSize, kBoardFrame);
+        ad.Rect(area, "HouseAdBoard", {0.0f, 0.0f}, kBoardSize, kBoardFrame);
+    frame.Rect()->fit = engine::FitInParent{Vec2(0.0f), 1.5f};
     const Vec2 felt{kBoardSize.x - 2 * kFrameWidth, kBoardSize.y - 2 * kFrameWidth};
     ad.Rect(frame, "HouseAdFelt", {0.0f, 0.0f}, felt, kFelt);
     ad.Rect(frame, "HouseAdBar", {0.0f, 0.0f}, {kBarWidth, felt.y}, kBar);
@@ -96,14 +126,15 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card, const HouseAdT
         float y;
         bool white;
     };
+    const float first = 0.6f * kCheckerStep;
     const CheckerSpot spots[] = {
-        {-kBarWidth / 2 - 0.5f * kPointWidth, felt.y / 2 - 30.0f, true},
-        {-kBarWidth / 2 - 0.5f * kPointWidth, felt.y / 2 - 80.0f, true},
-        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + 30.0f, false},
-        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + 80.0f, false},
-        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + 130.0f, false},
-        {-kBarWidth / 2 - 4.5f * kPointWidth, -felt.y / 2 + 30.0f, true},
-        {kBarWidth / 2 + 4.5f * kPointWidth, felt.y / 2 - 30.0f, false},
+        {-kBarWidth / 2 - 0.5f * kPointWidth, felt.y / 2 - first, true},
+        {-kBarWidth / 2 - 0.5f * kPointWidth, felt.y / 2 - first - kCheckerStep, true},
+        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + first, false},
+        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + first + kCheckerStep, false},
+        {kBarWidth / 2 + 2.5f * kPointWidth, -felt.y / 2 + first + 2 * kCheckerStep, false},
+        {-kBarWidth / 2 - 4.5f * kPointWidth, -felt.y / 2 + first, true},
+        {kBarWidth / 2 + 4.5f * kPointWidth, felt.y / 2 - first, false},
     };
     for (const CheckerSpot& spot : spots) {
         engine::SceneObject& checker =
@@ -111,12 +142,6 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card, const HouseAdT
                     spot.white ? kCheckerWhite : kCheckerBlack);
         checker.transform.SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
     }
-
-    const float textTop = kBoardCenter.y - kBoardSize.y / 2;
-    ad.Text(card, "HouseAdTitle", texts.title, {0.0f, textTop - 70.0f}, {kAdCardSize.x, 90.0f},
-            72.0f, kAdTitle);
-    ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, textTop - 150.0f}, {kAdCardSize.x, 60.0f},
-            36.0f, kTagline);
 }
 
 }  // namespace
@@ -124,14 +149,29 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& card, const HouseAdT
 FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& texts,
                                  std::function<void(bool allowAds)> onChoice) {
     FullScreenPanel& form = FullScreenPanel::Open(scene, kConsentFormName, kConsent.backdrop);
-    engine::SceneObject& card =
-        form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f}, kConsent.cardSize, kConsent.card);
-    form.Text(card, "ConsentTitle", texts.title, {0.0f, 220.0f}, {kConsent.cardSize.x, 90.0f},
-              60.0f, kConsent.title);
-    form.Text(card, "ConsentLine1", texts.line1, {0.0f, 100.0f}, {kConsent.cardSize.x, 60.0f},
-              34.0f, kConsent.body);
-    form.Text(card, "ConsentLine2", texts.line2, {0.0f, 30.0f}, {kConsent.cardSize.x, 60.0f}, 34.0f,
-              kConsent.body);
+    engine::SceneObject& card = form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f},
+                                          kConsentCardLandscape, kConsent.card);
+    // A window smaller than a phone shrinks the card rather than cut it.
+    RectPlacement cardPlace = Centered({0.0f, 0.0f}, kConsentCardLandscape);
+    RectPlacement cardPlacePortrait = Centered({0.0f, 0.0f}, kConsentCardPortrait);
+    cardPlace.fit = cardPlacePortrait.fit = engine::FitInParent{Vec2(kMargin), 1.0f};
+    FullScreenPanel::Arrange(card, cardPlace, cardPlacePortrait);
+    struct Line {
+        const char* name;
+        const std::string& text;
+        float fromTop;
+        float height;
+        float fontSize;
+        Color color;
+    };
+    for (const Line& line :
+         {Line{"ConsentTitle", texts.title, 16.0f, 36.0f, kConsentTitleFontSize, kConsent.title},
+          Line{"ConsentLine1", texts.line1, 60.0f, 72.0f, kConsentBodyFontSize, kConsent.body},
+          Line{"ConsentLine2", texts.line2, 136.0f, 72.0f, kConsentBodyFontSize, kConsent.body}}) {
+        engine::SceneObject& node = form.Text(card, line.name, line.text, {0.0f, 0.0f},
+                                              {0.0f, 0.0f}, line.fontSize, line.color);
+        FullScreenPanel::Arrange(node, Strip(line.fromTop, line.height));
+    }
     // The choice may be the last thing that refers to the form's owner: it runs after the
     // form is gone, from a copy the buttons share.
     auto choose = [&form, onChoice = std::make_shared<std::function<void(bool)>>(
@@ -142,34 +182,69 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
             }
         });
     };
-    form.Button(card, kConsentAllowButtonName, texts.allow, {-250.0f, -180.0f}, kConsent.buttonSize,
-                kConsent.allow, [choose] { choose(true); });
-    form.Button(card, kConsentDenyButtonName, texts.deny, {250.0f, -180.0f}, kConsent.buttonSize,
-                kConsent.deny, [choose] { choose(false); });
+    // Side by side at the bottom of the card.
+    const float x = 0.5f * kConsentButtonSize.x + kMargin;
+    auto bottom = [](float offsetX) {
+        return RectPlacement{Vec2(0.5f, 0.0f),   Vec2(0.5f, 0.0f), Vec2(offsetX, 20.0f),
+                             kConsentButtonSize, Vec2(0.5f, 0.0f), {}};
+    };
+    FullScreenPanel::Arrange(
+        form.Button(card, kConsentAllowButtonName, "Allow ads", {0.0f, 0.0f}, kConsentButtonSize,
+                    kConsent.allow, [choose] { choose(true); }),
+        bottom(-x));
+    FullScreenPanel::Arrange(
+        form.Button(card, kConsentDenyButtonName, "No ads", {0.0f, 0.0f}, kConsentButtonSize,
+                    kConsent.deny, [choose] { choose(false); }),
+        bottom(x));
     return form;
 }
 
 FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
-                             const HouseAdTexts& texts, std::function<void()> onCloseTapped) {
+                             std::function<void()> onCloseTapped) {
     FullScreenPanel& ad = FullScreenPanel::Open(scene, kHouseAdName, kAdBackdrop);
+    // The card fills the screen less a margin; everything on it stays inside.
     engine::SceneObject& card =
-        ad.Rect(ad.Object(), "HouseAdCard", {0.0f, 0.0f}, kAdCardSize, kAdCard);
-    BuildPicture(ad, card, texts);
+        ad.Rect(ad.Object(), "HouseAdCard", {0.0f, 0.0f}, {0.0f, 0.0f}, kAdCard);
+    FullScreenPanel::Arrange(
+        card, {Vec2(0.0f), Vec2(1.0f), Vec2(0.0f), Vec2(-2.0f * kMargin), Vec2(0.5f), {}});
 
-    engine::SceneObject& badge =
-        ad.Rect(card, "HouseAdBadge", {-kAdCardSize.x / 2 + 60.0f, kAdCardSize.y / 2 - 40.0f},
-                {80.0f, 44.0f}, kBadge);
-    ad.Text(badge, "HouseAdBadgeText", texts.badge, {0.0f, 0.0f}, {80.0f, 44.0f}, 30.0f,
-            kBadgeText);
+    // Below the badge and close button's row, above the texts.
+    const float top = 2.0f * 8.0f + kCloseButtonSize.y;
+    auto pictureArea = [top](float bottom) {
+        return RectPlacement{
+            Vec2(0.0f, bottom), Vec2(1.0f), Vec2(0.0f, -0.5f * top), Vec2(-2.0f * kTextInset, -top),
+            Vec2(0.5f),         {}};
+    };
+    engine::SceneObject& area =
+        ad.Rect(card, "HouseAdPicture", {0.0f, 0.0f}, {0.0f, 0.0f}, Color{0.0f, 0.0f, 0.0f, 0.0f});
+    FullScreenPanel::Arrange(area, pictureArea(kPictureBottom),
+                             pictureArea(kPictureBottomPortrait));
+    BuildPicture(ad, area);
+
+    engine::SceneObject& title =
+        ad.Text(card, "HouseAdTitle", "BACKGAMMON 3D", {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kAdTitle);
+    FullScreenPanel::Arrange(title, Strip(4.0f, 44.0f, kPictureBottom),
+                             Strip(4.0f, 44.0f, kPictureBottomPortrait));
+    engine::SceneObject& tagline = ad.Text(
+        card, "HouseAdTagline", "Play the computer, a friend on this device, or anyone online.",
+        {0.0f, 0.0f}, {0.0f, 0.0f}, 16.0f, kTagline);
+    FullScreenPanel::Arrange(tagline, Strip(52.0f, 48.0f, kPictureBottom),
+                             Strip(52.0f, 48.0f, kPictureBottomPortrait));
+
+    engine::SceneObject& badge = ad.Rect(card, "HouseAdBadge", {0.0f, 0.0f}, kBadgeSize, kBadge);
+    FullScreenPanel::Arrange(badge, Corner(Vec2(0.0f, 1.0f), kBadgeSize));
+    ad.Text(badge, "HouseAdBadgeText", "Ad", {0.0f, 0.0f}, kBadgeSize, 16.0f, kBadgeText);
 
     engine::SceneObject& close =
-        ad.Button(ad.Object(), kHouseAdCloseButtonName, texts.close,
-                  {kAdCardSize.x / 2 + 60.0f, kAdCardSize.y / 2 + 60.0f}, {180.0f, 80.0f},
+        ad.Button(card, kHouseAdCloseButtonName, "Close", {0.0f, 0.0f}, kCloseButtonSize,
                   kCloseButton, [onCloseTapped = std::move(onCloseTapped)] {
                       if (onCloseTapped) {
                           onCloseTapped();
                       }
                   });
+    FullScreenPanel::Arrange(close, Corner(Vec2(1.0f, 1.0f), kCloseButtonSize));
+    // Once it is shown, the device's back key closes the ad too.
+    close.GetComponent<engine::Button>()->answersBackKey = true;
     ad.ShowAfter(close, closeDelaySeconds);
     return ad;
 }

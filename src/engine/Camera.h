@@ -22,8 +22,7 @@ public:
     Ray ScreenPointToRay(Vec2 screenPoint, Vec2 screenSize) const;
     // x, y in screen pixels; z = distance in front of the camera (negative = behind).
     Vec3 WorldToScreenPoint(Vec3 world, Vec2 screenSize) const;
-
-private:
+    // Width / height of the picture on a screen of this size.
     float AspectFor(Vec2 screenSize) const;
 };
 

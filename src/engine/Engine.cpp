@@ -29,8 +29,9 @@ void Engine::RemoveFramePoller(std::size_t id) {
     }
 }
 
-void Engine::SetScreenSize(int width, int height) {
-    scene_.Canvas().SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+void Engine::SetScreenSize(int width, int height, float pixelRatio) {
+    scene_.Canvas().SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)),
+                                  pixelRatio);
 }
 
 void Engine::Load() {
@@ -102,7 +103,7 @@ void Engine::HandleEvent(const platform::Event& event) {
             Quit();
             break;
         case Type::Resized:
-            SetScreenSize(event.width, event.height);
+            SetScreenSize(event.width, event.height, event.pixelRatio);
             break;
     }
 }

@@ -39,7 +39,8 @@ public:
     std::size_t AddFramePoller(std::function<void()> poller);
     void RemoveFramePoller(std::size_t id);
 
-    void SetScreenSize(int width, int height);
+    // The screen in pixels and its pixels per point (the device pixel ratio).
+    void SetScreenSize(int width, int height, float pixelRatio = 1.0f);
     // Wakes the scene (once) and raises the scene-loaded notification.
     void Load();
     // One frame of `dt` seconds.

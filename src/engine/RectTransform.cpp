@@ -1,5 +1,7 @@
 #include "engine/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
@@ -13,12 +15,44 @@ void RectTransform::Stretch() {
     pivot = Vec2(0.5f);
 }
 
+void RectTransform::Place(const RectPlacement& placement) {
+    anchorMin = placement.anchorMin;
+    anchorMax = placement.anchorMax;
+    anchoredPosition = placement.anchoredPosition;
+    sizeDelta = placement.sizeDelta;
+    pivot = placement.pivot;
+    fit = placement.fit;
+}
+
+RectPlacement RectTransform::Current() const {
+    if (portrait && GetScene().Canvas().Portrait()) {
+        return *portrait;
+    }
+    return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, fit};
+}
+
 Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
-    return (anchorMax - anchorMin) * parentSize + sizeDelta;
+    const RectPlacement placement = Current();
+    return (placement.anchorMax - placement.anchorMin) * parentSize + placement.sizeDelta;
 }
 
 Vec2 RectTransform::PivotIn(Vec2 parentSize) const {
-    return (anchorMin + (anchorMax - anchorMin) * pivot) * parentSize + anchoredPosition;
+    const RectPlacement p = Current();
+    return (p.anchorMin + (p.anchorMax - p.anchorMin) * p.pivot) * parentSize + p.anchoredPosition;
+}
+
+float RectTransform::FitScale(Vec2 parentSize) const {
+    const RectPlacement placement = Current();
+    if (!placement.fit) {
+        return 1.0f;
+    }
+    const Vec2 size =
+        (placement.anchorMax - placement.anchorMin) * parentSize + placement.sizeDelta;
+    const Vec2 room = parentSize - 2.0f * placement.fit->margin;
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return 1.0f;
+    }
+    return std::clamp(std::min(room.x / size.x, room.y / size.y), 0.0f, placement.fit->maxScale);
 }
 
 Vec2 RectTransform::ParentSize() const {
@@ -32,7 +66,7 @@ Vec2 RectTransform::ParentSize() const {
 Vec2 RectTransform::ParentPivot() const {
     const SceneObject* parent = Object().Parent();
     if (parent != nullptr && parent->Rect() != nullptr) {
-        return parent->Rect()->pivot * ParentSize();
+        return parent->Rect()->Pivot() * ParentSize();
     }
     return 0.5f * ParentSize();  // the canvas pivots about its centre
 }

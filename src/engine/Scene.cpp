@@ -527,7 +527,7 @@ void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec
     if (object.rect_ != nullptr) {
         toScreen = parentToScreen * UiCanvas::NodeToParent(object, parentSize, parentOrigin);
         size = object.rect_->SizeIn(parentSize);
-        origin = object.rect_->pivot * size;
+        origin = object.rect_->Pivot() * size;
         const Vec2 rectMin = -origin;
         const Vec2 rectMax = size - origin;
         const Image* image = object.image_;
@@ -553,7 +553,8 @@ void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec
             draw.color = label->color;
             draw.text = &label->text;
             draw.font = &label->font;
-            draw.fontPixels = label->fontSize * out.canvasScale;
+            // The node's own scale (and its parents') counts, as for its rectangle.
+            draw.fontPixels = label->fontSize * glm::length(Vec2(toScreen[0]));
             draw.alignment = label->alignment;
             out.ui.push_back(draw);
         }

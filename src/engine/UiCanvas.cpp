@@ -1,5 +1,6 @@
 #include "engine/UiCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/RectTransform.h"
@@ -39,21 +40,15 @@ Mat3 RotationScale(float degrees, Vec2 scale) {
 
 }  // namespace
 
+void UiCanvas::SetScreenSize(Vec2 size, float pixelRatio) {
+    screenSize_ = size;
+    pixelRatio_ = pixelRatio > 0.0f ? pixelRatio : 1.0f;
+    const float shortSidePoints = std::min(size.x, size.y) / pixelRatio_;
+    const float units = std::clamp(shortSidePoints, kMinShortSide, kMaxShortSide);
+    scale_ = shortSidePoints > 0.0f ? pixelRatio_ * shortSidePoints / units : pixelRatio_;
+}
+
 float UiCanvas::Scale() const {
-    const Vec3 inputs(screenSize_, matchWidthOrHeight);
-    if (inputs == scaleInputs_ && referenceResolution == scaleReference_) {
-        return scale_;
-    }
-    scaleInputs_ = inputs;
-    scaleReference_ = referenceResolution;
-    if (screenSize_.x <= 0.0f || screenSize_.y <= 0.0f || referenceResolution.x <= 0.0f ||
-        referenceResolution.y <= 0.0f) {
-        scale_ = 1.0f;
-        return scale_;
-    }
-    const float widthLog = std::log2(screenSize_.x / referenceResolution.x);
-    const float heightLog = std::log2(screenSize_.y / referenceResolution.y);
-    scale_ = std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
     return scale_;
 }
 
@@ -73,7 +68,8 @@ Mat3 UiCanvas::NodeToParent(const SceneObject& node, Vec2 parentSize, Vec2 paren
     }
     const Vec2 pivot = rect->PivotIn(parentSize) - parentOrigin;
     return Translation(pivot) *
-           RotationScale(ZDegrees(node.transform.localRotation), Vec2(node.transform.localScale));
+           RotationScale(ZDegrees(node.transform.localRotation),
+                         Vec2(node.transform.localScale) * rect->FitScale(parentSize));
 }
 
 Vec2 UiCanvas::Size() const {
@@ -85,7 +81,7 @@ Mat3 UiCanvas::NodeToScreen(const SceneObject& node) const {
     if (parent != nullptr && parent->Rect() != nullptr) {
         const Vec2 parentSize = parent->Rect()->SizeIn(parent->Rect()->ParentSize());
         return NodeToScreen(*parent) *
-               NodeToParent(node, parentSize, parent->Rect()->pivot * parentSize);
+               NodeToParent(node, parentSize, parent->Rect()->Pivot() * parentSize);
     }
     return CanvasToScreenMatrix() * NodeToParent(node, Size(), Vec2(0.0f));
 }
@@ -97,8 +93,9 @@ void UiCanvas::LocalRect(const SceneObject& node, Vec2& min, Vec2& max) {
         return;
     }
     const Vec2 size = rect->SizeIn(rect->ParentSize());
-    min = -rect->pivot * size;
-    max = (Vec2(1.0f) - rect->pivot) * size;
+    const Vec2 pivot = rect->Pivot();
+    min = -pivot * size;
+    max = (Vec2(1.0f) - pivot) * size;
 }
 
 ScreenRect UiCanvas::ScreenRectOf(const SceneObject& node) const {

@@ -1,7 +1,10 @@
-// The screen's UI space. Nodes are laid out on a reference canvas (1920 x 1080 by default)
-// that is scaled to the screen: the scale is the width ratio, the height ratio, or (by
-// `matchWidthOrHeight` 0..1) a geometric blend of the two. Maps nodes to screen pixels
-// (origin top-left, y down) and finds the topmost tap target under a screen point.
+// The screen's UI space. Canvas units are the device's own points (screen pixels divided by
+// the device pixel ratio) on a screen whose shorter side is kMinShortSide to kMaxShortSide
+// points, which every phone has: a phone lays out in its own points. A larger window shows
+// the same layout enlarged until its shorter side is kMaxShortSide units, so a node of n
+// units is never smaller than n points; only a window smaller than any phone shrinks it
+// until its shorter side is kMinShortSide units. Maps nodes to screen pixels (origin
+// top-left, y down).
 #pragma once
 
 #include <optional>
@@ -28,15 +31,21 @@ struct ScreenRect {
 
 class UiCanvas {
 public:
-    Vec2 referenceResolution{1920.0f, 1080.0f};
-    float matchWidthOrHeight = 0.5f;
+    static constexpr float kMinShortSide = 360.0f;
+    static constexpr float kMaxShortSide = 400.0f;
 
-    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    UiCanvas() { SetScreenSize(screenSize_); }
+
+    // The screen in pixels and its pixels per point (1 on most desktops, 2-3 on phones).
+    void SetScreenSize(Vec2 size, float pixelRatio = 1.0f);
     Vec2 ScreenSize() const { return screenSize_; }
+    float PixelRatio() const { return pixelRatio_; }
     // Screen pixels per canvas unit.
     float Scale() const;
     // The canvas size in canvas units (the screen divided by the scale).
     Vec2 Size() const;
+    // Taller than wide: nodes take their portrait placement.
+    bool Portrait() const { return screenSize_.y > screenSize_.x; }
 
     // Maps a node's local coordinates (origin at its pivot, canvas units, y up) to screen
     // pixels (y down). Includes every ancestor's placement, scale and rotation.
@@ -54,10 +63,8 @@ public:
 
 private:
     Vec2 screenSize_{1920.0f, 1080.0f};
-    // Scale() is asked for often; it is recomputed only when its inputs change.
-    mutable Vec3 scaleInputs_{0.0f};
-    mutable Vec2 scaleReference_{0.0f};
-    mutable float scale_ = 1.0f;
+    float pixelRatio_ = 1.0f;
+    float scale_ = 1.0f;  // kept by SetScreenSize
 };
 
 }  // namespace bg::engine

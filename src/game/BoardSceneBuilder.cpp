@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/PointHighlight.h"
 #include "game/Trophy.h"
+#include "game/UiLayout.h"
 #include "game/models/BoxModel.h"
 #include "game/models/GameModels.h"
 #include "game/models/MarkerModels.h"
@@ -25,18 +26,22 @@ using engine::Scene;
 using engine::SceneObject;
 using engine::Vec2;
 
-// Name plates: a row above the board's middle, one plate per player (canvas units).
-constexpr Vec2 kPlateRowAnchor{0.5f, 1.0f};
-constexpr Vec2 kPlateRowPosition{0.0f, -120.0f};
-constexpr Vec2 kPlateRowSize{800.0f, 150.0f};
-constexpr Vec2 kPlateSize{280.0f, 70.0f};
+// Name plates: a row at the top, one plate per player. The plates' places and the end
+// screen's font sizes are set in "plate units" by the game (plates 150 to either side of the
+// row's middle), so the row and the end text are scaled to the screen as a whole: as large
+// as on a phone, smaller where the screen is narrower.
+constexpr Vec2 kPlateRowSize{600.0f, 150.0f};
+constexpr float kPlateRowMaxScale = 0.62f;
+constexpr Vec2 kPlateSize{290.0f, 70.0f};
 constexpr float kPlateOffsetX = 150.0f;
 constexpr float kPlateY = 37.5f;
 constexpr float kPlateFontSize = 40.0f;
 const engine::Color kPlateColor{0.08f, 0.08f, 0.1f, 0.75f};
 const engine::Color kPlateTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec2 kEndTextSize{1400.0f, 200.0f};
-constexpr Vec2 kEndTextPosition{0.0f, 260.0f};
+constexpr Vec2 kEndTextSize{1000.0f, 200.0f};
+constexpr float kEndTextMaxScale = 0.5f;
+// Above the trophy in the middle of the board.
+constexpr Vec2 kEndTextAnchor{0.5f, 0.74f};
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
 
@@ -48,6 +53,7 @@ SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x
     plate.GetComponent<engine::Image>()->raycastTarget = false;
     SceneObject& text = scene.CreateUiNode(std::string(name) + " name", &plate);
     text.Rect()->Stretch();
+    text.Rect()->sizeDelta = {-16.0f, 0.0f};
     text.AddComponent<engine::Label>("", kPlateFontSize).color = kPlateTextColor;
     plate.transform.localScale = {0.0f, 0.0f, 1.0f};
     plate.SetActive(false);
@@ -111,20 +117,32 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
         game.dice[i] = &object;
     }
 
-    SceneObject& plateRow = scene.CreateUiNode("Name plates", uiRoot);
-    plateRow.Rect()->SetAnchor(kPlateRowAnchor);
-    plateRow.Rect()->anchoredPosition = kPlateRowPosition;
-    plateRow.Rect()->sizeDelta = kPlateRowSize;
-    game.nameBack1 = &NamePlate(scene, plateRow, "Name plate 1", -kPlateOffsetX);
-    game.nameBack2 = &NamePlate(scene, plateRow, "Name plate 2", kPlateOffsetX);
+    // Below the top edge; on a portrait screen below the back and view buttons' row.
+    const Vec2 top(0.5f, 1.0f);
+    const engine::FitInParent rowFit{Vec2(ui::kMargin), kPlateRowMaxScale};
+    engine::RectPlacement rowPlace = ui::At(top, Vec2(0.0f, -ui::kMargin), kPlateRowSize);
+    engine::RectPlacement rowPlacePortrait = ui::At(top, Vec2(0.0f, -ui::kEdgeBand), kPlateRowSize);
+    rowPlace.fit = rowPlacePortrait.fit = rowFit;
+    SceneObject& plateRow = ui::Node(scene, "Name plates", uiRoot, rowPlace, rowPlacePortrait);
+    // The plates' places count from the row's middle.
+    SceneObject& plateArea = scene.CreateUiNode("Name plate area", &plateRow);
+    plateArea.Rect()->Stretch();
+    game.nameBack1 = &NamePlate(scene, plateArea, "Name plate 1", -kPlateOffsetX);
+    game.nameBack2 = &NamePlate(scene, plateArea, "Name plate 2", kPlateOffsetX);
 
     SceneObject& endScreen = scene.CreateUiNode("End screen", uiRoot);
     endScreen.Rect()->Stretch();
     endScreen.AddComponent<engine::Image>().color = kEndScreenColor;
     endScreen.GetComponent<engine::Image>()->raycastTarget = false;
-    SceneObject& endText = scene.CreateUiNode("End screen text", &endScreen);
-    endText.Rect()->anchoredPosition = kEndTextPosition;
-    endText.Rect()->sizeDelta = kEndTextSize;
+    // Clear of the back button: between the side strips on a landscape screen, below the
+    // top one (at this height) on a portrait one.
+    engine::RectPlacement endTextPlace = ui::At(kEndTextAnchor, Vec2(0.0f), kEndTextSize);
+    endTextPlace.pivot = Vec2(0.5f);
+    engine::RectPlacement endTextPlacePortrait = endTextPlace;
+    endTextPlace.fit = engine::FitInParent{Vec2(ui::kEdgeBand, ui::kMargin), kEndTextMaxScale};
+    endTextPlacePortrait.fit = engine::FitInParent{Vec2(ui::kMargin), kEndTextMaxScale};
+    SceneObject& endText =
+        ui::Node(scene, "End screen text", &endScreen, endTextPlace, endTextPlacePortrait);
     endText.AddComponent<engine::Label>("", 95.0f).color = kEndTextColor;
     endScreen.SetActive(false);
     game.endScreen = &endScreen;

@@ -280,9 +280,14 @@ void Game::UpdateCup(float dt) {
                                            pace_.Seconds(kPlateShrinkDelay));
         }
     } else {
-        staging_.cupPosValue.Advance(pace_.Rate(kCupOffRate), dt);
+        const bool off = staging_.cupPosValue.Advance(pace_.Rate(kCupOffRate), dt);
         cup->transform.SetRotation(Nlerp(noRotation, staging_.cupRot, staging_.cupPosValue.value));
         MovePiece(*cup, staging_.cupOffPos, staging_.cupPos, staging_.cupPosValue.value, true);
+        if (off) {
+            // Beside the board it waits for the next throw, which shows it again; hidden, no
+            // window shows it cut by the screen's edge.
+            cup->SetActive(false);
+        }
     }
 }
 

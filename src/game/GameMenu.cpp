@@ -17,13 +17,12 @@
 #include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
 #include "game/OnlineSession.h"
+#include "game/models/ScenePoses.h"
 
 namespace bg {
 
 namespace {
 
-// The menu camera orbits this point about the world's up axis.
-constexpr engine::Vec3 kOrbitCentre{0.115f, 0.0f, 0.0f};
 constexpr float kOrbitDegreesPerSecond = -8.5f;
 constexpr float kSpinnerFrameSeconds = 0.15f;
 constexpr int kSpinnerFrames = 7;
@@ -104,7 +103,7 @@ void Game::Start() {
 
 void Game::UpdateMenu(float dt) {
     if (mainCam != nullptr) {
-        mainCam->transform.RotateAround(kOrbitCentre, engine::Vec3(0.0f, 1.0f, 0.0f),
+        mainCam->transform.RotateAround(models::kMenuOrbitCentre, engine::Vec3(0.0f, 1.0f, 0.0f),
                                         kOrbitDegreesPerSecond * dt);
     }
     if (!screens_.loading) {

@@ -1,6 +1,7 @@
 #include "game/MenuSceneBuilder.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Button.h"
@@ -12,26 +13,43 @@
 #include "engine/SceneObject.h"
 #include "game/ClearInputField.h"
 #include "game/Game.h"
+#include "game/UiLayout.h"
 
 namespace bg {
 
 namespace {
 
+using engine::RectPlacement;
 using engine::Vec2;
+using ui::At;
 
-// Canvas units (the reference canvas is 1920 x 1080; a portrait phone sees 1080 x 1920).
-constexpr float kOptionSize = 210.0f;
-constexpr float kOptionSpacing = 250.0f;
-constexpr float kCornerButtonSize = 110.0f;
-constexpr float kCornerMargin = 30.0f;
-constexpr Vec2 kFieldSize{720.0f, 110.0f};
-constexpr float kFieldFontSize = 48.0f;
-constexpr float kPlayButtonSize = 200.0f;
-constexpr float kKeySize = 100.0f;
-constexpr float kKeySpacing = 104.0f;
-constexpr int kKeyColumns = 8;
-constexpr float kEmojiButtonSize = 96.0f;
-constexpr float kBubbleSize = 150.0f;
+// Canvas units (see UiLayout.h).
+constexpr float kOptionSize = 96.0f;
+// Room for a caption under each option button.
+constexpr float kOptionStep = 140.0f;
+constexpr Vec2 kFieldSize{300.0f, 48.0f};
+constexpr float kFieldFontSize = 20.0f;
+constexpr float kPlayButtonSize = 80.0f;
+// The setup screen's column: name field 1, then name field 2 or the join-code field (never
+// both), then the play button. High enough that the keypad hanging below the join-code
+// field clears the bottom edge of a landscape phone, low enough on a portrait one to leave
+// the corner buttons' row free.
+constexpr float kFirstFieldY = 112.0f;
+constexpr float kSecondFieldY = 56.0f;
+constexpr float kFirstFieldYPortrait = 99.0f;
+constexpr float kSecondFieldYPortrait = 43.0f;
+constexpr float kPlayButtonY = -40.0f;
+constexpr float kKeySize = ui::kMinTouchSize;
+constexpr float kKeyGap = 4.0f;
+constexpr float kKeyFontSize = 22.0f;
+// The keypad is wide and low on a landscape screen, narrow and tall on a portrait one.
+constexpr int kKeyColumnsLandscape = 10;
+constexpr int kKeyColumnsPortrait = 7;
+constexpr float kEmojiButtonSize = ui::kMinTouchSize;
+constexpr int kEmojiColumns = 4;
+constexpr float kBubbleSize = 64.0f;
+constexpr float kSpinnerSize = 64.0f;
+constexpr float kMessageFontSize = 20.0f;
 constexpr std::size_t kNameCharacterLimit = 20;
 // Room for a six-character code with a few spaces around it (they are trimmed).
 constexpr std::size_t kJoinCodeLimit = 12;
@@ -55,22 +73,11 @@ constexpr Vec2 kSpeedButtonSize{260.0f, 84.0f};
 constexpr float kSpeedCaptionHeight = 56.0f;
 constexpr float kSpeedFontSize = 40.0f;
 
-engine::SceneObject& Node(engine::Scene& scene, const std::string& name,
-                          engine::SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    engine::SceneObject& node = scene.CreateUiNode(name, &parent);
-    engine::RectTransform& rect = *node.Rect();
-    rect.SetAnchor(anchor);
-    rect.pivot = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return node;
-}
-
 engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
-                                   engine::SceneObject& parent, Vec2 anchor, Vec2 position,
-                                   float size, const std::string& picture,
-                                   std::function<void()> handler) {
-    engine::SceneObject& node = Node(scene, name, parent, anchor, position, Vec2(size));
+                                   engine::SceneObject& parent, const RectPlacement& landscape,
+                                   const std::optional<RectPlacement>& portrait,
+                                   const std::string& picture, std::function<void()> handler) {
+    engine::SceneObject& node = ui::Node(scene, name, &parent, landscape, portrait);
     node.AddComponent<engine::Image>(picture);
     auto& button = node.AddComponent<engine::Button>();
     if (handler) {
@@ -83,15 +90,18 @@ engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::S
                         float fontSize, engine::Color color) {
     engine::SceneObject& node = scene.CreateUiNode(name, &parent);
     node.Rect()->Stretch();
-    node.Rect()->sizeDelta = Vec2(-40.0f, 0.0f);  // a margin on either side
+    node.Rect()->sizeDelta = Vec2(-16.0f, 0.0f);  // a margin on either side
     auto& label = node.AddComponent<engine::Label>("", fontSize);
     label.color = color;
     return label;
 }
 
 engine::InputField& Field(engine::Scene& scene, const std::string& name,
-                          engine::SceneObject& parent, Vec2 position, std::size_t limit) {
-    engine::SceneObject& node = Node(scene, name, parent, Vec2(0.5f), position, kFieldSize);
+                          engine::SceneObject& parent, float y, float portraitY,
+                          std::size_t limit) {
+    engine::SceneObject& node =
+        ui::Node(scene, name, &parent, At(Vec2(0.5f), Vec2(0.0f, y), kFieldSize),
+                 At(Vec2(0.5f), Vec2(0.0f, portraitY), kFieldSize));
     node.AddComponent<engine::Image>().color = kFieldColor;
     auto& field = node.AddComponent<engine::InputField>();
     field.placeholder =
@@ -105,30 +115,38 @@ engine::InputField& Field(engine::Scene& scene, const std::string& name,
 void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const char* pictures[] = {"option-computer", "option-two-players", "option-online",
                               "option-this-device", "option-join-code"};
-    // Options 0-2 are the top menu, 3 and 4 the two-player choice in the same column.
-    const float rows[] = {kOptionSpacing, 0.0f, -kOptionSpacing, kOptionSpacing * 0.5f,
-                          -kOptionSpacing * 0.5f};
+    // Options 0-2 are the top menu, 3 and 4 the two-player choice in their place: a row on a
+    // landscape screen, a column on a portrait one.
+    const float places[] = {-kOptionStep, 0.0f, kOptionStep, -0.5f * kOptionStep,
+                            0.5f * kOptionStep};
     for (int i = 0; i < 5; ++i) {
-        engine::SceneObject& option = PictureButton(
-            scene, "OptionButton" + std::to_string(i), root, Vec2(0.5f), Vec2(0.0f, rows[i]),
-            kOptionSize, pictures[i], [&game, i] { game.OptionPressed(i); });
+        const float place = places[i];
+        engine::SceneObject& option =
+            PictureButton(scene, "OptionButton" + std::to_string(i), root,
+                          At(Vec2(0.5f), Vec2(place, 0.0f), Vec2(kOptionSize)),
+                          At(Vec2(0.5f), Vec2(0.0f, -place), Vec2(kOptionSize)), pictures[i],
+                          [&game, i] { game.OptionPressed(i); });
         option.SetActive(i <= 2);
         game.optionButtons[static_cast<size_t>(i)] = &option;
     }
 
+    // A row in the top right corner.
     const Vec2 topRight(1.0f, 1.0f);
-    const float step = kCornerButtonSize + kCornerMargin;
+    const Vec2 size(ui::kEdgeButtonSize);
+    const float step = ui::kEdgeButtonSize + ui::kGap;
+    auto corner = [&](const std::string& name, int place, const std::string& picture,
+                      std::function<void()> handler) -> engine::SceneObject& {
+        return PictureButton(
+            scene, name, root,
+            At(topRight, Vec2(-ui::kMargin - static_cast<float>(place) * step, -ui::kMargin), size),
+            std::nullopt, picture, std::move(handler));
+    };
     engine::SceneObject& audio =
-        PictureButton(scene, "AudioButton", root, topRight, Vec2(-kCornerMargin, -kCornerMargin),
-                      kCornerButtonSize, "sound-on", [&game] { game.AudioButtonPressed(true); });
+        corner("AudioButton", 0, "sound-on", [&game] { game.AudioButtonPressed(true); });
     game.audioButton = audio.GetComponent<engine::Image>();
     game.audioSprites = {"sound-off", "sound-on"};
-    game.privacyButton = &PictureButton(scene, "PrivacyButton", root, topRight,
-                                        Vec2(-kCornerMargin - step, -kCornerMargin),
-                                        kCornerButtonSize, "privacy", {});
-    game.privacyOptionsButton = &PictureButton(scene, "PrivacyOptionsButton", root, topRight,
-                                               Vec2(-kCornerMargin - 2.0f * step, -kCornerMargin),
-                                               kCornerButtonSize, "privacy-options", {});
+    game.privacyButton = &corner("PrivacyButton", 1, "privacy", {});
+    game.privacyOptionsButton = &corner("PrivacyOptionsButton", 2, "privacy-options", {});
     // Shown only when the consent service asks for it.
     game.privacyOptionsButton->SetActive(false);
 }
@@ -136,15 +154,18 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
 void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     // The play button comes first: the keypad (a child of the join-code field) must lie
     // over it.
-    engine::SceneObject& play =
-        PictureButton(scene, "PlayButton", root, Vec2(0.5f), Vec2(0.0f, -220.0f), kPlayButtonSize,
-                      "play", [&game] { game.PlayButtonPressed(); });
+    engine::SceneObject& play = PictureButton(
+        scene, "PlayButton", root, At(Vec2(0.5f), Vec2(0.0f, kPlayButtonY), Vec2(kPlayButtonSize)),
+        std::nullopt, "play", [&game] { game.PlayButtonPressed(); });
     play.SetActive(false);
     game.playButton = &play;
     game.playButtonSprites = {"play", "join"};
-    game.nameInput1 = &Field(scene, "NameInput1", root, Vec2(0.0f, 140.0f), kNameCharacterLimit);
-    game.nameInput2 = &Field(scene, "NameInput2", root, Vec2(0.0f, 0.0f), kNameCharacterLimit);
-    game.joinCodeInputText = &Field(scene, "JoinCodeInput", root, Vec2(0.0f, 0.0f), kJoinCodeLimit);
+    game.nameInput1 =
+        &Field(scene, "NameInput1", root, kFirstFieldY, kFirstFieldYPortrait, kNameCharacterLimit);
+    game.nameInput2 = &Field(scene, "NameInput2", root, kSecondFieldY, kSecondFieldYPortrait,
+                             kNameCharacterLimit);
+    game.joinCodeInputText =
+        &Field(scene, "JoinCodeInput", root, kSecondFieldY, kSecondFieldYPortrait, kJoinCodeLimit);
     for (engine::InputField* name : {game.nameInput1, game.nameInput2}) {
         name->Object().AddComponent<ClearInputField>().input = name;
         name->onEndEdit.Subscribe(
@@ -185,66 +206,88 @@ void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& r
     engine::SceneObject& screen = scene.CreateUiNode("LoadingScreen", &root);
     screen.Rect()->Stretch();
     screen.AddComponent<engine::Image>().color = kScreenShade;
-    engine::SceneObject& spinner =
-        Node(scene, "LoadingSprite", screen, Vec2(0.5f), Vec2(0.0f, 80.0f), Vec2(160.0f));
+    engine::SceneObject& spinner = ui::Node(scene, "LoadingSprite", &screen,
+                                            At(Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(kSpinnerSize)));
     game.loadingSprite = &spinner.AddComponent<engine::Image>("spinner-0");
     for (int i = 0; i < kSpinnerFrameCount; ++i) {
         game.loadingSprites[static_cast<size_t>(i)] = "spinner-" + std::to_string(i);
     }
-    engine::SceneObject& message =
-        Node(scene, "Message", screen, Vec2(0.5f), Vec2(0.0f, -90.0f), Vec2(1000.0f, 120.0f));
-    game.messageLabel = &message.AddComponent<engine::Label>("", 46.0f);
+    // As wide as the screen less the margins, two lines high.
+    const RectPlacement messagePlace{Vec2(0.0f, 0.5f),   Vec2(1.0f, 0.5f),
+                                     Vec2(0.0f, -10.0f), Vec2(-2.0f * ui::kMargin, 64.0f),
+                                     Vec2(0.5f),         {}};
+    engine::SceneObject& message = ui::Node(scene, "Message", &screen, messagePlace);
+    game.messageLabel = &message.AddComponent<engine::Label>("", kMessageFontSize);
     game.messageLabel->color = kLightText;
     screen.SetActive(false);
     game.loadingScreen = &screen;
 
+    const Vec2 panelSize(300.0f, 100.0f);
     engine::SceneObject& panel =
-        Node(scene, "JoinCodePanel", root, Vec2(0.5f), Vec2(0.0f, -300.0f), Vec2(640.0f, 200.0f));
+        ui::Node(scene, "JoinCodePanel", &root, At(Vec2(0.5f), Vec2(0.0f, -110.0f), panelSize));
     panel.AddComponent<engine::Image>().color = kPanelColor;
-    engine::SceneObject& heading = Node(scene, "JoinCodeHeading", panel, Vec2(0.5f, 1.0f),
-                                        Vec2(0.0f, -10.0f), Vec2(600.0f, 70.0f));
-    game.showJoinCodeLabel = &heading.AddComponent<engine::Label>("", 40.0f);
+    engine::SceneObject& heading =
+        ui::Node(scene, "JoinCodeHeading", &panel,
+                 At(Vec2(0.5f, 1.0f), Vec2(0.0f, -4.0f), Vec2(panelSize.x - 16.0f, 32.0f)));
+    game.showJoinCodeLabel = &heading.AddComponent<engine::Label>("", 18.0f);
     game.showJoinCodeLabel->color = kLightText;
     engine::SceneObject& code =
-        Node(scene, "JoinCode", panel, Vec2(0.5f, 0.0f), Vec2(0.0f, 15.0f), Vec2(600.0f, 100.0f));
-    game.showJoinCode = &code.AddComponent<engine::Label>("", 72.0f);
+        ui::Node(scene, "JoinCode", &panel,
+                 At(Vec2(0.5f, 0.0f), Vec2(0.0f, 6.0f), Vec2(panelSize.x - 16.0f, 56.0f)));
+    game.showJoinCode = &code.AddComponent<engine::Label>("", 40.0f);
     game.showJoinCode->color = kLightText;
     panel.SetActive(false);
     game.joinCodePanel = &panel;
 }
 
+// The keypad's size for a grid of `columns` keys.
+Vec2 KeypadSize(int keys, int columns) {
+    const int rows = (keys + columns - 1) / columns;
+    const float step = kKeySize + kKeyGap;
+    return {static_cast<float>(columns) * step + kKeyGap,
+            static_cast<float>(rows) * step + kKeyGap};
+}
+
+// Where key `k` of a grid of `columns` sits: from the keypad's top-left corner.
+RectPlacement KeyPlace(int k, int columns) {
+    const float step = kKeySize + kKeyGap;
+    const Vec2 position(kKeyGap + step * static_cast<float>(k % columns),
+                        -kKeyGap - step * static_cast<float>(k / columns));
+    return At(Vec2(0.0f, 1.0f), position, Vec2(kKeySize));
+}
+
 void BuildKeypad(engine::Scene& scene, Game& game) {
     const std::string alphabet = kJoinCodeAlphabet;
     const int keys = static_cast<int>(alphabet.size()) + 1;  // and the close key
-    const int rows = (keys + kKeyColumns - 1) / kKeyColumns;
-    const Vec2 size(kKeyColumns * kKeySpacing + 20.0f, rows * kKeySpacing + 20.0f);
     // A child of the join-code field: it hangs just below the field, goes away with it (so
     // it never covers the top menu after back), and covers the play button while open, so
     // the keypad is closed (and a short code discarded) before play can be pressed.
     engine::SceneObject& field = game.joinCodeInputText->Object();
+    auto hanging = [](Vec2 size) {
+        return RectPlacement{
+            Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -kKeyGap), size, Vec2(0.5f, 1.0f), {}};
+    };
     engine::SceneObject& keypad =
-        Node(scene, "JoinCodeKeyboard", field, Vec2(0.5f, 0.0f), Vec2(0.0f, -10.0f), size);
-    keypad.Rect()->pivot = Vec2(0.5f, 1.0f);
+        ui::Node(scene, "JoinCodeKeyboard", &field, hanging(KeypadSize(keys, kKeyColumnsLandscape)),
+                 hanging(KeypadSize(keys, kKeyColumnsPortrait)));
     // Its own button without a handler takes the taps between the keys, which would
     // otherwise reach the field (and restart the code) or the play button beneath.
     keypad.AddComponent<engine::Button>();
     keypad.AddComponent<engine::Image>().color = kPanelColor;
     for (int k = 0; k < keys; ++k) {
-        const Vec2 place(
-            10.0f + kKeySpacing * (static_cast<float>(k % kKeyColumns) + 0.5f),
-            size.y - 10.0f - kKeySpacing * (static_cast<float>(k / kKeyColumns) + 0.5f));
         const bool close = k == keys - 1;
         const std::string character =
             close ? std::string() : alphabet.substr(static_cast<size_t>(k), 1);
-        engine::SceneObject& key = Node(scene, close ? "KeyClose" : "Key" + character, keypad,
-                                        Vec2(0.0f), place - Vec2(kKeySize * 0.5f), Vec2(kKeySize));
+        engine::SceneObject& key =
+            ui::Node(scene, close ? "KeyClose" : "Key" + character, &keypad,
+                     KeyPlace(k, kKeyColumnsLandscape), KeyPlace(k, kKeyColumnsPortrait));
         key.AddComponent<engine::Image>(close ? "key-close" : "key");
         auto& button = key.AddComponent<engine::Button>();
         if (close) {
             button.AddListener([&game] { game.ShowCodePanel(false); });
         } else {
             button.AddListener([&game, character] { game.CodeButtonPressed(character); });
-            TextNode(scene, "KeyLabel", key, 52.0f, kLightText).text = character;
+            TextNode(scene, "KeyLabel", key, kKeyFontSize, kLightText).text = character;
         }
     }
     keypad.transform.localScale = engine::Vec3(0.0f);
@@ -253,27 +296,30 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
 
 void BuildEmojis(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const Vec2 bottomRight(1.0f, 0.0f);
-    game.emojiButtons.push_back(&PictureButton(
-        scene, "EmojiButton0", root, bottomRight, Vec2(-kCornerMargin, kCornerMargin),
-        kCornerButtonSize, "emoji", [&game] { game.EmojiButtonPressed(0); }));
-    // The choice: a column of three above the emoji button, four columns to its left.
+    game.emojiButtons.push_back(
+        &PictureButton(scene, "EmojiButton0", root,
+                       At(bottomRight, Vec2(-ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)),
+                       std::nullopt, "emoji", [&game] { game.EmojiButtonPressed(0); }));
+    // The choice: rows of four above the emoji button, ending at its right edge.
+    const float step = kEmojiButtonSize + kKeyGap;
     for (int e = 0; e < kEmojiCount; ++e) {
-        const float x = -kCornerMargin - static_cast<float>(e / 3) * (kEmojiButtonSize + 12.0f);
-        const float y = kCornerMargin + kCornerButtonSize + 20.0f +
-                        static_cast<float>(e % 3) * (kEmojiButtonSize + 12.0f);
+        const float x = -ui::kMargin - static_cast<float>(e % kEmojiColumns) * step;
+        const float y = ui::kMargin + ui::kEdgeButtonSize + ui::kGap +
+                        static_cast<float>(e / kEmojiColumns) * step;
         const int index = e + 1;
-        game.emojiButtons.push_back(
-            &PictureButton(scene, "EmojiButton" + std::to_string(index), root, bottomRight,
-                           Vec2(x, y), kEmojiButtonSize, "emoji-" + std::to_string(e),
-                           [&game, index] { game.EmojiButtonPressed(index); }));
+        game.emojiButtons.push_back(&PictureButton(
+            scene, "EmojiButton" + std::to_string(index), root,
+            At(bottomRight, Vec2(x, y), Vec2(kEmojiButtonSize)), std::nullopt,
+            "emoji-" + std::to_string(e), [&game, index] { game.EmojiButtonPressed(index); }));
         game.emojiSprites.push_back("emoji-" + std::to_string(e));
     }
-    // Bubble 0 (the opponent's) near the top, bubble 1 (one's own) near the bottom, left.
-    const Vec2 anchors[] = {Vec2(0.0f, 1.0f), Vec2(0.0f, 0.0f)};
-    const Vec2 places[] = {Vec2(60.0f, -200.0f), Vec2(60.0f, 200.0f)};
+    // Bubble 0 (the opponent's) in the top right corner, bubble 1 (one's own) in the bottom
+    // left one: corners the back, view and emoji buttons leave free.
+    const Vec2 anchors[] = {Vec2(1.0f, 1.0f), Vec2(0.0f, 0.0f)};
+    const Vec2 places[] = {Vec2(-ui::kMargin, -ui::kMargin), Vec2(ui::kMargin, ui::kMargin)};
     for (int b = 0; b < 2; ++b) {
-        engine::SceneObject& bubble = Node(scene, "EmojiBubble" + std::to_string(b), root,
-                                           anchors[b], places[b], Vec2(kBubbleSize));
+        engine::SceneObject& bubble = ui::Node(scene, "EmojiBubble" + std::to_string(b), &root,
+                                               At(anchors[b], places[b], Vec2(kBubbleSize)));
         bubble.AddComponent<engine::Image>("emoji-0").raycastTarget = false;
         bubble.transform.localScale = engine::Vec3(0.0f, 0.0f, 1.0f);
         game.emoji[static_cast<size_t>(b)] = &bubble;

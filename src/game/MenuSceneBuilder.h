@@ -5,8 +5,9 @@
 // and binds every button to its operation; the privacy buttons get no handler here (the
 // advertising set-up binds them).
 //
-// The layout is anchored to the screen's middle and corners in canvas units, so it reads on
-// a landscape or portrait phone and in a desktop window alike.
+// The layout is anchored to the screen's middle and corners in canvas units (UiLayout.h),
+// with a row of option buttons and a wide keypad on a landscape screen and a column and a
+// narrow keypad on a portrait one, so it reads on a phone and in a desktop window alike.
 #pragma once
 
 namespace bg::engine {

@@ -8,8 +8,10 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/BoardSceneBuilder.h"
+#include "game/CameraFit.h"
 #include "game/Game.h"
 #include "game/MenuSceneBuilder.h"
+#include "game/UiLayout.h"
 #include "game/models/BoxModel.h"
 #include "game/models/ScenePoses.h"
 #include "game/online/MyNetworkManager.h"
@@ -20,18 +22,16 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kGameButtonSize = 110.0f;
-constexpr float kGameButtonMargin = 30.0f;
-
+// The back and view buttons in the top left corner: a column on a landscape screen and a
+// row on a portrait one, so that both keep to the strip beside the board (UiLayout.h).
 engine::SceneObject& CornerButton(engine::Scene& scene, const char* name, engine::SceneObject& root,
-                                  float row, const char* picture) {
-    engine::SceneObject& node = scene.CreateUiNode(name, &root);
-    engine::RectTransform& rect = *node.Rect();
-    rect.SetAnchor(Vec2(0.0f, 1.0f));
-    rect.pivot = Vec2(0.0f, 1.0f);
-    rect.anchoredPosition =
-        Vec2(kGameButtonMargin, -kGameButtonMargin - row * (kGameButtonSize + kGameButtonMargin));
-    rect.sizeDelta = Vec2(kGameButtonSize);
+                                  float place, const char* picture) {
+    const Vec2 topLeft(0.0f, 1.0f);
+    const Vec2 size(ui::kEdgeButtonSize);
+    const float offset = place * (ui::kEdgeButtonSize + ui::kGap);
+    engine::SceneObject& node =
+        ui::Node(scene, name, &root, ui::At(topLeft, Vec2(ui::kMargin, -ui::kMargin - offset), size),
+                 ui::At(topLeft, Vec2(ui::kMargin + offset, -ui::kMargin), size));
     node.AddComponent<engine::Image>(picture);
     node.SetActive(false);
     return node;
@@ -61,6 +61,10 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     game.boxLid = &lid;
     game.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
     game.playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
+    // After Game, so that each frame it frames the camera where the menu's orbit has put it.
+    auto& fit = camera.AddComponent<CameraFit>();
+    fit.game = &game;
+    fit.camera = &lens;
 
     engine::SceneObject& ui = scene.CreateUiNode("UI");
     ui.Rect()->Stretch();
@@ -70,7 +74,9 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     BoardSceneBuilder::Build(scene, game, &ui);
 
     engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
-    back.AddComponent<engine::Button>().AddListener([&game] { game.BackButtonPressed(); });
+    auto& backButton = back.AddComponent<engine::Button>();
+    backButton.answersBackKey = true;
+    backButton.AddListener([&game] { game.BackButtonPressed(); });
     game.backButton = &back;
     engine::SceneObject& view = CornerButton(scene, "ViewButton", ui, 1.0f, "view");
     view.AddComponent<engine::Button>().AddListener([&game] { game.ViewButtonPressed(); });

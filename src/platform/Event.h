@@ -17,7 +17,7 @@ struct Event {
         Paused,         // the app went to the background
         Resumed,        // the app came back
         QuitRequested,  // the window closed or the system asks the app to end
-        Resized,        // `width` x `height` pixels
+        Resized,        // `width` x `height` pixels, `pixelRatio` pixels per point
     };
 
     Type type = Type::PointerDown;
@@ -27,6 +27,7 @@ struct Event {
     std::string text;
     int width = 0;
     int height = 0;
+    float pixelRatio = 1.0f;
 };
 
 }  // namespace bg::platform

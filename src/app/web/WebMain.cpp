@@ -74,7 +74,6 @@ int main() {
             std::make_unique<bg::AdServices>(scene, bg::GameAdLanguage(), bg::ServiceAddress());
         game->ads->Install(built.networkManager.adFlow, *built.game.privacyButton,
                            *built.game.privacyOptionsButton);
-        game->app.SetBackButton(built.game.backButton);
         game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;

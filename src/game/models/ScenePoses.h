@@ -56,7 +56,8 @@ inline constexpr engine::Vec3 kTrophyPosition{0.0f, 0.005f, 0.0f};
 
 // --- Camera -----------------------------------------------------------------------------
 inline constexpr float kCameraFieldOfViewY = 50.0f;
-// Menu: the closed box seen from the front right, orbiting about (0.115, 0, 0).
+// Menu: the closed box seen from the front right, orbiting about this point.
+inline constexpr engine::Vec3 kMenuOrbitCentre{0.115f, 0.0f, 0.0f};
 inline constexpr engine::Vec3 kMenuCameraPosition{0.60f, 0.40f, -0.60f};
 inline constexpr engine::Vec3 kMenuCameraRotation{28.0f, -39.0f, 0.0f};
 // View 0: from player 1's side, looking down at the whole board.

@@ -5,34 +5,50 @@
 
 namespace bg::platform::desktop {
 
-bool BackKeyFilter::ReachesBackButton() const {
-    if (!backButton_->IsShown() || backButton_->Rect() == nullptr) {
-        return false;
+namespace {
+
+// The shown back-key button at or under `object` that a tap at its centre reaches.
+engine::Button* ReachableBackButton(const engine::Scene& scene, engine::SceneObject& object) {
+    if (!object.IsShown()) {
+        return nullptr;
     }
-    // Only when a tap on the button would reach it: a full-screen layer above it (an ad, a
-    // consent form) takes the back key away, as it takes the taps.
-    const engine::Vec2 centre = scene_->Canvas().ScreenRectOf(*backButton_).Center();
-    for (const engine::SceneObject* hit = scene_->HitTestUi(centre); hit != nullptr;
-         hit = hit->Parent()) {
-        if (hit == backButton_) {
-            return true;
+    engine::Button* button = object.GetComponent<engine::Button>();
+    if (button != nullptr && button->answersBackKey && button->IsActive() &&
+        object.Rect() != nullptr) {
+        const engine::Vec2 centre = scene.Canvas().ScreenRectOf(object).Center();
+        for (const engine::SceneObject* hit = scene.HitTestUi(centre); hit != nullptr;
+             hit = hit->Parent()) {
+            if (hit == &object) {
+                return button;
+            }
         }
     }
-    return false;
+    for (engine::SceneObject* child : object.Children()) {
+        if (engine::Button* found = ReachableBackButton(scene, *child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BackKeyFilter::PressBackButton() const {
+    for (engine::SceneObject* root : scene_->Roots()) {
+        if (engine::Button* button = ReachableBackButton(*scene_, *root)) {
+            button->Press();
+            return;
+        }
+    }
 }
 
 bool BackKeyFilter::NextEvent(Event& out) {
     while (source_.NextEvent(out)) {
         const bool escape = out.type == Event::Type::KeyPressed && out.key == Key::Escape;
-        if (!escape || scene_ == nullptr || scene_->FocusedInput() != nullptr ||
-            backButton_ == nullptr) {
+        if (!escape || scene_ == nullptr || scene_->FocusedInput() != nullptr) {
             return true;
         }
-        if (ReachesBackButton()) {
-            if (auto* button = backButton_->GetComponent<engine::Button>()) {
-                button->Press();
-            }
-        }
+        PressBackButton();
     }
     return false;
 }

@@ -87,7 +87,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName
     engine_ = std::make_unique<engine::Engine>(
         engine::Platform{events_, *renderer_, audio_, *preferences_, system_});
     events_.SetScene(&engine_->GetScene());
-    engine_->SetScreenSize(window_.FramebufferWidth(), window_.FramebufferHeight());
+    engine_->SetScreenSize(window_.FramebufferWidth(), window_.FramebufferHeight(),
+                           window_.PixelRatio());
 }
 
 DesktopApp::~DesktopApp() {

@@ -3,8 +3,8 @@
 // system services, and drives the frame loop: poll window events, step the engine with the
 // frame's real duration (fixed 1/60 s steps with --frames or --fixed-step), draw, swap,
 // and wait out the rest of a 1/60 s frame when the swap did not (real-time runs only).
-// F12 writes a screenshot into the working folder; Escape presses the back button set with
-// SetBackButton. A program builds its scene through GetScene() and then calls Run():
+// F12 writes a screenshot into the working folder; Escape presses the scene's back button
+// (BackKeyFilter). A program builds its scene through GetScene() and then calls Run():
 //
 //   auto options = ParseDesktopOptions(argc, argv);
 //   DesktopApp app(options, "backgammon");
@@ -43,9 +43,6 @@ public:
     PreferenceStore& Preferences() { return *preferences_; }
     // Samples per pixel the last frame's 3D pass used (0 = none).
     int Multisampling() const { return renderer_->Multisampling(); }
-    // The on-screen back button that Escape presses when a tap on it would reach it (and no
-    // input field is being edited).
-    void SetBackButton(engine::SceneObject* button) { events_.SetBackButton(button); }
 
     // Loads the scene and runs frames until the app quits or the frame count is reached.
     // Returns the process exit code (non-zero when a requested screenshot failed).

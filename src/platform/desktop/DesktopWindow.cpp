@@ -62,6 +62,7 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
         event.type = Event::Type::Resized;
         event.width = self.framebufferWidth_;
         event.height = self.framebufferHeight_;
+        event.pixelRatio = self.PixelRatio();
         self.Push(event);
     });
     // Positions come from the motion events themselves: asking the window system for the
@@ -168,6 +169,14 @@ void DesktopWindow::Push(Event event) {
 
 void DesktopWindow::UpdateFramebufferSize() {
     glfwGetFramebufferSize(window_, &framebufferWidth_, &framebufferHeight_);
+}
+
+float DesktopWindow::PixelRatio() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    glfwGetWindowSize(window_, &windowWidth, &windowHeight);
+    return windowWidth > 0 ? static_cast<float>(framebufferWidth_) / static_cast<float>(windowWidth)
+                           : 1.0f;
 }
 
 void DesktopWindow::PushPointer(Event::Type type) {

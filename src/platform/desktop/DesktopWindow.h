@@ -41,6 +41,8 @@ public:
     void SwapBuffers();
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
+    // Framebuffer pixels per window coordinate (2 on a high-density display).
+    float PixelRatio() const;
     // True once after F12 was pressed.
     bool TakeScreenshotRequest();
 

@@ -58,7 +58,7 @@ WebApp::WebApp(WebOptions options)
     engine_ = std::make_unique<engine::Engine>(
         engine::Platform{backKeys_, *gate_, audio_, preferences_, system_});
     backKeys_.SetScene(&engine_->GetScene());
-    engine_->SetScreenSize(width_, height_);
+    engine_->SetScreenSize(width_, height_, static_cast<float>(pixelRatio_));
     events_.onLifecycle = [this] { Step(0.0f); };
 }
 
@@ -74,16 +74,18 @@ void WebApp::FollowCanvasSize() {
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
-    events_.SetPixelRatio(cssWidth > 0.0 ? width / cssWidth : ratio);
-    if (width == width_ && height == height_) {
+    const double pixelRatio = cssWidth > 0.0 ? width / cssWidth : ratio;
+    events_.SetPixelRatio(pixelRatio);
+    if (width == width_ && height == height_ && pixelRatio == pixelRatio_) {
         return;
     }
     width_ = width;
     height_ = height;
+    pixelRatio_ = pixelRatio;
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
     if (renderer_) {
         renderer_->SetFramebufferSize(width_, height_);
-        engine_->SetScreenSize(width_, height_);
+        engine_->SetScreenSize(width_, height_, static_cast<float>(pixelRatio_));
     }
 }
 

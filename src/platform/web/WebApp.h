@@ -38,7 +38,6 @@ public:
 
     engine::Engine& GetEngine() { return *engine_; }
     engine::Scene& GetScene() { return engine_->GetScene(); }
-    void SetBackButton(engine::SceneObject* button) { backKeys_.SetBackButton(button); }
     // Writes the next drawn frame as a PNG into the page's memory file system.
     void RequestScreenshot(std::string path, std::function<void(bool ok)> done);
 
@@ -63,6 +62,7 @@ private:
     double lastFrameMs_ = 0.0;
     int width_ = 0;
     int height_ = 0;
+    double pixelRatio_ = 1.0;
     bool quit_ = false;
     struct ScreenshotRequest {
         std::string path;

@@ -36,7 +36,9 @@ InputTargets AddInputRecorder(engine::Scene& scene, engine::SceneObject& tappabl
     back.Rect()->anchoredPosition = {110, -110};
     back.Rect()->sizeDelta = {140, 140};
     back.AddComponent<engine::Image>("back");
-    back.AddComponent<engine::Button>().AddListener([] { InputRecorder::Say("back"); });
+    auto& backButton = back.AddComponent<engine::Button>();
+    backButton.answersBackKey = true;
+    backButton.AddListener([] { InputRecorder::Say("back"); });
     targets.backButton = &back;
     return targets;
 }

@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
         bg::e2e::InputTargets input;
         if (recordInput && scene.WhiteChecker() != nullptr) {
             input = bg::e2e::AddInputRecorder(app.GetScene(), *scene.WhiteChecker());
-            app.SetBackButton(input.backButton);
         }
         if (!probePath.empty()) {
             std::ofstream out(probePath);

@@ -229,10 +229,11 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
                          width, height / 2),
               0.0003);
 
-    game.ClickButton("BackButton");
-    // The ad at the return, then the menu.
+    // Escape is the back button: it leaves the match, and closes the ad at the return.
+    game.Key("Escape");
+    game.Ok("until screen returning 2");
     game.Ok("until shown HouseAdCloseButton 15");
-    game.ClickButton("HouseAdCloseButton");
+    game.Key("Escape");
     game.Ok("until menu 15");
     game.Ok("quit");
 }

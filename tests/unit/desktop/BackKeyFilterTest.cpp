@@ -1,5 +1,6 @@
-// Escape presses the back button only as a tap would: shown, not under another layer, and
-// not while a text field is being edited.
+// Escape presses a back button only as a tap would: shown, not under another layer, and not
+// while a text field is being edited; a layer above the game hands the key to its own back
+// button.
 #include <gtest/gtest.h>
 
 #include "engine/Button.h"
@@ -16,12 +17,17 @@ namespace {
 struct Fixture {
     Fixture() {
         scene.Canvas().SetScreenSize({1280, 720});
-        back = &scene.CreateUiNode("Back");
-        back->Rect()->sizeDelta = {100, 100};
-        back->AddComponent<engine::Image>("back");
-        back->AddComponent<engine::Button>().AddListener([this] { ++presses; });
+        back = &BackButton(nullptr, "Back", presses);
         filter.SetScene(&scene);
-        filter.SetBackButton(back);
+    }
+    engine::SceneObject& BackButton(engine::SceneObject* parent, const char* name, int& count) {
+        auto& node = scene.CreateUiNode(name, parent);
+        node.Rect()->sizeDelta = {100, 100};
+        node.AddComponent<engine::Image>("back");
+        auto& button = node.AddComponent<engine::Button>();
+        button.answersBackKey = true;
+        button.AddListener([&count] { ++count; });
+        return node;
     }
     // Pushes Escape and drains the filter; returns how many events came through.
     int Escape() {
@@ -51,15 +57,24 @@ TEST(BackKeyFilterTest, EscapePressesTheReachableBackButtonOnly) {
     EXPECT_EQ(f.presses, 1) << "a hidden back button is not pressed";
     f.back->SetActive(true);
 
-    // A full-screen layer above it (an ad) takes the key, as it takes taps.
+    // A full-screen layer above it (an ad) takes the key, as it takes taps...
     auto& cover = f.scene.CreateUiNode("Cover");
     cover.Rect()->Stretch();
     cover.AddComponent<engine::Image>();
     f.Escape();
     EXPECT_EQ(f.presses, 1);
+    // ...and gives it to its own close button once that is shown.
+    int closes = 0;
+    engine::SceneObject& close = f.BackButton(&cover, "Close", closes);
+    close.Rect()->anchoredPosition = {300, 200};
+    f.Escape();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(f.presses, 1);
+
     cover.SetActive(false);
     f.Escape();
     EXPECT_EQ(f.presses, 2);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST(BackKeyFilterTest, EscapeEndsEditingInsteadWhileAFieldIsFocused) {

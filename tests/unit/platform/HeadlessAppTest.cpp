@@ -77,8 +77,9 @@ TEST(HeadlessAppTest, ShownTextsSayWhatIsShownWhere) {
     const auto shown = app.FindShownText("waiting for another player");
     ASSERT_TRUE(shown.has_value());
     EXPECT_NEAR(shown->rect.Center().x, 640.0f, 1e-3f);
-    EXPECT_NEAR(shown->rect.width, 600.0f * 2.0f / 3.0f, 1e-3f);
-    EXPECT_NEAR(shown->fontPixels, 50.0f * 2.0f / 3.0f, 1e-3f);
+    const float scale = 720.0f / 400.0f;  // pixels per canvas unit on this screen
+    EXPECT_NEAR(shown->rect.width, 600.0f * scale, 1e-3f);
+    EXPECT_NEAR(shown->fontPixels, 50.0f * scale, 1e-3f);
     node.SetActive(false);
     app.Step();
     EXPECT_TRUE(app.ShownTexts().empty());

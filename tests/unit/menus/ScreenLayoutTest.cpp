@@ -1,0 +1,552 @@
+// Every screen of the game fits every window from a 9:21 portrait phone to a 21:9 desktop:
+// the scene is built as the program builds it (with the house ad and the consent form),
+// each screen of the screen table is reached by playing, and the same scene is then resized
+// through the window sizes. On each size, whatever the screen shows is checked generically:
+// every shown button and field lies inside the window and is at least a finger's width,
+// every text is readable, nothing drawn covers a button that can be tapped, the board and
+// what stands on it are in view, and every legal move's markers are reached by a tap at the
+// point the automation interface reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameTestAccess.h"
+#include "ads/AdServices.h"
+#include "ads/AdSettings.h"
+#include "ads/ConsentProvider.h"
+#include "engine/Button.h"
+#include "engine/BoxCollider.h"
+#include "engine/InputField.h"
+#include "engine/Label.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "game/automation/GameInspector.h"
+#include "game/online/MyNetworkManager.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace bg {
+namespace {
+
+using engine::SceneObject;
+using engine::ScreenRect;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kMinTouchPoints = 44.0f;
+constexpr float kMinTextPoints = 14.0f;
+constexpr float kTolerance = 0.5f;  // pixels
+
+struct WindowSize {
+    int width;
+    int height;
+    float pixelRatio = 1.0f;
+};
+// From 9:21 portrait to 21:9 landscape, and a phone of three pixels per point.
+const WindowSize kSizes[] = {{360, 800},   {390, 844},         {844, 390},
+                             {1024, 768},  {1280, 720},        {1920, 1080},
+                             {2560, 1080}, {1170, 2532, 3.0f}, {800, 360}};
+
+std::string Describe(const WindowSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
+           std::to_string(size.pixelRatio);
+}
+
+bool Inside(const ScreenRect& rect, Vec2 screen) {
+    return rect.x >= -kTolerance && rect.y >= -kTolerance &&
+           rect.x + rect.width <= screen.x + kTolerance &&
+           rect.y + rect.height <= screen.y + kTolerance;
+}
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x + kTolerance < b.x + b.width && b.x + kTolerance < a.x + a.width &&
+           a.y + kTolerance < b.y + b.height && b.y + kTolerance < a.y + a.height;
+}
+
+// The node or a parent is being scaled up from nothing or down to it (a plate popping up).
+bool Popping(const SceneObject& node) {
+    for (const SceneObject* up = &node; up != nullptr; up = up->Parent()) {
+        const Vec3 scale = up->transform.localScale;
+        if ((scale.x > 0.0f && scale.x < 1.0f) || (scale.y > 0.0f && scale.y < 1.0f)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Related(const SceneObject& a, const SceneObject& b) {
+    for (const SceneObject* up = &a; up != nullptr; up = up->Parent()) {
+        if (up == &b) {
+            return true;
+        }
+    }
+    for (const SceneObject* up = &b; up != nullptr; up = up->Parent()) {
+        if (up == &a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ForEachShown(SceneObject& object, const std::function<void(SceneObject&)>& visit) {
+    if (!object.IsShown()) {
+        return;
+    }
+    visit(object);
+    for (SceneObject* child : object.Children()) {
+        ForEachShown(*child, visit);
+    }
+}
+
+class ScreenLayout : public testing::Test {
+public:
+    // The game as the program starts it, ads allowed or not yet asked.
+    void Open(bool consentGiven) {
+        app = std::make_unique<platform::HeadlessApp>(1280, 720);
+        if (consentGiven) {
+            app->Preferences().SetInt(ConsentProvider::kConsentKey, 1);
+        }
+        app->GetScene().GetRandom().Seed(11);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        game = &built.game;
+        AdSettings settings = AdSettings::BuildDefaults();
+        settings.houseAdLoadSeconds = 0.5;
+        settings.houseAdCloseDelaySeconds = 0.5;
+        settings.privacyOptionsRequired = true;  // the fullest row of menu buttons
+        ads = std::make_unique<AdServices>(app->GetScene(), settings);
+        ads->Install(built.networkManager.adFlow, *game->privacyButton,
+                     *game->privacyOptionsButton);
+        inspector = std::make_unique<automation::GameInspector>(app->GetScene(), *game);
+        app->Step();
+        if (consentGiven) {
+            app->StepSeconds(1.0f);  // the first ad loads meanwhile
+        }
+    }
+
+    // Taps the named button (or field) where a finger would.
+    void Tap(const std::string& name) {
+        auto target = inspector->TappableNamed(name);
+        ASSERT_TRUE(target.has_value()) << name << " cannot be tapped";
+        app->TapScreen(target->point);
+    }
+    void Until(const std::function<bool()>& done, float seconds, const std::string& what) {
+        ASSERT_TRUE(app->StepUntil(done, static_cast<int>(seconds * 60.0f))) << what;
+    }
+    void UntilShown(const std::string& name) {
+        Until([&] { return inspector->TappableNamed(name).has_value(); }, 10.0f, name);
+    }
+    void StartMatch(const std::vector<std::string>& options) {
+        for (const std::string& option : options) {
+            Tap(option);
+        }
+        Tap("PlayButton");
+        UntilShown("HouseAdCloseButton");
+        Tap("HouseAdCloseButton");
+    }
+    void UntilMyTurn() {
+        Until([&] { return inspector->MyTurn() && !game->MatchSequencesRunning(); }, 30.0f,
+              "my turn");
+    }
+
+    // The first marked checker to its first destination (or off the board).
+    void TapAMove() {
+        const auto& moves = game->Match().validMoves;
+        ASSERT_FALSE(moves.empty());
+        const Move& move = moves.front();
+        if (move.checkerIndex >= 0) {
+            app->TapScreen(inspector->CheckerMarker(move.checkerIndex)->point);
+        }
+        const auto target = move.moveType == MoveType::Bear
+                                ? inspector->Arrow()
+                                : inspector->DestinationMarker(move.moveToPosition);
+        ASSERT_TRUE(target.has_value());
+        app->TapScreen(target->point);
+    }
+    // Plays this side's moves until the match is over, in long frames.
+    void PlayToTheEnd() {
+        app->SetFrameSeconds(0.2f);
+        for (int frame = 0; frame < 20000 && !inspector->Ended(); ++frame) {
+            if (inspector->MyTurn() && !game->MatchSequencesRunning()) {
+                TapAMove();
+            } else {
+                app->Step();
+            }
+        }
+        app->SetFrameSeconds(platform::HeadlessApp::kDefaultFrameSeconds);
+        ASSERT_TRUE(inspector->Ended());
+    }
+
+    void Resize(const WindowSize& size) {
+        app->GetEngine().SetScreenSize(size.width, size.height, size.pixelRatio);
+        app->Step();  // the camera and the draw list follow the new window
+    }
+
+    // ---- The checks
+
+    void ExpectButtonsAndFieldsFit() {
+        const Vec2 screen = app->GetScene().Canvas().ScreenSize();
+        const float minimum = kMinTouchPoints * app->GetScene().Canvas().PixelRatio();
+        for (SceneObject* root : app->GetScene().Roots()) {
+            ForEachShown(*root, [&](SceneObject& object) {
+                const engine::Button* button = object.GetComponent<engine::Button>();
+                const bool interactive = (button != nullptr && button->interactable) ||
+                                         object.GetComponent<engine::InputField>() != nullptr;
+                if (!interactive || object.Rect() == nullptr) {
+                    return;
+                }
+                const ScreenRect rect = app->ScreenRectOf(object);
+                if (rect.width <= 0.0f || rect.height <= 0.0f) {
+                    return;  // shrunk to nothing: not shown
+                }
+                EXPECT_TRUE(Inside(rect, screen)) << object.Name() << " leaves the window";
+                EXPECT_GE(std::min(rect.width, rect.height), minimum - 0.01f)
+                    << object.Name() << " is too small to tap";
+            });
+        }
+    }
+
+    void ExpectTextsReadable() {
+        const Vec2 screen = app->GetScene().Canvas().ScreenSize();
+        const float minimum = kMinTextPoints * app->GetScene().Canvas().PixelRatio();
+        for (const auto& shown : app->ShownTexts()) {
+            if (shown.text.empty() || shown.fontPixels <= 0.0f || shown.rect.width <= 0.0f ||
+                Popping(*shown.node)) {
+                continue;
+            }
+            EXPECT_GE(shown.fontPixels, minimum - 0.01f) << "'" << shown.text << "' is too small";
+            EXPECT_TRUE(Inside(shown.rect, screen)) << "'" << shown.text << "' leaves the window";
+        }
+    }
+
+    // Nothing drawn lies over a button that can be tapped, but its own parts and what it
+    // lies on. A full-screen backdrop starts a new layer over everything before it; a button
+    // may lie over another button, which is then covered and cannot be tapped.
+    void ExpectNothingCoversAButton() {
+        const Vec2 screen = app->GetScene().Canvas().ScreenSize();
+        struct Drawn {
+            const SceneObject* node;
+            ScreenRect rect;
+            int layer;
+            bool interactive;
+        };
+        std::vector<Drawn> drawn;
+        int layer = 0;
+        for (const engine::UiDraw& draw : app->GetEngine().LastDrawList().ui) {
+            const ScreenRect rect = app->ScreenRectOf(*draw.node);
+            if (rect.width <= 0.0f || rect.height <= 0.0f ||
+                (draw.kind == engine::UiDraw::Kind::Label &&
+                 (draw.text == nullptr || draw.text->empty()))) {
+                continue;
+            }
+            if (rect.width * rect.height > 0.8f * screen.x * screen.y) {
+                ++layer;
+                continue;
+            }
+            bool interactive = false;
+            for (const SceneObject* up = draw.node; up != nullptr; up = up->Parent()) {
+                interactive = interactive || up->GetComponent<engine::Button>() != nullptr ||
+                              up->GetComponent<engine::InputField>() != nullptr;
+            }
+            drawn.push_back({draw.node, rect, layer, interactive});
+        }
+        for (const auto& button : inspector->Tappable()) {
+            const auto own = std::find_if(drawn.begin(), drawn.end(),
+                                          [&](const Drawn& d) { return d.node == button.object; });
+            if (own == drawn.end()) {
+                continue;
+            }
+            for (auto other = drawn.begin(); other != drawn.end(); ++other) {
+                const bool under = other < own && other->interactive;
+                if (other->layer != own->layer || under || Related(*other->node, *own->node)) {
+                    continue;
+                }
+                EXPECT_FALSE(Overlap(other->rect, own->rect))
+                    << other->node->Name() << " lies over " << own->node->Name();
+            }
+        }
+    }
+
+    // The board and everything standing on it are whole on screen; the cup, which rests
+    // beside the board between throws, is wholly on screen or wholly off it.
+    void ExpectBoardInView() {
+        const Vec2 screen = app->GetScene().Canvas().ScreenSize();
+        for (const engine::MeshDraw& draw : app->GetEngine().LastDrawList().meshes) {
+            const std::string& name = draw.object->Name();
+            if (name == "Box lid") {
+                continue;  // opened, it stands beyond the board
+            }
+            const engine::Bounds bounds =
+                draw.object->GetComponent<engine::MeshRenderer>()->WorldBounds();
+            Vec2 low(1e9f);
+            Vec2 high(-1e9f);
+            bool inside = true;
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner{(i & 1) ? bounds.max.x : bounds.min.x,
+                                  (i & 2) ? bounds.max.y : bounds.min.y,
+                                  (i & 4) ? bounds.max.z : bounds.min.z};
+                const Vec3 point = app->ScreenPointOf(corner);
+                low = glm::min(low, Vec2(point));
+                high = glm::max(high, Vec2(point));
+                inside = inside && point.z > 0.0f && point.x >= -kTolerance &&
+                         point.y >= -kTolerance && point.x <= screen.x + kTolerance &&
+                         point.y <= screen.y + kTolerance;
+            }
+            const bool outside =
+                high.x < 0.0f || high.y < 0.0f || low.x > screen.x || low.y > screen.y;
+            EXPECT_TRUE(inside || (name == "Cup" && outside)) << name << " is cut by the edge";
+        }
+    }
+
+    // Each checker of a legal move can be chosen by a tap at its marker's reported point,
+    // and each of its destinations then too; the taps are undone, the turn stays as it was.
+    void ExpectEveryMoveReachable() {
+        if (!inspector->MyTurn()) {
+            return;
+        }
+        std::set<int> checkers;
+        for (const Move& move : game->Match().validMoves) {
+            checkers.insert(move.checkerIndex);
+        }
+        for (const int from : checkers) {
+            SCOPED_TRACE("checker on point " + std::to_string(from));
+            const bool preselected = from < 0;  // from the bar: chosen already
+            if (!preselected) {
+                const auto marker = inspector->CheckerMarker(from);
+                ASSERT_TRUE(marker.has_value()) << "its marker cannot be tapped";
+                app->TapScreen(marker->point);
+                ASSERT_EQ(game->Markers().selectedCheckerIndex, from);
+            }
+            for (const Move& move : game->Match().validMoves) {
+                if (move.checkerIndex != from) {
+                    continue;
+                }
+                const bool reachable =
+                    move.moveType == MoveType::Bear
+                        ? inspector->Arrow().has_value()
+                        : inspector->DestinationMarker(move.moveToPosition).has_value();
+                EXPECT_TRUE(reachable) << "no tap reaches point " << move.moveToPosition;
+            }
+            if (!preselected) {
+                app->TapScreen(inspector->CheckerMarker(from)->point);
+                ASSERT_EQ(game->Markers().selectedCheckerIndex, -1);
+            }
+        }
+    }
+
+    // `settled`: the camera and the pieces are at rest; `movesOpen`: the board can be tapped.
+    void ExpectFitsEverywhere(bool settled, bool movesOpen) {
+        for (const WindowSize& size : kSizes) {
+            SCOPED_TRACE(Describe(size));
+            Resize(size);
+            ExpectButtonsAndFieldsFit();
+            ExpectTextsReadable();
+            ExpectNothingCoversAButton();
+            if (settled) {
+                ExpectBoardInView();
+            }
+            if (settled && movesOpen) {
+                ExpectEveryMoveReachable();
+            }
+        }
+    }
+
+    std::unique_ptr<platform::HeadlessApp> app;
+    Game* game = nullptr;
+    std::unique_ptr<AdServices> ads;
+    std::unique_ptr<automation::GameInspector> inspector;
+};
+
+struct Reach {
+    const char* screen;  // as the automation interface names it
+    bool consentGiven;
+    std::function<void(ScreenLayout&)> play;
+    bool settled = true;    // the camera and the pieces are at rest
+    bool movesOpen = true;  // nothing lies over the board
+};
+
+// A name as long as a name field takes, of wide letters.
+const char* kLongName = "WWWWWWWWWWWWWWWWWWWW";
+
+const std::vector<Reach>& Screens() {
+    static const std::vector<Reach> screens = {
+        {"consent", false, [](ScreenLayout& t) { t.UntilShown("ConsentAllowAdsButton"); }},
+        {"menu", true, [](ScreenLayout&) {}},
+        {"consent",  // the privacy-options form
+         true, [](ScreenLayout& t) { t.Tap("PrivacyOptionsButton"); }},
+        {"two-player-choice", true, [](ScreenLayout& t) { t.Tap("OptionButton1"); }},
+        {"setup", true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton0");
+             t.Tap("NameInput1");
+             t.app->TypeText(kLongName);
+         }},
+        {"setup", true, [](ScreenLayout& t) { t.Tap("OptionButton2"); }},
+        {"setup", true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton1");
+             t.Tap("OptionButton3");
+         }},
+        {"setup",  // the join code on the open keypad
+         true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton1");
+             t.Tap("OptionButton4");
+             t.Tap("JoinCodeInput");
+             t.Tap("KeyK");
+             t.Tap("Key7");
+         }},
+        {"ad", true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton0");
+             t.Tap("PlayButton");
+             t.UntilShown("HouseAdCloseButton");
+         }},
+        {"connecting", true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton2");
+             t.Tap("PlayButton");
+         }},
+        {"connecting",  // the host of a private game with its code
+         true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton1");
+             t.Tap("OptionButton4");
+             t.Tap("PlayButton");
+             t.game->ShowJoinCode("K7PX2Q");
+         }},
+        {"message", true,
+         [](ScreenLayout& t) {
+             t.app->System().reachability = platform::Reachability::NotReachable;
+             t.Tap("OptionButton1");
+             t.Tap("OptionButton4");
+             t.Tap("PlayButton");
+         }},
+        {"match",  // the opening: the lid opens, the camera moves
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.app->StepSeconds(1.0f);
+         },
+         false},
+        {"match", true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+         }},
+        {"match",  // two players here: view 1, the second plate upside down
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton1", "OptionButton3"});
+             t.UntilMyTurn();
+         }},
+        {"match",  // the other view
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             t.Tap("ViewButton");
+             t.UntilMyTurn();
+         }},
+        {"match",  // online: the emoji choice open, both bubbles showing
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             GameTestAccess::EnableEmojis(*t.game, true);
+             t.game->ShowEmoji(0, 3);
+             t.game->ShowEmoji(1, 7);
+             // Grown to full size (a local match does not animate them by itself).
+             GameTestAccess::UpdateEmojis(*t.game, 1.0f);
+             t.Tap("EmojiButton0");
+         },
+         true, false},
+        {"match",  // a checker on its way: the back and view buttons hidden
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             t.TapAMove();
+             t.app->StepSeconds(0.1f);
+         },
+         false},
+        {"match-over",  // the winner's end screen
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.PlayToTheEnd();
+             t.app->StepSeconds(1.0f);
+         }},
+        {"match-over",  // the opponent left
+         true,
+         [](ScreenLayout& t) {
+             t.Tap("OptionButton0");
+             t.Tap("NameInput1");
+             t.app->TypeText(kLongName);
+             t.app->PressKey(platform::Key::Enter);
+             t.StartMatch({});
+             t.UntilMyTurn();
+             t.game->LeaveGame(1);
+             t.app->StepSeconds(1.0f);
+         }},
+        {"returning", true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             t.Tap("BackButton");
+             t.app->StepSeconds(1.0f);
+         },
+         false},
+        {"ad",  // on the way back to the menu
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             t.Tap("BackButton");
+             t.UntilShown("HouseAdCloseButton");
+         }},
+        {"menu",  // after a match
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.UntilMyTurn();
+             t.Tap("BackButton");
+             t.UntilShown("HouseAdCloseButton");
+             t.Tap("HouseAdCloseButton");
+             t.UntilShown("OptionButton0");
+         }},
+    };
+    return screens;
+}
+
+TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
+    std::set<Game::Screen> reached;
+    for (const Reach& reach : Screens()) {
+        SCOPED_TRACE(reach.screen);
+        Open(reach.consentGiven);
+        reach.play(*this);
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(inspector->Screen(), reach.screen);
+        reached.insert(game->Screens().screen);
+        ExpectFitsEverywhere(reach.settled, reach.movesOpen);
+    }
+    // Every row of the screen table was on the screen at least once.
+    using enum Game::Screen;
+    for (const Game::Screen screen :
+         {Menu, MenuAfterMatch, TwoPlayerChoice, SetupComputer, SetupOnline, SetupTwoHere,
+          SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
+          MatchChoosing, MatchWon, OpponentLeft, Returning}) {
+        EXPECT_TRUE(reached.contains(screen)) << "screen " << static_cast<int>(screen);
+    }
+}
+
+}  // namespace
+}  // namespace bg
