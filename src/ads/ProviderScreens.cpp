@@ -189,18 +189,18 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
                              kConsentButtonSize, Vec2(0.5f, 0.0f), {}};
     };
     FullScreenPanel::Arrange(
-        form.Button(card, kConsentAllowButtonName, "Allow ads", {0.0f, 0.0f}, kConsentButtonSize,
+        form.Button(card, kConsentAllowButtonName, texts.allow, {0.0f, 0.0f}, kConsentButtonSize,
                     kConsent.allow, [choose] { choose(true); }),
         bottom(-x));
     FullScreenPanel::Arrange(
-        form.Button(card, kConsentDenyButtonName, "No ads", {0.0f, 0.0f}, kConsentButtonSize,
+        form.Button(card, kConsentDenyButtonName, texts.deny, {0.0f, 0.0f}, kConsentButtonSize,
                     kConsent.deny, [choose] { choose(false); }),
         bottom(x));
     return form;
 }
 
 FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
-                             std::function<void()> onCloseTapped) {
+                             const HouseAdTexts& texts, std::function<void()> onCloseTapped) {
     FullScreenPanel& ad = FullScreenPanel::Open(scene, kHouseAdName, kAdBackdrop);
     // The card fills the screen less a margin; everything on it stays inside.
     engine::SceneObject& card =
@@ -222,21 +222,20 @@ FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
     BuildPicture(ad, area);
 
     engine::SceneObject& title =
-        ad.Text(card, "HouseAdTitle", "BACKGAMMON 3D", {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kAdTitle);
+        ad.Text(card, "HouseAdTitle", texts.title, {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kAdTitle);
     FullScreenPanel::Arrange(title, Strip(4.0f, 44.0f, kPictureBottom),
                              Strip(4.0f, 44.0f, kPictureBottomPortrait));
-    engine::SceneObject& tagline = ad.Text(
-        card, "HouseAdTagline", "Play the computer, a friend on this device, or anyone online.",
-        {0.0f, 0.0f}, {0.0f, 0.0f}, 16.0f, kTagline);
+    engine::SceneObject& tagline =
+        ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, 0.0f}, {0.0f, 0.0f}, 16.0f, kTagline);
     FullScreenPanel::Arrange(tagline, Strip(52.0f, 48.0f, kPictureBottom),
                              Strip(52.0f, 48.0f, kPictureBottomPortrait));
 
     engine::SceneObject& badge = ad.Rect(card, "HouseAdBadge", {0.0f, 0.0f}, kBadgeSize, kBadge);
     FullScreenPanel::Arrange(badge, Corner(Vec2(0.0f, 1.0f), kBadgeSize));
-    ad.Text(badge, "HouseAdBadgeText", "Ad", {0.0f, 0.0f}, kBadgeSize, 16.0f, kBadgeText);
+    ad.Text(badge, "HouseAdBadgeText", texts.badge, {0.0f, 0.0f}, kBadgeSize, 16.0f, kBadgeText);
 
     engine::SceneObject& close =
-        ad.Button(card, kHouseAdCloseButtonName, "Close", {0.0f, 0.0f}, kCloseButtonSize,
+        ad.Button(card, kHouseAdCloseButtonName, texts.close, {0.0f, 0.0f}, kCloseButtonSize,
                   kCloseButton, [onCloseTapped = std::move(onCloseTapped)] {
                       if (onCloseTapped) {
                           onCloseTapped();

@@ -19,8 +19,8 @@
 #include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
-#include "engine/Button.h"
 #include "engine/BoxCollider.h"
+#include "engine/Button.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/MeshRenderer.h"
@@ -29,6 +29,7 @@
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "game/automation/GameInspector.h"
+#include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
 #include "platform/headless/HeadlessApp.h"
 
@@ -120,7 +121,8 @@ public:
         settings.houseAdLoadSeconds = 0.5;
         settings.houseAdCloseDelaySeconds = 0.5;
         settings.privacyOptionsRequired = true;  // the fullest row of menu buttons
-        ads = std::make_unique<AdServices>(app->GetScene(), settings);
+        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(),
+                                           "http://127.0.0.1:9");
         ads->Install(built.networkManager.adFlow, *game->privacyButton,
                      *game->privacyOptionsButton);
         inspector = std::make_unique<automation::GameInspector>(app->GetScene(), *game);
