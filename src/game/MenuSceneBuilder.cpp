@@ -67,11 +67,13 @@ const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kChoiceOff{0.09f, 0.13f, 0.18f, 0.85f};
 const engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
 
-// The setup screen's animation-speed choice, below the play button.
-constexpr Vec2 kSpeedChoicePlace{0.0f, -420.0f};
-constexpr Vec2 kSpeedButtonSize{260.0f, 84.0f};
-constexpr float kSpeedCaptionHeight = 56.0f;
-constexpr float kSpeedFontSize = 40.0f;
+// The setup screen's animation-speed choice: its top this far below the play button's
+// middle, under the play button (the open keypad covers it).
+constexpr float kSpeedChoiceTop = kPlayButtonY - 0.5f * kPlayButtonSize - ui::kGap;
+constexpr Vec2 kSpeedButtonSize{130.0f, ui::kMinTouchSize};
+constexpr float kSpeedCaptionHeight = 24.0f;
+constexpr float kSpeedFontSize = 16.0f;
+constexpr float kSpeedButtonFontSize = 18.0f;
 
 engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
                                    engine::SceneObject& parent, const RectPlacement& landscape,
@@ -178,24 +180,28 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
 }
 
 void BuildSpeedChoice(engine::Scene& scene, Game& game, engine::SceneObject& root) {
-    const Vec2 size(2.0f * kSpeedButtonSize.x + 20.0f, kSpeedCaptionHeight + kSpeedButtonSize.y);
-    engine::SceneObject& choice =
-        Node(scene, "SpeedChoice", root, Vec2(0.5f), kSpeedChoicePlace, size);
-    engine::SceneObject& caption = Node(scene, "SpeedCaption", choice, Vec2(0.5f, 1.0f), Vec2(0.0f),
-                                        Vec2(size.x, kSpeedCaptionHeight));
+    const Vec2 size(2.0f * kSpeedButtonSize.x + ui::kGap,
+                    kSpeedCaptionHeight + kKeyGap + kSpeedButtonSize.y);
+    engine::SceneObject& choice = ui::Node(
+        scene, "SpeedChoice", &root,
+        {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, kSpeedChoiceTop), size, Vec2(0.5f, 1.0f), {}});
+    engine::SceneObject& caption =
+        ui::Node(scene, "SpeedCaption", &choice,
+                 At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(size.x, kSpeedCaptionHeight)));
     game.speedCaption = &caption.AddComponent<engine::Label>("", kSpeedFontSize);
     game.speedCaption->color = kLightText;
     const char* names[] = {"SpeedNormalButton", "SpeedFastButton"};
     for (int i = 0; i < 2; ++i) {
         const AnimationSpeed speed = static_cast<AnimationSpeed>(i);
         engine::SceneObject& button =
-            Node(scene, names[i], choice, Vec2(i == 0 ? 0.0f : 1.0f, 0.0f), Vec2(0.0f),
-                 kSpeedButtonSize);
+            ui::Node(scene, names[i], &choice,
+                     At(Vec2(i == 0 ? 0.0f : 1.0f, 0.0f), Vec2(0.0f), kSpeedButtonSize));
         game.speedButtons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
         button.AddComponent<engine::Button>().AddListener(
             [&game, speed] { game.AnimationSpeedPressed(speed); });
         game.speedLabels[static_cast<size_t>(i)] =
-            &TextNode(scene, std::string(names[i]) + "Label", button, kSpeedFontSize, kLightText);
+            &TextNode(scene, std::string(names[i]) + "Label", button, kSpeedButtonFontSize,
+                      kLightText);
     }
     game.speedButtonColors = {kChoiceOff, kChoiceOn};
     choice.SetActive(false);

@@ -66,9 +66,31 @@ bool Inside(const ScreenRect& rect, Vec2 screen) {
            rect.y + rect.height <= screen.y + kTolerance;
 }
 
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    return {x, y, std::min(a.x + a.width, b.x + b.width) - x,
+            std::min(a.y + a.height, b.y + b.height) - y};
+}
+
+bool Contains(const ScreenRect& outer, const ScreenRect& inner) {
+    return inner.x >= outer.x - kTolerance && inner.y >= outer.y - kTolerance &&
+           inner.x + inner.width <= outer.x + outer.width + kTolerance &&
+           inner.y + inner.height <= outer.y + outer.height + kTolerance;
+}
+
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.x + kTolerance < b.x + b.width && b.x + kTolerance < a.x + a.width &&
            a.y + kTolerance < b.y + b.height && b.y + kTolerance < a.y + a.height;
+}
+
+bool HoldsButtons(const SceneObject& node) {
+    for (const SceneObject* child : node.Children()) {
+        if (child->GetComponent<engine::Button>() != nullptr || HoldsButtons(*child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The node or a parent is being scaled up from nothing or down to it (a plate popping up).
@@ -229,7 +251,8 @@ public:
 
     // Nothing drawn lies over a button that can be tapped, but its own parts and what it
     // lies on. A full-screen backdrop starts a new layer over everything before it; a button
-    // may lie over another button, which is then covered and cannot be tapped.
+    // may lie over another button, which is then covered and cannot be tapped, and a panel of
+    // buttons over whatever it hides.
     void ExpectNothingCoversAButton() {
         const Vec2 screen = app->GetScene().Canvas().ScreenSize();
         struct Drawn {
@@ -261,12 +284,23 @@ public:
         for (const auto& button : inspector->Tappable()) {
             const auto own = std::find_if(drawn.begin(), drawn.end(),
                                           [&](const Drawn& d) { return d.node == button.object; });
-            if (own == drawn.end()) {
-                continue;
+            if (own == drawn.end() || HoldsButtons(*button.object)) {
+                continue;  // a panel of buttons (the keypad): its buttons are checked
             }
+            // What lies under the button is hidden where a panel the button sits on covers it.
+            auto underPanel = [&](auto other) {
+                const ScreenRect both = Intersection(other->rect, own->rect);
+                for (auto panel = other + 1; panel < own; ++panel) {
+                    if (panel->node != own->node && Related(*panel->node, *own->node) &&
+                        Contains(panel->rect, both)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
             for (auto other = drawn.begin(); other != drawn.end(); ++other) {
-                const bool under = other < own && other->interactive;
-                if (other->layer != own->layer || under || Related(*other->node, *own->node)) {
+                const bool hidden = other < own && (other->interactive || underPanel(other));
+                if (other->layer != own->layer || hidden || Related(*other->node, *own->node)) {
                     continue;
                 }
                 EXPECT_FALSE(Overlap(other->rect, own->rect))
