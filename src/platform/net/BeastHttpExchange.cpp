@@ -2,9 +2,8 @@
 
 #include <boost/beast/ssl.hpp>
 #include <chrono>
-#include <type_traits>
 
-#include "platform/net/TlsClient.h"
+#include "platform/net/BeastConnect.h"
 
 namespace bg::platform::net {
 
@@ -12,7 +11,7 @@ namespace beast = boost::beast;
 namespace http = boost::beast::http;
 
 namespace {
-constexpr auto kRequestTimeout = std::chrono::seconds(10);
+constexpr std::chrono::seconds kRequestTimeout(10);
 }
 
 template <class Stream>
@@ -41,60 +40,21 @@ BeastHttpExchange<Stream>::BeastHttpExchange(Stream stream, Url url, HttpRequest
 
 template <class Stream>
 void BeastHttpExchange<Stream>::Start() {
-    resolver_.async_resolve(
-        url_.host, url_.port,
-        [self = this->shared_from_this()](beast::error_code ec, const auto& results) {
-            self->OnResolve(ec, results);
-        });
+    OpenConnection(stream_, resolver_, url_, kRequestTimeout,
+                   [self = this->shared_from_this()](std::string failure) {
+                       self->OnOpened(std::move(failure));
+                   });
 }
 
 template <class Stream>
-void BeastHttpExchange<Stream>::OnResolve(
-    beast::error_code ec, const boost::asio::ip::tcp::resolver::results_type& results) {
-    if (ec) {
-        Unreachable(ec.message());
+void BeastHttpExchange<Stream>::OnOpened(std::string failure) {
+    if (!failure.empty()) {
+        // Nothing of the request has been written: over TLS the token never leaves before
+        // the server's certificate has been checked.
+        Finish(HttpResponse{0, "", std::move(failure)});
         return;
     }
     beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
-    beast::get_lowest_layer(stream_).async_connect(
-        results, [self = this->shared_from_this()](beast::error_code error, const auto&) {
-            self->OnConnect(error);
-        });
-}
-
-template <class Stream>
-void BeastHttpExchange<Stream>::OnConnect(beast::error_code ec) {
-    if (ec) {
-        Unreachable(ec.message());
-        return;
-    }
-    beast::error_code ignored;
-    beast::get_lowest_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
-                                                         ignored);
-    beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
-    if constexpr (std::is_same_v<Stream, TlsStream>) {
-        if (!PrepareTlsClient(stream_.native_handle(), url_.host)) {
-            Unreachable("TLS: the host name cannot be checked");
-            return;
-        }
-        stream_.async_handshake(boost::asio::ssl::stream_base::client,
-                                [self = this->shared_from_this()](beast::error_code error) {
-                                    self->OnHandshake(error);
-                                });
-    } else {
-        OnHandshake({});
-    }
-}
-
-template <class Stream>
-void BeastHttpExchange<Stream>::OnHandshake(beast::error_code ec) {
-    if constexpr (std::is_same_v<Stream, TlsStream>) {
-        if (ec) {
-            // Nothing of the request has been written: the token never leaves unprotected.
-            Finish(HttpResponse{0, "", ReportTlsFailure(url_, stream_.native_handle(), ec)});
-            return;
-        }
-    }
     http::async_write(stream_, request_,
                       [self = this->shared_from_this()](beast::error_code error, std::size_t) {
                           self->OnWrite(error);
@@ -128,11 +88,6 @@ void BeastHttpExchange<Stream>::OnRead(beast::error_code ec) {
     response.status = static_cast<int>(response_.result_int());
     response.body = std::move(response_.body());
     Finish(std::move(response));
-}
-
-template <class Stream>
-void BeastHttpExchange<Stream>::Unreachable(const std::string& why) {
-    Finish(HttpResponse{0, "", UnreachableText(url_, why)});
 }
 
 template <class Stream>

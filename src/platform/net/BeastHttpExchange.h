@@ -23,13 +23,9 @@ public:
     void Start();
 
 private:
-    void OnResolve(boost::beast::error_code ec,
-                   const boost::asio::ip::tcp::resolver::results_type& results);
-    void OnConnect(boost::beast::error_code ec);
-    void OnHandshake(boost::beast::error_code ec);
+    void OnOpened(std::string failure);
     void OnWrite(boost::beast::error_code ec);
     void OnRead(boost::beast::error_code ec);
-    void Unreachable(const std::string& why);
     void Fail(const std::string& what, const boost::beast::error_code& ec);
     void Finish(HttpResponse response);
 

@@ -4,7 +4,8 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <iterator>
-#include <type_traits>
+
+#include "platform/net/BeastConnect.h"
 
 namespace bg::platform::net {
 
@@ -12,7 +13,7 @@ namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 
 namespace {
-constexpr auto kConnectTimeout = std::chrono::seconds(10);
+constexpr std::chrono::seconds kConnectTimeout(10);
 // Beast checks the connection every half of this: when nothing has been heard since the last
 // check it sends a ping, and when the next check still finds nothing it ends the connection.
 // So silence ends it after 4 to 8 s, within any 10 s cut, while a healthy peer (the relay
@@ -30,59 +31,17 @@ BeastWebSocketSession<NextLayer>::BeastWebSocketSession(NextLayer stream, Url ur
 
 template <class NextLayer>
 void BeastWebSocketSession<NextLayer>::Start() {
-    resolver_.async_resolve(
-        url_.host, url_.port,
-        [self = this->shared_from_this()](beast::error_code ec, const auto& results) {
-            self->OnResolve(ec, results);
-        });
+    OpenConnection(stream_.next_layer(), resolver_, url_, kConnectTimeout,
+                   [self = this->shared_from_this()](std::string failure) {
+                       self->OnOpened(std::move(failure));
+                   });
 }
 
 template <class NextLayer>
-void BeastWebSocketSession<NextLayer>::OnResolve(
-    beast::error_code ec, const boost::asio::ip::tcp::resolver::results_type& results) {
-    if (ec) {
-        Finish(UnreachableText(url_, ec.message()));
+void BeastWebSocketSession<NextLayer>::OnOpened(std::string failure) {
+    if (!failure.empty()) {
+        Finish(std::move(failure));
         return;
-    }
-    beast::get_lowest_layer(stream_).expires_after(kConnectTimeout);
-    beast::get_lowest_layer(stream_).async_connect(
-        results, [self = this->shared_from_this()](beast::error_code error, const auto&) {
-            self->OnConnect(error);
-        });
-}
-
-template <class NextLayer>
-void BeastWebSocketSession<NextLayer>::OnConnect(beast::error_code ec) {
-    if (ec) {
-        Finish(UnreachableText(url_, ec.message()));
-        return;
-    }
-    // Match messages are tiny and answered at once: do not let them wait for more data.
-    beast::error_code ignored;
-    beast::get_lowest_layer(stream_).socket().set_option(boost::asio::ip::tcp::no_delay(true),
-                                                         ignored);
-    if constexpr (std::is_same_v<NextLayer, TlsStream>) {
-        if (!PrepareTlsClient(stream_.next_layer().native_handle(), url_.host)) {
-            Finish(UnreachableText(url_, "TLS: the host name cannot be checked"));
-            return;
-        }
-        stream_.next_layer().async_handshake(
-            boost::asio::ssl::stream_base::client,
-            [self = this->shared_from_this()](beast::error_code error) {
-                self->OnTlsHandshake(error);
-            });
-    } else {
-        OnTlsHandshake({});
-    }
-}
-
-template <class NextLayer>
-void BeastWebSocketSession<NextLayer>::OnTlsHandshake(beast::error_code ec) {
-    if constexpr (std::is_same_v<NextLayer, TlsStream>) {
-        if (ec) {
-            Finish(ReportTlsFailure(url_, stream_.next_layer().native_handle(), ec));
-            return;
-        }
     }
     beast::get_lowest_layer(stream_).expires_never();
     websocket::stream_base::timeout timeouts{};

@@ -30,10 +30,7 @@ public:
     void Detach();
 
 private:
-    void OnResolve(boost::beast::error_code ec,
-                   const boost::asio::ip::tcp::resolver::results_type& results);
-    void OnConnect(boost::beast::error_code ec);
-    void OnTlsHandshake(boost::beast::error_code ec);
+    void OnOpened(std::string failure);
     void OnHandshake(boost::beast::error_code ec);
     void Read();
     void OnRead(boost::beast::error_code ec);
