@@ -17,9 +17,12 @@ public:
 
     // Answers to requests whose address contains `urlPart` are held from now on.
     void HoldAnswersTo(std::string urlPart) { holdPart_ = std::move(urlPart); }
-    // Stops holding; the held answers are delivered in the next Poll, as real ones are.
+    // Stops holding; the held answers are delivered in the next Poll, as real ones are, and
+    // those still on their way when they arrive.
     void Release();
     std::size_t HeldCount() const { return held_.size(); }
+    // How many answers to addresses containing `urlPart` have reached their callers.
+    std::size_t DeliveredCount(const std::string& urlPart) const;
 
     void Poll() override;
     void Fetch(platform::HttpRequest request,
@@ -33,6 +36,7 @@ private:
     platform::Network& real_;
     std::string holdPart_;
     std::vector<std::function<void()>> held_;
+    std::vector<std::string> delivered_;  // the address of every answer handed over
     bool released_ = false;
 };
 

@@ -224,20 +224,23 @@ TEST_F(SessionTest, PlayBeforeTheFirstSignInIsAnsweredSignsInOnce) {
     const std::string signIns =
         "bg_http_requests_total{route=\"/v1/auth/anonymous\",status=\"201\"}";
     struct Case {
-        const char* held;  // answers held until the create has been sent and refused
+        bool holdSignIn;  // else the refusal is held, until the sign-in has been answered
         const char* what;
     };
     const Case cases[] = {
-        {"/v1/auth/anonymous", "the refusal arrives while the sign-in is under way"},
-        {"/v1/", "the refusal arrives after the sign-in's token"},
+        {true, "the refusal arrives while the sign-in is under way"},
+        {false, "the refusal arrives after the sign-in's token"},
     };
+    const std::string create = "/v1/relay/allocations";
     for (const Case& c : cases) {
         const double before = std::max(server.Metric(signIns), 0.0);
-        ProbeDevice device(server.Address(), "0.1.0", c.held);
-        Play(device, true);
-        ASSERT_TRUE(StepUntil({&device}, [&] { return device.network.HeldCount() >= 1; }));
-        StepUntil(
-            {&device}, [] { return false; }, 200);  // the refusal, where not held
+        ProbeDevice device(server.Address(), "0.1.0", c.holdSignIn ? "/v1/auth/anonymous" : create);
+        Play(device, true);  // sent without a token: refused
+        ASSERT_TRUE(StepUntil({&device}, [&] {
+            return device.network.HeldCount() == 1 &&
+                   (c.holdSignIn ? device.network.DeliveredCount(create) == 1
+                                 : PlayerIdOf(device).has_value());
+        })) << c.what;
         device.network.Release();
         ASSERT_TRUE(StepUntil({&device}, [&] { return !device.probe->joinCodes.empty(); }))
             << c.what;
