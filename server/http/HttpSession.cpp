@@ -43,7 +43,7 @@ template <class Stream>
 void HttpSession<Stream>::Run() {
     deps_.registry.Add(this->shared_from_this());
     net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] {
-        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+        if constexpr (std::is_same_v<Stream, TcpStream>) {
             self->DoRead();
         } else {
             self->waiting_ = true;
@@ -244,17 +244,10 @@ void HttpSession<Stream>::StartRelay() {
     const std::string_view early(static_cast<const char*>(leftover.data()), leftover.size());
     const RelayDeps relay{deps_.context, deps_.hub, deps_.lanes};
     beast::get_lowest_layer(stream_).expires_never();
-    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
-        // The relay works on the bare socket, bound to this thread's context.
-        boost::system::error_code ec;
-        auto socket = stream_.release_socket();
-        const auto protocol = socket.local_endpoint(ec).protocol();
-        const int fd = ec ? -1 : socket.release(ec);
-        if (ec || fd < 0) {
-            return;
-        }
-        std::make_shared<RelaySession<PlainSocket>>(PlainSocket(io_.get_executor(), protocol, fd),
-                                                    io_, relay, std::move(ticket_), early)
+    if constexpr (std::is_same_v<Stream, TcpStream>) {
+        // The relay works on the bare socket.
+        std::make_shared<RelaySession<PlainSocket>>(stream_.release_socket(), io_, relay,
+                                                    std::move(ticket_), early)
             ->Start();
     } else {
         std::make_shared<RelaySession<Stream>>(std::move(stream_), io_, relay, std::move(ticket_),
@@ -302,7 +295,7 @@ void HttpSession<Stream>::OnWrite(bool keepAlive, beast::error_code ec, std::siz
 template <class Stream>
 void HttpSession<Stream>::Shutdown() {
     beast::error_code ignored;
-    if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+    if constexpr (std::is_same_v<Stream, TcpStream>) {
         stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
     } else {
         beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
@@ -310,7 +303,7 @@ void HttpSession<Stream>::Shutdown() {
     }
 }
 
-template class HttpSession<beast::tcp_stream>;
-template class HttpSession<beast::ssl_stream<beast::tcp_stream>>;
+template class HttpSession<TcpStream>;
+template class HttpSession<TlsStream>;
 
 }  // namespace bg::server

@@ -16,6 +16,7 @@
 #include "server/http/ConnectionQuota.h"
 #include "server/http/SessionRegistry.h"
 #include "server/http/Stoppable.h"
+#include "server/http/Streams.h"
 #include "server/relay/RelayHub.h"
 #include "server/relay/RelayLanes.h"
 

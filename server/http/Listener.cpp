@@ -78,7 +78,7 @@ void Listener::OnAcceptFailed(beast::error_code ec) {
     });
 }
 
-void Listener::OnAccept(beast::error_code ec, tcp::socket socket) {
+void Listener::OnAccept(beast::error_code ec, PlainSocket socket) {
     if (ec == net::error::operation_aborted || !acceptor_.is_open()) {
         return;
     }
@@ -101,13 +101,12 @@ void Listener::OnAccept(beast::error_code ec, tcp::socket socket) {
     }
     socket.set_option(tcp::no_delay(true), ignored);
     if (tls_ != nullptr) {
-        std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
-            beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(socket)), *tls_),
-            *next_, *deps_, std::move(*ticket))
+        std::make_shared<HttpSession<TlsStream>>(TlsStream(TcpStream(std::move(socket)), *tls_),
+                                                 *next_, *deps_, std::move(*ticket))
             ->Run();
     } else {
-        std::make_shared<HttpSession<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
-                                                         *next_, *deps_, std::move(*ticket))
+        std::make_shared<HttpSession<TcpStream>>(TcpStream(std::move(socket)), *next_, *deps_,
+                                                 std::move(*ticket))
             ->Run();
     }
     DoAccept();

@@ -33,7 +33,7 @@ public:
 
 private:
     void DoAccept();
-    void OnAccept(boost::beast::error_code ec, boost::asio::ip::tcp::socket socket);
+    void OnAccept(boost::beast::error_code ec, PlainSocket socket);
     void OnAcceptFailed(boost::beast::error_code ec);
 
     IoPool& pool_;

@@ -20,7 +20,6 @@ namespace beast = boost::beast;
 namespace ws = websocket;
 using protocol::FrameType;
 using protocol::RelayFrame;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
 namespace {
 

@@ -25,16 +25,13 @@
 
 #include "server/core/ServiceContext.h"
 #include "server/http/ConnectionQuota.h"
+#include "server/http/Streams.h"
 #include "server/relay/RelayHub.h"
 #include "server/relay/RelayLanes.h"
 #include "server/relay/RelayPeer.h"
 #include "server/relay/WebSocketFrames.h"
 
 namespace bg::server {
-
-// A plain TCP connection bound to one io_context (no type-erased executor).
-using PlainSocket =
-    boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
 
 struct RelayDeps {
     ServiceContext& service;

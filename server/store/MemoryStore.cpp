@@ -6,6 +6,25 @@ namespace bg::server {
 
 // ---- sign-in tokens
 
+namespace {
+
+std::int64_t MinuteOf(std::int64_t ms) {
+    return ms / 60000;
+}
+
+}  // namespace
+
+void MemoryStore::TokenShard::File(const std::string& key, std::int64_t usedMs) {
+    byMinute[MinuteOf(usedMs)].insert(&key);
+}
+
+void MemoryStore::TokenShard::Unfile(const std::string& key, std::int64_t usedMs) {
+    auto minute = byMinute.find(MinuteOf(usedMs));
+    if (minute != byMinute.end() && minute->second.erase(&key) > 0 && minute->second.empty()) {
+        byMinute.erase(minute);
+    }
+}
+
 MemoryStore::TokenShard& MemoryStore::ShardOf(const std::string& tokenHash) {
     // The hash is SHA-256 output: its first byte is already uniform.
     const auto first = tokenHash.empty() ? 0u : static_cast<unsigned char>(tokenHash[0]);
@@ -17,10 +36,10 @@ StoreResult<bool> MemoryStore::PutToken(const TokenRecord& record) {
     std::lock_guard lock(shard.mutex);
     auto [it, fresh] = shard.tokens.try_emplace(record.tokenHash, record);
     if (!fresh) {
-        shard.byLastUse.erase({it->second.lastUsedMs, record.tokenHash});
+        shard.Unfile(it->first, it->second.lastUsedMs);
         it->second = record;
     }
-    shard.byLastUse.emplace(record.lastUsedMs, record.tokenHash);
+    shard.File(it->first, record.lastUsedMs);
     return true;
 }
 
@@ -32,22 +51,32 @@ StoreResult<std::string> MemoryStore::UseToken(const std::string& tokenHash, std
     if (it == shard.tokens.end()) {
         return StoreError::NotFound;
     }
-    shard.byLastUse.erase({it->second.lastUsedMs, tokenHash});
-    if (nowMs - it->second.lastUsedMs >= idleMs) {
+    const std::int64_t lastUsedMs = it->second.lastUsedMs;
+    if (nowMs - lastUsedMs >= idleMs) {
+        shard.Unfile(it->first, lastUsedMs);
         shard.tokens.erase(it);
         return StoreError::NotFound;
     }
+    if (MinuteOf(nowMs) != MinuteOf(lastUsedMs)) {
+        shard.Unfile(it->first, lastUsedMs);
+        shard.File(it->first, nowMs);
+    }
     it->second.lastUsedMs = nowMs;
-    shard.byLastUse.emplace(nowMs, tokenHash);
     return it->second.playerId;
 }
 
 void MemoryStore::ExpireTokens(std::int64_t unusedSinceMs) {
+    // Whole minutes that ended by `unusedSinceMs`; the minute it falls in waits for the next
+    // sweep (a use checks the exact time anyway).
     for (TokenShard& shard : tokenShards_) {
         std::lock_guard lock(shard.mutex);
-        while (!shard.byLastUse.empty() && shard.byLastUse.begin()->first <= unusedSinceMs) {
-            shard.tokens.erase(shard.byLastUse.begin()->second);
-            shard.byLastUse.erase(shard.byLastUse.begin());
+        while (!shard.byMinute.empty() &&
+               (shard.byMinute.begin()->first + 1) * 60000 - 1 <= unusedSinceMs) {
+            for (const std::string* key : shard.byMinute.begin()->second) {
+                const std::string copy = *key;  // the key must outlive its own erase
+                shard.tokens.erase(copy);
+            }
+            shard.byMinute.erase(shard.byMinute.begin());
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "server/store/LobbyIndex.h"
@@ -77,10 +78,16 @@ private:
 
     // Tokens are split over shards by hash, each with its own lock, so that sign-ins on
     // several threads rarely meet and a growing table rehashes a small part at a time.
+    // For expiry each token is also filed under the minute of its last use (a pointer to
+    // its key), so a use costs at most a move between two minutes and a sweep takes whole
+    // minutes that are due.
     struct TokenShard {
         std::mutex mutex;
         std::unordered_map<std::string, TokenRecord> tokens;
-        std::set<std::pair<std::int64_t, std::string>> byLastUse;
+        std::map<std::int64_t, std::unordered_set<const std::string*>> byMinute;
+
+        void File(const std::string& key, std::int64_t usedMs);
+        void Unfile(const std::string& key, std::int64_t usedMs);
     };
     static constexpr std::size_t kTokenShards = 64;
     TokenShard& ShardOf(const std::string& tokenHash);
