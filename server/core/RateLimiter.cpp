@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace bg::server {
 
@@ -12,8 +13,9 @@ double RateLimiter::Refilled(const Bucket& bucket, std::int64_t nowMs) const {
 }
 
 std::int64_t RateLimiter::Take(const std::string& key, std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    auto [it, fresh] = buckets_.try_emplace(key, Bucket{perMinute_, nowMs});
+    Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+    std::lock_guard lock(shard.mutex);
+    auto [it, fresh] = shard.buckets.try_emplace(key, Bucket{perMinute_, nowMs});
     Bucket& bucket = it->second;
     bucket.units = Refilled(bucket, nowMs);
     bucket.updatedMs = nowMs;
@@ -26,9 +28,12 @@ std::int64_t RateLimiter::Take(const std::string& key, std::int64_t nowMs) {
 }
 
 void RateLimiter::Sweep(std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(buckets_,
-                  [&](const auto& entry) { return Refilled(entry.second, nowMs) >= perMinute_; });
+    for (Shard& shard : shards_) {
+        std::lock_guard lock(shard.mutex);
+        std::erase_if(shard.buckets, [&](const auto& entry) {
+            return Refilled(entry.second, nowMs) >= perMinute_;
+        });
+    }
 }
 
 }  // namespace bg::server

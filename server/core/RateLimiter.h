@@ -1,7 +1,10 @@
 // Token buckets keyed by text (a token hash or an address). Each bucket refills at
-// `perMinute` and holds at most one minute's worth. Runs on the server clock.
+// `perMinute` and holds at most one minute's worth. Runs on the server clock. The buckets
+// are spread over shards with a lock each, so requests on several threads rarely wait on
+// one another and the sweep holds one shard at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -24,12 +27,16 @@ private:
         double units;
         std::int64_t updatedMs;
     };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Bucket> buckets;
+    };
+    static constexpr std::size_t kShards = 16;
 
     double Refilled(const Bucket& bucket, std::int64_t nowMs) const;
 
     const double perMinute_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    std::array<Shard, kShards> shards_;
 };
 
 }  // namespace bg::server
