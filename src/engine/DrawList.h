@@ -30,6 +30,10 @@ struct MeshDraw {
     Mat4 world{1.0f};
 };
 
+// The text cursor of the focused input field, drawn with one of its labels while it blinks
+// on: after the typed text, or before the placeholder of an empty field.
+enum class Caret { None, AfterText, BeforeText };
+
 struct UiDraw {
     enum class Kind { Image, Label };
     Kind kind = Kind::Image;
@@ -45,6 +49,7 @@ struct UiDraw {
     const std::string* font = nullptr;     // Label
     float fontPixels = 0.0f;               // Label: font size in screen pixels
     TextAlignment alignment;               // Label
+    Caret caret = Caret::None;             // Label
 };
 
 struct DrawList {

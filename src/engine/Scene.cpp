@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -475,6 +476,7 @@ void Scene::Focus(InputField* field) {
     }
     InputField* previous = focused_;
     focused_ = field;
+    caretSince_ = time_;
     if (previous != nullptr) {
         previous->onEndEdit.Raise(previous->Text());
     }
@@ -486,6 +488,7 @@ void Scene::Focus(InputField* field) {
 void Scene::TypeText(const std::string& text) {
     if (focused_ != nullptr) {
         focused_->TypeText(text);
+        caretSince_ = time_;
     }
 }
 
@@ -495,6 +498,7 @@ void Scene::PressKey(platform::Key key) {
     }
     if (key == platform::Key::Backspace) {
         focused_->Backspace();
+        caretSince_ = time_;
     } else if (key == platform::Key::Enter || key == platform::Key::Escape) {
         Focus(nullptr);
     }
@@ -514,6 +518,19 @@ void Scene::CollectMeshes(const SceneObject& object, const Mat4& parentWorld, Dr
     for (const SceneObject* child : object.children_) {
         CollectMeshes(*child, world, out);
     }
+}
+
+Caret Scene::CaretOf(const Label& label) const {
+    if (focused_ == nullptr ||
+        std::fmod(time_ - caretSince_, 2.0 * kCaretBlinkSeconds) >= kCaretBlinkSeconds) {
+        return Caret::None;
+    }
+    if (focused_->Text().empty() && &label == focused_->placeholder) {
+        return Caret::BeforeText;
+    }
+    const bool placeholderShown = focused_->Text().empty() && focused_->placeholder != nullptr &&
+                                  focused_->placeholder->Object().ActiveSelf();
+    return &label == focused_->textComponent && !placeholderShown ? Caret::AfterText : Caret::None;
 }
 
 void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec2 parentSize,
@@ -556,6 +573,7 @@ void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec
             // The node's own scale (and its parents') counts, as for its rectangle.
             draw.fontPixels = label->fontSize * glm::length(Vec2(toScreen[0]));
             draw.alignment = label->alignment;
+            draw.caret = CaretOf(*label);
             out.ui.push_back(draw);
         }
     }

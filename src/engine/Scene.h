@@ -87,7 +87,9 @@ public:
     SceneObject* Tap(Vec2 screenPoint);
     // The object a tap at this point would reach (no handlers run).
     SceneObject* TapTarget(Vec2 screenPoint) const;
-    // Text and keys go to the focused input field.
+    // Text and keys go to the focused input field; its caret blinks on for this long, then
+    // off as long, restarting on with every focus and every key.
+    static constexpr double kCaretBlinkSeconds = 0.53;
     void TypeText(const std::string& text);
     void PressKey(platform::Key key);
     InputField* FocusedInput() const { return focused_; }
@@ -125,6 +127,8 @@ private:
                    Vec2 parentOrigin, DrawList& out) const;
     void CollectMeshes(const SceneObject& object, const Mat4& parentWorld, DrawList& out) const;
     SceneObject* HitTestUiBelow(const SceneObject& object, Vec2 screenPoint) const;
+    // Where `label` draws the focused field's caret this frame, if it does.
+    Caret CaretOf(const Label& label) const;
 
     Services services_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -137,6 +141,7 @@ private:
     Random random_;
     Camera* mainCamera_ = nullptr;
     InputField* focused_ = nullptr;
+    double caretSince_ = 0.0;  // the caret's blink starts on at this time
     bool loaded_ = false;
     bool pendingFree_ = false;
     bool copying_ = false;  // copying a template: wake the copy when it is complete

@@ -443,7 +443,8 @@ void GlRenderer::DrawImage(const engine::UiDraw& draw) {
 }
 
 void GlRenderer::DrawLabel(const engine::UiDraw& draw) {
-    if (draw.text == nullptr || draw.text->empty() || draw.fontPixels < 1.0f) {
+    const bool caret = draw.caret != engine::Caret::None;
+    if (draw.text == nullptr || (draw.text->empty() && !caret) || draw.fontPixels < 1.0f) {
         return;
     }
     // Pixels per local unit of this node (its scale and the canvas scale together).
@@ -491,6 +492,26 @@ void GlRenderer::DrawLabel(const engine::UiDraw& draw) {
         const Vec2 corners[4] = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1),
                                  toScreen(x0, y1)};
         QueueQuad(fonts_.Texture(), true, corners, glyph.uvMin, glyph.uvMax, draw.color);
+    }
+    if (caret && !block.lineWidths.empty()) {
+        // A thin bar as tall as a line: before the first line or after the last.
+        const bool after = draw.caret == engine::Caret::AfterText;
+        const std::size_t line = after ? block.lineWidths.size() - 1 : 0;
+        const float lineWidth = block.lineWidths[line];
+        float x = 0;
+        if (draw.alignment.horizontal == engine::HorizontalAlignment::Center) {
+            x = (rectWidth - lineWidth) * 0.5f;
+        } else if (draw.alignment.horizontal == engine::HorizontalAlignment::Right) {
+            x = rectWidth - lineWidth;
+        }
+        const FontMetrics metrics = fonts_.Metrics(pixelSize);
+        const float width = std::max(1.0f, std::round(static_cast<float>(pixelSize) * 0.07f));
+        x += after ? lineWidth + width : -2.0f * width;
+        const float y0 = top + metrics.lineHeight * static_cast<float>(line);
+        const float y1 = y0 + metrics.ascent + metrics.descent;
+        const Vec2 corners[4] = {toScreen(x, y0), toScreen(x + width, y0), toScreen(x + width, y1),
+                                 toScreen(x, y1)};
+        QueueQuad(whiteTexture_, false, corners, Vec2(0.0f), Vec2(1.0f), draw.color);
     }
 }
 

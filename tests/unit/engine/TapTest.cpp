@@ -1,5 +1,5 @@
 // Tap dispatch: UI over 3D, topmost UI node, nearest collider, switched-off colliders,
-// hidden objects; buttons with a fixed argument; input fields.
+// hidden objects; buttons with a fixed argument; input fields and their caret.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -147,6 +147,45 @@ TEST_F(TapTest, AnInputFieldTakesTextAfterATapAndUpdatesItsLabels) {
     EXPECT_EQ(changes, (std::vector<std::string>{"Zoë", "Zoëa", "Zoë", "Zo"}));
     field.SetText("");
     EXPECT_TRUE(placeholderNode.ActiveSelf());
+}
+
+// The focused field's caret: before the placeholder while the field is empty, after the
+// text once typed, blinking on the scene's clock and on again at every key; none unfocused.
+TEST_F(TapTest, TheFocusedFieldDrawsABlinkingCaret) {
+    SceneObject& node = Panel("name", {400.0f, 80.0f});
+    auto& text = scene.CreateUiNode("text", &node).AddComponent<Label>();
+    auto& placeholder =
+        scene.CreateUiNode("placeholder", &node).AddComponent<Label>("player 1 name");
+    auto& field = node.AddComponent<InputField>();
+    field.textComponent = &text;
+    field.placeholder = &placeholder;
+    app.Step();
+    const auto caretOf = [&](const Label& label) {
+        DrawList frame;
+        scene.BuildDrawList(frame);
+        for (const UiDraw& draw : frame.ui) {
+            if (draw.text == &label.text) {
+                return draw.caret;
+            }
+        }
+        return Caret::None;
+    };
+    EXPECT_EQ(caretOf(placeholder), Caret::None) << "not focused";
+    ASSERT_TRUE(app.TapObject(node));
+    EXPECT_EQ(caretOf(placeholder), Caret::BeforeText);
+    EXPECT_EQ(caretOf(text), Caret::None);
+    app.StepSeconds(0.5f);
+    EXPECT_EQ(caretOf(placeholder), Caret::BeforeText);
+    app.StepSeconds(0.1f);  // past 0.53 s: off
+    EXPECT_EQ(caretOf(placeholder), Caret::None);
+    app.TypeText("Zo");  // a key brings it back at once
+    EXPECT_EQ(caretOf(text), Caret::AfterText);
+    app.StepSeconds(0.6f);
+    EXPECT_EQ(caretOf(text), Caret::None);
+    app.StepSeconds(0.5f);  // 1.06 s: on again
+    EXPECT_EQ(caretOf(text), Caret::AfterText);
+    app.PressKey(platform::Key::Enter);
+    EXPECT_EQ(caretOf(text), Caret::None);
 }
 
 }  // namespace
