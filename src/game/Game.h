@@ -10,6 +10,8 @@
 //   GameMenu.cpp     start-up, the menu, match start and return, the camera views
 //   GameText.cpp     language, names, messages, sound, emojis, the join-code keypad
 //   GameScreens.cpp  the screen table: what each screen shows
+//   GameFeedback.cpp the turn feedback, display only: the pips and whose turn it is beside
+//                    each tray, used dice dimmed, the mark of a double, the no-move notice
 //
 // Its state is kept in parts, one per concern (the match and the other device's actions it
 // holds back, the checker in flight, the cup and dice staging, the checkers' places and the
@@ -110,6 +112,9 @@ public:
         bool firstRoll = false;               // the opening roll is still being decided
         std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
         std::vector<Move> validMoves;             // the legal moves of the current step
+        // The values of this throw still to play, four for a double; empty once they are
+        // used or forfeited. Only shown, never read by the match flow.
+        std::vector<int> diceLeft;
         Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
         HeldRemoteActions held;
     };
@@ -149,7 +154,8 @@ public:
         engine::Progress dicePosValue;
         // Per side: (body, pips) of that side's dice; side 0 white on black, side 1 the reverse.
         std::array<std::array<engine::Material, 2>, 2> diceMats;
-        float firstRollOffset = -0.05f;  // z of cup and dice during the opening roll
+        std::array<int, 2> diceSide{0, 0};  // whose pair each die wears now
+        float firstRollOffset = -0.05f;     // z of cup and dice during the opening roll
     };
 
     // ---- Where the checkers stand: the layout, the 30 objects and the registry
@@ -195,7 +201,9 @@ public:
         float loadingTimer = 0.0f;
         std::array<int, 2> emojiState{2, 2};  // 0 growing, 1 holding, 2 shrinking or hidden
         std::array<float, 2> emojiTimer{1.0f, 1.0f};
-        engine::Vec3 lidAngles{0.0f};  // the lid's local Euler angles; only x changes
+        engine::Vec3 lidAngles{0.0f};          // the lid's local Euler angles; only x changes
+        float noMoveNoticeSeconds = 0.0f;      // the no-move notice shows while above 0
+        std::array<int, 2> shownPips{-1, -1};  // the pip counts the plates show now
     };
 
     // =======================================================================================
@@ -252,6 +260,18 @@ public:
     std::vector<engine::SceneObject*> emojiButtons;    // 0 opens the choice, k sends emoji k-1
     std::array<engine::SceneObject*, 2> emoji{};       // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
+    // ---- Turn feedback (display only)
+    engine::SceneObject* noMoveNotice = nullptr;  // child 0 holds its label
+    engine::SceneObject* doublesMark = nullptr;   // under the dice of a double, "x2"
+    // Per side, beside its tray, in its checkers' colour: child 0 (the fill) holds the pip
+    // count (child 0) and its caption (child 1); the plate's own image is its frame.
+    std::array<engine::SceneObject*, 2> pipPlates{};
+    std::array<engine::Color, 2> pipPlateColors{};  // the frame: 0 waiting, 1 to move
+    // Where the plates go (FeedbackPlacement): the middle of player 1's tray (player 2's
+    // has z negated) and two opposite corners of the box, in the world.
+    engine::Vec3 trayMiddle{0.0f};
+    std::array<engine::Vec3, 2> boxCorners{engine::Vec3(0.0f), engine::Vec3(0.0f)};
+
     // Where the language files are (<code>.json); set before the scene is loaded.
     std::string languageFolder;
 
@@ -405,6 +425,21 @@ private:
     // The emoji bubbles of an online match, each frame.
     void UpdateEmojis(float dt);
     void SetPlayButtonSprite(bool isPlay);
+
+    // ---- Turn feedback (GameFeedback.cpp)
+    // Shows, for a while, that the values thrown (or those left) allow no move.
+    void ShowNoMoveNotice();
+    void HideNoMoveNotice();
+    // Each frame during a match: the plates beside the trays, the dice, the notice.
+    void UpdateFeedback(float dt);
+    void UpdatePipPlates();
+    void UpdateDiceLeft();
+    // Whether die `i` of the current throw has been played (or forfeited).
+    bool DieUsed(int i) const;
+    // A world point on the canvas (units, origin bottom-left, y up).
+    engine::Vec2 CanvasPointOf(engine::Vec3 world) const;
+    // Centres a UI node at a canvas point (anchored at the canvas's bottom left).
+    static void PlaceAt(engine::SceneObject& node, engine::Vec2 centre);
 
     // ---- The screen table (GameScreens.cpp)
     // Shows `screen`: every object of the table as its row says.

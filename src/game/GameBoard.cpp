@@ -239,6 +239,7 @@ void Game::Update(float dt) {
     if (match_.gameOption == GameType::MultiPlayer) {
         UpdateEmojis(dt);
     }
+    UpdateFeedback(dt);
 }
 
 void Game::UpdateCheckerPairs(float dt) {

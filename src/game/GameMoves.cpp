@@ -37,6 +37,7 @@ engine::Label& FirstChildLabel(const engine::SceneObject& object) {
 
 void Game::HighlightValidMoves() {
     if (match_.validMoves.empty()) {
+        ShowNoMoveNotice();
         StartMatchSequence(SwitchPlayer());
         return;
     }
@@ -271,6 +272,7 @@ void Game::FinishedMove() {
             flight_.checker2Move;
     }
     const bool won = match_.boardRep.ApplyMove(match_.currentMove);
+    match_.diceLeft = match_.currentMove.diceValuesLeft;
     onMoveFinished.Raise();
     if (won) {
         DropPendingMoveMessages();

@@ -66,6 +66,7 @@ void Game::StopMatchSequences() {
     match_.held = HeldRemoteActions{};
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     flight_.End();
+    HideNoMoveNotice();
 }
 
 bool Game::MatchSequencesRunning() const {
@@ -96,6 +97,7 @@ engine::Task<void> Game::RollDice() {
     const float sign = s == 0 ? 1.0f : -1.0f;
     const float z = match_.firstRoll ? staging_.firstRollOffset : 0.0f;
     engine::Tweens& tweens = GetScene().GetTweens();
+    HideNoMoveNotice();
 
     if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
         match_.held.ownTurnRunning = true;
@@ -146,19 +148,22 @@ engine::Task<void> Game::RollDice() {
             dice[i]->SetActive(true);
             auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
             materials.assign(staging_.diceMats[s].begin(), staging_.diceMats[s].end());
+            staging_.diceSide[i] = s;
             RotateDice(i);
         }
     }
+    // The values to play: four copies of a double.
+    std::vector<int> values{match_.diceValues[0], match_.diceValues[1]};
+    if (match_.diceValues[0] == match_.diceValues[1]) {
+        values.assign(4, match_.diceValues[0]);
+    }
+    match_.diceLeft = values;
     co_await Wait(pace_.Seconds(kCupLeaveDelay));
 
     staging_.cupOn = false;
     staging_.cupPosValue.Start();
 
     if (!match_.firstRoll) {
-        std::vector<int> values{match_.diceValues[0], match_.diceValues[1]};
-        if (match_.diceValues[0] == match_.diceValues[1]) {
-            values.assign(4, match_.diceValues[0]);
-        }
         match_.validMoves = match_.boardRep.GetValidMoves(values);
         onDiceStaged.Raise();
         HighlightValidMoves();
@@ -183,6 +188,7 @@ engine::Task<void> Game::RollDice() {
     }
     match_.firstRoll = false;
     match_.diceValues = match_.firstRollValue;
+    match_.diceLeft.assign(match_.diceValues.begin(), match_.diceValues.end());
     match_.validMoves = match_.boardRep.GetValidMoves({match_.diceValues[0], match_.diceValues[1]});
     onDiceStaged.Raise();
     HighlightValidMoves();

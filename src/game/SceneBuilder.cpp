@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "game/BoardSceneBuilder.h"
 #include "game/CameraFit.h"
+#include "game/FeedbackSceneBuilder.h"
 #include "game/Game.h"
 #include "game/MenuSceneBuilder.h"
 #include "game/UiLayout.h"
@@ -72,6 +73,7 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     // end screen and under the back button, which must stay tappable on it.
     MenuSceneBuilder::Build(scene, game, ui);
     BoardSceneBuilder::Build(scene, game, &ui);
+    FeedbackSceneBuilder::Build(scene, game, ui);
 
     engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
     auto& backButton = back.AddComponent<engine::Button>();

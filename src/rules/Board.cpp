@@ -46,8 +46,7 @@ std::vector<Move> Board::GetValidMoves(const std::vector<int>& diceValues) const
             }
             const int target = CanMakeMove(p, combination);
             if (target != -1) {
-                moves.emplace_back(p, target, points[target] == opponentBlot, left,
-                                   MoveType::Move);
+                moves.emplace_back(p, target, points[target] == opponentBlot, left, MoveType::Move);
             }
         }
     }
@@ -70,6 +69,18 @@ std::vector<Move> Board::GetValidMoves(const std::vector<int>& diceValues) const
         }
     }
     return moves;
+}
+
+int Board::PipCount(int side) const {
+    constexpr int kBarDistance = 25;
+    int pips = kBarDistance * checkersOnBar[side];
+    for (int p = 0; p < kPointCount; ++p) {
+        const int own = side == 0 ? points[p] : -points[p];
+        if (own > 0) {
+            pips += own * (side == 0 ? p + 1 : kPointCount - p);
+        }
+    }
+    return pips;
 }
 
 bool Board::ApplyMove(const Move& move) {

@@ -43,6 +43,10 @@ public:
     // bear-off of the mover's fifteenth checker. Leaves player1Turn alone.
     bool ApplyMove(const Move& move);
 
+    // How far side `side` (0 player 1, 1 player 2) still has to travel: for each of its
+    // checkers the points to its bearing off, 25 for a checker on the bar.
+    int PipCount(int side) const;
+
     // Applies `move` to `board` as a move of player 2, whatever board.player1Turn says,
     // and returns `board`. Reads nothing from the board it is called on.
     Board& GetBoardAfterMove(const Move& move, Board& board) const;

@@ -295,6 +295,8 @@ nlohmann::json GameInspector::Describe() const {
           {"off", board.bearCount},
           {"player1Turn", board.player1Turn}}},
         {"dice", game_.Match().diceValues},
+        {"diceLeft", game_.Match().diceLeft},
+        {"notice", Shown(game_.noMoveNotice) ? FirstChildText(game_.noMoveNotice) : ""},
         {"validMoves", moves},
         {"markers", Markers()},
         {"names", {FirstChildText(game_.nameBack1), FirstChildText(game_.nameBack2)}},

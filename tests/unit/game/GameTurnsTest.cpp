@@ -31,15 +31,6 @@ Board ClosedBoard() {
     return board;
 }
 
-// Player 2's distance from bearing everything off.
-int PipsOfPlayer2(const Board& board) {
-    int pips = 25 * board.checkersOnBar[1];
-    for (int p = 0; p < 24; ++p) {
-        pips += board.points[p] < 0 ? -board.points[p] * (24 - p) : 0;
-    }
-    return pips;
-}
-
 class TurnsTest : public MatchFixture {};
 
 // The change of turn at both paces: the normal one to the frame, the fast one in half the
@@ -224,7 +215,7 @@ TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
     }
     game->onMoveFinished.Unsubscribe(id);
     EXPECT_EQ(waits, (std::vector<int>{60, 60, 60, 60}));
-    EXPECT_EQ(PipsOfPlayer2(game->Match().boardRep), PipsOfPlayer2(board) - 12);
+    EXPECT_EQ(game->Match().boardRep.PipCount(1), board.PipCount(1) - 12);
 }
 
 // Leaving a match stops its throw, its change of turn, the computer's move and any flight:

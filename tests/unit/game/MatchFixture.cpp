@@ -107,6 +107,7 @@ void MatchFixture::GiveDice(int die0, int die1) {
         values.assign(4, die0);
     }
     GameTestAccess::Match(*game).validMoves = game->Match().boardRep.GetValidMoves(values);
+    GameTestAccess::Match(*game).diceLeft = values;
     GameTestAccess::HighlightValidMoves(*game);
 }
 

@@ -41,7 +41,7 @@ std::string Utf8(const std::vector<char32_t>& codePoints) {
 const std::vector<std::string> kAllKeys = {
     "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
     "connected", "waiting for another player", "searching for players", "wrong code",
-    "player 1 name", "player 2 name", "animation speed", "normal", "fast",
+    "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move", "pips",
     // The consent and privacy-options forms and the house ad.
     kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey, kAllowAdsKey, kNoAdsKey,
     kPrivacyOptionsKey, kAdsAllowedNowKey, kNoAdsNowKey, kChooseAgainKey, kGameTitleKey,

@@ -1,4 +1,5 @@
-// Applying moves: hits, entries, bear-offs, the win flag, and player 2's scratch moves.
+// Applying moves: hits, entries, bear-offs, the win flag, player 2's scratch moves, and the
+// pip counts of positions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +113,26 @@ TEST(BoardApply, BoardAfterMoveMovesPlayerTwoWhateverTheTurn) {
     unrelated.GetBoardAfterMove(Move(-1, 0, true, {}, MoveType::OffBar), entering);
     EXPECT_EQ(entering.points[0], -1);
     EXPECT_EQ(entering.checkersOnBar, (std::array<int, 2>{1, 0}));
+}
+
+TEST(BoardPips, CountEachSidesDistanceToBearingOff) {
+    struct Case {
+        const char* name;
+        Board board;
+        int player1;
+        int player2;
+    };
+    const Case cases[] = {
+        {"start", Board(), 167, 167},
+        // Point 0 is one pip from off for player 1 and 24 for player 2; the bar counts 25.
+        {"near the ends", MakeBoard({{0, 1}, {23, -1}, {5, -2}}, true), 1, 1 + 2 * 19},
+        {"on the bar", MakeBoard({{3, 1}}, true, {2, 1}), 4 + 2 * 25, 25},
+        {"all off", MakeBoard({}, true), 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.board.PipCount(0), c.player1) << c.name;
+        EXPECT_EQ(c.board.PipCount(1), c.player2) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "game/FeedbackPlacement.h"
+
+#include <algorithm>
+
+#include "game/UiLayout.h"
+
+namespace bg::feedback {
+
+namespace {
+
+using engine::Vec2;
+
+Box Around(Vec2 centre, Vec2 size) {
+    return {centre - 0.5f * size, centre + 0.5f * size};
+}
+
+Vec2 Inside(Vec2 centre, Vec2 canvas, Vec2 size) {
+    const Vec2 low = 0.5f * size + ui::kMargin;
+    return glm::clamp(centre, low, glm::max(low, canvas - low));
+}
+
+// Moves the plate along one axis (0 x, 1 y) off each box it overlaps, towards the middle of
+// the canvas, a few times at most (boxes along one edge lie in a row).
+Vec2 OffBoxes(Vec2 centre, Vec2 size, int axis, float middle, std::span<const Box> avoid) {
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (const Box& box : avoid) {
+            const Box plate = Around(centre, size);
+            if (!plate.Overlaps(box)) {
+                continue;
+            }
+            centre[axis] = centre[axis] < middle ? box.max[axis] + ui::kGap + 0.5f * size[axis]
+                                                 : box.min[axis] - ui::kGap - 0.5f * size[axis];
+            moved = true;
+        }
+        if (!moved) {
+            break;
+        }
+    }
+    return centre;
+}
+
+}  // namespace
+
+Vec2 PipPlateCentre(Vec2 tray, Vec2 edge, const Box& board, Vec2 canvas, Vec2 size,
+                    std::span<const Box> avoid) {
+    const bool right = edge.x > tray.x;
+    const float room = right ? canvas.x - edge.x : edge.x;
+    if (room >= size.x + ui::kGap + ui::kMargin) {
+        const float x =
+            right ? edge.x + ui::kGap + 0.5f * size.x : edge.x - ui::kGap - 0.5f * size.x;
+        const Vec2 beside = Inside({x, tray.y}, canvas, size);
+        return Inside(OffBoxes(beside, size, 1, 0.5f * canvas.y, avoid), canvas, size);
+    }
+    const bool lower = tray.y < board.Centre().y;
+    const Vec2 stacked = lower ? Vec2(0.5f * canvas.x, board.min.y - ui::kGap - 0.5f * size.y)
+                               : Vec2(0.5f * canvas.x, canvas.y - ui::kMargin - 0.5f * size.y);
+    return Inside(OffBoxes(Inside(stacked, canvas, size), size, 0, 0.5f * canvas.x, avoid), canvas,
+                  size);
+}
+
+}  // namespace bg::feedback
