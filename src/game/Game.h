@@ -231,6 +231,8 @@ public:
     // ---- Menus and screens
     std::array<engine::SceneObject*, 5> optionButtons{};  // 0 computer, 1 two-player choice,
                                                           // 2 online, 3 two here, 4 join code
+    std::array<engine::Label*, 5> optionCaptions{};       // under each option's picture
+    engine::SceneObject* gameTitle = nullptr;  // the game's name over the menus (child 0)
     engine::SceneObject* backButton = nullptr;
     engine::SceneObject* viewButton = nullptr;
     engine::SceneObject* playButton = nullptr;     // carries an Image

@@ -6,6 +6,7 @@
 
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/AdBreaks.h"
 #include "game/Game.h"
@@ -50,29 +51,30 @@ struct Row {
     Cell trophy;            // tro
     Cell emojis;            // emo: the emoji button and both bubbles (either way the choice closes)
     Cell loading;           // run: the spinner turns; Yes starts it from its first frame
-    Cell pipPlates;         // pip: each side's name, pips and turn beside its tray
+    Cell pipPlates;         // pip: each side's pips and turn beside its tray
+    Cell title;             // ttl: the game's name over the menus
 };
 
 // clang-format off
 constexpr Row kScreens[] = {
-    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip
-    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K},
-    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K},
-    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K},
-    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K},
-    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N,  Y},
-    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  K},
-    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  K},
-    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N},
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N},
+    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N,  Y,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  K,  K},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  K,  K},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K},
 };
 // clang-format on
 
@@ -141,6 +143,7 @@ void Game::ShowScreen(Screen screen) {
     for (engine::SceneObject* plate : pipPlates) {
         apply(plate, row.pipPlates);
     }
+    apply(gameTitle, row.title);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && IsMultiplayer())) {
         EnableEmojis(row.emojis == Cell::Online);
     }

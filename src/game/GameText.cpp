@@ -66,6 +66,17 @@ void Game::ChooseLanguage() {
         localization_->SystemLanguage(GetScene().System().DeviceLanguage());
     localization_->SwitchLanguage(device && localization_->IsSupported(*device) ? *device : "en");
 
+    if (engine::Label* title = PlateLabel(gameTitle)) {
+        title->text = LanguageHelper::GetTextValue("game title");
+    }
+    const char* const captions[] = {"play the computer", "two players", "play online",
+                                    "on this device", "private game"};
+    for (std::size_t i = 0; i < optionCaptions.size(); ++i) {
+        if (optionCaptions[i] != nullptr) {
+            optionCaptions[i]->text = LanguageHelper::GetTextValue(captions[i]);
+        }
+    }
+
     const std::string joinCode = LanguageHelper::GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {
         showJoinCodeLabel->text = joinCode;

@@ -27,6 +27,16 @@ using ui::At;
 constexpr float kOptionSize = 96.0f;
 // Room for a caption under each option button.
 constexpr float kOptionStep = 140.0f;
+// Each option's caption: under its picture in the landscape row (two lines at most), beside
+// it in the portrait column, which then stands left of the middle so both are centred.
+constexpr Vec2 kCaptionSize{132.0f, ui::kMinTouchSize};
+constexpr Vec2 kCaptionSizePortrait{184.0f, ui::kMinTouchSize};
+constexpr float kCaptionFontSize = 15.0f;
+constexpr float kOptionXPortrait = -0.5f * (kCaptionSizePortrait.x + ui::kGap);
+// The game's name, centred under the corner buttons' row.
+constexpr Vec2 kTitleSize{260.0f, 52.0f};
+constexpr float kTitleFontSize = 32.0f;
+constexpr float kTitleY = -ui::kEdgeBand;
 constexpr Vec2 kFieldSize{300.0f, 48.0f};
 constexpr float kFieldFontSize = 20.0f;
 constexpr float kPlayButtonSize = 80.0f;
@@ -64,6 +74,8 @@ const engine::Color kPlaceholderColor{0.45f, 0.43f, 0.40f, 1.0f};
 const engine::Color kScreenShade{0.0f, 0.0f, 0.0f, 0.65f};
 const engine::Color kPanelColor{0.09f, 0.13f, 0.18f, 0.9f};
 const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Color kTitleColor{0.98f, 0.84f, 0.45f, 1.0f};
+const engine::Color kCaptionBacking{0.05f, 0.06f, 0.08f, 0.7f};
 const engine::Color kChoiceOff{0.09f, 0.13f, 0.18f, 0.85f};
 const engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
 
@@ -118,7 +130,7 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const char* pictures[] = {"option-computer", "option-two-players", "option-online",
                               "option-this-device", "option-join-code"};
     // Options 0-2 are the top menu, 3 and 4 the two-player choice in their place: a row on a
-    // landscape screen, a column on a portrait one.
+    // landscape screen, a column on a portrait one; each caption under or beside its button.
     const float places[] = {-kOptionStep, 0.0f, kOptionStep, -0.5f * kOptionStep,
                             0.5f * kOptionStep};
     for (int i = 0; i < 5; ++i) {
@@ -126,11 +138,29 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
         engine::SceneObject& option =
             PictureButton(scene, "OptionButton" + std::to_string(i), root,
                           At(Vec2(0.5f), Vec2(place, 0.0f), Vec2(kOptionSize)),
-                          At(Vec2(0.5f), Vec2(0.0f, -place), Vec2(kOptionSize)), pictures[i],
-                          [&game, i] { game.OptionPressed(i); });
+                          At(Vec2(0.5f), Vec2(kOptionXPortrait, -place), Vec2(kOptionSize)),
+                          pictures[i], [&game, i] { game.OptionPressed(i); });
         option.SetActive(i <= 2);
         game.optionButtons[static_cast<size_t>(i)] = &option;
+        // The caption: a button of its own that chooses the same option.
+        const RectPlacement under{Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -ui::kGap),
+                                  kCaptionSize,     Vec2(0.5f, 1.0f), {}};
+        const RectPlacement beside{Vec2(1.0f, 0.5f),     Vec2(1.0f, 0.5f), Vec2(ui::kGap, 0.0f),
+                                   kCaptionSizePortrait, Vec2(0.0f, 0.5f), {}};
+        engine::SceneObject& caption =
+            ui::Node(scene, "OptionCaption" + std::to_string(i), &option, under, beside);
+        caption.AddComponent<engine::Image>().color = kCaptionBacking;
+        caption.AddComponent<engine::Button>().AddListener([&game, i] { game.OptionPressed(i); });
+        auto& label = TextNode(scene, "OptionCaptionText" + std::to_string(i), caption,
+                               kCaptionFontSize, kLightText);
+        game.optionCaptions[static_cast<size_t>(i)] = &label;
     }
+    engine::SceneObject& title =
+        ui::Node(scene, "GameTitle", &root, At(Vec2(0.5f, 1.0f), Vec2(0.0f, kTitleY), kTitleSize));
+    title.AddComponent<engine::Image>().color = kCaptionBacking;
+    title.GetComponent<engine::Image>()->raycastTarget = false;
+    TextNode(scene, "GameTitleText", title, kTitleFontSize, kTitleColor);
+    game.gameTitle = &title;
 
     // A row in the top right corner.
     const Vec2 topRight(1.0f, 1.0f);
@@ -182,9 +212,9 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
 void BuildSpeedChoice(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const Vec2 size(2.0f * kSpeedButtonSize.x + ui::kGap,
                     kSpeedCaptionHeight + kKeyGap + kSpeedButtonSize.y);
-    engine::SceneObject& choice = ui::Node(
-        scene, "SpeedChoice", &root,
-        {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, kSpeedChoiceTop), size, Vec2(0.5f, 1.0f), {}});
+    engine::SceneObject& choice =
+        ui::Node(scene, "SpeedChoice", &root,
+                 {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, kSpeedChoiceTop), size, Vec2(0.5f, 1.0f), {}});
     engine::SceneObject& caption =
         ui::Node(scene, "SpeedCaption", &choice,
                  At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(size.x, kSpeedCaptionHeight)));
@@ -199,9 +229,8 @@ void BuildSpeedChoice(engine::Scene& scene, Game& game, engine::SceneObject& roo
         game.speedButtons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
         button.AddComponent<engine::Button>().AddListener(
             [&game, speed] { game.AnimationSpeedPressed(speed); });
-        game.speedLabels[static_cast<size_t>(i)] =
-            &TextNode(scene, std::string(names[i]) + "Label", button, kSpeedButtonFontSize,
-                      kLightText);
+        game.speedLabels[static_cast<size_t>(i)] = &TextNode(
+            scene, std::string(names[i]) + "Label", button, kSpeedButtonFontSize, kLightText);
     }
     game.speedButtonColors = {kChoiceOff, kChoiceOn};
     choice.SetActive(false);

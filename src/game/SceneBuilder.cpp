@@ -30,9 +30,9 @@ engine::SceneObject& CornerButton(engine::Scene& scene, const char* name, engine
     const Vec2 topLeft(0.0f, 1.0f);
     const Vec2 size(ui::kEdgeButtonSize);
     const float offset = place * (ui::kEdgeButtonSize + ui::kGap);
-    engine::SceneObject& node =
-        ui::Node(scene, name, &root, ui::At(topLeft, Vec2(ui::kMargin, -ui::kMargin - offset), size),
-                 ui::At(topLeft, Vec2(ui::kMargin + offset, -ui::kMargin), size));
+    engine::SceneObject& node = ui::Node(
+        scene, name, &root, ui::At(topLeft, Vec2(ui::kMargin, -ui::kMargin - offset), size),
+        ui::At(topLeft, Vec2(ui::kMargin + offset, -ui::kMargin), size));
     node.AddComponent<engine::Image>(picture);
     node.SetActive(false);
     return node;

@@ -194,6 +194,38 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
     }
 }
 
+// Each option's caption, in the device's language, is a button for the same option.
+TEST_F(MenuScreens, ACaptionChoosesItsOption) {
+    Open("de_DE");
+    EXPECT_TRUE(app->FindShownText("Backgammon").has_value()) << "the title";
+    const struct {
+        std::vector<int> path;  // options pressed on the way, then the caption's
+        const char* caption;
+        Game::Screen reached;
+    } cases[] = {{{0}, "Gegen den Computer", Game::Screen::SetupComputer},
+                 {{1}, "Zwei Spieler", Game::Screen::TwoPlayerChoice},
+                 {{2}, "Online", Game::Screen::SetupOnline},
+                 {{1, 3}, "Auf diesem Gerät", Game::Screen::SetupTwoHere},
+                 {{1, 4}, "Privates Spiel", Game::Screen::SetupJoinCode}};
+    for (const auto& c : cases) {
+        for (std::size_t k = 0; k + 1 < c.path.size(); ++k) {
+            Option(c.path[k]);
+        }
+        app->Step();  // draws what the options show
+        const auto shown = app->FindShownText(c.caption);
+        ASSERT_TRUE(shown.has_value()) << c.caption;
+        ASSERT_TRUE(app->TapObject(*shown->node->Parent())) << c.caption;
+        EXPECT_EQ(game->Screens().screen, c.reached) << c.caption;
+        app->Step();
+        EXPECT_FALSE(app->FindShownText("Backgammon").has_value() &&
+                     c.reached != Game::Screen::TwoPlayerChoice)
+            << "the title stays on the menus only";
+        while (game->Screens().screen != Game::Screen::Menu) {
+            Press(game->backButton);
+        }
+    }
+}
+
 TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
     Open("it_IT");
     app->System().reachability = platform::Reachability::NotReachable;

@@ -42,6 +42,7 @@ const std::vector<std::string> kAllKeys = {
     "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
     "connected", "waiting for another player", "searching for players", "wrong code",
     "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move", "pips",
+    "play the computer", "two players", "play online", "on this device", "private game",
     // The consent and privacy-options forms and the house ad.
     kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey, kAllowAdsKey, kNoAdsKey,
     kPrivacyOptionsKey, kAdsAllowedNowKey, kNoAdsNowKey, kChooseAgainKey, kGameTitleKey,
