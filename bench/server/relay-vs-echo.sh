@@ -10,6 +10,7 @@ source "$(dirname "$0")/common.sh"
 pair_counts=${1:-100,1000,5000}
 seconds=${2:-10}
 rate=${3:-0}
+rate=${rate%.*}  # whole frames a second
 build_targets
 ulimit -n "$(ulimit -Hn)"
 
@@ -28,8 +29,10 @@ for n in "${counts[@]}"; do
   echo=$(on_client_cpus "$load" echo --port "$echo_port" --pairs "$n" --seconds "$seconds" --rate "$rate")
   r=$(field "$relay" forwardsPerSecond)
   e=$(field "$echo" forwardsPerSecond)
-  printf '%6s %5s %10s %10s %5.0f%% | %7s %7s %8s | %7s %7s %8s\n' "$n" "$rate" "$r" "$e" \
-    "$(python3 -c "print(100*$r/$e)")" \
+  # Closed loop: how the relay's forwards compare with the echo's; paced, both carry what
+  # the pacing asks and only the latencies compare.
+  ratio=$( ((rate == 0)) && python3 -c "print('%.0f%%' % (100*$r/$e))" || echo "-")
+  printf '%6s %5s %10s %10s %6s | %7s %7s %8s | %7s %7s %8s\n' "$n" "$rate" "$r" "$e" "$ratio" \
     "$(field "$relay" rttP50Micros)" "$(field "$relay" rttP99Micros)" "$(field "$relay" rttP999Micros)" \
     "$(field "$echo" rttP50Micros)" "$(field "$echo" rttP99Micros)" "$(field "$echo" rttP999Micros)"
 done

@@ -45,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct Stats {
+    // Paced senders wait for every pair to be set up, so the set-up is not slowed by them.
+    std::atomic<bool> sending{false};
     std::atomic<bool> measuring{false};
     std::atomic<std::uint64_t> forwards{0};
     std::atomic<std::uint64_t> desyncs{0};  // an echo out of sequence
@@ -131,7 +133,8 @@ private:
 // Sends on a fixed schedule of `rate` frames a second from a random offset (paced mode).
 class Pacer {
 public:
-    Pacer(net::io_context& ioc, double rate) : timer_(ioc), period_(Period(rate)) {}
+    Pacer(net::io_context& ioc, double rate, const std::atomic<bool>& sending)
+        : timer_(ioc), period_(Period(rate)), sending_(sending) {}
 
     template <class Send>
     void Start(Send send) {
@@ -152,13 +155,15 @@ private:
             if (ec)
                 return;
             next_ += period_;
-            send();
+            if (sending_.load(std::memory_order_relaxed))
+                send();
             Arm(send);
         });
     }
 
     net::steady_timer timer_;
     Clock::duration period_;
+    const std::atomic<bool>& sending_;
     Clock::time_point next_;
 };
 
@@ -174,7 +179,7 @@ public:
           payload_(payload),
           ready_(ready),
           rate_(rate),
-          pacer_(ioc, rate > 0 ? rate : 1) {}
+          pacer_(ioc, rate > 0 ? rate : 1, stats.sending) {}
 
     void Start(const tcp::endpoint& endpoint) {
         beast::get_lowest_layer(ws_).async_connect(endpoint, [self = shared_from_this()](
@@ -290,7 +295,7 @@ public:
           stats_(stats),
           payload_(payload),
           rate_(rate),
-          pacer_(ioc, rate > 0 ? rate : 1) {}
+          pacer_(ioc, rate > 0 ? rate : 1, stats.sending) {}
     void Start(const tcp::endpoint& endpoint) {
         socket_.async_connect(endpoint, [self = shared_from_this()](beast::error_code ec) {
             if (ec)
@@ -545,6 +550,7 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         }
     }
+    stats.sending = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
     stats.measuring = true;
     const auto start = Clock::now();

@@ -257,10 +257,7 @@ void RelaySession<Stream>::ProcessInput() {
     }
     processing_ = false;
     if (!finished_ && !inputBroken_ && !bindPending_ && !pendingMove_) {
-        // The next read starts once the other ready handlers of this thread have run: its
-        // client has then often sent again, and the read finds data instead of costing a
-        // system call that finds none.
-        net::post(*io_, [self = this->shared_from_this()] { self->ReadMore(); });
+        ReadMore();
     }
 }
 
