@@ -9,7 +9,8 @@ ulimit -n "$(ulimit -Hn)"
 
 port=$(free_port)
 /usr/bin/time -v -o "$work/time.txt" "$server" --port "$port" --log-level warn --limit-signin 1e9 \
-  --limit-create 1e9 --limit-join 1e9 --limit-query 1e9 --max-relay-connections 100000 --max-connections-per-address 1000000 2>"$work/server.log" &
+  --limit-create 1e9 --limit-join 1e9 --limit-query 1e9 --max-relay-connections 100000 \
+  --max-connections-per-address 1000000 2>"$work/server.log" &
 timer=$!
 wait_port "$port"
 server_pid=$(pgrep -P "$timer")
