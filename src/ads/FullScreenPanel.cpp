@@ -50,6 +50,12 @@ engine::SceneObject& FullScreenPanel::Rect(engine::SceneObject& parent, const st
     return node;
 }
 
+void FullScreenPanel::SetPicture(engine::SceneObject& node, const std::string& picture) {
+    if (auto* image = node.GetComponent<engine::Image>()) {
+        image->picture = picture;
+    }
+}
+
 engine::SceneObject& FullScreenPanel::Text(engine::SceneObject& parent, const std::string& name,
                                            const std::string& text, engine::Vec2 center,
                                            engine::Vec2 size, float fontSize, engine::Color color) {

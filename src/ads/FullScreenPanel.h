@@ -29,6 +29,8 @@ public:
     // catch taps.
     engine::SceneObject& Rect(engine::SceneObject& parent, const std::string& name,
                               engine::Vec2 center, engine::Vec2 size, engine::Color color);
+    // Shows the picture `picture` on a node made by Rect, tinted by its colour.
+    static void SetPicture(engine::SceneObject& node, const std::string& picture);
     // A label filling a rectangle placed like Rect.
     engine::SceneObject& Text(engine::SceneObject& parent, const std::string& name,
                               const std::string& text, engine::Vec2 center, engine::Vec2 size,

@@ -36,10 +36,28 @@ RectPlacement Corner(Vec2 corner, Vec2 size) {
     return {corner, corner, inwards, size, corner, {}};
 }
 
-// ---- The consent form: a light card with a dark title and text, a green and a grey choice
+// ---- The game's look: its dark badges, a gold rim and gold titles, the felt's green
+const Color kNavy{0.09f, 0.13f, 0.18f, 0.97f};
+const Color kGold{0.93f, 0.70f, 0.20f, 1.0f};
+const Color kTitleGold{0.98f, 0.84f, 0.45f, 1.0f};
+const Color kLightText{0.90f, 0.91f, 0.93f, 1.0f};
+const Color kFeltButton{0.12f, 0.45f, 0.28f, 1.0f};
+const Color kSlateButton{0.25f, 0.29f, 0.35f, 1.0f};
+constexpr float kRim = 2.0f;
+
+// A dark card in a gold rim: `card` is the rim; what the card holds goes into the returned
+// fill, which lies inside the rim.
+engine::SceneObject& Fill(FullScreenPanel& panel, engine::SceneObject& card,
+                          const std::string& name) {
+    engine::SceneObject& fill = panel.Rect(card, name, {0.0f, 0.0f}, {0.0f, 0.0f}, kNavy);
+    FullScreenPanel::Arrange(
+        fill, {Vec2(0.0f), Vec2(1.0f), Vec2(0.0f), Vec2(-2.0f * kRim), Vec2(0.5f), {}});
+    return fill;
+}
+
+// ---- The consent form: the game's dark card, a gold title, the felt green for ads
 struct ConsentLook {
     Color backdrop;
-    Color card;
     Color title;
     Color body;
     Color allow;
@@ -47,11 +65,10 @@ struct ConsentLook {
 };
 const ConsentLook kConsent{
     .backdrop = {0.0f, 0.0f, 0.0f, 0.75f},
-    .card = {0.97f, 0.97f, 0.96f, 1.0f},
-    .title = {0.08f, 0.08f, 0.10f, 1.0f},
-    .body = {0.20f, 0.20f, 0.24f, 1.0f},
-    .allow = {0.10f, 0.45f, 0.25f, 1.0f},
-    .deny = {0.35f, 0.35f, 0.40f, 1.0f},
+    .title = kTitleGold,
+    .body = kLightText,
+    .allow = kFeltButton,
+    .deny = kSlateButton,
 };
 const Vec2 kConsentCardLandscape{560.0f, 300.0f};
 const Vec2 kConsentCardPortrait{336.0f, 360.0f};
@@ -59,9 +76,8 @@ const Vec2 kConsentButtonSize{150.0f, 48.0f};
 constexpr float kConsentTitleFontSize = 24.0f;
 constexpr float kConsentBodyFontSize = 16.0f;
 
-// ---- The house ad
+// ---- The house ad: the game's dark card round a picture of its board
 const Color kAdBackdrop{0.03f, 0.04f, 0.08f, 0.97f};
-const Color kAdCard{0.07f, 0.30f, 0.18f, 1.0f};
 const Color kBoardFrame{0.36f, 0.20f, 0.09f, 1.0f};
 const Color kFelt{0.10f, 0.42f, 0.26f, 1.0f};
 const Color kBar{0.28f, 0.15f, 0.07f, 1.0f};
@@ -69,11 +85,8 @@ const Color kPointLight{0.93f, 0.88f, 0.75f, 1.0f};
 const Color kPointDark{0.70f, 0.14f, 0.12f, 1.0f};
 const Color kCheckerWhite{0.97f, 0.96f, 0.92f, 1.0f};
 const Color kCheckerBlack{0.10f, 0.10f, 0.11f, 1.0f};
-const Color kAdTitle{0.98f, 0.86f, 0.45f, 1.0f};
-const Color kTagline{0.95f, 0.95f, 0.95f, 1.0f};
-const Color kBadge{0.98f, 0.78f, 0.16f, 1.0f};
+const Color kBadge = kGold;
 const Color kBadgeText{0.10f, 0.10f, 0.10f, 1.0f};
-const Color kCloseButton{0.20f, 0.20f, 0.24f, 0.95f};
 const Vec2 kCloseButtonSize{104.0f, 44.0f};
 const Vec2 kBadgeSize{40.0f, 26.0f};
 
@@ -83,10 +96,11 @@ constexpr float kFrameWidth = 12.0f;
 constexpr float kBarWidth = 28.0f;
 constexpr float kPointWidth = 35.0f;
 constexpr float kPointLength = 85.0f;
-// A point is drawn as a stack of bands, each narrower towards the tip.
-constexpr int kPointBands = 6;
-constexpr float kCheckerSize = 24.0f;
-constexpr float kCheckerStep = 25.0f;
+constexpr float kCheckerSize = 30.0f;
+constexpr float kCheckerStep = 30.0f;
+// The pictures of the board's parts (white, tinted here).
+constexpr const char* kPointPicture = "point";
+constexpr const char* kCheckerPicture = "disc";
 // The picture takes the card above this fraction of its height (landscape) or above its
 // middle (portrait); the name and the line follow below.
 constexpr float kPictureBottom = 0.3f;
@@ -101,9 +115,8 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
     ad.Rect(frame, "HouseAdFelt", {0.0f, 0.0f}, felt, kFelt);
     ad.Rect(frame, "HouseAdBar", {0.0f, 0.0f}, {kBarWidth, felt.y}, kBar);
 
-    // Twelve points along the top edge pointing down, twelve along the bottom pointing up,
-    // six on each side of the bar, alternating colours.
-    const float bandHeight = kPointLength / kPointBands;
+    // Twelve points along the top edge pointing down, twelve along the bottom pointing up
+    // (the same picture turned), six on each side of the bar, alternating colours.
     for (int row = 0; row < 2; ++row) {
         const float edge = row == 0 ? felt.y / 2 : -felt.y / 2;
         const float towardsMiddle = row == 0 ? -1.0f : 1.0f;
@@ -112,15 +125,17 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
             const float side = i < 6 ? -1.0f : 1.0f;
             const float x = side * (kBarWidth / 2 + (sideIndex + 0.5f) * kPointWidth);
             const Color& color = (i + row) % 2 == 0 ? kPointLight : kPointDark;
-            for (int band = 0; band < kPointBands; ++band) {
-                const float width = kPointWidth * (1.0f - static_cast<float>(band) / kPointBands);
-                const float y = edge + towardsMiddle * (band + 0.5f) * bandHeight;
-                ad.Rect(frame, "HouseAdPoint", {x, y}, {width * 0.9f, bandHeight}, color);
+            engine::SceneObject& point =
+                ad.Rect(frame, "HouseAdPoint", {x, edge + towardsMiddle * 0.5f * kPointLength},
+                        {kPointWidth * 0.92f, kPointLength}, color);
+            ad.SetPicture(point, kPointPicture);
+            if (row == 1) {
+                point.transform.SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
             }
         }
     }
 
-    // A few checkers mid-game, drawn as turned squares.
+    // A few checkers mid-game.
     struct CheckerSpot {
         float x;
         float y;
@@ -140,7 +155,7 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
         engine::SceneObject& checker =
             ad.Rect(frame, "HouseAdChecker", {spot.x, spot.y}, {kCheckerSize, kCheckerSize},
                     spot.white ? kCheckerWhite : kCheckerBlack);
-        checker.transform.SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+        ad.SetPicture(checker, kCheckerPicture);
     }
 }
 
@@ -149,13 +164,14 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
 FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& texts,
                                  std::function<void(bool allowAds)> onChoice) {
     FullScreenPanel& form = FullScreenPanel::Open(scene, kConsentFormName, kConsent.backdrop);
-    engine::SceneObject& card = form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f},
-                                          kConsentCardLandscape, kConsent.card);
+    engine::SceneObject& rim =
+        form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f}, kConsentCardLandscape, kGold);
     // A window smaller than a phone shrinks the card rather than cut it.
     RectPlacement cardPlace = Centered({0.0f, 0.0f}, kConsentCardLandscape);
     RectPlacement cardPlacePortrait = Centered({0.0f, 0.0f}, kConsentCardPortrait);
     cardPlace.fit = cardPlacePortrait.fit = engine::FitInParent{Vec2(kMargin), 1.0f};
-    FullScreenPanel::Arrange(card, cardPlace, cardPlacePortrait);
+    FullScreenPanel::Arrange(rim, cardPlace, cardPlacePortrait);
+    engine::SceneObject& card = Fill(form, rim, "ConsentPanelFill");
     struct Line {
         const char* name;
         const std::string& text;
@@ -203,10 +219,11 @@ FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
                              const HouseAdTexts& texts, std::function<void()> onCloseTapped) {
     FullScreenPanel& ad = FullScreenPanel::Open(scene, kHouseAdName, kAdBackdrop);
     // The card fills the screen less a margin; everything on it stays inside.
-    engine::SceneObject& card =
-        ad.Rect(ad.Object(), "HouseAdCard", {0.0f, 0.0f}, {0.0f, 0.0f}, kAdCard);
+    engine::SceneObject& rim =
+        ad.Rect(ad.Object(), "HouseAdCard", {0.0f, 0.0f}, {0.0f, 0.0f}, kGold);
     FullScreenPanel::Arrange(
-        card, {Vec2(0.0f), Vec2(1.0f), Vec2(0.0f), Vec2(-2.0f * kMargin), Vec2(0.5f), {}});
+        rim, {Vec2(0.0f), Vec2(1.0f), Vec2(0.0f), Vec2(-2.0f * kMargin), Vec2(0.5f), {}});
+    engine::SceneObject& card = Fill(ad, rim, "HouseAdCardFill");
 
     // Below the badge and close button's row, above the texts.
     const float top = 2.0f * 8.0f + kCloseButtonSize.y;
@@ -222,11 +239,11 @@ FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
     BuildPicture(ad, area);
 
     engine::SceneObject& title =
-        ad.Text(card, "HouseAdTitle", texts.title, {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kAdTitle);
+        ad.Text(card, "HouseAdTitle", texts.title, {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kTitleGold);
     FullScreenPanel::Arrange(title, Strip(4.0f, 44.0f, kPictureBottom),
                              Strip(4.0f, 44.0f, kPictureBottomPortrait));
-    engine::SceneObject& tagline =
-        ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, 0.0f}, {0.0f, 0.0f}, 16.0f, kTagline);
+    engine::SceneObject& tagline = ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, 0.0f},
+                                           {0.0f, 0.0f}, 16.0f, kLightText);
     FullScreenPanel::Arrange(tagline, Strip(52.0f, 48.0f, kPictureBottom),
                              Strip(52.0f, 48.0f, kPictureBottomPortrait));
 
@@ -236,7 +253,7 @@ FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
 
     engine::SceneObject& close =
         ad.Button(card, kHouseAdCloseButtonName, texts.close, {0.0f, 0.0f}, kCloseButtonSize,
-                  kCloseButton, [onCloseTapped = std::move(onCloseTapped)] {
+                  kSlateButton, [onCloseTapped = std::move(onCloseTapped)] {
                       if (onCloseTapped) {
                           onCloseTapped();
                       }

@@ -3,8 +3,9 @@
 // Draws the game's button pictures in code and writes one PNG per picture into
 // OUTPUT_DIR: play, join, back, view, sound-on, sound-off, privacy, privacy-options,
 // emoji, the five menu options (option-computer, option-two-players, option-online,
-// option-this-device, option-join-code), key, key-close and the seven loading-spinner
-// frames spinner-0 .. spinner-6.
+// option-this-device, option-join-code), key, key-close, the house ad's board parts (point,
+// a white triangle pointing down, and disc, a white checker; both are tinted where used)
+// and the seven loading-spinner frames spinner-0 .. spinner-6.
 // Each button is a round dark badge with a white symbol, so it reads on any background.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -174,6 +175,16 @@ std::vector<Icon> Icons() {
              // Keypad key background; the key's character is drawn on top as text.
              c.FillRoundedRect(0.04f, 0.04f, 0.96f, 0.96f, 0.16f, kBadge);
              c.FillRoundedRect(0.04f, 0.04f, 0.96f, 0.96f, 0.16f, {1, 1, 1, 0.08f});
+         }},
+        {"point",
+         [](IconCanvas& c) {
+             c.FillPolygon({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}}, kWhite);
+         }},
+        {"disc",
+         [](IconCanvas& c) {
+             // A checker seen from above: a slight groove inside its rim.
+             c.FillCircle(0.5f, 0.5f, 0.48f, kWhite);
+             c.FillRing(0.5f, 0.5f, 0.33f, 0.37f, {0.55f, 0.55f, 0.55f, 0.6f});
          }},
         {"key-close",
          [](IconCanvas& c) {
