@@ -181,10 +181,14 @@ StoreResult<bool> MemoryStore::Heartbeat(const std::string& id, const std::strin
     if (it == lobbyById_.end()) {
         return StoreError::NotFound;
     }
-    if (lobbies_.at(it->second).hostId != hostId) {
+    Lobby& lobby = lobbies_.at(it->second);
+    if (lobby.hostId != hostId) {
         return StoreError::Forbidden;
     }
-    Change(it->second, [&](Lobby& lobby) { lobby.heartbeatMs = nowMs; });
+    // Only the heartbeat index follows a heartbeat; the query indexes stay as they are.
+    lobbiesByHeartbeat_.erase({lobby.heartbeatMs, lobby.seq});
+    lobby.heartbeatMs = nowMs;
+    lobbiesByHeartbeat_.emplace(nowMs, lobby.seq);
     return true;
 }
 

@@ -89,7 +89,7 @@ private:
         void File(const std::string& key, std::int64_t usedMs);
         void Unfile(const std::string& key, std::int64_t usedMs);
     };
-    static constexpr std::size_t kTokenShards = 64;
+    static constexpr std::size_t kTokenShards = 256;
     TokenShard& ShardOf(const std::string& tokenHash);
     std::array<TokenShard, kTokenShards> tokenShards_;
 
