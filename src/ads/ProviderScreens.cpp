@@ -88,7 +88,7 @@ const Color kCheckerBlack{0.10f, 0.10f, 0.11f, 1.0f};
 const Color kBadge = kGold;
 const Color kBadgeText{0.10f, 0.10f, 0.10f, 1.0f};
 const Vec2 kCloseButtonSize{104.0f, 44.0f};
-const Vec2 kBadgeSize{40.0f, 26.0f};
+const Vec2 kBadgeSize{100.0f, 26.0f};
 
 // The picture, in its own units; it is scaled to the room the card leaves it.
 const Vec2 kBoardSize{520.0f, 220.0f};

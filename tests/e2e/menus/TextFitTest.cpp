@@ -1,0 +1,178 @@
+// Every text the game shows fits its box in every language: the scene is played through
+// the screens with words of their own (the consent and privacy-options forms, the menu's
+// title and captions, the setup screen with its speed choice, the house ad, the match with
+// its pip plates and the no-move notice) on the narrowest portrait and landscape windows,
+// and each shown label is laid out by the renderer's own text layout and fonts, in a real
+// GL context on the virtual display: its lines must fit the label's width and height.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestAccess.h"
+#include "ads/AdServices.h"
+#include "ads/AdSettings.h"
+#include "ads/ProviderScreens.h"
+#include "engine/SceneObject.h"
+#include "game/Game.h"
+#include "game/SceneBuilder.h"
+#include "game/online/GameAdLanguage.h"
+#include "game/online/MyNetworkManager.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/TextLayout.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace bg {
+namespace {
+
+constexpr float kTolerance = 1.0f;  // pixels
+
+struct WindowShape {
+    int width;
+    int height;
+};
+const WindowShape kShapes[] = {{360, 800}, {800, 360}};
+
+std::vector<std::string> Languages() {
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(BG_LANGUAGE_FOLDER)) {
+        codes.push_back(entry.path().stem().string());
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+class TextFit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The fonts need a GL context for their glyph texture; the window is never shown.
+        window_ = std::make_unique<platform::desktop::DesktopWindow>(
+            platform::desktop::WindowOptions{.width = 64, .height = 64, .visible = false});
+        fonts_ = std::make_unique<platform::desktop::FontAtlas>(BG_ASSETS_DIR "/fonts");
+    }
+    static void TearDownTestSuite() {
+        fonts_.reset();
+        window_.reset();
+    }
+
+    void Open(const std::string& language, WindowShape shape) {
+        app = std::make_unique<platform::HeadlessApp>(shape.width, shape.height);
+        app->System().deviceLanguage = language;
+        app->GetScene().GetRandom().Seed(3);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        game = &built.game;
+        AdSettings settings = AdSettings::BuildDefaults();
+        settings.houseAdLoadSeconds = 0.1;
+        settings.houseAdFailureRate = 0.0;
+        settings.houseAdCloseDelaySeconds = 0.1;
+        settings.privacyOptionsRequired = true;
+        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(),
+                                           "http://127.0.0.1:9");
+        ads->Install(built.networkManager.adFlow, *game->privacyButton,
+                     *game->privacyOptionsButton);
+        app->Step(3);
+    }
+
+    void Press(engine::SceneObject* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(app->PressButton(*button));
+        app->Step(3);
+    }
+    // A button of one of the ad and consent screens.
+    void PressOn(const char* screen, const char* button) {
+        engine::SceneObject* root = app->GetScene().Find(screen);
+        ASSERT_NE(root, nullptr) << screen;
+        Press(root->FindDescendant(button));
+    }
+
+    // Every label drawn now, laid out as the renderer lays it out, fits its rectangle.
+    void ExpectTextsFit(const std::string& where) {
+        fonts_->BeginFrame();
+        int checked = 0;
+        for (const auto& shown : app->ShownTexts()) {
+            if (shown.text.empty() || shown.rect.width <= 0.0f || shown.rect.height <= 0.0f ||
+                shown.fontPixels < 1.0f) {
+                continue;
+            }
+            const int pixels = std::clamp(static_cast<int>(std::lround(shown.fontPixels)), 4, 256);
+            const platform::desktop::TextBlock block =
+                platform::desktop::LayoutText(*fonts_, shown.text, pixels, shown.rect.width);
+            const float widest =
+                *std::max_element(block.lineWidths.begin(), block.lineWidths.end());
+            EXPECT_LE(widest, shown.rect.width + kTolerance)
+                << where << ": '" << shown.text << "' is wider than its box";
+            EXPECT_LE(block.height, shown.rect.height + kTolerance)
+                << where << ": '" << shown.text << "' takes " << block.lineWidths.size()
+                << " lines, taller than its box";
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << where;
+    }
+
+    std::unique_ptr<platform::HeadlessApp> app;
+    std::unique_ptr<AdServices> ads;
+    Game* game = nullptr;
+    static std::unique_ptr<platform::desktop::DesktopWindow> window_;
+    static std::unique_ptr<platform::desktop::FontAtlas> fonts_;
+};
+
+std::unique_ptr<platform::desktop::DesktopWindow> TextFit::window_;
+std::unique_ptr<platform::desktop::FontAtlas> TextFit::fonts_;
+
+TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
+    const std::vector<std::string> languages = Languages();
+    ASSERT_EQ(languages.size(), 11u);
+    for (const std::string& language : languages) {
+        for (const WindowShape& shape : kShapes) {
+            const std::string run =
+                language + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+            SCOPED_TRACE(run);
+            Open(language, shape);
+            ExpectTextsFit("consent form");
+            PressOn(kConsentFormName, kConsentAllowButtonName);
+            app->StepSeconds(0.5f);  // the first house ad loads meanwhile
+            ExpectTextsFit("menu");
+            Press(game->privacyOptionsButton);
+            ExpectTextsFit("privacy options");
+            PressOn(kConsentFormName, kConsentAllowButtonName);
+            Press(game->optionButtons[1]);
+            ExpectTextsFit("two-player choice");
+            Press(game->optionButtons[3]);
+            ExpectTextsFit("setup");
+            Press(game->playButton);
+            ExpectTextsFit("house ad");
+            app->StepSeconds(0.2f);
+            PressOn(kHouseAdName, kHouseAdCloseButtonName);
+            ASSERT_TRUE(app->StepUntil([&] { return game->Match().playing; }, 60));
+            app->StepSeconds(5.0f);
+            ExpectTextsFit("match");
+
+            // A throw without a legal move: the notice.
+            GameTestAccess::StopMatchSequences(*game);
+            Board closed;
+            closed.points.fill(0);
+            for (int p = 18; p < 24; ++p) {
+                closed.points[p] = -2;
+            }
+            closed.points[10] = -3;
+            closed.checkersOnBar = {1, 0};
+            closed.bearCount = {14, 0};
+            closed.player1Turn = true;
+            GameTestAccess::Match(*game).boardRep = closed;
+            GameTestAccess::Match(*game).diceValues = {3, 4};
+            GameTestAccess::Match(*game).validMoves.clear();
+            GameTestAccess::HighlightValidMoves(*game);
+            app->Step();
+            ASSERT_TRUE(game->noMoveNotice->IsShown());
+            ExpectTextsFit("no-move notice");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bg
