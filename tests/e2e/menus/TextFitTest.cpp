@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameTestAccess.h"
+#include "TestPositions.h"
 #include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ProviderScreens.h"
@@ -154,16 +155,7 @@ TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
 
             // A throw without a legal move: the notice.
             GameTestAccess::StopMatchSequences(*game);
-            Board closed;
-            closed.points.fill(0);
-            for (int p = 18; p < 24; ++p) {
-                closed.points[p] = -2;
-            }
-            closed.points[10] = -3;
-            closed.checkersOnBar = {1, 0};
-            closed.bearCount = {14, 0};
-            closed.player1Turn = true;
-            GameTestAccess::Match(*game).boardRep = closed;
+            GameTestAccess::Match(*game).boardRep = testing::ClosedBoard();
             GameTestAccess::Match(*game).diceValues = {3, 4};
             GameTestAccess::Match(*game).validMoves.clear();
             GameTestAccess::HighlightValidMoves(*game);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MatchFixture.h"
+#include "TestPositions.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/MeshRenderer.h"
@@ -81,16 +82,7 @@ TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
     for (engine::SceneObject* die : game->dice) {
         die->SetActive(true);
     }
-    // Player 1's last checker waits on the bar in front of a closed home board.
-    Board board;
-    board.points.fill(0);
-    for (int p = 18; p < 24; ++p) {
-        board.points[p] = -2;
-    }
-    board.points[10] = -3;
-    board.checkersOnBar = {1, 0};
-    board.bearCount = {14, 0};
-    Arrange(board);
+    Arrange(ClosedBoard());
     GiveDice(3, 4);
     Step();
     EXPECT_TRUE(game->noMoveNotice->IsShown());

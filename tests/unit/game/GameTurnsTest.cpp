@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MatchFixture.h"
+#include "TestPositions.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/MessageText.h"
@@ -15,20 +16,6 @@ namespace {
 // Frames after t = 0 at 60 Hz.
 constexpr int Frames(double seconds) {
     return static_cast<int>(seconds * 60.0 + 0.5);
-}
-
-// A board where player 1's only checker waits on the bar in front of a closed home board.
-Board ClosedBoard() {
-    Board board;
-    board.points.fill(0);
-    for (int p = 18; p < 24; ++p) {
-        board.points[p] = -2;
-    }
-    board.points[10] = -3;
-    board.checkersOnBar = {1, 0};
-    board.bearCount = {14, 0};
-    board.player1Turn = true;
-    return board;
 }
 
 class TurnsTest : public MatchFixture {};
