@@ -1,6 +1,7 @@
 #include "game/BoardSceneBuilder.h"
 
 #include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
@@ -44,6 +45,9 @@ constexpr float kEndTextMaxScale = 0.5f;
 constexpr Vec2 kEndTextAnchor{0.5f, 0.74f};
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
+// Tap areas of the markers, in scene units.
+constexpr float kCheckerMarkerTapLength = 3.5f * models::kCheckerDiameter;
+constexpr float kArrowTapSize = 0.08f;
 
 SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x) {
     SceneObject& plate = scene.CreateUiNode(name, &row);
@@ -78,6 +82,9 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& checkerMarker =
         AddModelObject(scene, "Checker marker", models::MakeCheckerMarker(), nullptr, Tappable::Yes,
                        /*asTemplate=*/true);
+    // A finger need not find the ring: the marker answers along its point, as wide as the
+    // point and three and a half checkers long.
+    checkerMarker.GetComponent<engine::BoxCollider>()->size.z = kCheckerMarkerTapLength;
     auto& checkerHighlight = checkerMarker.AddComponent<CheckerHighlight>();
     checkerHighlight.selectedMat = models::CheckerMarkerSelectedMaterial();
     checkerHighlight.unSelectedMat = models::CheckerMarkerUnselectedMaterial();
@@ -91,6 +98,9 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& arrow =
         AddModelObject(scene, "Bear arrow", models::MakeBearArrow(), nullptr, Tappable::Yes);
     arrow.transform.SetPosition(models::kBearArrowPosition);
+    // Alone beside the tray, the arrow answers a finger's width around it.
+    engine::BoxCollider& arrowTap = *arrow.GetComponent<engine::BoxCollider>();
+    arrowTap.size.x = arrowTap.size.z = kArrowTapSize;
     game.bearArrow = &arrow.AddComponent<BearArrow>();
     game.bearArrow->gameScript = &game;
     arrow.SetActive(false);

@@ -174,16 +174,26 @@ public:
         UntilShown("HouseAdCloseButton");
         Tap("HouseAdCloseButton");
     }
+    // The person may move and the cup and dice have come to rest.
+    bool Settled() const {
+        return inspector->MyTurn() && !game->MatchSequencesRunning() &&
+               !game->Staging().cupPosValue.Running() && !game->Staging().dicePosValue.Running();
+    }
     void UntilMyTurn() {
-        Until([&] { return inspector->MyTurn() && !game->MatchSequencesRunning(); }, 30.0f,
-              "my turn");
+        Until([&] { return Settled(); }, 30.0f, "my turn");
     }
 
-    // The first marked checker to its first destination (or off the board).
+    // A race home: bearing off first, else the rearmost checker (player 1 moves towards
+    // point 0; -1 is the bar).
     void TapAMove() {
         const auto& moves = game->Match().validMoves;
         ASSERT_FALSE(moves.empty());
-        const Move& move = moves.front();
+        auto rank = [](const Move& m) {
+            return m.moveType == MoveType::Bear ? 100 : m.checkerIndex < 0 ? 50 : m.checkerIndex;
+        };
+        const Move& move =
+            *std::max_element(moves.begin(), moves.end(),
+                              [&](const Move& a, const Move& b) { return rank(a) < rank(b); });
         if (move.checkerIndex >= 0) {
             app->TapScreen(inspector->CheckerMarker(move.checkerIndex)->point);
         }
@@ -193,18 +203,21 @@ public:
         ASSERT_TRUE(target.has_value());
         app->TapScreen(target->point);
     }
-    // Plays this side's moves until the match is over, in long frames.
-    void PlayToTheEnd() {
+    // Plays this side's moves, in long frames, until `done` holds at the start of a turn
+    // (or the match is over).
+    void PlayUntil(const std::function<bool()>& done) {
         app->SetFrameSeconds(0.2f);
         for (int frame = 0; frame < 20000 && !inspector->Ended(); ++frame) {
-            if (inspector->MyTurn() && !game->MatchSequencesRunning()) {
+            if (Settled()) {
+                if (done()) {
+                    break;
+                }
                 TapAMove();
             } else {
                 app->Step();
             }
         }
         app->SetFrameSeconds(platform::HeadlessApp::kDefaultFrameSeconds);
-        ASSERT_TRUE(inspector->Ended());
     }
 
     void Resize(const WindowSize& size) {
@@ -340,6 +353,31 @@ public:
         }
     }
 
+    // The screen box around a marker's tap area.
+    ScreenRect TapArea(const SceneObject& marker) const {
+        const engine::Bounds box = marker.GetComponent<engine::BoxCollider>()->LocalBox();
+        Vec2 low(1e9f);
+        Vec2 high(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec4 local{(i & 1) ? box.max.x : box.min.x,
+                                     (i & 2) ? box.max.y : box.min.y,
+                                     (i & 4) ? box.max.z : box.min.z, 1.0f};
+            const Vec2 point(app->ScreenPointOf(Vec3(marker.transform.WorldMatrix() * local)));
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        return {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
+    // A marker on a point is as wide as the point and long enough along it for a finger; the
+    // arrow, alone beside the tray, is a finger's size both ways.
+    void ExpectFingerSized(const automation::GameInspector::Target& marker, bool bothWays) {
+        const ScreenRect area = TapArea(*marker.object);
+        const float minimum = kMinTouchPoints * app->GetScene().Canvas().PixelRatio();
+        const float side =
+            bothWays ? std::min(area.width, area.height) : std::max(area.width, area.height);
+        EXPECT_GE(side, minimum) << marker.object->Name() << " is too small to tap";
+    }
+
     // Each checker of a legal move can be chosen by a tap at its marker's reported point,
     // and each of its destinations then too; the taps are undone, the turn stays as it was.
     void ExpectEveryMoveReachable() {
@@ -356,6 +394,7 @@ public:
             if (!preselected) {
                 const auto marker = inspector->CheckerMarker(from);
                 ASSERT_TRUE(marker.has_value()) << "its marker cannot be tapped";
+                ExpectFingerSized(*marker, false);
                 app->TapScreen(marker->point);
                 ASSERT_EQ(game->Markers().selectedCheckerIndex, from);
             }
@@ -363,11 +402,13 @@ public:
                 if (move.checkerIndex != from) {
                     continue;
                 }
-                const bool reachable =
-                    move.moveType == MoveType::Bear
-                        ? inspector->Arrow().has_value()
-                        : inspector->DestinationMarker(move.moveToPosition).has_value();
-                EXPECT_TRUE(reachable) << "no tap reaches point " << move.moveToPosition;
+                const bool bear = move.moveType == MoveType::Bear;
+                const auto target =
+                    bear ? inspector->Arrow() : inspector->DestinationMarker(move.moveToPosition);
+                EXPECT_TRUE(target.has_value()) << "no tap reaches point " << move.moveToPosition;
+                if (target) {
+                    ExpectFingerSized(*target, bear);
+                }
             }
             if (!preselected) {
                 app->TapScreen(inspector->CheckerMarker(from)->point);
@@ -512,11 +553,26 @@ const std::vector<Reach>& Screens() {
              t.app->StepSeconds(0.1f);
          },
          false},
+        {"match",  // bearing off: the arrow
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.PlayUntil([&t] {
+                 for (const Move& move : t.game->Match().validMoves) {
+                     if (move.moveType == MoveType::Bear) {
+                         return true;
+                     }
+                 }
+                 return false;
+             });
+             ASSERT_FALSE(t.inspector->Ended()) << "the computer bore off first";
+         }},
         {"match-over",  // the winner's end screen
          true,
          [](ScreenLayout& t) {
              t.StartMatch({"OptionButton0"});
-             t.PlayToTheEnd();
+             t.PlayUntil([] { return false; });
+             ASSERT_TRUE(t.inspector->Ended());
              t.app->StepSeconds(1.0f);
          }},
         {"match-over",  // the opponent left
