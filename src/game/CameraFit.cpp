@@ -76,7 +76,7 @@ float CameraFit::TanHalfToFrame(const engine::Camera& camera, std::span<const Ve
         if (local.z <= 1e-4f) {
             continue;
         }
-        const Vec2 direction = Vec2(local.x, local.y) / local.z;
+        const Vec2 direction = camera.RolledDirection(local);
         tanHalf = std::max(
             {tanHalf, std::abs(direction.x) / (aspect * room.x), std::abs(direction.y) / room.y});
     }
@@ -113,6 +113,7 @@ void CameraFit::Apply() {
         return;
     }
     const float match = Smooth(matchBlend_);
+    camera->screenRoll = canvas.Portrait() ? kPortraitRoll * match : 0.0f;
     const float menu = match < 1.0f ? MenuTanHalf(screen) * kFrameSlack : 0.0f;
     const float board = match > 0.0f ? MatchTanHalf(screen) : 0.0f;
     const float tanHalf = menu + (board - menu) * match;
