@@ -276,7 +276,14 @@ nlohmann::json GameInspector::Describe() const {
     }
     nlohmann::json buttons = nlohmann::json::array();
     for (const Target& target : Tappable()) {
-        buttons.push_back({{"name", target.object->Name()}, {"screen", Point(target.point)}});
+        const engine::ScreenRect rect = scene_.Canvas().ScreenRectOf(*target.object);
+        buttons.push_back({{"name", target.object->Name()},
+                           {"screen", Point(target.point)},
+                           {"rect",
+                            {{"x", rect.x},
+                             {"y", rect.y},
+                             {"width", rect.width},
+                             {"height", rect.height}}}});
     }
     const engine::Vec2 size = scene_.Canvas().ScreenSize();
     nlohmann::json state = {

@@ -1,6 +1,8 @@
 // The game in a phone's browser: the page loads, the menu is drawn, and a whole match
 // against the computer is played by tapping the screen with touch events, the automation
 // hook only reading the state and waiting; each stage's screenshot is checked from pixels.
+// On the way the phone is turned upright and back: every button lies on the screen and is
+// a finger's width, and every marked checker can be reached, held either way.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -19,6 +21,32 @@ async function tap(page, point) {
   await page.touchscreen.tap(point.x, point.y);
 }
 
+// Turns the phone upright and back, checking what the screen shows both ways.
+async function assertFitsHeldEitherWay(page, what) {
+  const upright = { width: h.phone.viewport.height, height: h.phone.viewport.width };
+  for (const viewport of [upright, h.phone.viewport]) {
+    await page.setViewportSize(viewport);
+    await h.ok(page, 'wait 0.1');  // the canvas follows in the next frame
+    const current = await h.state(page);
+    const where = `${what} at ${viewport.width}x${viewport.height}`;
+    const ratio = 3;
+    assert.deepStrictEqual(current.screenSize, { width: viewport.width * ratio, height: viewport.height * ratio },
+                           `${where}: the canvas follows the viewport`);
+    const inside = (x, y) => x >= -0.5 && y >= -0.5 && x <= current.screenSize.width + 0.5 &&
+                             y <= current.screenSize.height + 0.5;
+    assert.ok(current.buttons.length > 0, `${where}: no button`);
+    for (const { name, rect } of current.buttons) {
+      assert.ok(inside(rect.x, rect.y) && inside(rect.x + rect.width, rect.y + rect.height),
+                `${where}: ${name} leaves the screen`);
+      assert.ok(Math.min(rect.width, rect.height) / ratio >= 44 - 0.01, `${where}: ${name} is too small`);
+    }
+    for (const marker of current.markers.checkers) {
+      assert.ok(marker.screen && inside(marker.screen.x, marker.screen.y),
+                `${where}: the marker on point ${marker.point} cannot be tapped`);
+    }
+  }
+}
+
 test('a match against the computer played to the end by touch', async () => {
   const context = await shared.browser.newContext(h.phone);
   const page = await h.openGame(context, shared.server.url, 60);
@@ -35,6 +63,7 @@ test('a match against the computer played to the end by touch', async () => {
   await tap(page, h.buttonPoint(current, 'ConsentNoAdsButton', ratio));
   await h.ok(page, 'until menu 10');
   assertDrawn(await h.screenshot(page, 'phone-menu'), 'the menu');
+  await assertFitsHeldEitherWay(page, 'the menu');
 
   current = await h.state(page);
   await tap(page, h.buttonPoint(current, 'OptionButton0', ratio));
@@ -47,6 +76,7 @@ test('a match against the computer played to the end by touch', async () => {
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.id !== 'keyboard');
   await h.ok(page, 'until shown PlayButton 5');
+  await assertFitsHeldEitherWay(page, 'the setup screen');
   current = await h.state(page);
   await tap(page, h.buttonPoint(current, 'PlayButton', ratio));
   // Before the match, an ad may come; it closes by its button.
@@ -57,6 +87,7 @@ test('a match against the computer played to the end by touch', async () => {
   await h.ok(page, 'until playing 10');
   await h.ok(page, 'until myturn,ended 60');
   assert.deepStrictEqual((await h.state(page)).names, ['Ann', 'Computer']);
+  await assertFitsHeldEitherWay(page, 'the match');
 
   let shotMidMatch = false;
   for (let taps = 0; ; ++taps) {
