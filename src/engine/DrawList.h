@@ -48,6 +48,7 @@ struct UiDraw {
     const std::string* text = nullptr;     // Label
     const std::string* font = nullptr;     // Label
     float fontPixels = 0.0f;               // Label: font size in screen pixels
+    float minFontPixels = 0.0f;            // Label: the smallest it may shrink to
     TextAlignment alignment;               // Label
     Caret caret = Caret::None;             // Label
 };
@@ -55,6 +56,7 @@ struct UiDraw {
 struct DrawList {
     Vec2 screenSize{0.0f};
     float canvasScale = 1.0f;  // screen pixels per canvas unit
+    float pixelRatio = 1.0f;   // screen pixels per point
     CameraView camera;
     std::vector<MeshDraw> meshes;
     std::vector<UiDraw> ui;

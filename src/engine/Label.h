@@ -1,5 +1,7 @@
 // A text label on a UI node: UTF-8 text drawn in the node's rectangle. The font size is in
-// canvas units; `font` names a font the renderer knows (empty = the default font).
+// canvas units; text that does not fit the rectangle (wrapped to its width) is drawn smaller,
+// down to `minFontSize` points (not below what a reader needs), and then as it comes.
+// `font` names a font the renderer knows (empty = the default font).
 #pragma once
 
 #include <string>
@@ -14,6 +16,7 @@ class Label : public CopyableComponent<Label> {
 public:
     std::string text;
     float fontSize = 36.0f;
+    float minFontSize = 14.0f;  // points
     Color color{0.0f, 0.0f, 0.0f, 1.0f};
     TextAlignment alignment;
     std::string font;

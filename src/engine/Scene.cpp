@@ -572,6 +572,7 @@ void Scene::CollectUi(const SceneObject& object, const Mat3& parentToScreen, Vec
             draw.font = &label->font;
             // The node's own scale (and its parents') counts, as for its rectangle.
             draw.fontPixels = label->fontSize * glm::length(Vec2(toScreen[0]));
+            draw.minFontPixels = std::min(draw.fontPixels, label->minFontSize * out.pixelRatio);
             draw.alignment = label->alignment;
             draw.caret = CaretOf(*label);
             out.ui.push_back(draw);
@@ -586,6 +587,7 @@ void Scene::BuildDrawList(DrawList& out) const {
     out.Clear();
     out.screenSize = canvas_.ScreenSize();
     out.canvasScale = canvas_.Scale();
+    out.pixelRatio = canvas_.PixelRatio();
     if (const Camera* camera = MainCamera()) {
         out.camera.present = true;
         out.camera.view = camera->ViewMatrix();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/desktop/TextFit.h"
 #include "platform/desktop/TextLayout.h"
 
 namespace bg::platform::desktop {
@@ -453,10 +454,16 @@ void GlRenderer::DrawLabel(const engine::UiDraw& draw) {
         return;
     }
     const int pixelSize = std::clamp(static_cast<int>(std::lround(draw.fontPixels)), 4, 256);
+    const int minPixelSize =
+        std::clamp(static_cast<int>(std::ceil(draw.minFontPixels)), 4, pixelSize);
     const float localPerPixel = 1.0f / scale;
     const float rectWidth = (draw.rectMax.x - draw.rectMin.x) * scale;
-    const TextBlock block = LayoutText(fonts_, *draw.text, pixelSize, rectWidth);
     const float rectHeight = (draw.rectMax.y - draw.rectMin.y) * scale;
+    const TextBlock block = FitText(
+        [&](int size, bool breakWords) {
+            return LayoutText(fonts_, *draw.text, size, rectWidth, breakWords);
+        },
+        Vec2(rectWidth, rectHeight), pixelSize, minPixelSize);
     float top = 0;  // pixels below the rectangle's top edge
     switch (draw.alignment.vertical) {
         case engine::VerticalAlignment::Top:

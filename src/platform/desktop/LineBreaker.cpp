@@ -33,16 +33,60 @@ std::vector<LineRange> Words(const std::vector<char32_t>& text, size_t begin, si
     return words;
 }
 
+// Cuts the words wider than a line into pieces that fit, each as wide as a line can take;
+// the piece left over is the word's end: its right end, or its left one in a right-to-left
+// paragraph (whose words read from the right).
+std::vector<LineRange> FittingPieces(const std::vector<LineRange>& words, bool fromRight,
+                                     const std::function<float(size_t, size_t)>& measure,
+                                     float maxWidth) {
+    std::vector<LineRange> pieces;
+    for (const auto& [begin, end] : words) {
+        if (measure(begin, end) <= maxWidth) {
+            pieces.emplace_back(begin, end);
+            continue;
+        }
+        std::vector<LineRange> cut;
+        size_t low = begin;
+        size_t high = end;
+        while (low < high) {
+            // At least one letter a piece, however narrow the line.
+            if (fromRight) {
+                size_t start = high - 1;
+                while (start > low && measure(start - 1, high) <= maxWidth) {
+                    --start;
+                }
+                cut.emplace_back(start, high);
+                high = start;
+            } else {
+                size_t stop = low + 1;
+                while (stop < high && measure(low, stop + 1) <= maxWidth) {
+                    ++stop;
+                }
+                cut.emplace_back(low, stop);
+                low = stop;
+            }
+        }
+        if (fromRight) {
+            pieces.insert(pieces.end(), cut.rbegin(), cut.rend());
+        } else {
+            pieces.insert(pieces.end(), cut.begin(), cut.end());
+        }
+    }
+    return pieces;
+}
+
 // Fills lines word by word, from the first word (left to right) or from the last one.
 void BreakParagraph(const std::vector<char32_t>& text, size_t begin, size_t end,
                     const std::function<float(size_t, size_t)>& measure, float spaceWidth,
-                    float maxWidth, std::vector<LineRange>& lines) {
-    const std::vector<LineRange> words = Words(text, begin, end);
+                    float maxWidth, bool breakWords, std::vector<LineRange>& lines) {
+    const bool fromRight = IsRightToLeft(text, begin, end);
+    const std::vector<LineRange> words =
+        breakWords ? FittingPieces(Words(text, begin, end), fromRight, measure, maxWidth)
+                   : Words(text, begin, end);
     if (words.empty()) {
         lines.emplace_back(begin, end);
         return;
     }
-    const bool fromRight = IsRightToLeft(text, begin, end);
     const size_t count = words.size();
     size_t lineFirst = 0;  // index, in filling order, of the line's first word
     float lineWidth = 0;
@@ -80,7 +124,7 @@ bool IsRightToLeft(const std::vector<char32_t>& text, size_t begin, size_t end) 
 
 std::vector<LineRange> BreakLines(const std::vector<char32_t>& text,
                                   const std::function<float(size_t, size_t)>& measure,
-                                  float spaceWidth, float maxWidth) {
+                                  float spaceWidth, float maxWidth, bool breakWords) {
     std::vector<LineRange> lines;
     size_t paragraphStart = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
@@ -90,7 +134,8 @@ std::vector<LineRange> BreakLines(const std::vector<char32_t>& text,
         if (maxWidth <= 0) {
             lines.emplace_back(paragraphStart, i);
         } else {
-            BreakParagraph(text, paragraphStart, i, measure, spaceWidth, maxWidth, lines);
+            BreakParagraph(text, paragraphStart, i, measure, spaceWidth, maxWidth, breakWords,
+                           lines);
         }
         paragraphStart = i + 1;
     }

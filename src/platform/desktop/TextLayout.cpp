@@ -22,7 +22,8 @@ float MeasureRun(FontAtlas& fonts, const std::vector<char32_t>& text, size_t beg
 
 }  // namespace
 
-TextBlock LayoutText(FontAtlas& fonts, std::string_view utf8, int pixelSize, float maxWidth) {
+TextBlock LayoutText(FontAtlas& fonts, std::string_view utf8, int pixelSize, float maxWidth,
+                     bool breakWords) {
     const std::vector<char32_t> text = DecodeUtf8(utf8);
     const FontMetrics metrics = fonts.Metrics(pixelSize);
     const float spaceWidth = fonts.GetGlyph(U' ', pixelSize).advance;
@@ -30,7 +31,7 @@ TextBlock LayoutText(FontAtlas& fonts, std::string_view utf8, int pixelSize, flo
     const std::vector<LineRange> lines = BreakLines(
         text,
         [&](size_t begin, size_t end) { return MeasureRun(fonts, text, begin, end, pixelSize); },
-        spaceWidth, maxWidth);
+        spaceWidth, maxWidth, breakWords);
 
     TextBlock block;
     for (size_t n = 0; n < lines.size(); ++n) {

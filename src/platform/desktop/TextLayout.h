@@ -23,7 +23,9 @@ struct TextBlock {
     float height = 0;
 };
 
-// `maxWidth` <= 0 means no wrapping.
-TextBlock LayoutText(FontAtlas& fonts, std::string_view text, int pixelSize, float maxWidth);
+// `maxWidth` <= 0 means no wrapping; `breakWords` breaks a word wider than a line between its
+// letters (LineBreaker).
+TextBlock LayoutText(FontAtlas& fonts, std::string_view text, int pixelSize, float maxWidth,
+                     bool breakWords = false);
 
 }  // namespace bg::platform::desktop

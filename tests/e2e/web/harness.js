@@ -195,5 +195,5 @@ function trace(line) {
   if (process.env.BG_WEB_TRACE) process.stderr.write(`${new Date().toISOString()} ${line}\n`);
 }
 
-module.exports = { trace, useServerAndBrowser, declinedAdsContext, openGame, command, ok, state, screenshot, phone,
-                   buttonPoint, chooseTap, artifacts };
+module.exports = { trace, startServer, launchBrowser, useServerAndBrowser, declinedAdsContext, openGame, command,
+                   ok, state, screenshot, phone, buttonPoint, chooseTap, artifacts };

@@ -12,11 +12,12 @@ namespace bg::platform::desktop {
 namespace {
 
 // Every character one unit wide, a space one unit.
-std::vector<std::u32string> Break(const std::string& utf8, float maxWidth) {
+std::vector<std::u32string> Break(const std::string& utf8, float maxWidth,
+                                  bool breakWords = false) {
     const std::vector<char32_t> text = DecodeUtf8(utf8);
     const auto lines = BreakLines(
         text, [](size_t begin, size_t end) { return static_cast<float>(end - begin); }, 1.0f,
-        maxWidth);
+        maxWidth, breakWords);
     std::vector<std::u32string> out;
     for (const auto& [begin, end] : lines) {
         out.emplace_back(text.begin() + static_cast<long>(begin),
@@ -40,6 +41,9 @@ TEST(LineBreakerTest, BreaksLeftToRightTextBetweenWordsFromTheLeft) {
     for (const Case& c : cases) {
         EXPECT_EQ(Break(c.text, c.width), c.lines) << c.text << " in " << c.width;
     }
+    // ...or, asked to, breaks between its letters.
+    EXPECT_EQ(Break("aaaaaaaaa b", 4, true),
+              (std::vector<std::u32string>{U"aaaa", U"aaaa", U"a b"}));
 }
 
 TEST(LineBreakerTest, FillsRightToLeftTextFromItsRightEnd) {
@@ -54,6 +58,17 @@ TEST(LineBreakerTest, FillsRightToLeftTextFromItsRightEnd) {
     const std::vector<char32_t> bottom = DecodeUtf8(third);
     EXPECT_EQ(lines[0], std::u32string(top.begin(), top.end()));
     EXPECT_EQ(lines[1], std::u32string(bottom.begin(), bottom.end()));
+}
+
+TEST(LineBreakerTest, BreaksALongRightToLeftWordWithItsBeginningOnTop) {
+    // Display order: the word reads from its right end.
+    const std::vector<char32_t> word = DecodeUtf8("\uFEE3\uFEA3\uFE8E\uFEAE\uFEE3");
+    const std::string utf8 = "\uFEE3\uFEA3\uFE8E\uFEAE\uFEE3";
+    const auto lines = Break(utf8, 2, true);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], std::u32string(word.end() - 2, word.end()));
+    EXPECT_EQ(lines[1], std::u32string(word.end() - 4, word.end() - 2));
+    EXPECT_EQ(lines[2], std::u32string(word.begin(), word.begin() + 1));
 }
 
 TEST(LineBreakerTest, TellsTheDirectionByItsLetters) {
