@@ -15,34 +15,25 @@ void RectTransform::Stretch() {
     pivot = Vec2(0.5f);
 }
 
-void RectTransform::Place(const RectPlacement& placement) {
-    anchorMin = placement.anchorMin;
-    anchorMax = placement.anchorMax;
-    anchoredPosition = placement.anchoredPosition;
-    sizeDelta = placement.sizeDelta;
-    pivot = placement.pivot;
-    fit = placement.fit;
-}
-
-RectPlacement RectTransform::Current() const {
+const RectPlacement& RectTransform::Current() const {
     if (portrait && GetScene().Canvas().Portrait()) {
         return *portrait;
     }
-    return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, fit};
+    return *this;
 }
 
 Vec2 RectTransform::SizeIn(Vec2 parentSize) const {
-    const RectPlacement placement = Current();
+    const RectPlacement& placement = Current();
     return (placement.anchorMax - placement.anchorMin) * parentSize + placement.sizeDelta;
 }
 
 Vec2 RectTransform::PivotIn(Vec2 parentSize) const {
-    const RectPlacement p = Current();
+    const RectPlacement& p = Current();
     return (p.anchorMin + (p.anchorMax - p.anchorMin) * p.pivot) * parentSize + p.anchoredPosition;
 }
 
 float RectTransform::FitScale(Vec2 parentSize) const {
-    const RectPlacement placement = Current();
+    const RectPlacement& placement = Current();
     if (!placement.fit) {
         return 1.0f;
     }

@@ -4,11 +4,11 @@
 // plus `anchoredPosition`; the size is `sizeDelta` plus the anchors' span of the parent.
 // The object's transform gives the node its local scale and z rotation (about the pivot).
 //
-// A node may have a second placement for a portrait screen (taller than wide), used instead
-// of the fields while the canvas is portrait; tweens move the fields, so a node with a
-// portrait placement is not tweened. A placement that fits the node in its parent scales it
-// uniformly, on top of its transform's scale, until its rectangle lies inside the parent's
-// less a margin.
+// These fields (its RectPlacement) place the node; a node may have a second placement for a
+// portrait screen (taller than wide), used instead while the canvas is portrait; tweens move the
+// fields, so a node with a portrait placement is not tweened. A placement that fits the node in its
+// parent scales it uniformly, on top of its transform's scale, until its rectangle lies inside the
+// parent's less a margin.
 #pragma once
 
 #include <optional>
@@ -33,24 +33,18 @@ struct RectPlacement {
     std::optional<FitInParent> fit;
 };
 
-class RectTransform : public CopyableComponent<RectTransform> {
+class RectTransform : public CopyableComponent<RectTransform>, public RectPlacement {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 anchoredPosition{0.0f};
-    Vec2 sizeDelta{100.0f, 100.0f};
-    Vec2 pivot{0.5f, 0.5f};
-    std::optional<FitInParent> fit;
     std::optional<RectPlacement> portrait;
 
     void SetAnchor(Vec2 anchor) { anchorMin = anchorMax = anchor; }
     // Fills the parent: anchors at the corners, no size difference, centred.
     void Stretch();
-    // Sets the fields (the placement on a landscape screen).
-    void Place(const RectPlacement& placement);
+    // Sets the placement on a landscape screen.
+    void Place(const RectPlacement& placement) { RectPlacement::operator=(placement); }
 
     // The placement in effect on the current canvas.
-    RectPlacement Current() const;
+    const RectPlacement& Current() const;
     Vec2 Pivot() const { return Current().pivot; }
     // Size in canvas units given the parent's size.
     Vec2 SizeIn(Vec2 parentSize) const;

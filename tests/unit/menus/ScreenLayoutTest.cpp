@@ -182,6 +182,10 @@ public:
     void UntilMyTurn() {
         Until([&] { return Settled(); }, 30.0f, "my turn");
     }
+    void MyTurnAgainstTheComputer() {
+        StartMatch({"OptionButton0"});
+        UntilMyTurn();
+    }
 
     // A race home: bearing off first, else the rearmost checker (player 1 moves towards
     // point 0; -1 is the bar).
@@ -512,11 +516,7 @@ const std::vector<Reach>& Screens() {
              t.app->StepSeconds(1.0f);
          },
          false},
-        {"match", true,
-         [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
-         }},
+        {"match", true, [](ScreenLayout& t) { t.MyTurnAgainstTheComputer(); }},
         {"match",  // two players here: view 1, the second plate upside down
          true,
          [](ScreenLayout& t) {
@@ -526,16 +526,14 @@ const std::vector<Reach>& Screens() {
         {"match",  // the other view
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              t.Tap("ViewButton");
              t.UntilMyTurn();
          }},
         {"match",  // online: the emoji choice open, both bubbles showing
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              GameTestAccess::EnableEmojis(*t.game, true);
              t.game->ShowEmoji(0, 3);
              t.game->ShowEmoji(1, 7);
@@ -547,8 +545,7 @@ const std::vector<Reach>& Screens() {
         {"match",  // a checker on its way: the back and view buttons hidden
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              t.TapAMove();
              t.app->StepSeconds(0.1f);
          },
@@ -589,8 +586,7 @@ const std::vector<Reach>& Screens() {
          }},
         {"returning", true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              t.Tap("BackButton");
              t.app->StepSeconds(1.0f);
          },
@@ -598,16 +594,14 @@ const std::vector<Reach>& Screens() {
         {"ad",  // on the way back to the menu
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              t.Tap("BackButton");
              t.UntilShown("HouseAdCloseButton");
          }},
         {"menu",  // after a match
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.UntilMyTurn();
+             t.MyTurnAgainstTheComputer();
              t.Tap("BackButton");
              t.UntilShown("HouseAdCloseButton");
              t.Tap("HouseAdCloseButton");

@@ -1,0 +1,256 @@
+// Takes the screenshots of docs/screenshots/: every screen of the game at a phone held
+// upright (390x844), a phone held sideways (844x390) and a desktop (1920x1080), in the
+// window (under its own Xvfb) and in the browser build (Debian's chromium), both against a
+// local backgammon-server. Every screen is reached by playing through the automation
+// interface, the same tour on both platforms; online screens get a second, headless game as
+// the opponent. Run through scripts/screenshots, which builds what it needs.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const readline = require('readline');
+
+const root = path.resolve(__dirname, '..');
+process.env.BG_WEB_SITE = process.env.BG_WEB_SITE || path.join(root, 'build/web/site');
+process.env.BG_SERVER = process.env.BG_SERVER ||
+  path.join(root, 'build/release/server/backgammon-server');
+const h = require(path.join(root, 'tests/e2e/web/harness'));
+
+const game = path.join(root, 'build/release/src/app/desktop/backgammon');
+const assets = path.join(root, 'build/release/assets');
+const out = process.env.BG_SCREENSHOTS || path.join(root, 'docs/screenshots');
+const sizes = [[390, 844], [844, 390], [1920, 1080]];
+
+// A backgammon program on standard input and output: one command, one JSON answer.
+function startProgram(args, env) {
+  const child = spawn(game, args, { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'ignore'] });
+  const answers = [];
+  const waiting = [];
+  readline.createInterface({ input: child.stdout }).on('line', line => {
+    const next = waiting.shift();
+    if (next) next(JSON.parse(line)); else answers.push(JSON.parse(line));
+  });
+  return {
+    command: line => new Promise(resolve => {
+      child.stdin.write(`${line}\n`);
+      waiting.push(resolve);
+    }),
+    stop: () => new Promise(resolve => {
+      child.on('exit', resolve);
+      child.stdin.end('quit\n');
+    }),
+  };
+}
+
+// An Xvfb of its own, on the display number it reports.
+function startDisplay() {
+  return new Promise((resolve, reject) => {
+    const child = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1920x24', '-nolisten', 'tcp'],
+                        { stdio: ['ignore', 'pipe', 'ignore'] });
+    readline.createInterface({ input: child.stdout }).once('line', n => resolve({
+      display: `:${n.trim()}`,
+      stop: () => child.kill('SIGTERM'),
+    }));
+    child.on('error', reject);
+  });
+}
+
+function profile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'bg-screenshots-'));
+}
+
+// Makes a screenshot small: 256 colours.
+function shrink(file) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('convert', [file, '-colors', '256', `PNG8:${file}`], { stdio: 'ignore' });
+    child.on('exit', code => (code === 0 ? resolve() : reject(new Error(`convert ${file}: ${code}`))));
+  });
+}
+
+async function ok(player, line) {
+  const answer = await player.command(line);
+  if (!answer.ok) throw new Error(`'${line}' answered ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+async function state(player) {
+  return (await ok(player, 'state')).state;
+}
+
+// Plays this side's moves until the match is over, the desktop tests' way.
+async function playToTheEnd(player) {
+  for (let taps = 0; taps < 2000; ++taps) {
+    const waited = await ok(player, 'until myturn,ended 300');
+    if (waited.met === 'ended') return;
+    const choice = h.chooseTap(await state(player), { race: true });
+    if (!choice) throw new Error('no marker to tap');
+    await ok(player, choice.command);
+  }
+  throw new Error('the match does not end');
+}
+
+// Waits for `condition`, closing the ad that may come first (one is shown when loaded).
+async function pastTheAd(player, condition) {
+  for (let i = 0; i < 30; ++i) {
+    if ((await player.command(`until ${condition} 1`)).ok) return;
+    if ((await state(player)).screen === 'ad') {
+      await ok(player, 'until shown HouseAdCloseButton 15');
+      await ok(player, 'press HouseAdCloseButton');
+    }
+  }
+  throw new Error(`never ${condition}`);
+}
+
+// The opponent of the online screens: a small window of its own, which keeps playing its
+// frames (and its connection) between commands.
+function startOpponent(server, display) {
+  return startProgram(['--automation', '--size', '320x180', '--assets', assets],
+                      { DISPLAY: display, BACKGAMMON_SERVER: server, XDG_CONFIG_HOME: profile() });
+}
+
+// Carries out the commands in order; a line `keys CODE` presses the keypad's keys of CODE.
+async function run(player, lines) {
+  for (const line of lines) {
+    if (line.startsWith('keys ')) {
+      for (const key of line.slice(5)) await ok(player, `press Key${key}`);
+    } else {
+      await ok(player, line);
+    }
+  }
+}
+
+// Every screen, in an order play reaches them; `shot(name)` saves the screen as it is.
+async function tour(player, shot, server, display) {
+  await run(player, ['until shown ConsentAllowAdsButton 10']);
+  await shot('consent');
+  await run(player, ['press ConsentAllowAdsButton', 'until menu 10',
+                     'wait 1']);  // the first ad loads meanwhile
+  await shot('menu');
+  if ((await state(player)).buttons.some(b => b.name === 'PrivacyOptionsButton')) {
+    await run(player, ['press PrivacyOptionsButton', 'until shown ConsentAllowAdsButton 5']);
+    await shot('privacy-options');
+    await run(player, ['press ConsentAllowAdsButton', 'until menu 5']);
+  }
+
+  await run(player, ['press OptionButton1']);
+  await shot('two-player-choice');
+  await run(player, ['press OptionButton4', 'press JoinCodeInput', 'keys K7P']);
+  await shot('keypad');
+  await run(player, ['press KeyClose', 'press BackButton']);
+
+  // A code nobody made: the message screen.
+  await run(player, ['press OptionButton1', 'press OptionButton4', 'press JoinCodeInput', 'keys ZZZZZZ',
+                     'press KeyClose', 'press PlayButton', 'until screen message 600']);
+  await shot('message');
+  await run(player, ['press BackButton', 'press OptionButton2', 'press PlayButton', 'until screen connecting 5',
+                     'wait 1']);
+  await shot('connecting');
+  await run(player, ['press BackButton']);
+
+  // Against the computer, to the end.
+  await run(player, ['press OptionButton0', 'type NameInput1 Ann']);
+  await shot('setup');
+  await run(player, ['press PlayButton', 'until shown HouseAdCloseButton 15']);
+  await shot('ad');
+  await run(player, ['press HouseAdCloseButton', 'until myturn 60', 'wait 1']);  // the cup is gone
+  await shot('match');
+  await run(player, ['press ViewButton', 'until myturn 5', 'wait 1']);
+  await shot('match-view-1');
+  await playToTheEnd(player);
+  await run(player, ['wait 1.5']);
+  await shot('match-over');
+  await run(player, ['press BackButton']);
+  await pastTheAd(player, 'menu');
+
+  // Two players on this device: view 1, the second name turned to the far side.
+  await run(player, ['press OptionButton1', 'press OptionButton3', 'type NameInput2 Bo', 'press PlayButton']);
+  await pastTheAd(player, 'playing');
+  await run(player, ['until myturn 60', 'wait 1']);
+  await shot('two-players');
+  await run(player, ['press BackButton']);
+  await pastTheAd(player, 'menu');
+
+  // Online by join code against a second game: the code, the match with emojis, and the
+  // opponent leaving.
+  const opponent = startOpponent(server, display);
+  try {
+    await run(opponent, ['until shown ConsentNoAdsButton 10', 'press ConsentNoAdsButton', 'until menu 10',
+                         'press OptionButton1', 'press OptionButton4', 'type NameInput1 Guido']);
+    await run(player, ['press OptionButton1', 'press OptionButton4', 'press PlayButton', 'until joincode 600']);
+    await shot('join-code');
+    const code = (await state(player)).joinCode;
+    await run(opponent, ['press JoinCodeInput', `keys ${code}`, 'press KeyClose', 'press PlayButton',
+                         'until shown EmojiButton0 600']);
+    await run(player, ['until shown EmojiButton0 600']);
+    await run(opponent, ['press EmojiButton0', 'press EmojiButton4']);
+    await run(player, ['press EmojiButton0', 'wait 0.5']);
+    await shot('online');
+    await run(player, ['press EmojiButton0']);
+  } finally {
+    await opponent.stop();
+  }
+  await run(player, ['until ended 600', 'wait 1']);
+  await shot('opponent-left');
+  await run(player, ['press BackButton']);
+  await pastTheAd(player, 'menu');
+}
+
+async function windowScreens(server, [width, height]) {
+  const display = await startDisplay();
+  const player = startProgram(
+    ['--automation', '--size', `${width}x${height}`, '--step', '0.1', '--assets', assets],
+    { DISPLAY: display.display, XDG_CONFIG_HOME: profile(), BACKGAMMON_SERVER: server,
+      BG_PRIVACY_OPTIONS_REQUIRED: 'true', BG_HOUSE_AD_CLOSE_DELAY_SECONDS: '0.5' });
+  try {
+    await tour(player, async name => {
+      const file = path.join(out, `window-${width}x${height}-${name}.png`);
+      await ok(player, `screenshot ${file}`);
+      await shrink(file);
+    }, server, display.display);
+  } finally {
+    await player.stop();
+    display.stop();
+  }
+}
+
+async function browserScreens(server, browser, [width, height]) {
+  const phone = width < 1000;
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
+                                             hasTouch: phone, isMobile: phone });
+  const page = await h.openGame(context, server, 6);
+  const player = { command: async line => h.command(page, line) };
+  const display = await startDisplay();
+  try {
+    await tour(player, async name => {
+      const file = path.join(out, `browser-${width}x${height}-${name}.png`);
+      await h.ok(page, 'wait 0.1');  // a frame drawn after the last command
+      await page.screenshot({ path: file });
+      await shrink(file);
+    }, server.replace(/\/$/, ''), display.display);
+  } finally {
+    await context.close();
+    display.stop();
+  }
+}
+
+(async () => {
+  fs.mkdirSync(out, { recursive: true });
+  const server = await h.startServer();
+  const address = server.url.replace(/\/$/, '');
+  const browser = await h.launchBrowser();
+  try {
+    for (const size of sizes) {
+      process.stdout.write(`window ${size.join('x')}\n`);
+      await windowScreens(address, size);
+      process.stdout.write(`browser ${size.join('x')}\n`);
+      await browserScreens(server.url, browser, size);
+    }
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+})().catch(error => {
+  process.stderr.write(`screenshots: ${error.stack || error}\n`);
+  process.exit(1);
+});
