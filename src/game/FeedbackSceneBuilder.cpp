@@ -27,7 +27,7 @@ constexpr float kPipCountFontSize = 20.0f;
 constexpr float kPipCaptionFontSize = 14.0f;
 constexpr Vec2 kNoticeSize{280.0f, 48.0f};
 constexpr float kNoticeFontSize = 20.0f;
-constexpr Vec2 kDoublesMarkSize{48.0f, 28.0f};
+constexpr Vec2 kDoublesMarkSize{44.0f, 26.0f};
 constexpr float kDoublesMarkFontSize = 18.0f;
 // Each side's plate in its checkers' colour; a gold frame round the side to move.
 const Color kSideFill[] = {{0.95f, 0.94f, 0.90f, 0.95f}, {0.10f, 0.09f, 0.09f, 0.95f}};
@@ -87,9 +87,7 @@ void FeedbackSceneBuilder::Build(Scene& scene, Game& game, SceneObject& uiRoot) 
     game.trayMiddle = kTrayMiddle;
     game.boxCorners = {kBoxLow, kBoxHigh};
 
-    SceneObject& mark = scene.CreateUiNode("DoublesMark", &uiRoot);
-    mark.Rect()->sizeDelta = kDoublesMarkSize;
-    mark.SetActive(false);
+    SceneObject& mark = Panel(scene, "DoublesMark", uiRoot, kDoublesMarkSize, kNoticeColor);
     Line(scene, "DoublesMarkText", mark, 0.0f, 1.0f, kDoublesMarkFontSize, kDoublesMarkText).text =
         "\u00D72";
     game.doublesMark = &mark;

@@ -234,9 +234,12 @@ void Game::StartGame() {
     SwitchCam(pace_.Seconds(kCameraMoveSeconds),
               playCamPos[static_cast<size_t>(screens_.viewOption)],
               playCamRot[static_cast<size_t>(screens_.viewOption)], plateY);
-    if (nameBack2 != nullptr) {
-        nameBack2->transform.SetLocalEulerAngles(
-            engine::Vec3(0.0f, 0.0f, match_.gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
+    // Player 2's plates face the player across the device.
+    for (engine::SceneObject* plate : {nameBack2, pipPlates[1]}) {
+        if (plate != nullptr) {
+            plate->transform.SetLocalEulerAngles(
+                engine::Vec3(0.0f, 0.0f, match_.gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
+        }
     }
 
     PlaceCheckersForMatch();
