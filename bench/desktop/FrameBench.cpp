@@ -1,9 +1,14 @@
 // Desktop frame and start-up benchmarks; run by hand on an X display, e.g.
 //   xvfb-run -s "-screen 0 1280x720x24" build/release/bench/desktop/desktop_frame_bench
-// BM_Frame: one whole frame of the test scene at 1280x720 (all 30 checkers, dice and cup in
-// view): scene step, draw list, GL submission, glFinish and swap; frames/s is the rate, and
-// process_cpu_ms_per_frame the CPU time of all threads (Mesa's rasteriser threads included).
+// BM_Frame: one whole frame of the test scene at 1280x720 (table, board, all the checkers,
+// dice, cup, markers and trophy in view 0): scene step, draw list, GL submission, glFinish
+// and swap; frames/s is the rate, process_cpu_ms_per_frame the CPU time of all threads
+// (Mesa's rasteriser threads included), main_thread_cpu_ms_per_frame that of our thread (our
+// code and the driver's work on it), allocations_per_frame our C++ allocations.
+// BM_GameMenuFrame, BM_GameMatchFrame (GameFrameBench.cpp): the same for the backgammon
+// program's own scene, on the menu and in a match waiting for the player's move.
 // BM_SceneStepAndDrawList: our own CPU work per frame without the GL driver.
+// BG_BENCH_ARGS adds desktop options to the windows (e.g. "--size 320x180 --fxaa off").
 // BM_StartToFirstFrame: process start of backgammon-scene-test to its first drawn frame;
 // BM_GameStartToFirstFrame the same for the backgammon program's menu.
 // BM_PeakRss: the scene program's peak resident memory over 300 frames.
@@ -19,24 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "TestScene.h"
 #include "platform/desktop/DesktopApp.h"
 
 namespace {
 
+using bg::bench::kFrameSeconds;
 using bg::platform::desktop::DesktopApp;
-
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 struct SceneFixture {
     SceneFixture() {
-        // BG_BENCH_MSAA=N measures with N samples instead of the driver's default.
-        const char* msaa = std::getenv("BG_BENCH_MSAA");
-        const char* argv[] = {"bench", "--size", "1280x720", "--msaa",
-                              msaa != nullptr ? msaa : "0"};
-        const int argc = msaa != nullptr ? 5 : 3;
-        app = std::make_unique<DesktopApp>(bg::platform::desktop::ParseDesktopOptions(argc, argv),
-                                           "backgammon-bench");
+        app = std::make_unique<DesktopApp>(bg::bench::BenchOptions(), "backgammon-bench");
         scene.Build(app->GetScene(), bg::e2e::Pose::View0);
         for (int i = 0; i < 10; ++i) {
             app->StepFrame(kFrameSeconds);  // uploads and glyphs happen in the first frames
@@ -51,28 +50,15 @@ SceneFixture& Fixture() {
     return fixture;
 }
 
-// CPU seconds used by the whole process (all threads: the software rasteriser's too).
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 void BM_Frame(benchmark::State& state) {
     SceneFixture& f = Fixture();
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
+    bg::bench::MeasureFrames(state, [&f] {
         f.app->StepFrame(kFrameSeconds);
         glFinish();
-    }
-    // On a busy machine the frame rate says little; the CPU cost of a frame over all threads
-    // does not depend on the load (fps on an idle machine <= cores / this).
-    state.counters["process_cpu_ms_per_frame"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    });
     state.counters["msaa_samples"] = f.app->Multisampling();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["post_antialiasing"] = f.app->PostAntialiased() ? 1 : 0;
+    state.counters["shadow_map"] = f.app->ShadowMapped() ? 1 : 0;
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

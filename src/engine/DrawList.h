@@ -28,6 +28,7 @@ struct MeshDraw {
     const Mesh* mesh = nullptr;
     const std::vector<Material>* materials = nullptr;
     Mat4 world{1.0f};
+    bool castsShadow = false;
 };
 
 // The text cursor of the focused input field, drawn with one of its labels while it blinks

@@ -1,6 +1,7 @@
-// How a surface looks: a colour, an optional picture (texture) by name, and whether it is
-// drawn as transparent (blended, after the opaque surfaces). Plain data, copied per renderer,
-// so changing one object's colour leaves the others alone.
+// How a surface looks: a colour, an optional picture (texture) by name, whether it is
+// drawn as transparent (blended, after the opaque surfaces) and whether it is an overlay
+// (transparent and drawn over everything else, so a marker under a stack stays seen). Plain data,
+// copied per renderer, so changing one object's colour leaves the others alone.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ struct Material {
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string texture;  // picture name; empty = none
     bool transparent = false;
+    bool overlay = false;
     float smoothness = 0.5f;  // 0 = matte, 1 = shiny; a hint for the renderer
 };
 

@@ -1,5 +1,6 @@
-// Geometry as CPU data for the renderer: vertices with position, normal and texture
-// coordinate, 32-bit triangle indices, and submeshes (index ranges) that each take one
+// Geometry as CPU data for the renderer: vertices with position, normal, texture
+// coordinate and colour (multiplies the material's colour: light baked into the model),
+// 32-bit triangle indices, and submeshes (index ranges) that each take one
 // material of the mesh renderer. Held by shared pointer; the renderer uploads it once per
 // `revision` (bump it after changing the data).
 #pragma once
@@ -16,6 +17,7 @@ struct Vertex {
     Vec3 position{0.0f};
     Vec3 normal{0.0f, 1.0f, 0.0f};
     Vec2 uv{0.0f};
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 struct Submesh {

@@ -1,4 +1,5 @@
 // Shows a mesh with one material per submesh (the last material serves any extra submesh).
+// `castShadows` marks pieces whose shadow the renderer draws on what lies below them.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@ class MeshRenderer : public CopyableComponent<MeshRenderer> {
 public:
     std::shared_ptr<const Mesh> mesh;
     std::vector<Material> materials;
+    bool castShadows = false;
 
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::vector<Material> materials)

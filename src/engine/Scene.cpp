@@ -513,7 +513,8 @@ void Scene::CollectMeshes(const SceneObject& object, const Mat4& parentWorld, Dr
     const Mat4 world = parentWorld * object.transform.LocalMatrix();
     const MeshRenderer* renderer = object.meshRenderer_;
     if (renderer != nullptr && renderer->IsEnabled() && renderer->mesh) {
-        out.meshes.push_back({&object, renderer->mesh.get(), &renderer->materials, world});
+        out.meshes.push_back(
+            {&object, renderer->mesh.get(), &renderer->materials, world, renderer->castShadows});
     }
     for (const SceneObject* child : object.children_) {
         CollectMeshes(*child, world, out);

@@ -69,6 +69,7 @@ SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x
 void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     using models::AddModelObject;
     using models::Tappable;
+    AddModelObject(scene, "Table", models::MakeTable());
     AddModelObject(scene, "Board", models::MakeBoxBase());
 
     // The checker template is black; the white copies are recoloured when created.

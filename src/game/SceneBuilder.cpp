@@ -47,6 +47,7 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     camera.transform.SetEulerAngles(models::kMenuCameraRotation);
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.fieldOfView = models::kCameraFieldOfViewY;
+    lens.clearColor = models::kRoomColor;
     scene.SetMainCamera(&lens);
 
     engine::SceneObject& lid = scene.CreateObject("Box lid");

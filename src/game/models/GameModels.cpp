@@ -10,8 +10,8 @@
 namespace bg::models {
 
 GameModels GameModels::Make() {
-    return {MakeBoxBase(), MakeBoxLid(),        MakeChecker(),     MakeDie(),      MakeCup(),
-            MakeTrophy(),  MakeCheckerMarker(), MakePointMarker(), MakeBearArrow()};
+    return {MakeBoxBase(), MakeBoxLid(), MakeTable(),         MakeChecker(),     MakeDie(),
+            MakeCup(),     MakeTrophy(), MakeCheckerMarker(), MakePointMarker(), MakeBearArrow()};
 }
 
 engine::SceneObject& AddModelObject(engine::Scene& scene, std::string name, const Model& model,
@@ -19,7 +19,8 @@ engine::SceneObject& AddModelObject(engine::Scene& scene, std::string name, cons
                                     bool asTemplate) {
     engine::SceneObject& object = asTemplate ? scene.CreateTemplate(std::move(name), parent)
                                              : scene.CreateObject(std::move(name), parent);
-    object.AddComponent<engine::MeshRenderer>(model.mesh, model.materials);
+    object.AddComponent<engine::MeshRenderer>(model.mesh, model.materials).castShadows =
+        model.castsShadow;
     if (tappable == Tappable::Yes) {
         // Flat markers get a tap box of some thickness so rays from any angle meet it.
         constexpr float kMinTapSize = 0.01f;

@@ -13,6 +13,7 @@ namespace bg::models {
 struct GameModels {
     Model boxBase;
     Model boxLid;
+    Model table;
     Model checker;
     Model die;
     Model cup;

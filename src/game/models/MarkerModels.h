@@ -1,5 +1,7 @@
 // The board's tappable markers: the ring on a checker that may move, the glow on a
-// destination point and the bear-off arrow. All are transparent and glow-coloured.
+// destination point and the bear-off arrow. All are glow-coloured with a dark edge (the
+// "marker" picture), so they stand out on light and dark checkers alike, and are drawn as
+// overlays, so a marker under a stack of checkers stays seen.
 #pragma once
 
 #include "game/models/Model.h"

@@ -13,9 +13,19 @@ void MeshBuilder::SetTransform(const engine::Mat4& transform) {
     normalTransform_ = glm::transpose(glm::inverse(engine::Mat3(transform)));
 }
 
+void MeshBuilder::SetUvProjection(UvProjection projection) {
+    uvProjection_ = std::move(projection);
+}
+
+void MeshBuilder::SetShade(Shade shade) {
+    shade_ = std::move(shade);
+}
+
 uint32_t MeshBuilder::AddVertex(Vec3 position, Vec3 normal, Vec2 uv) {
     vertices_.push_back({Vec3(transform_ * engine::Vec4(position, 1.0f)),
-                         glm::normalize(normalTransform_ * normal), uv});
+                         glm::normalize(normalTransform_ * normal),
+                         uvProjection_ ? uvProjection_(position, normal) : uv,
+                         shade_ ? shade_(position) : engine::Color(1.0f)});
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
 
@@ -42,6 +52,70 @@ void MeshBuilder::AddBox(Vec3 lo, Vec3 hi) {
     AddQuad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z});  // +z
     AddQuad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z});  // -x
     AddQuad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z});  // +x
+}
+
+void MeshBuilder::AddRoundedCube(float half, float radius, int segments) {
+    // Each face is a grid whose lines run through the rounded bands and the flat middle;
+    // every grid point is pushed out from the inner cube (half - radius) to the radius.
+    // Neighbouring faces meet on the same points, so the surface is closed.
+    // A face's grid reaches the edge at 45 degrees, where the neighbouring face's grid takes
+    // over; lines at even steps of that angle keep the bands even.
+    const float inner = half - radius;
+    std::vector<float> lines;
+    for (int i = segments; i >= 0; --i) {
+        const float angle = 0.7853982f * static_cast<float>(i) / static_cast<float>(segments);
+        lines.push_back(-inner - radius * std::tan(angle));
+    }
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = 0.7853982f * static_cast<float>(i) / static_cast<float>(segments);
+        lines.push_back(inner + radius * std::tan(angle));
+    }
+    struct Face {
+        Vec3 normal, u, v;  // u x v = normal
+    };
+    const Face faces[] = {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    const auto count = static_cast<uint32_t>(lines.size());
+    for (const Face& face : faces) {
+        const uint32_t first = VertexCount();
+        for (float a : lines) {
+            for (float b : lines) {
+                const Vec3 onFace = face.normal * half + face.u * a + face.v * b;
+                const Vec3 core = glm::clamp(onFace, Vec3(-inner), Vec3(inner));
+                const Vec3 out = onFace - core;
+                const Vec3 normal = glm::length(out) > 1e-9f ? glm::normalize(out) : face.normal;
+                // Flat parts keep the face's plane; rounded parts lie on the radius.
+                const Vec3 position = core + normal * radius;
+                AddVertex(position, normal, {0.5f, 0.5f});
+            }
+        }
+        for (uint32_t i = 0; i + 1 < count; ++i) {
+            for (uint32_t j = 0; j + 1 < count; ++j) {
+                const uint32_t a = first + i * count + j;
+                AddTriangle(a, a + count, a + count + 1);
+                AddTriangle(a, a + count + 1, a + 1);
+            }
+        }
+    }
+}
+
+void MeshBuilder::AddGridY(const std::vector<float>& xs, const std::vector<float>& zs, float y) {
+    const uint32_t first = VertexCount();
+    const auto columns = static_cast<uint32_t>(xs.size());
+    for (float z : zs) {
+        for (float x : xs) {
+            AddVertex({x, y, z}, {0, 1, 0}, {x, z});
+        }
+    }
+    for (uint32_t row = 0; row + 1 < zs.size(); ++row) {
+        for (uint32_t column = 0; column + 1 < columns; ++column) {
+            const uint32_t a = first + row * columns + column;
+            // x and z ascending: (a, a + columns, a + 1) turns counter-clockwise seen from +y.
+            AddTriangle(a, a + columns, a + columns + 1);
+            AddTriangle(a, a + columns + 1, a + 1);
+        }
+    }
 }
 
 void MeshBuilder::AddPolygonY(const std::vector<Vec2>& outline, float y, bool facingUp) {

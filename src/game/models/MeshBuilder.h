@@ -1,10 +1,13 @@
 // MeshBuilder: accumulates triangles for the models generated in code. Offers the few
-// shapes the game's objects are made of: boxes, flat convex polygons and prisms, surfaces
-// of revolution (lathe) and tori, each with outward normals. An optional transform applies
-// to everything added after it is set. Produces an engine Mesh (CPU data only).
+// shapes the game's objects are made of: boxes (square-edged or rounded), flat convex
+// polygons, grids and prisms, surfaces of revolution (lathe) and tori, each with outward
+// normals. An optional transform applies to everything added after it is set, and so do an
+// optional texture projection and shading (vertex colours: light baked into the model).
+// Produces an engine Mesh (CPU data only).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,9 +17,19 @@ namespace bg::models {
 
 class MeshBuilder {
 public:
+    // Texture coordinates of a vertex from its position and normal (before the transform).
+    using UvProjection = std::function<engine::Vec2(engine::Vec3 position, engine::Vec3 normal)>;
+    // Colour of a vertex from its position (before the transform).
+    using Shade = std::function<engine::Color(engine::Vec3 position)>;
+
     // Applies `transform` to the positions (and its rotation to the normals) of shapes
     // added from now on.
     void SetTransform(const engine::Mat4& transform);
+    // Shapes added from now on take their texture coordinates from `projection` instead of
+    // their own; an empty one restores their own.
+    void SetUvProjection(UvProjection projection);
+    // Shapes added from now on take their vertex colours from `shade`; empty = white.
+    void SetShade(Shade shade);
 
     uint32_t AddVertex(engine::Vec3 position, engine::Vec3 normal, engine::Vec2 uv = {});
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -24,6 +37,12 @@ public:
     void AddQuad(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d);
     // An axis-aligned box with flat faces.
     void AddBox(engine::Vec3 min, engine::Vec3 max);
+    // A cube of half size `half` centred on the origin whose edges and corners are rounded
+    // with `radius`, each rounding made of `segments` bands; the flat faces are single quads.
+    void AddRoundedCube(float half, float radius, int segments);
+    // A flat grid facing up at height y through the given x and z lines (ascending), so a
+    // shade varies across it.
+    void AddGridY(const std::vector<float>& xs, const std::vector<float>& zs, float y);
     // A convex polygon in the xz plane at height y (counter-clockwise seen from above),
     // facing up, or down when `facingUp` is false.
     void AddPolygonY(const std::vector<engine::Vec2>& outlineXZ, float y, bool facingUp);
@@ -51,6 +70,8 @@ public:
 private:
     engine::Mat4 transform_{1.0f};
     engine::Mat3 normalTransform_{1.0f};
+    UvProjection uvProjection_;
+    Shade shade_;
     std::vector<engine::Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<engine::Submesh> submeshes_;

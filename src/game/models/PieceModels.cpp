@@ -20,6 +20,11 @@ constexpr engine::Color kDieBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr engine::Color kCupLeather{0.36f, 0.11f, 0.07f, 1.0f};
 constexpr engine::Color kGold{0.93f, 0.70f, 0.20f, 1.0f};
 constexpr int kRoundSegments = 28;
+// The pip picture: a soft-edged disc of this radius (texture units) round its middle.
+constexpr const char* kPipPicture = "pip";
+constexpr float kPipPictureRadius = 0.42f;
+// Radius of the die's rounded edges, as a share of its size.
+constexpr float kDieRounding = 0.12f;
 
 struct Face {
     Vec3 normal;
@@ -54,6 +59,8 @@ Model MakeChecker() {
     const float bevel = 0.0012f;
     const float groove = 0.0005f;
     MeshBuilder b;
+    // The checker picture lies across the top seen from above; the rim takes its plain edge.
+    b.SetUvProjection([r](Vec3 p, Vec3) { return Vec2{p.x, p.z} / (2.0f * r) + 0.5f; });
     // Bottom centre, out along the underside, up the bevelled rim, in across the top with
     // a shallow ring groove, to the top centre.
     b.AddLathe({{0, -h},
@@ -67,7 +74,7 @@ Model MakeChecker() {
                 {r * 0.56f, h},
                 {0, h}},
                kRoundSegments);
-    return MakeModel(b.Build(), {MakeMaterial("checker", kWhite, 0.7f)});
+    return MakeModel(b.Build(), {MakeMaterial("checker", kWhite, 0.7f, "checker")}, Shadow::Cast);
 }
 
 Model MakeDie() {
@@ -76,7 +83,10 @@ Model MakeDie() {
     const float pipRadius = kDieSize * 0.085f;
     const float pipLift = 0.0002f;
     MeshBuilder b;
-    b.AddBox({-half, -half, -half}, {half, half, half});
+    // Both materials carry the pip picture, since a side's pair puts each of them on the
+    // body or on the pips: the body's texture coordinates rest on the picture's solid
+    // middle, each pip is a square over its face showing the picture's soft-edged disc.
+    b.AddRoundedCube(half, kDieSize * kDieRounding, 2);
     b.EndSubmesh();
     const std::array<Face, 6> faces{{
         {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1},
@@ -86,15 +96,22 @@ Model MakeDie() {
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 3},
         {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 4},
     }};
+    const float square = pipRadius / (2.0f * kPipPictureRadius);  // half the quad's side
     for (const Face& face : faces) {
+        // (t1, t2, normal) right-handed, so the quad faces outwards.
+        const Vec3 t1 = glm::cross(face.v, face.normal);
+        const Vec3 t2 = glm::cross(face.normal, t1);
         for (const Vec2 pip : PipGrid(face.value)) {
             const Vec3 centre = face.normal * (half + pipLift) + face.u * (pip.x * pipSpacing) +
                                 face.v * (pip.y * pipSpacing);
-            b.AddDisc(centre, face.normal, pipRadius, 16);
+            b.AddQuad(centre - (t1 + t2) * square, centre + (t1 - t2) * square,
+                      centre + (t1 + t2) * square, centre + (t2 - t1) * square);
         }
     }
-    return MakeModel(b.Build(), {MakeMaterial("die body", kDieWhite, 0.7f),
-                                 MakeMaterial("die pips", kDieBlack, 0.3f)});
+    return MakeModel(b.Build(),
+                     {MakeMaterial("die body", kDieWhite, 0.7f, kPipPicture),
+                      MakeMaterial("die pips", kDieBlack, 0.3f, kPipPicture)},
+                     Shadow::Cast);
 }
 
 Model MakeCup() {
@@ -115,7 +132,7 @@ Model MakeCup() {
                 {topRadius - 0.004f, top},
                 {0, top}},
                kRoundSegments);
-    return MakeModel(b.Build(), {MakeMaterial("cup", kCupLeather, 0.35f)});
+    return MakeModel(b.Build(), {MakeMaterial("cup", kCupLeather, 0.35f)}, Shadow::Cast);
 }
 
 Model MakeTrophy() {
@@ -146,7 +163,7 @@ Model MakeTrophy() {
         const float start = side > 0 ? -1.5707964f : 1.5707964f;
         b.AddTorus(0.016f, 0.003f, 16, 8, start, start + 3.1415927f);
     }
-    return MakeModel(b.Build(), {MakeMaterial("gold", kGold, 0.9f)});
+    return MakeModel(b.Build(), {MakeMaterial("gold", kGold, 0.9f)}, Shadow::Cast);
 }
 
 }  // namespace bg::models

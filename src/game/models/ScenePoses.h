@@ -39,7 +39,8 @@ inline constexpr float kCheckerDiameter = 0.0323f;
 inline constexpr float kCheckerThickness = 0.0075f;
 inline constexpr engine::Color kWhiteCheckerColor{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr engine::Color kBlackCheckerColor{0.10f, 0.09f, 0.09f, 1.0f};
-inline constexpr float kDieSize = 0.024f;
+// Dice are drawn large enough to read at a glance from view 0 on a small screen.
+inline constexpr float kDieSize = 0.032f;
 // Player 1's dice places (the scene's dicePos); x is mirrored for player 2.
 inline constexpr engine::Vec3 kDicePosition0{0.096f, kFeltY + kDieSize * 0.5f, 0.0f};
 inline constexpr engine::Vec3 kDicePosition1{0.134f, kFeltY + kDieSize * 0.5f, 0.0f};

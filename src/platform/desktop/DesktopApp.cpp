@@ -82,6 +82,10 @@ DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName
     }
     renderer_ = std::make_unique<GlRenderer>(assets);
     renderer_->SetMultisampling(options.msaa);
+    renderer_->SetPostAntialiasing(options.fxaa);
+    if (options.shadowMap >= 0) {
+        renderer_->SetShadows(options.shadowMap == 1 ? ShadowMode::Map : ShadowMode::Blobs);
+    }
     renderer_->SetFramebufferSize(window_.FramebufferWidth(), window_.FramebufferHeight());
     preferences_ = std::make_unique<FilePreferenceStore>(PreferencesPath(options, appName));
     engine_ = std::make_unique<engine::Engine>(

@@ -43,6 +43,10 @@ public:
     PreferenceStore& Preferences() { return *preferences_; }
     // Samples per pixel the last frame's 3D pass used (0 = none).
     int Multisampling() const { return renderer_->Multisampling(); }
+    // Whether the last frame went through the post-process anti-aliasing pass.
+    bool PostAntialiased() const { return renderer_->PostAntialiased(); }
+    // Whether the pieces' shadows come from a shadow map (else blobs).
+    bool ShadowMapped() const { return renderer_->ShadowMapped(); }
 
     // Loads the scene and runs frames until the app quits or the frame count is reached.
     // Returns the process exit code (non-zero when a requested screenshot failed).

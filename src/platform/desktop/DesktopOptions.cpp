@@ -60,6 +60,18 @@ DesktopOptions ParseDesktopOptions(int argc, const char* const* argv) {
             if (options.msaa > 16) {
                 throw std::invalid_argument("--msaa is at most 16");
             }
+        } else if (arg == "--fxaa") {
+            const std::string_view on = value("--fxaa");
+            if (on != "on" && on != "off") {
+                throw std::invalid_argument("--fxaa takes on or off");
+            }
+            options.fxaa = on == "on";
+        } else if (arg == "--shadows") {
+            const std::string_view kind = value("--shadows");
+            if (kind != "map" && kind != "blob") {
+                throw std::invalid_argument("--shadows takes map or blob");
+            }
+            options.shadowMap = kind == "map" ? 1 : 0;
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
         } else if (arg == "--profile") {

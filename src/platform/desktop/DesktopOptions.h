@@ -1,6 +1,6 @@
 // Command-line options of a windowed program: --size WxH, --fullscreen,
 // --screenshot FILE, --frames N, --fixed-step, --hidden, --assets DIR, --profile NAME,
-// --msaa N.
+// --msaa N, --fxaa on|off, --shadows map|blob.
 // Unknown arguments are left for the program.
 #pragma once
 
@@ -26,6 +26,11 @@ struct DesktopOptions {
     // Samples per pixel for the 3D pass (--msaa N, 0 = off); -1 = 4x on a hardware driver,
     // off on a software rasteriser.
     int msaa = -1;
+    // Whether a 3D pass without multisampling is smoothed by the post-process pass (--fxaa).
+    bool fxaa = true;
+    // Shadows of the pieces (--shadows): 1 = the key light's shadow map, 0 = blobs; -1 = the
+    // map on a hardware driver, blobs on a software rasteriser.
+    int shadowMap = -1;
     std::string screenshotPath;
     // Folder with fonts/ and pictures/; empty = $BG_ASSETS_DIR, else the build's folder.
     std::string assetsDir;

@@ -75,6 +75,7 @@ void FontAtlas::BeginFrame() {
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     full_ = false;
+    ++generation_;
 }
 
 int FontAtlas::FontFor(char32_t codepoint) const {

@@ -43,6 +43,9 @@ public:
 
     // Call once per frame before drawing text.
     void BeginFrame();
+    // Counts the times the texture was emptied: glyphs (and layouts pointing at them) from
+    // an earlier generation are gone.
+    uint64_t Generation() const { return generation_; }
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
     float Kerning(char32_t left, char32_t right, int pixelSize) const;
     FontMetrics Metrics(int pixelSize) const;
@@ -61,6 +64,7 @@ private:
     GLuint texture_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool full_ = false;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace bg::platform::desktop

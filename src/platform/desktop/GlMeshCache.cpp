@@ -60,6 +60,9 @@ void GlMeshCache::Upload(const engine::Mesh& mesh, GlMesh& gl) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kStride,
                           reinterpret_cast<const void*>(offsetof(engine::Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offsetof(engine::Vertex, color)));
     glBindVertexArray(0);
     gl.revision = mesh.revision;
     gl.vertexCount = mesh.vertices.size();

@@ -29,7 +29,7 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     // The GPU copy of `mesh`, uploaded if new or changed. Vertex attributes: 0 position,
-    // 1 normal, 2 texture coordinate.
+    // 1 normal, 2 texture coordinate, 3 colour.
     const GlMesh& Get(const engine::Mesh& mesh, uint64_t frame);
     // Frees copies unused for more than `maxAgeFrames` frames.
     void Evict(uint64_t frame, uint64_t maxAgeFrames);

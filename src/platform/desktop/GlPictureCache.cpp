@@ -43,33 +43,48 @@ void GlPictureCache::ReadAtlasIndexes() {
     }
 }
 
-GLuint GlPictureCache::LoadTexture(const std::string& file, int& width, int& height) {
+const GlPictureCache::Texture& GlPictureCache::LoadTexture(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) {
-        width = it->second.width;
-        height = it->second.height;
-        return it->second.id;
+        return it->second;
     }
+    int width = 0;
+    int height = 0;
     int channels = 0;
     const std::string path = (dir_ / file).string();
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (pixels == nullptr) {
+    if (stbi_info(path.c_str(), &width, &height, &channels) == 0) {
         engine::Log::Error("picture not found: " + path);
-        textures_[file] = {0, 0, 0};
-        return 0;
+        return textures_[file] = {0, 0, 0, false};
     }
+    // Grey pictures stay grey (with alpha or without): a software rasteriser reads one or two
+    // channels faster than four.
+    const bool grey = channels <= 2;
+    const int stored = grey ? channels : 4;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, stored);
+    if (pixels == nullptr) {
+        engine::Log::Error("picture not readable: " + path);
+        return textures_[file] = {0, 0, 0, false};
+    }
+    bool hasAlpha = false;
+    if (stored == 2 || stored == 4) {
+        for (size_t i = stored - 1; i < static_cast<size_t>(width) * height * stored && !hasAlpha;
+             i += stored) {
+            hasAlpha = pixels[i] != 255;
+        }
+    }
+    const GLenum format = stored == 1 ? GL_LUMINANCE : stored == 2 ? GL_LUMINANCE_ALPHA : GL_RGBA;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, stored == 4 ? GL_RGBA8 : format, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
     stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[file] = {id, width, height};
-    return id;
+    return textures_[file] = {id, width, height, hasAlpha};
 }
 
 const GlPicture& GlPictureCache::Get(const std::string& name) {
@@ -77,18 +92,23 @@ const GlPicture& GlPictureCache::Get(const std::string& name) {
         return it->second;
     }
     GlPicture picture;
-    int width = 0;
-    int height = 0;
     if (auto region = regions_.find(name); region != regions_.end()) {
         const AtlasRegion& r = region->second;
-        picture.texture = LoadTexture(r.atlasFile, width, height);
-        if (picture.texture != 0 && width > 0 && height > 0) {
-            picture.uvMin = {static_cast<float>(r.x) / width, static_cast<float>(r.y) / height};
-            picture.uvMax = {static_cast<float>(r.x + r.width) / width,
-                             static_cast<float>(r.y + r.height) / height};
+        const Texture& texture = LoadTexture(r.atlasFile);
+        picture.texture = texture.id;
+        picture.hasAlpha = texture.hasAlpha;
+        if (texture.id != 0 && texture.width > 0 && texture.height > 0) {
+            const engine::Vec2 size{static_cast<float>(texture.width),
+                                    static_cast<float>(texture.height)};
+            picture.uvMin = engine::Vec2{static_cast<float>(r.x), static_cast<float>(r.y)} / size;
+            picture.uvMax = engine::Vec2{static_cast<float>(r.x + r.width),
+                                         static_cast<float>(r.y + r.height)} /
+                            size;
         }
     } else {
-        picture.texture = LoadTexture(name + ".png", width, height);
+        const Texture& texture = LoadTexture(name + ".png");
+        picture.texture = texture.id;
+        picture.hasAlpha = texture.hasAlpha;
     }
     return pictures_.emplace(name, picture).first->second;
 }

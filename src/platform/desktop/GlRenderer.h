@@ -1,34 +1,44 @@
-// GlRenderer: draws a frame's draw list with OpenGL ES 3.0. The 3D pass draws opaque
-// surfaces first, then transparent ones back to front without depth writes, all with one
-// lighting model (a directional light, a sky/ground ambient and a specular highlight whose
-// strength follows the material's smoothness); matte materials, which have no highlight,
-// are lit per vertex by a cheaper program with the same result on flat faces. The UI pass then
-// draws pictures, plain rectangles and text in the list's order over the scene, batched per
-// texture.
+// GlRenderer: draws a frame's draw list with OpenGL ES 3.0 (WebGL2 in the browser). The 3D
+// pass draws opaque surfaces first (pictures with alpha, such as the dice pips, blended over
+// what lies under them), then the shadows, then transparent surfaces back to front without
+// depth writes, then overlays over everything; all lit by GlLitPrograms. Shadow-casting
+// pieces get a filtered shadow map from the key light on a hardware GPU and soft blob
+// shadows on a software rasteriser. Edges are smoothed by multisampling where the GPU has it
+// and by a post-process pass along the meshes' edges (GlEdgeAntialiasing) otherwise; on
+// that path the still part of the scene is drawn once and reused (GlStillLayer). The UI pass
+// (GlUiPass) then draws over the scene. A frame in which nothing new appears allocates nothing.
 #pragma once
 
 #include <GLES3/gl3.h>
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlBlobShadows.h"
+#include "platform/desktop/GlEdgeAntialiasing.h"
+#include "platform/desktop/GlLitPrograms.h"
 #include "platform/desktop/GlMeshCache.h"
 #include "platform/desktop/GlMultisampleTarget.h"
 #include "platform/desktop/GlPictureCache.h"
-#include "platform/desktop/GlShader.h"
+#include "platform/desktop/GlShadowMap.h"
+#include "platform/desktop/GlStillLayer.h"
+#include "platform/desktop/GlUiPass.h"
 
 namespace bg::platform::desktop {
 
+// How pieces cast shadows: a shadow map on a hardware GPU and blobs on a software
+// rasteriser (Auto), or the one asked for.
+enum class ShadowMode { Auto, Map, Blobs };
+
 class GlRenderer : public engine::Renderer {
 public:
-    // `assetsDir` holds fonts/ and pictures/. Needs a current GL context.
-    explicit GlRenderer(const std::filesystem::path& assetsDir);
+    // `assetsDir` holds fonts/ and pictures/. Needs a current GL context. `driverName` names
+    // the GL driver (empty: GL_RENDERER's; a browser hides it there); a software rasteriser
+    // gets the cheaper defaults.
+    explicit GlRenderer(const std::filesystem::path& assetsDir, const std::string& driverName = "");
     ~GlRenderer() override;
 
     void Render(const engine::DrawList& frame) override;
@@ -36,40 +46,70 @@ public:
     // Framebuffer size in pixels (the draw list's screen size is used when this is unset).
     void SetFramebufferSize(int width, int height);
     // Samples per pixel of the 3D pass: 0 or 1 = none; -1 = 4 on a hardware driver and none
-    // on a software rasteriser.
+    // on a software rasteriser (which smooths edges with the post-process pass instead).
     void SetMultisampling(int samples);
+    // Whether a 3D pass without multisampling is smoothed by the post-process pass (on by
+    // default; off where the window smooths it itself, as a browser canvas does).
+    void SetPostAntialiasing(bool on) { postAntialiasing_ = on; }
+    void SetShadows(ShadowMode mode);
     // The sample count the last frame's 3D pass used (0 = none).
     int Multisampling() const {
         return multisample_.Samples() > 1 && usedMultisample_ ? multisample_.Samples() : 0;
     }
+    // Whether the last frame's 3D pass went through the post-process anti-aliasing.
+    bool PostAntialiased() const { return usedPostAntialiasing_; }
+    // Whether shadows come from the shadow map (else blobs).
+    bool ShadowMapped() const { return programs_ != nullptr && programs_->Shadowed(); }
     // Reads the frame just drawn (before the buffer swap) and writes it as a PNG.
     bool WriteScreenshot(const std::string& path) const;
 
-private:
-    struct UiVertex {
-        float x, y, u, v, r, g, b, a;
-    };
-    void DrawMeshes(const engine::DrawList& frame);
-    void DrawUi(const engine::DrawList& frame);
-    void DrawImage(const engine::UiDraw& draw);
-    void DrawLabel(const engine::UiDraw& draw);
-    // Queues a quad; flushes first when the texture or sampling mode changes.
-    void QueueQuad(GLuint texture, bool alphaOnly, const engine::Vec2 (&corners)[4],
-                   engine::Vec2 uvMin, engine::Vec2 uvMax, engine::Color color);
-    void FlushUi();
+    // Whether the GL driver rasterises in software (llvmpipe, softpipe, swrast, SwiftShader).
+    static bool IsSoftwareRasteriser(const std::string& rendererName);
 
-    struct LitProgram;
-    std::array<std::unique_ptr<LitProgram>, 4> programs_;
-    GlShader uiShader_;
+private:
+    struct SurfaceDraw {
+        int program;               // GlLitPrograms::IndexFor
+        const GlPicture* picture;  // the material's texture, or null
+        const engine::MeshDraw* draw;
+        engine::Submesh submesh;
+        const engine::Material* material;
+        float distance;  // of the object's origin from the camera
+        float size;      // the object's world bounding box diagonal
+        uint32_t order;  // in the frame's draw list, submeshes in their order
+    };
+    static std::string GlDriverName();
+    void CollectSurfaces(const engine::DrawList& frame);
+    void ClearScene(const engine::DrawList& frame);
+    // Splits the opaque surfaces into the still and the moving part; true when the still
+    // part and the camera are as in the last frame.
+    bool StillLayerHolds(const engine::DrawList& frame, int width, int height);
+    // Draws `opaque` and, with `pieceEffects`, the shadows, transparent surfaces and overlays.
+    void DrawMeshes(const engine::DrawList& frame, const std::vector<SurfaceDraw>& opaque,
+                    bool pieceEffects);
+    // `view3`: the camera's rotation, for the winding of mirrored objects.
+    void DrawSurfaces(const std::vector<SurfaceDraw>& surfaces, const LitFrame& lit,
+                      const engine::Mat3& view3);
+
+    bool software_;
+    std::unique_ptr<GlLitPrograms> programs_;
     GlMeshCache meshes_;
     GlPictureCache pictures_;
-    FontAtlas fonts_;
-    GLuint whiteTexture_ = 0;
-    GLuint uiVertexArray_ = 0;
-    GLuint uiVertexBuffer_ = 0;
-    std::vector<UiVertex> uiVertices_;
-    GLuint batchTexture_ = 0;
-    bool batchAlphaOnly_ = false;
+    GlUiPass ui_;
+    GlBlobShadows blobs_;
+    std::unique_ptr<GlShadowMap> shadowMap_;
+    GlEdgeAntialiasing edgeAntialiasing_;
+    GLuint sceneSampler_ = 0;
+    // The frame's surfaces and shadow casters; kept to reuse their memory.
+    std::vector<SurfaceDraw> opaque_;
+    std::vector<SurfaceDraw> transparent_;
+    std::vector<SurfaceDraw> overlay_;
+    std::vector<const engine::MeshDraw*> casters_;
+    std::vector<const engine::MeshDraw*> opaqueDraws_;
+    std::vector<SurfaceDraw> still_;
+    std::vector<SurfaceDraw> moving_;
+    std::vector<const engine::MeshDraw*> stillDraws_;
+    std::vector<const engine::MeshDraw*> movingDraws_;
+    GlStillLayer stillLayer_;
     engine::Vec2 screenSize_{0.0f};
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
@@ -77,6 +117,8 @@ private:
     GlMultisampleTarget multisample_;
     int samples_ = 0;
     bool usedMultisample_ = false;
+    bool postAntialiasing_ = true;
+    bool usedPostAntialiasing_ = false;
 };
 
 }  // namespace bg::platform::desktop

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Log.h"
 
@@ -27,7 +29,22 @@ EM_JS(void, ReportFrameDrawn, (), {
     }
     window.backgammonFrames = (window.backgammonFrames || 0) + 1;
 });
+
+// The GPU's name, which WebGL hides behind a generic one unless the browser tells it through
+// WEBGL_debug_renderer_info (a software rasteriser such as SwiftShader gets cheaper defaults).
+EM_JS(char*, UnmaskedRendererName, (), {
+    var ext = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
+    return allocateUTF8(name || "");
+});
 // clang-format on
+
+std::string DriverName() {
+    char* name = UnmaskedRendererName();
+    std::string text = name;
+    std::free(name);
+    return text;
+}
 
 }  // namespace
 
@@ -40,7 +57,9 @@ WebApp::WebApp(WebOptions options)
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.antialias = EM_TRUE;
+    // The renderer smooths edges itself (multisampling on a GPU, its post-process pass on a
+    // software rasteriser), so the canvas takes the finished frame as it is.
+    attributes.antialias = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.alpha = EM_FALSE;
     attributes.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
@@ -50,9 +69,8 @@ WebApp::WebApp(WebOptions options)
     }
     emscripten_webgl_make_context_current(context_);
     FollowCanvasSize();
-    renderer_ = std::make_unique<desktop::GlRenderer>(options_.assetsDir);
-    // The context's own antialiasing smooths the edges; no extra off-screen target.
-    renderer_->SetMultisampling(0);
+    renderer_ = std::make_unique<desktop::GlRenderer>(options_.assetsDir, DriverName());
+    renderer_->SetMultisampling(-1);
     renderer_->SetFramebufferSize(width_, height_);
     gate_ = std::make_unique<GatedRenderer>(*renderer_);
     engine_ = std::make_unique<engine::Engine>(

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +33,22 @@ constexpr int kHeight = 720;
 struct Rgb {
     float r, g, b;
     float Brightness() const { return (r + g + b) / 3.0f; }
+    // Relative luminance of the colour as a display shows it (sRGB), 0..1.
+    double Luminance() const {
+        auto linear = [](float c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    }
 };
+
+// The contrast ratio of two colours (1 to 21), as readability guidelines measure it.
+double Contrast(Rgb a, Rgb b) {
+    const double la = a.Luminance();
+    const double lb = b.Luminance();
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 struct ProbeRect {
     float x, y, width, height;
@@ -66,6 +83,10 @@ public:
         }
         return count == 0 ? sum : Rgb{sum.r / count, sum.g / count, sum.b / count};
     }
+    Rgb At(int x, int y) const {
+        const unsigned char* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 3];
+        return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+    }
     bool IsInk(int x, int y) const {
         const unsigned char* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 3];
         return (p[0] + p[1] + p[2]) / 3 > 150;
@@ -99,10 +120,14 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // `msaa`: samples per pixel of the 3D pass ("-1" = the driver's default).
-    static SceneRun Run(const std::string& pose, const std::string& msaa = "-1") {
-        const std::string png = (dir_ / (pose + ".png")).string();
-        const std::string probeFile = (dir_ / (pose + ".txt")).string();
+    // `options`: more desktop options (--msaa N, --shadows map|blob, --fxaa off).
+    static SceneRun Run(const std::string& pose, const std::vector<std::string>& options = {}) {
+        std::string tag = pose;
+        for (const std::string& option : options) {
+            tag += "_" + option;
+        }
+        const std::string png = (dir_ / (tag + ".png")).string();
+        const std::string probeFile = (dir_ / (tag + ".txt")).string();
         SceneRun run;
         std::vector<std::string> args = {BG_SCENE_TEST_PROGRAM,
                                          "--pose",
@@ -115,9 +140,7 @@ protected:
                                          png,
                                          "--probe",
                                          probeFile};
-        if (msaa != "-1") {
-            args.insert(args.end(), {"--msaa", msaa});
-        }
+        args.insert(args.end(), options.begin(), options.end());
         run.exitCode = display_->Run(args);
         std::ifstream in(probeFile);
         std::string line;
@@ -193,7 +216,7 @@ TEST_F(DesktopSceneTest, OpenBoardShowsCheckersDiceAndCupWhereTheCameraPutsThem)
     const std::pair<const char*, const char*> runs[] = {{"view0", "4"}, {"view1", "0"}};
     for (const auto& [pose, msaa] : runs) {
         SCOPED_TRACE(pose);
-        const SceneRun run = Run(pose, msaa);
+        const SceneRun run = Run(pose, {"--msaa", msaa});
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_TRUE(run.shot->Loaded());
         EXPECT_EQ(run.shot->Width(), kWidth);
@@ -207,7 +230,141 @@ TEST_F(DesktopSceneTest, OpenBoardShowsCheckersDiceAndCupWhereTheCameraPutsThem)
             EXPECT_TRUE(e.matches(c)) << e.probe << " at (" << p.x << ", " << p.y
                                       << ") should show " << e.what << " but is " << Describe(c);
         }
+        if (std::string(pose) == "view0") {
+            // Dice read at a glance: the value face at least 40 pixels across.
+            EXPECT_GE(run.probes.at("die0-right").x - run.probes.at("die0-left").x, 40.0f);
+        }
     }
+}
+
+// ---- Markers, shadows, edges ------------------------------------------------------------
+
+ProbeRect Offset(ProbeRect from, ProbeRect towards, float share) {
+    return {from.x + (towards.x - from.x) * share, from.y + (towards.y - from.y) * share, 0, 0};
+}
+
+// The strongest contrast between any band of a marker's cross-section and what lies next to
+// it. `middle` is the marker's middle, `edge` a point the marker's half width sideways; bands
+// run `from`..`to` of the way, the surface is sampled `surfaceFrom`..`surfaceTo` of the way,
+// on both sides of the middle.
+struct CrossSection {
+    double bestContrast = 0;
+    Rgb surface{0, 0, 0};
+};
+
+CrossSection MeasureMarker(const Screenshot& shot, ProbeRect middle, ProbeRect edge, float from,
+                           float to, float surfaceFrom, float surfaceTo) {
+    auto mean = [&](float a, float b) {
+        Rgb sum{0, 0, 0};
+        int n = 0;
+        for (int side : {1, -1}) {
+            for (int i = 0; i <= 4; ++i) {
+                const float share = side * (a + (b - a) * static_cast<float>(i) / 4.0f);
+                const ProbeRect p = Offset(middle, edge, share);
+                const Rgb c = shot.Around(p.x, p.y, 0);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                ++n;
+            }
+        }
+        return Rgb{sum.r / n, sum.g / n, sum.b / n};
+    };
+    CrossSection section;
+    section.surface = mean(surfaceFrom, surfaceTo);
+    // Bands a tenth of the half width wide, each averaged over both sides.
+    for (float band = from; band + 0.1f <= to + 1e-3f; band += 0.05f) {
+        section.bestContrast =
+            std::max(section.bestContrast, Contrast(mean(band, band + 0.1f), section.surface));
+    }
+    return section;
+}
+
+TEST_F(DesktopSceneTest, MarkersStandOutOnBothCheckerColoursAndOnStacks) {
+    for (const char* pose : {"view0", "view1"}) {
+        SCOPED_TRACE(pose);
+        const SceneRun run = Run(pose);
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_TRUE(run.shot->Loaded());
+        struct Marker {
+            const char* name;
+            const char* edge;
+            float from, to;  // the marker's bands, in shares of its half width
+            float surfaceFrom, surfaceTo;
+        };
+        // Rings: the band from 0.6 to 1.0 of the radius; the checker's top inside it. Glows:
+        // across their width, outline included; the surface just beyond. The arrow: its
+        // outline lies beyond its light shaft.
+        const Marker markers[] = {
+            {"ring-white", "ring-white-x", 0.6f, 1.0f, 0.0f, 0.45f},
+            {"ring-black", "ring-black-x", 0.6f, 1.0f, 0.0f, 0.45f},
+            {"glow-empty", "glow-empty-side", 0.0f, 1.0f, 1.25f, 1.45f},
+            {"glow-white", "glow-white-side", 0.0f, 1.0f, 1.25f, 1.45f},
+            {"glow-black", "glow-black-side", 0.0f, 1.0f, 1.25f, 1.45f},
+            {"arrow", "arrow-side", 0.0f, 1.35f, 1.7f, 1.9f},
+        };
+        for (const Marker& m : markers) {
+            const CrossSection section =
+                MeasureMarker(*run.shot, run.probes.at(m.name), run.probes.at(m.edge), m.from, m.to,
+                              m.surfaceFrom, m.surfaceTo);
+            EXPECT_GE(section.bestContrast, 3.0) << m.name << " on " << Describe(section.surface);
+        }
+    }
+}
+
+TEST_F(DesktopSceneTest, APieceCastsASoftShadowOnTheFeltInBothShadowKinds) {
+    for (const char* kind : {"blob", "map"}) {
+        SCOPED_TRACE(kind);
+        const SceneRun run = Run("view0", {"--shadows", kind});
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_TRUE(run.shot->Loaded());
+        const ProbeRect dark = run.probes.at("shadow-dark");
+        const ProbeRect lit = run.probes.at("shadow-lit");
+        const Rgb shaded = run.shot->Around(dark.x, dark.y, 1);
+        const Rgb open = run.shot->Around(lit.x, lit.y, 1);
+        EXPECT_TRUE(IsFelt(shaded) && IsFelt(open)) << Describe(shaded) << Describe(open);
+        // Beside the checker, away from the light, the felt is clearly darker.
+        EXPECT_LT(shaded.Brightness(), open.Brightness() * 0.92f)
+            << Describe(shaded) << " in the shadow, " << Describe(open) << " in the light";
+    }
+}
+
+TEST_F(DesktopSceneTest, TheSoftwareRendererSmoothsEdgesByBlendingNeighbours) {
+    // Without multisampling (the software rasteriser's default), the post-process pass
+    // changes pixels along edges only, each into a mix of itself and a neighbour.
+    const SceneRun smooth = Run("view0");
+    const SceneRun sharp = Run("view0", {"--fxaa", "off"});
+    ASSERT_EQ(smooth.exitCode, 0);
+    ASSERT_EQ(sharp.exitCode, 0);
+    int changed = 0;
+    int unexplained = 0;
+    for (int y = 1; y + 1 < kHeight; ++y) {
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const Rgb before = sharp.shot->At(x, y);
+            const Rgb after = smooth.shot->At(x, y);
+            auto near = [](Rgb a, Rgb b, float slack) {
+                return std::abs(a.r - b.r) <= slack && std::abs(a.g - b.g) <= slack &&
+                       std::abs(a.b - b.b) <= slack;
+            };
+            if (near(before, after, 2.0f)) {
+                continue;
+            }
+            ++changed;
+            // Some mix of this pixel and one of its four neighbours gives the new colour.
+            bool mixed = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const Rgb other = sharp.shot->At(x + dx, y + dy);
+                for (int step = 0; step <= 10 && !mixed; ++step) {
+                    const float t = static_cast<float>(step) / 20.0f;  // up to half
+                    const Rgb blend{before.r + (other.r - before.r) * t,
+                                    before.g + (other.g - before.g) * t,
+                                    before.b + (other.b - before.b) * t};
+                    mixed = near(blend, after, 6.0f);
+                }
+            }
+            unexplained += mixed ? 0 : 1;
+        }
+    }
+    EXPECT_GT(changed, 3000) << "too few edge pixels smoothed";
+    EXPECT_LT(unexplained, changed / 50) << "pixels changed into colours no neighbour gives";
 }
 
 TEST_F(DesktopSceneTest, MenuPoseShowsTheClosedBox) {

@@ -40,6 +40,10 @@ Vec3 CheckerPlace(int point, int index, float w, float h) {
     return {x, y, z};
 }
 
+// The point marker's strip: half its width at the base and its length (MarkerModels).
+constexpr float kPointMarkerHalfBase = models::kCheckerDiameter * 0.5f * 0.8f;
+constexpr float kPointMarkerLength = models::kPointLength * 0.75f;
+
 // (point, count) of each side's starting checkers.
 struct Stack {
     int point;
@@ -67,6 +71,26 @@ engine::SceneObject& AddLabel(engine::Scene& scene, const char* name, const char
 
 }  // namespace
 
+engine::SceneObject& TestScene::AddRing(engine::Scene& scene, const models::GameModels& models,
+                                        int point, int slot) const {
+    auto& ring = models::AddModelObject(scene, "CheckerMarker", models.checkerMarker, nullptr,
+                                        models::Tappable::Yes);
+    ring.transform.SetPosition(CheckerPlace(point, slot, checkerWidth_, checkerHeight_) +
+                               Vec3{0, checkerHeight_ * 0.5f, 0});
+    return ring;
+}
+
+engine::SceneObject& TestScene::AddGlow(engine::Scene& scene, const models::GameModels& models,
+                                        int point) const {
+    auto& glow = models::AddModelObject(scene, "PointMarker", models.pointMarker, nullptr,
+                                        models::Tappable::Yes);
+    const bool nearHalf = point < 12;
+    glow.transform.SetPosition(
+        {models::PointCentreX(point), -0.035f, nearHalf ? -0.2245f : 0.2245f});
+    glow.transform.SetEulerAngles({0, nearHalf ? 0.0f : 180.0f, 0});
+    return glow;
+}
+
 bool ParsePose(const std::string& text, Pose& out) {
     if (text == "menu") {
         out = Pose::Menu;
@@ -86,7 +110,7 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
     camera_ = &scene.CreateObject("MainCamera");
     auto& camera = camera_->AddComponent<engine::Camera>();
     camera.fieldOfView = models::kCameraFieldOfViewY;
-    camera.clearColor = {0.16f, 0.17f, 0.20f, 1.0f};
+    camera.clearColor = models::kRoomColor;
     switch (pose) {
         case Pose::Menu:
             camera_->transform.SetPosition(models::kMenuCameraPosition);
@@ -103,6 +127,7 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
     }
     scene.SetMainCamera(&camera);
 
+    models::AddModelObject(scene, "Table", models.table);
     auto& board = models::AddModelObject(scene, "Board", models.boxBase);
     auto& lid = models::AddModelObject(scene, "BoxLid", models.boxLid, &board);
     lid.transform.SetPosition(models::kLidHingePosition);
@@ -142,18 +167,33 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
         die1_ = &models::AddModelObject(scene, "Die1", models.die);
         die1_->transform.SetPosition(models::kDicePosition1);
         die1_->transform.SetEulerAngles({0, 270, 270});
-        // The markers of a turn and the trophy, where the match puts them: a ring on the top
-        // checker of point 12, a glow on point 4, the arrow beside player 1's tray.
-        auto& ring = models::AddModelObject(scene, "CheckerMarker", models.checkerMarker, nullptr,
-                                            models::Tappable::Yes);
-        ring.transform.SetPosition(CheckerPlace(12, 4, checkerWidth_, checkerHeight_) +
-                                   Vec3{0, checkerHeight_ * 0.5f, 0});
-        auto& glow = models::AddModelObject(scene, "PointMarker", models.pointMarker, nullptr,
-                                            models::Tappable::Yes);
-        glow.transform.SetPosition({models::PointCentreX(4), -0.035f, -0.2245f});
-        auto& arrow = models::AddModelObject(scene, "BearArrow", models.bearArrow, nullptr,
-                                             models::Tappable::Yes);
-        arrow.transform.SetPosition(models::kBearArrowPosition);
+        // The markers of a turn, where the match puts them: rings on the top checkers of
+        // point 12 (white) and 18 (black); glows on the empty point 4 and on the stacked
+        // points 12 (white) and 11 (black); the arrow beside player 1's tray, over six
+        // borne-off white checkers.
+        ringWhite_ = &AddRing(scene, models, 12, 4);
+        ringBlack_ = &AddRing(scene, models, 18, 4);
+        glowEmpty_ = &AddGlow(scene, models, 4);
+        glowWhite_ = &AddGlow(scene, models, 12);
+        glowBlack_ = &AddGlow(scene, models, 11);
+        for (int slot = 0; slot < 6; ++slot) {
+            const float z = -0.207f + checkerWidth_ * static_cast<float>(slot);
+            auto& off =
+                scene.Instantiate(checkerTemplate, {0.275f, -0.0372f, z}, engine::Quat{1, 0, 0, 0});
+            off.SetName("BorneOffChecker");
+            off.GetComponent<engine::MeshRenderer>()->materials[0].color =
+                models::kWhiteCheckerColor;
+        }
+        arrow_ = &models::AddModelObject(scene, "BearArrow", models.bearArrow, nullptr,
+                                         models::Tappable::Yes);
+        arrow_->transform.SetPosition(models::kBearArrowPosition);
+        // A checker alone on open felt (point 2, fourth slot), for its shadow.
+        loneChecker_ =
+            &scene.Instantiate(checkerTemplate, CheckerPlace(2, 3, checkerWidth_, checkerHeight_),
+                               engine::Quat{1, 0, 0, 0});
+        loneChecker_->SetName("LoneChecker");
+        loneChecker_->GetComponent<engine::MeshRenderer>()->materials[0].color =
+            models::kWhiteCheckerColor;
         auto& trophy = models::AddModelObject(scene, "Trophy", models.trophy);
         trophy.transform.SetPosition(models::kTrophyPosition);
         cup_ = &models::AddModelObject(scene, "Cup", models.cup);
@@ -196,12 +236,49 @@ std::vector<Probe> TestScene::Probes(const engine::Scene& scene) const {
         // A corner pip of the 4 on top.
         const float pip = models::kDieSize * 0.27f;
         point("die1-pip", die1_->transform.Position() + Vec3{pip, models::kDieSize * 0.5f, pip});
+        // Two corners of die 0's top face, for its size on screen.
+        const Vec3 corner{models::kDieSize * 0.5f, models::kDieSize * 0.5f, 0};
+        point("die0-left", die0_->transform.Position() + Vec3{-corner.x, corner.y, 0});
+        point("die0-right", die0_->transform.Position() + corner);
         point("cup", cup_->transform.Position() + Vec3{0, models::kFeltY + models::kCupHeight, 0});
         // Bare felt between point 2's tip and the middle line, and a light and a dark point
         // near their bases (empty points 2 and 3 of the near half).
         point("felt", {models::PointCentreX(2) + checkerWidth_ * 0.5f, models::kFeltY, -0.02f});
         point("point-2", {models::PointCentreX(2), models::kFeltY, -0.205f});
         point("point-3", {models::PointCentreX(3), models::kFeltY, -0.205f});
+        // Each ring: its middle and the ends of two radii (x and z) on its checker's top.
+        const float r = checkerWidth_ * 0.5f;
+        for (const auto& [name, ring] :
+             {std::pair{"ring-white", ringWhite_}, std::pair{"ring-black", ringBlack_}}) {
+            const Vec3 middle = ring->transform.Position();
+            point(name, middle);
+            point((std::string(name) + "-x").c_str(), middle + Vec3{r, 0, 0});
+            point((std::string(name) + "-z").c_str(), middle + Vec3{0, 0, r});
+        }
+        // Each glow: a point on its middle line over the second slot of its point, and the
+        // edge of the strip beside it (half its width there, along x).
+        for (const auto& [name, glow] :
+             {std::pair{"glow-empty", glowEmpty_}, std::pair{"glow-white", glowWhite_},
+              std::pair{"glow-black", glowBlack_}}) {
+            const Vec3 base = glow->transform.Position();
+            const float along = 0.2245f - 0.207f + checkerWidth_;
+            const Vec3 middle = base + Vec3{0, 0, base.z < 0 ? along : -along};
+            const float halfWidth =
+                kPointMarkerHalfBase *
+                (1.0f - 0.65f * (along - 0.002f) / (kPointMarkerLength - 0.002f));
+            point(name, middle);
+            point((std::string(name) + "-side").c_str(), middle + Vec3{halfWidth, 0, 0});
+        }
+        // The arrow's shaft halfway along, and its edge (half its width, along z).
+        const Vec3 shaft = arrow_->transform.Position() + Vec3{-0.014f, 0.002f, 0};
+        point("arrow", shaft);
+        point("arrow-side", shaft + Vec3{0, 0, 0.006f});
+        // Felt beside the lone checker, towards the key light and away from it.
+        const Vec3 lone = loneChecker_->transform.Position();
+        const Vec3 away = glm::normalize(Vec3{0.45f, 0.0f, -0.6f});
+        const Vec3 felt{lone.x, models::kFeltY, lone.z};
+        point("shadow-dark", felt + away * (r + 0.0025f));
+        point("shadow-lit", felt - away * (r + 0.0025f));
     } else {
         // The closed lid's top centre.
         point("lid", {0, models::kFrameTopY + models::kLidDepth, 0});

@@ -1,14 +1,16 @@
-// The desktop test scene: the box (lid closed for the menu pose, open otherwise), all 30
-// checkers in the starting arrangement, two dice showing 6 and 4, the cup, a checker ring, a point
-// glow, the bear-off arrow, the trophy, and a few UI elements (an Arabic label in presentation
-// forms, a label of characters no font has, an emoji picture and a button icon). It also tells
-// where the camera shows its key places.
+// The desktop test scene: the table, the box (lid closed for the menu pose, open otherwise), all 30
+// checkers in the starting arrangement, one more alone on open felt, six borne off, two dice
+// showing 6 and 4, the cup, rings on a white and a black checker, glows on an empty point and
+// on stacked white and black points, the bear-off arrow, the trophy, and a few UI elements (an
+// Arabic label in presentation forms, a label of characters no font has, an emoji picture and a
+// button icon). It also tells where the camera shows its key places.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/Scene.h"
+#include "game/models/GameModels.h"
 
 namespace bg::e2e {
 
@@ -29,12 +31,24 @@ public:
     std::vector<Probe> Probes(const engine::Scene& scene) const;
 
 private:
+    engine::SceneObject& AddRing(engine::Scene& scene, const models::GameModels& models, int point,
+                                 int slot) const;
+    engine::SceneObject& AddGlow(engine::Scene& scene, const models::GameModels& models,
+                                 int point) const;
+
     engine::SceneObject* camera_ = nullptr;
     engine::SceneObject* whiteChecker_ = nullptr;  // on point 5, slot 0
     engine::SceneObject* blackChecker_ = nullptr;  // on point 18, slot 0
     engine::SceneObject* die0_ = nullptr;
     engine::SceneObject* die1_ = nullptr;
     engine::SceneObject* cup_ = nullptr;
+    engine::SceneObject* ringWhite_ = nullptr;
+    engine::SceneObject* ringBlack_ = nullptr;
+    engine::SceneObject* glowEmpty_ = nullptr;
+    engine::SceneObject* glowWhite_ = nullptr;
+    engine::SceneObject* glowBlack_ = nullptr;
+    engine::SceneObject* arrow_ = nullptr;
+    engine::SceneObject* loneChecker_ = nullptr;
     engine::SceneObject* arabicLabel_ = nullptr;
     engine::SceneObject* missingGlyphLabel_ = nullptr;
     float checkerWidth_ = 0;

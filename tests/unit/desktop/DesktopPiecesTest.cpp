@@ -74,13 +74,19 @@ TEST(DesktopOptionsTest, TakesWindowOptionsAndLeavesTheRest) {
     EXPECT_TRUE(Parse({"--fixed-step"}).fixedStep);
     EXPECT_EQ(Parse({"--profile", "second_2-b"}).profile, "second_2-b");
     EXPECT_EQ(Parse({}).width, 1280);
+    // The look: the driver decides unless told.
+    EXPECT_TRUE(Parse({}).fxaa);
+    EXPECT_EQ(Parse({}).shadowMap, -1);
+    EXPECT_FALSE(Parse({"--fxaa", "off"}).fxaa);
+    EXPECT_EQ(Parse({"--shadows", "map"}).shadowMap, 1);
+    EXPECT_EQ(Parse({"--shadows", "blob"}).shadowMap, 0);
 }
 
 TEST(DesktopOptionsTest, RejectsMalformedValues) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--size"},         {"--size", "800"},   {"--size", "0x600"},
-        {"--size", "x600"}, {"--size", "8e2x6"}, {"--size", "99999x10"},
-        {"--frames", "-1"}, {"--frames", "ten"}, {"--screenshot"},
+        {"--size"},          {"--size", "800"},      {"--size", "0x600"},   {"--size", "x600"},
+        {"--size", "8e2x6"}, {"--size", "99999x10"}, {"--frames", "-1"},    {"--frames", "ten"},
+        {"--screenshot"},    {"--fxaa", "1"},        {"--shadows", "soft"}, {"--shadows"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(Parse(args), std::invalid_argument) << args[0];

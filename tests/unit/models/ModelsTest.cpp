@@ -2,6 +2,7 @@
 // the lid's hinge angles and the places of points, cup and dice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -92,33 +93,39 @@ TEST(ModelsTest, EachFaceRotationOfTheThrowPutsItsValueOnTop) {
     const Vec3 rotations[] = {{0, 0, 0},     {90, 0, 0},      {180, 270, 270},
                               {0, 270, 270}, {270, 270, 270}, {0, 0, 180}};
     const engine::Mesh& die = *Models().die.mesh;
+    // The pips are submesh 1: one square of four vertices each, lying on its face.
+    const engine::Submesh pips = die.SubmeshAt(1);
+    std::vector<uint32_t> corners(die.indices.begin() + pips.firstIndex,
+                                  die.indices.begin() + pips.firstIndex + pips.indexCount);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    ASSERT_EQ(corners.size(), 21u * 4u);
     for (int value = 1; value <= 6; ++value) {
         SCOPED_TRACE("value " + std::to_string(value));
         const Vec3 euler = rotations[value - 1];
-        // Each pip is a disc whose centre vertex comes first; count the pip centres whose
-        // normal points up once the die is turned.
         int onTop = 0;
-        int pipVertices = 0;
-        for (size_t v = 0; v < die.vertices.size(); ++v) {
-            const auto& vertex = die.vertices[v];
-            if (glm::length(vertex.position) > kDieSize) {
-                continue;
+        for (size_t q = 0; q < corners.size(); q += 4) {
+            Vec3 centre{0.0f};
+            for (size_t k = 0; k < 4; ++k) {
+                centre += die.vertices[corners[q + k]].position * 0.25f;
             }
-            const Vec3 n = Rotated(euler, vertex.normal);
-            const Vec3 p = Rotated(euler, vertex.position);
-            const bool pipCentre = std::abs(std::abs(glm::dot(vertex.position, vertex.normal)) -
-                                            kDieSize * 0.5f) < 0.001f &&
-                                   vertex.uv == engine::Vec2(0.5f, 0.5f);
-            if (pipCentre) {
-                ++pipVertices;
-                if (n.y > 0.99f && p.y > kDieSize * 0.49f) {
-                    ++onTop;
-                }
+            const Vec3 n = Rotated(euler, die.vertices[corners[q]].normal);
+            const Vec3 p = Rotated(euler, centre);
+            if (n.y > 0.99f && p.y > kDieSize * 0.49f) {
+                ++onTop;
             }
         }
-        EXPECT_EQ(pipVertices, 21);
         EXPECT_EQ(onTop, value);
     }
+    // The body's edges are rounded: no body vertex reaches a corner of the cube.
+    const engine::Submesh body = die.SubmeshAt(0);
+    float farthest = 0.0f;
+    for (uint32_t i = body.firstIndex; i < body.firstIndex + body.indexCount; ++i) {
+        farthest = std::max(farthest, glm::length(die.vertices[die.indices[i]].position));
+    }
+    EXPECT_LT(farthest, kDieSize * 0.5f * std::sqrt(3.0f) * 0.95f);
+    // A cube of kDieSize; the pips lie a hair above its faces.
+    EXPECT_NEAR(die.bounds.Size().x, kDieSize, 0.0005f);
 }
 
 TEST(ModelsTest, LidCoversTheBoardClosedAndLiesBeyondTheFarEdgeOpen) {
@@ -176,6 +183,69 @@ TEST(ModelsTest, PointsFollowTheCheckerLayout) {
     EXPECT_LE(kTrayCentreX - kTrayHalfX, 0.275f - w / 2);
     EXPECT_GE(kTrayCentreX + kTrayHalfX, 0.275f + w / 2);
     EXPECT_NEAR(kTrayFloorY, -0.0372f - kCheckerThickness / 2, 0.001f);
+}
+
+TEST(ModelsTest, FeltDarkensAtItsWallsAndTheTableAroundTheBox) {
+    // The felt (submesh 2 of the base): darkest at the walls, fully lit in the open.
+    const engine::Mesh& base = *Models().boxBase.mesh;
+    const engine::Submesh felt = base.SubmeshAt(2);
+    float atWall = 1.0f;
+    float open = 0.0f;
+    for (uint32_t i = felt.firstIndex; i < felt.firstIndex + felt.indexCount; ++i) {
+        const engine::Vertex& v = base.vertices[base.indices[i]];
+        const bool onWall = std::abs(std::abs(v.position.z) - kFieldHalfZ) < 1e-5f;
+        // Farther than 1.6 cm (the occlusion's reach) from every wall.
+        constexpr float kReach = 0.016f;
+        const float x = std::abs(v.position.x);
+        const bool inOpen = std::abs(v.position.z) <= kFieldHalfZ - kReach &&
+                            x >= kBarHalfX + kReach && x <= kFieldHalfX - kReach;
+        if (onWall) {
+            atWall = std::min(atWall, v.color.r);
+        }
+        if (inOpen) {
+            open = std::max(open, v.color.r);
+            EXPECT_FLOAT_EQ(v.color.r, 1.0f);
+        }
+    }
+    EXPECT_LT(atWall, 0.7f);
+    EXPECT_FLOAT_EQ(open, 1.0f);
+    // The table lies at the box's foot, round its footprint, and fades out far away.
+    const engine::Mesh& table = *Models().table.mesh;
+    EXPECT_NEAR(table.bounds.max.y, kBoxBottomY, 1e-6f);
+    EXPECT_GT(table.bounds.max.x, 1.0f);
+    EXPECT_GT(table.bounds.max.z, 1.0f);
+    for (const engine::Vertex& v : table.vertices) {
+        const bool underBox = std::abs(v.position.x) < kBoxHalfX - 1e-4f &&
+                              std::abs(v.position.z) < kBoxHalfZ - 1e-4f;
+        EXPECT_FALSE(underBox) << "table drawn under the box";
+        if (glm::length(engine::Vec2{v.position.x, v.position.z}) > 2.0f) {
+            EXPECT_LT(v.color.r, 0.1f);
+        }
+    }
+}
+
+TEST(ModelsTest, PiecesCastShadowsAndMarkersDrawOverEverything) {
+    const GameModels& m = Models();
+    for (const Model* piece : {&m.checker, &m.die, &m.cup, &m.trophy}) {
+        EXPECT_TRUE(piece->castsShadow);
+    }
+    for (const Model* surface : {&m.boxBase, &m.boxLid, &m.table}) {
+        EXPECT_FALSE(surface->castsShadow);
+    }
+    for (const engine::Material& material :
+         {m.checkerMarker.materials.at(0), m.pointMarker.materials.at(0),
+          m.bearArrow.materials.at(0), CheckerMarkerSelectedMaterial(),
+          CheckerMarkerUnselectedMaterial()}) {
+        SCOPED_TRACE(material.name);
+        EXPECT_TRUE(material.overlay);
+        EXPECT_EQ(material.texture, "marker");
+    }
+    // Both die materials show the pip picture: a side's pair may put either on the body.
+    EXPECT_EQ(m.die.materials.at(0).texture, "pip");
+    EXPECT_EQ(m.die.materials.at(1).texture, "pip");
+    engine::Scene scene({});
+    auto& checker = AddModelObject(scene, "Checker", m.checker, nullptr, Tappable::No, true);
+    EXPECT_TRUE(checker.GetComponent<engine::MeshRenderer>()->castShadows);
 }
 
 }  // namespace
