@@ -63,8 +63,8 @@ engine::SceneObject& AddLabel(engine::Scene& scene, const char* name, const char
     auto& rect = *node.Rect();
     rect.SetAnchor({0.5f, 1.0f});
     rect.anchoredPosition = anchoredPosition;
-    rect.sizeDelta = {520, 120};
-    auto& label = node.AddComponent<engine::Label>(text, 80.0f);
+    rect.sizeDelta = {208, 48};
+    auto& label = node.AddComponent<engine::Label>(text, 32.0f);
     label.color = {1, 1, 1, 1};
     return node;
 }
@@ -201,17 +201,18 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
             {-models::kCupPosition.x, models::kCupPosition.y, models::kCupPosition.z});
     }
 
-    arabicLabel_ = &AddLabel(scene, "ArabicLabel", kArabicText, {-300, -90});
-    missingGlyphLabel_ = &AddLabel(scene, "MissingGlyphLabel", kMissingGlyphText, {300, -90});
+    // Small, in the canvas's points, so they leave the board's markers in view.
+    arabicLabel_ = &AddLabel(scene, "ArabicLabel", kArabicText, {-120, -36});
+    missingGlyphLabel_ = &AddLabel(scene, "MissingGlyphLabel", kMissingGlyphText, {120, -36});
     auto& emoji = scene.CreateUiNode("Emoji");
     emoji.Rect()->SetAnchor({0.0f, 0.0f});
-    emoji.Rect()->anchoredPosition = {110, 110};
-    emoji.Rect()->sizeDelta = {140, 140};
+    emoji.Rect()->anchoredPosition = {44, 44};
+    emoji.Rect()->sizeDelta = {56, 56};
     emoji.AddComponent<engine::Image>("emoji-0");
     auto& icon = scene.CreateUiNode("PlayIcon");
     icon.Rect()->SetAnchor({1.0f, 0.0f});
-    icon.Rect()->anchoredPosition = {-110, 110};
-    icon.Rect()->sizeDelta = {140, 140};
+    icon.Rect()->anchoredPosition = {-44, 44};
+    icon.Rect()->sizeDelta = {56, 56};
     icon.AddComponent<engine::Image>("play");
 }
 

@@ -332,8 +332,9 @@ public:
         const Vec2 screen = app->GetScene().Canvas().ScreenSize();
         for (const engine::MeshDraw& draw : app->GetEngine().LastDrawList().meshes) {
             const std::string& name = draw.object->Name();
-            if (name == "Box lid") {
-                continue;  // opened, it stands beyond the board
+            if (name == "Box lid" || name == "Table") {
+                continue;  // opened, the lid stands beyond the board; the table reaches past
+                           // every edge
             }
             const engine::Bounds bounds =
                 draw.object->GetComponent<engine::MeshRenderer>()->WorldBounds();
