@@ -1,6 +1,7 @@
 // The lit programs' shaders.
 #include "platform/desktop/GlLitPrograms.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace bg::platform::desktop {
@@ -34,6 +35,30 @@ float KeyLight() { return 1.0; }
 #endif
 )";
 
+// What the vertex stages take, and the light every stage that lights shares.
+constexpr const char* kVertexInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uWorld;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+)";
+
+constexpr const char* kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFillDirection;
+uniform vec3 uFillColor;
+vec3 Ambient(vec3 n) {
+    return mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
+           max(dot(n, uFillDirection), 0.0) * uFillColor;
+}
+)";
+
 constexpr const char* kShadowCoordinate = R"(
 #ifdef SHADOWED
 uniform mat4 uLightMatrix;
@@ -48,13 +73,6 @@ void PassShadowCoordinate(vec3 world, vec3 normal) {}
 )";
 
 constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uWorld;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -80,12 +98,6 @@ uniform float uSmoothness;
 uniform vec4 uUvRect;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform vec3 uFillDirection;
-uniform vec3 uFillColor;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -96,8 +108,7 @@ void main() {
 #endif
     float key = KeyLight();
     float diffuse = max(dot(n, uLightDirection), 0.0) * key;
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
-                   max(dot(n, uFillDirection), 0.0) * uFillColor;
+    vec3 ambient = Ambient(n);
     vec3 halfway = normalize(uLightDirection + toEye);
     float shininess = mix(6.0, 160.0, uSmoothness);
     float specular = pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness * 0.6 * key;
@@ -111,21 +122,8 @@ void main() {
 // Matte surfaces are lit per vertex: the ambient and the key light's part travel
 // separately, so the shadow map can still darken the key light per pixel.
 constexpr const char* kMatteVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uWorld;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec4 uUvRect;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform vec3 uFillDirection;
-uniform vec3 uFillColor;
 out vec4 vColor;
 #ifdef SHADOWED
 out vec3 vKeyColor;
@@ -138,8 +136,7 @@ void main() {
     vec4 world = uWorld * vec4(aPosition, 1.0);
     vec4 base = uColor * aColor;
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) +
-                   max(dot(n, uFillDirection), 0.0) * uFillColor;
+    vec3 ambient = Ambient(n);
 #ifdef SHADOWED
     vColor = vec4(base.rgb * ambient, base.a);
     vKeyColor = base.rgb * diffuse * uLightColor;
@@ -176,17 +173,17 @@ void main() {
 }
 )";
 
-std::string Source(const char* stage, const char* helpers, const char* body, bool textured,
-                   bool shadowed) {
+std::string Source(std::initializer_list<const char*> parts, bool textured, bool shadowed) {
     std::string source = "#version 300 es\n";
-    source += stage;
     source += textured ? "#define TEXTURED\n" : "";
     source += shadowed ? "#define SHADOWED\n" : "";
-    return source + helpers + body;
+    for (const char* part : parts) {
+        source += part;
+    }
+    return source;
 }
 
-constexpr const char* kVertexStage = "";
-constexpr const char* kFragmentStage = "precision highp float;\n";
+constexpr const char* kFragmentPrecision = "precision highp float;\n";
 
 constexpr Vec3 kLightColor{0.85f, 0.82f, 0.76f};
 constexpr Vec3 kSkyColor{0.42f, 0.44f, 0.48f};
@@ -203,12 +200,14 @@ Vec3 KeyLightDirection() {
 }
 
 LitProgram::LitProgram(bool matte, bool textured, bool shadowed)
-    : shader(Source(kVertexStage, kShadowCoordinate, matte ? kMatteVertex : kLitVertex, textured,
-                    shadowed)
-                 .c_str(),
-             Source(kFragmentStage, kShadowLookup, matte ? kMatteFragment : kLitFragment, textured,
-                    shadowed)
-                 .c_str()),
+    : shader(
+          Source({kVertexInputs, kLighting, kShadowCoordinate, matte ? kMatteVertex : kLitVertex},
+                 textured, shadowed)
+              .c_str(),
+          Source(
+              {kFragmentPrecision, kLighting, kShadowLookup, matte ? kMatteFragment : kLitFragment},
+              textured, shadowed)
+              .c_str()),
       viewProjection(shader.Uniform("uViewProjection")),
       world(shader.Uniform("uWorld")),
       normalMatrix(shader.Uniform("uNormalMatrix")),
