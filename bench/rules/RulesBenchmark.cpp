@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "ReferenceComputerPlayer.h"
 #include "SelfPlayCorpus.h"
+#include "TimeSummary.h"
 
 namespace bg {
 namespace {
@@ -43,19 +45,12 @@ std::vector<double> DecisionMicroseconds(Choose choose) {
 }
 
 void Report(benchmark::State& state, std::vector<double> times, const char* prefix) {
-    std::sort(times.begin(), times.end());
-    double total = 0;
-    for (const double t : times) {
-        total += t;
-    }
-    const auto at = [&times](double q) {
-        return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))];
-    };
+    const TimeSummary summary = TimeSummary::Of(std::move(times));
     const std::string p = prefix;
-    state.counters[p + "median_us"] = at(0.5);
-    state.counters[p + "p99_us"] = at(0.99);
-    state.counters[p + "max_us"] = times.back();
-    state.counters[p + "mean_us"] = total / times.size();
+    state.counters[p + "median_us"] = summary.median;
+    state.counters[p + "p99_us"] = summary.p99;
+    state.counters[p + "max_us"] = summary.max;
+    state.counters[p + "mean_us"] = summary.mean;
 }
 
 std::size_t FastChoice(const SelfPlayCorpus::Decision& d) {

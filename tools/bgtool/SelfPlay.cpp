@@ -1,27 +1,11 @@
 #include "SelfPlay.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace bg {
 
 namespace {
-
-int MirroredIndex(int index) {
-    return index < 0 ? index : Board::kPointCount - 1 - index;
-}
-
-Board Mirrored(const Board& board) {
-    Board mirrored = board;
-    for (int i = 0; i < Board::kPointCount; ++i) {
-        mirrored.points[i] = -board.points[Board::kPointCount - 1 - i];
-    }
-    mirrored.checkersOnBar = {board.checkersOnBar[1], board.checkersOnBar[0]};
-    mirrored.bearCount = {board.bearCount[1], board.bearCount[0]};
-    mirrored.player1Turn = !board.player1Turn;
-    return mirrored;
-}
 
 const char* PlayerName(bool player1) {
     return player1 ? "player 1 (W)" : "player 2 (B)";
@@ -49,17 +33,6 @@ std::vector<int> SelfPlay::Roll() {
     return a == b ? std::vector<int>{a, a, a, a} : std::vector<int>{a, b};
 }
 
-Move SelfPlay::ComputerChoice(const Board& board, const std::vector<int>& dice,
-                              const std::vector<Move>& moves) const {
-    if (!board.player1Turn) {
-        return board.AISelectMove(board, moves);
-    }
-    const Board mirrored = Mirrored(board);
-    const Move chosen = mirrored.AISelectMove(mirrored, mirrored.GetValidMoves(dice));
-    return Move(MirroredIndex(chosen.checkerIndex), MirroredIndex(chosen.moveToPosition),
-                chosen.isHit, chosen.diceValuesLeft, chosen.moveType);
-}
-
 void SelfPlay::PlayGame(int gameNumber) {
     Board board;
     int first = 0;
@@ -84,12 +57,7 @@ void SelfPlay::PlayGame(int gameNumber) {
         std::vector<Move> moves = board.GetValidMoves(dice);
         std::string played;
         while (!moves.empty() && !won) {
-            const Move choice = ComputerChoice(board, dice, moves);
-            const auto listed = std::find(moves.begin(), moves.end(), choice);
-            if (listed == moves.end()) {
-                throw std::logic_error("the computer chose a move that is not listed");
-            }
-            const Move move = *listed;
+            const Move move = moves[computer_.Choose(board, dice, moves)];
             played += played.empty() ? "" : " ";
             played += Describe(move);
             won = board.ApplyMove(move);

@@ -1,8 +1,8 @@
 // SelfPlay: whole games in which the computer plays both sides, with seeded dice.
 //
-// The computer always plays player 2, so player 1's moves are chosen on the mirrored
-// board and mapped back. Each game starts with an opening roll (one die each, the
-// higher starts and plays both values); a double is played as four values.
+// The computer plays player 1 on the mirrored board (NormalChooser). Each game starts with an
+// opening roll (one die each, the higher starts and plays both values); a double is played as four
+// values.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "Choosers.h"
 #include "rules/Board.h"
 
 namespace bg {
@@ -27,12 +28,11 @@ private:
 
     int RollDie();
     std::vector<int> Roll();
-    Move ComputerChoice(const Board& board, const std::vector<int>& dice,
-                        const std::vector<Move>& moves) const;
     void PrintBoard(const Board& board);
     static std::string Describe(const Move& move);
 
     std::mt19937 rng_;
+    NormalChooser computer_;
     std::ostream& out_;
     bool quiet_;
 };

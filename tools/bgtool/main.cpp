@@ -1,73 +1,48 @@
 // bgtool: a command-line tool over the rules for players, bot writers and tests.
 // JSON answers on stdout, errors on stderr with exit status 2.
-#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
-#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Choosers.h"
+#include "CommandOptions.h"
+#include "Duel.h"
 #include "InputError.h"
+#include "Level.h"
 #include "RulesJson.h"
 #include "SelfPlay.h"
 #include "rules/Board.h"
+#include "rules/strong/WeightsFile.h"
 
 namespace {
 
+using bg::CommandOptions;
 using bg::InputError;
+using bg::Level;
 using bg::RulesJson;
 
 constexpr int kBadInputStatus = 2;
 constexpr int kInternalErrorStatus = 1;
+constexpr int kMaxThreads = 256;
 
 constexpr const char* kUsage =
     "usage:\n"
     "  bgtool moves --position JSON --dice 3,1   the legal moves, in list order\n"
-    "  bgtool ai --position JSON --dice 4,6      the computer's choice (turn 2 only)\n"
-    "  bgtool batch                              one {\"position\",\"dice\"} per stdin line\n"
+    "  bgtool ai --position JSON --dice 4,6 [--level normal|strong]\n"
+    "                                            the computer's choice (normal: turn 2 only)\n"
+    "  bgtool batch [--level normal|strong]      one {\"position\",\"dice\"} per stdin line\n"
     "  bgtool selfplay [--seed N] [--games N] [--quiet]\n"
+    "  bgtool duel --p1 LEVEL --p2 LEVEL --games N --seed S [--threads T]\n"
+    "                                            whole games, seats changing every game;\n"
+    "                                            LEVEL: normal|strong|greedy|random|race\n"
+    "  --weights FILE: the strong player's weights (default: the build's asset folder)\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
-
-// The command's options: `--name value` for those in `valued`, bare `--name` for flags.
-std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& args,
-                                                const std::vector<std::string>& valued,
-                                                const std::vector<std::string>& flags) {
-    std::map<std::string, std::string> options;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto isIn = [&arg](const std::vector<std::string>& names) {
-            for (const std::string& name : names) {
-                if (arg == "--" + name) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        if (isIn(flags)) {
-            options[arg.substr(2)] = "";
-        } else if (isIn(valued)) {
-            if (i + 1 >= args.size()) {
-                throw InputError(arg + ": missing value");
-            }
-            options[arg.substr(2)] = args[++i];
-        } else {
-            throw InputError(args[0] + ": unknown argument '" + arg + "'");
-        }
-    }
-    return options;
-}
-
-const std::string& Required(const std::map<std::string, std::string>& options,
-                            const std::string& name) {
-    const auto found = options.find(name);
-    if (found == options.end()) {
-        throw InputError("--" + name + ": missing");
-    }
-    return found->second;
-}
 
 nlohmann::json ParseJson(const std::string& text, const std::string& field) {
     try {
@@ -77,33 +52,62 @@ nlohmann::json ParseJson(const std::string& text, const std::string& field) {
     }
 }
 
+// The level of `ai` and `batch`, with the network it needs loaded.
+struct Player {
+    Level level = Level::Normal;
+    std::unique_ptr<bg::MoveChooser> chooser;
+};
+
+std::shared_ptr<const bg::Network> LoadWeights(const CommandOptions& options) {
+    const std::string path = options.Text("weights", BG_STRONG_WEIGHTS_PATH);
+    try {
+        return std::make_shared<const bg::Network>(bg::WeightsFile::Load(path));
+    } catch (const bg::WeightsError& error) {
+        throw InputError(std::string("--weights: ") + error.what());
+    }
+}
+
+Level ReadLevel(const CommandOptions& options, const std::string& name, bool benchmarkLevels) {
+    const std::string text = options.Text(name, "normal");
+    const std::optional<Level> level = bg::ParseLevel(text);
+    if (!level || (!benchmarkLevels && *level != Level::Normal && *level != Level::Strong)) {
+        throw InputError("--" + name + ": expected " +
+                         (benchmarkLevels ? bg::LevelNames() : std::string("normal|strong")) +
+                         ", not '" + text + "'");
+    }
+    return *level;
+}
+
+Player ReadPlayer(const CommandOptions& options) {
+    Player player;
+    player.level = ReadLevel(options, "level", false);
+    player.chooser = bg::MakeChooser(
+        player.level, bg::UsesNetwork(player.level) ? LoadWeights(options) : nullptr, 0);
+    return player;
+}
+
+// Whether the player can answer for the side to move (the rules' computer plays
+// player 2 only).
+bool Plays(const Player& player, const bg::Board& board) {
+    return player.level != Level::Normal || !board.player1Turn;
+}
+
 // The position and dice of `moves` and `ai`, checked.
 struct Question {
     bg::Board board;
     std::vector<int> dice;
 };
 
-Question ReadQuestion(const std::map<std::string, std::string>& options) {
-    const nlohmann::json position = ParseJson(Required(options, "position"), "--position");
+Question ReadQuestion(const CommandOptions& options) {
+    const nlohmann::json position = ParseJson(options.Required("position"), "--position");
     Question question{RulesJson::ParsePosition(position, "--position"),
-                      RulesJson::ParseDiceList(Required(options, "dice"), "--dice")};
+                      RulesJson::ParseDiceList(options.Required("dice"), "--dice")};
     RulesJson::CheckDiceFor(question.board, question.dice, "--dice");
     return question;
 }
 
-// The index of the computer's choice. Equal moves are listed as identical copies and
-// the computer always takes the first of equals, so the first equal entry is its index.
-std::size_t ComputerIndex(const bg::Board& board, const std::vector<bg::Move>& moves) {
-    const bg::Move chosen = board.AISelectMove(board, moves);
-    std::size_t index = 0;
-    while (!(moves[index] == chosen)) {
-        ++index;
-    }
-    return index;
-}
-
 int RunMoves(const std::vector<std::string>& args) {
-    const Question question = ReadQuestion(ParseOptions(args, {"position", "dice"}, {}));
+    const Question question = ReadQuestion(CommandOptions(args, {"position", "dice"}, {}));
     std::string out;
     RulesJson::AppendMoves(out, question.board.GetValidMoves(question.dice));
     std::cout << out << '\n' << std::flush;
@@ -111,15 +115,17 @@ int RunMoves(const std::vector<std::string>& args) {
 }
 
 int RunAi(const std::vector<std::string>& args) {
-    const Question question = ReadQuestion(ParseOptions(args, {"position", "dice"}, {}));
-    if (question.board.player1Turn) {
+    const CommandOptions options(args, {"position", "dice", "level", "weights"}, {});
+    const Question question = ReadQuestion(options);
+    const Player player = ReadPlayer(options);
+    if (!Plays(player, question.board)) {
         throw InputError("--position.turn: the computer plays player 2 only; turn must be 2");
     }
     const std::vector<bg::Move> moves = question.board.GetValidMoves(question.dice);
     if (moves.empty()) {
         throw InputError("--dice: no legal move for these dice, nothing to choose from");
     }
-    const std::size_t index = ComputerIndex(question.board, moves);
+    const std::size_t index = player.chooser->Choose(question.board, question.dice, moves);
     std::string out = "{\"index\":" + std::to_string(index) + ",\"move\":";
     RulesJson::AppendMove(out, moves[index]);
     out += '}';
@@ -128,7 +134,7 @@ int RunAi(const std::vector<std::string>& args) {
 }
 
 // One batch line: {"position":{...},"dice":[...]} -> {"moves":[...],"ai":index|null}.
-void AnswerLine(std::string_view line, std::string& out) {
+void AnswerLine(std::string_view line, const Player& player, std::string& out) {
     nlohmann::json request;
     try {
         request = nlohmann::json::parse(line);
@@ -154,13 +160,14 @@ void AnswerLine(std::string_view line, std::string& out) {
     out += "{\"moves\":";
     RulesJson::AppendMoves(out, moves);
     out += ",\"ai\":";
-    out +=
-        !board.player1Turn && !moves.empty() ? std::to_string(ComputerIndex(board, moves)) : "null";
+    out += Plays(player, board) && !moves.empty()
+               ? std::to_string(player.chooser->Choose(board, values, moves))
+               : "null";
     out += '}';
 }
 
 int RunBatch(const std::vector<std::string>& args) {
-    ParseOptions(args, {}, {});
+    const Player player = ReadPlayer(CommandOptions(args, {"level", "weights"}, {}));
     std::ios::sync_with_stdio(false);
     std::string line;
     std::string out;
@@ -170,7 +177,7 @@ int RunBatch(const std::vector<std::string>& args) {
         }
         out.clear();
         try {
-            AnswerLine(line, out);
+            AnswerLine(line, player, out);
         } catch (const InputError& error) {
             out = "{\"error\":" + nlohmann::json(error.what()).dump() + "}";
         }
@@ -185,26 +192,12 @@ int RunBatch(const std::vector<std::string>& args) {
     return 0;
 }
 
-std::uint64_t ParseCount(const std::string& text, const std::string& field, std::uint64_t max) {
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > max) {
-        throw InputError(field + ": expected a whole number up to " + std::to_string(max));
-    }
-    return value;
-}
-
 int RunSelfPlay(const std::vector<std::string>& args) {
-    const auto options = ParseOptions(args, {"seed", "games"}, {"quiet"});
-    std::uint32_t seed = std::random_device{}();
-    if (options.count("seed") != 0) {
-        seed = static_cast<std::uint32_t>(ParseCount(options.at("seed"), "--seed", UINT32_MAX));
-    }
-    int games = 1;
-    if (options.count("games") != 0) {
-        games = static_cast<int>(ParseCount(options.at("games"), "--games", 1000000));
-    }
-    const bool quiet = options.count("quiet") != 0;
+    const CommandOptions options(args, {"seed", "games"}, {"quiet"});
+    const auto seed =
+        static_cast<std::uint32_t>(options.Count("seed", std::random_device{}(), UINT32_MAX));
+    const int games = static_cast<int>(options.Count("games", 1, 1000000));
+    const bool quiet = options.Has("quiet");
     if (!quiet) {
         std::cout << "Seed " << seed << " (W = player 1, moving to index 0; B = player 2, "
                   << "the computer's side, moving to index 23)\n\n";
@@ -214,6 +207,44 @@ int RunSelfPlay(const std::vector<std::string>& args) {
         selfPlay.PlayGame(game);
     }
     std::cout << std::flush;
+    return 0;
+}
+
+std::string Share(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+int RunDuel(const std::vector<std::string>& args) {
+    const CommandOptions options(args, {"p1", "p2", "games", "seed", "threads", "weights"}, {});
+    options.Required("p1");
+    options.Required("p2");
+    const Level first = ReadLevel(options, "p1", true);
+    const Level second = ReadLevel(options, "p2", true);
+    const std::uint64_t games = options.Count("games", 0, 100000000);
+    if (games == 0) {
+        throw InputError("--games: expected a whole number from 1");
+    }
+    const std::uint64_t seed =
+        CommandOptions::ParseCount(options.Required("seed"), "--seed", UINT64_MAX);
+    const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
+    const auto network =
+        bg::UsesNetwork(first) || bg::UsesNetwork(second) ? LoadWeights(options) : nullptr;
+
+    const bg::Duel::Result result = bg::Duel::Run(first, second, network, games, seed, threads);
+    const std::uint64_t decided = result.wins[0] + result.wins[1];
+    const auto side = [&](int index, Level level) {
+        const std::uint64_t wins = result.wins[static_cast<std::size_t>(index)];
+        const auto interval = bg::WilsonInterval95(wins, decided);
+        const double rate = decided == 0 ? 0.0 : static_cast<double>(wins) / decided;
+        return std::string("{\"level\":\"") + bg::LevelName(level) +
+               "\",\"wins\":" + std::to_string(wins) + ",\"rate\":" + Share(rate) + ",\"ci95\":[" +
+               Share(interval[0]) + "," + Share(interval[1]) + "]}";
+    };
+    std::cout << "{\"games\":" << games << ",\"seed\":" << seed << ",\"p1\":" << side(0, first)
+              << ",\"p2\":" << side(1, second) << ",\"unfinished\":" << result.unfinished << "}\n"
+              << std::flush;
     return 0;
 }
 
@@ -238,6 +269,9 @@ int main(int argc, char** argv) {
         }
         if (command == "selfplay") {
             return RunSelfPlay(args);
+        }
+        if (command == "duel") {
+            return RunDuel(args);
         }
         if (command == "help" || command == "--help" || command == "-h") {
             std::cout << kUsage;

@@ -6,14 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TestBoards.h"
+#include "rules/strong/StrongPlayer.h"
+#include "rules/strong/WeightsFile.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -144,7 +150,7 @@ struct BadInputCase {
     std::string message;  // part of what stderr must say
 };
 
-class BgtoolBadInput : public testing::TestWithParam<BadInputCase> {};
+class BgtoolBadInput : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BgtoolBadInput, ExitsWithTwoAndWritesNothingToStdout) {
     const BadInputCase& c = GetParam();
@@ -168,7 +174,7 @@ const std::string kSixteenBlack = "[-16,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BgtoolBadInput,
-    testing::Values(
+    ::testing::Values(
         BadInputCase{
             "NotJson", {"moves", "--position", "{points", "--dice", "3,1"}, "not valid JSON"},
         BadInputCase{"NotAnObject",
@@ -226,10 +232,35 @@ INSTANTIATE_TEST_SUITE_P(
              Position("[-1,0,2,2,2,2,2,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]", "[0,0]", "[3,14]", "2"),
              "--dice", "6,6,6,6"},
             "no legal move"},
+        BadInputCase{"UnknownLevel",
+                     {"ai", "--position", Position(kStart), "--dice", "4,6", "--level", "hard"},
+                     "--level: expected normal|strong, not 'hard'"},
+        BadInputCase{"BenchmarkLevelForAi",
+                     {"ai", "--position", Position(kStart), "--dice", "4,6", "--level", "random"},
+                     "--level: expected normal|strong"},
+        BadInputCase{"MissingWeights",
+                     {"ai", "--position", Position(kStart), "--dice", "4,6", "--level", "strong",
+                      "--weights", "/nonexistent/strong.bgnet"},
+                     "--weights: strong weights: cannot open /nonexistent/strong.bgnet"},
+        BadInputCase{"EmptyWeights",
+                     {"batch", "--level", "strong", "--weights", "/dev/null"},
+                     "--weights: strong weights: the file is truncated (0 bytes"},
+        BadInputCase{"DuelUnknownLevel",
+                     {"duel", "--p1", "expert", "--p2", "normal", "--games", "2", "--seed", "1"},
+                     "--p1: expected normal|strong|greedy|random|race, not 'expert'"},
+        BadInputCase{"DuelMissingSide",
+                     {"duel", "--p1", "normal", "--games", "2", "--seed", "1"},
+                     "--p2: missing"},
+        BadInputCase{"DuelNoGames",
+                     {"duel", "--p1", "normal", "--p2", "race", "--games", "0", "--seed", "1"},
+                     "--games: expected a whole number from 1"},
+        BadInputCase{"DuelMissingSeed",
+                     {"duel", "--p1", "normal", "--p2", "race", "--games", "2"},
+                     "--seed: missing"},
         BadInputCase{"UnknownArgument", {"moves", "--board", "x"}, "unknown argument '--board'"},
         BadInputCase{"UnknownCommand", {"play"}, "unknown command 'play'"},
         BadInputCase{"BadGames", {"selfplay", "--games", "many"}, "--games: expected a whole"}),
-    [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
 TEST(Bgtool, BatchAnswersEveryLineAndGoesOnPastBadOnes) {
     const Board entering = MakeBoard({{12, 14}, {21, -2}, {23, -2}, {5, -11}}, true, {1, 0});
@@ -256,6 +287,101 @@ TEST(Bgtool, BatchAnswersEveryLineAndGoesOnPastBadOnes) {
     EXPECT_EQ(lines[4], nlohmann::json::parse(R"({"moves":[],"ai":null})"));
     EXPECT_EQ(lines[5]["moves"].size(), 14u);
     EXPECT_TRUE(lines[5]["ai"].is_null());
+}
+
+TEST(Bgtool, AiAtTheStrongLevelAnswersForEitherSide) {
+    for (const bool player1 : {true, false}) {
+        Board board;
+        board.player1Turn = player1;
+        const ToolResult result = RunTool(
+            {"ai", "--position", PositionJson(board).dump(), "--dice", "3,1", "--level", "strong"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const nlohmann::json answer = nlohmann::json::parse(result.out);
+        const nlohmann::json moves = MovesJson(board.GetValidMoves({3, 1}));
+        ASSERT_LT(answer["index"].get<std::size_t>(), moves.size());
+        EXPECT_EQ(answer["move"], moves[answer["index"].get<std::size_t>()]);
+    }
+}
+
+// Sends one line to bgtool batch and waits for its answer.
+nlohmann::json Ask(bg::testing::ChildProcess& batch, const nlohmann::json& request) {
+    batch.WriteLine(request.dump());
+    const std::optional<std::string> answer = batch.ReadLine(std::chrono::seconds(30));
+    if (!answer) {
+        ADD_FAILURE() << "no answer";
+        return nullptr;
+    }
+    return nlohmann::json::parse(*answer);
+}
+
+// A referee plays a turn of each side through the pipe, one line per move, and waits
+// for each answer before it sends the next line. The answers come out as one planned
+// turn each: the position the strong player reaches playing the turns in this process.
+TEST(Bgtool, BatchAtTheStrongLevelAnswersEachLineAsItIsRead) {
+    bg::testing::ChildProcess batch({BGTOOL_PATH, "batch", "--level", "strong"},
+                                    {.inheritStderr = true});
+    StrongPlayer local(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH)));
+    Board board;
+    Board expected;
+    for (const std::vector<int>& roll : {std::vector<int>{6, 4}, std::vector<int>{5, 2}}) {
+        std::vector<int> dice = roll;
+        std::vector<Move> moves = board.GetValidMoves(dice);
+        int asked = 0;
+        while (!moves.empty()) {
+            const nlohmann::json answer =
+                Ask(batch, {{"position", PositionJson(board)}, {"dice", dice}});
+            ASSERT_EQ(answer["moves"], MovesJson(moves));
+            ASSERT_TRUE(answer["ai"].is_number()) << answer.dump();
+            const Move move = moves.at(answer["ai"].get<std::size_t>());
+            board.ApplyMove(move);
+            dice = move.diceValuesLeft;
+            moves = board.GetValidMoves(dice);
+            ++asked;
+        }
+        EXPECT_GE(asked, 2);
+
+        dice = roll;
+        for (moves = expected.GetValidMoves(dice); !moves.empty();
+             moves = expected.GetValidMoves(dice)) {
+            const Move move = moves[local.SelectMoveIndex(expected, dice, moves)];
+            expected.ApplyMove(move);
+            dice = move.diceValuesLeft;
+        }
+        EXPECT_EQ(PositionJson(board), PositionJson(expected));
+        board.player1Turn = !board.player1Turn;
+        expected.player1Turn = !expected.player1Turn;
+    }
+}
+
+TEST(Bgtool, DuelPrintsEachSidesWinsWithAnInterval) {
+    const std::vector<std::string> args = {"duel",    "--p1", "normal", "--p2", "random",
+                                           "--games", "8",    "--seed", "3"};
+    const ToolResult result = RunTool(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json answer = nlohmann::json::parse(result.out);
+    EXPECT_EQ(answer["games"], 8);
+    EXPECT_EQ(answer["seed"], 3);
+    EXPECT_EQ(answer["p1"]["level"], "normal");
+    EXPECT_EQ(answer["p2"]["level"], "random");
+    const auto wins1 = answer["p1"]["wins"].get<int>();
+    const auto wins2 = answer["p2"]["wins"].get<int>();
+    EXPECT_EQ(wins1 + wins2 + answer["unfinished"].get<int>(), 8);
+    EXPECT_GT(wins1, wins2);
+    for (const char* side : {"p1", "p2"}) {
+        const double rate = answer[side]["rate"].get<double>();
+        EXPECT_LE(answer[side]["ci95"][0].get<double>(), rate);
+        EXPECT_GE(answer[side]["ci95"][1].get<double>(), rate);
+    }
+
+    // The same games whatever the number of threads.
+    std::vector<std::string> threaded = args;
+    threaded.insert(threaded.end(), {"--threads", "3"});
+    EXPECT_EQ(RunTool(threaded).out, result.out);
+
+    const ToolResult strong =
+        RunTool({"duel", "--p1", "strong", "--p2", "race", "--games", "2", "--seed", "9"});
+    ASSERT_EQ(strong.status, 0) << strong.err;
+    EXPECT_EQ(nlohmann::json::parse(strong.out)["p1"]["level"], "strong");
 }
 
 TEST(Bgtool, SelfPlayIsSeededAndPrintsOneLinePerGameWhenQuiet) {

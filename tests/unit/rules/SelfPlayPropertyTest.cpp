@@ -98,30 +98,6 @@ TEST(RulesSelfPlay, RandomGamesKeepTheBoardConsistent) {
     EXPECT_GT(moves, 100L * BG_RULES_SELF_PLAY_GAMES);
 }
 
-// A position with checkers spread at random: some on the bar, some borne off, and
-// each point holding one colour only.
-Board RandomPosition(std::mt19937& rng) {
-    Board board;
-    board.points.fill(0);
-    for (int side = 0; side < 2; ++side) {
-        const int sign = side == 0 ? 1 : -1;
-        board.checkersOnBar[side] = rng() % 4 == 0 ? static_cast<int>(rng() % 3) : 0;
-        board.bearCount[side] = rng() % 3 == 0 ? static_cast<int>(rng() % 10) : 0;
-        for (int left = 15 - board.checkersOnBar[side] - board.bearCount[side]; left > 0;) {
-            // Player 2 leans towards its home board now and then, so bear-offs occur.
-            const bool homeward = rng() % 2 == 0;
-            const int point =
-                static_cast<int>(homeward ? (side == 0 ? rng() % 6 : 18 + rng() % 6) : rng() % 24);
-            if (board.points[point] * sign >= 0) {
-                board.points[point] += sign;
-                --left;
-            }
-        }
-    }
-    board.player1Turn = false;
-    return board;
-}
-
 std::vector<int> RandomDice(std::mt19937& rng) {
     std::vector<int> dice(1 + rng() % 4);
     for (int& d : dice) {

@@ -1,0 +1,113 @@
+// Speed of the strong player's decision (the whole turn, chosen at the start of the
+// turn) over the turn starts of a seeded self-play corpus, with and without the
+// look-ahead, the longest single slice of work (StrongPlayer::Think), and one
+// evaluation of the network.
+// Run: build/<preset>/bench/rules/bench_strong [--weights FILE]
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CountingAllocator.h"
+#include "StrongTiming.h"
+#include "TimeSummary.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg {
+namespace {
+
+constexpr std::size_t kCorpusSize = 20000;  // decisions, of which about a third start a turn
+constexpr std::uint32_t kCorpusSeed = 1;
+
+std::string& WeightsPath() {
+    static std::string path = BG_STRONG_WEIGHTS_PATH;
+    return path;
+}
+
+const std::shared_ptr<const Network>& Weights() {
+    static const auto network = std::make_shared<const Network>(WeightsFile::Load(WeightsPath()));
+    return network;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& times, const std::string& prefix) {
+    const TimeSummary summary = TimeSummary::Of(times);
+    state.counters[prefix + "median_us"] = summary.median;
+    state.counters[prefix + "p99_us"] = summary.p99;
+    state.counters[prefix + "max_us"] = summary.max;
+    state.counters[prefix + "mean_us"] = summary.mean;
+}
+
+void DecisionTimes(benchmark::State& state, StrongSearch::Settings settings) {
+    static const std::vector<SelfPlayCorpus::Decision> starts =
+        StrongTiming::TurnStarts(kCorpusSeed, kCorpusSize);
+    StrongTiming::Times times;
+    for (auto _ : state) {
+        times = StrongTiming::Measure(starts, Weights(), settings);
+        benchmark::DoNotOptimize(times.chosenSum);
+    }
+    Report(state, times.decisions, "");
+    Report(state, times.slices, "slice_");
+    state.counters["decisions"] = static_cast<double>(times.decisions.size());
+}
+
+void BM_StrongDecision(benchmark::State& state) {
+    DecisionTimes(state, StrongSearch::Settings{});
+}
+BENCHMARK(BM_StrongDecision)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_GreedyDecision(benchmark::State& state) {
+    StrongSearch::Settings settings;
+    settings.lookahead = StrongSearch::Lookahead::None;
+    DecisionTimes(state, settings);
+}
+BENCHMARK(BM_GreedyDecision)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Heap allocations of one player over the whole corpus, after a first pass has grown
+// its tables: the search allocates nothing per decision or per position.
+void BM_StrongAllocations(benchmark::State& state) {
+    const std::vector<SelfPlayCorpus::Decision> starts =
+        StrongTiming::TurnStarts(kCorpusSeed, kCorpusSize / 10);
+    StrongPlayer player(Weights());
+    const auto decideAll = [&] {
+        std::size_t sum = 0;
+        for (const SelfPlayCorpus::Decision& d : starts) {
+            sum += player.SelectMoveIndex(d.board, d.dice, d.moves);
+        }
+        return sum;
+    };
+    benchmark::DoNotOptimize(decideAll());
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = bench::AllocationCount();
+        benchmark::DoNotOptimize(decideAll());
+        allocations = bench::AllocationCount() - before;
+    }
+    state.counters["decisions"] = static_cast<double>(starts.size());
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_StrongAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NetworkEvaluate(benchmark::State& state) {
+    const MoverPosition position = MoverPosition::FromBoard(Board());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Weights()->Evaluate(position));
+    }
+}
+BENCHMARK(BM_NetworkEvaluate);
+
+}  // namespace
+}  // namespace bg
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--weights") == 0) {
+            bg::WeightsPath() = argv[i + 1];
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

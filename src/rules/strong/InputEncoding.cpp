@@ -1,0 +1,79 @@
+#include "rules/strong/InputEncoding.h"
+
+#include <algorithm>
+
+#include "rules/strong/HitChance.h"
+
+namespace bg {
+
+namespace {
+
+constexpr float kBarScale = 0.5f;
+constexpr float kOffScale = 1.0f / Board::kCheckersPerSide;
+constexpr float kStackScale = 0.5f;  // per checker beyond the third
+constexpr float kPipScale = 0.01f;
+constexpr int kBarPip = 25;
+
+void Add(InputEncoding::Active& active, int index, float value) {
+    active.index[active.count] = static_cast<std::uint8_t>(index);
+    active.value[active.count] = value;
+    ++active.count;
+}
+
+}  // namespace
+
+void InputEncoding::Encode(const MoverPosition& position, Active& active) {
+    active.count = 0;
+    // The mover's checker on k has k + 1 pips to go, the opponent's 24 - k.
+    std::array<int, 2> pips = {kBarPip * position.bar[0], kBarPip * position.bar[1]};
+    int moverRearmost = position.bar[0] > 0 ? Board::kPointCount : -1;
+    int opponentRearmost = position.bar[1] > 0 ? -1 : Board::kPointCount;
+    for (int k = 0; k < Board::kPointCount; ++k) {
+        const int count = position.points[k];
+        if (count == 0) {
+            continue;
+        }
+        if (count > 0) {
+            pips[0] += count * (k + 1);
+            moverRearmost = std::max(moverRearmost, k);
+        } else {
+            pips[1] += -count * (Board::kPointCount - k);
+            opponentRearmost = std::min(opponentRearmost, k);
+        }
+        const int base = (count > 0 ? 0 : kSideUnits) + k * kUnitsPerPoint;
+        const int n = count > 0 ? count : -count;
+        Add(active, base, 1.0f);
+        if (n >= 2) {
+            Add(active, base + 1, 1.0f);
+        }
+        if (n >= 3) {
+            Add(active, base + 2, 1.0f);
+        }
+        if (n >= 4) {
+            Add(active, base + 3, kStackScale * static_cast<float>(n - 3));
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (position.bar[side] > 0) {
+            Add(active, kBarUnit + side, kBarScale * position.bar[side]);
+        }
+        if (position.off[side] > 0) {
+            Add(active, kOffUnit + side, kOffScale * position.off[side]);
+        }
+        if (pips[side] > 0) {
+            Add(active, kPipUnit + side, kPipScale * pips[side]);
+        }
+    }
+    if (moverRearmost < opponentRearmost) {
+        Add(active, kRaceUnit, 1.0f);
+        return;  // nobody can hit any more
+    }
+    const std::array<float, 2> hits = {HitChance(position), HitChance(position.Turned())};
+    for (int side = 0; side < 2; ++side) {
+        if (hits[side] > 0.0f) {
+            Add(active, kHitUnit + side, hits[side]);
+        }
+    }
+}
+
+}  // namespace bg

@@ -1,0 +1,192 @@
+// The strong player with the shipped weights: every answer is a listed move, a turn
+// played move by move is the turn it chose (however the work is sliced), and it
+// finds the plain best play in a few positions, for either side.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "SelfPlayCorpus.h"
+#include "StrongTestPositions.h"
+#include "TestBoards.h"
+#include "rules/strong/StrongPlayer.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg {
+namespace {
+
+std::shared_ptr<const Network> ShippedWeights() {
+    static const auto network =
+        std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH));
+    return network;
+}
+
+// Plays the rest of the turn with `player` as the game does, asking again after every
+// move; returns the board after the turn.
+Board PlayTurn(StrongPlayer& player, Board board, std::vector<int> dice) {
+    std::vector<Move> moves = board.GetValidMoves(dice);
+    while (!moves.empty()) {
+        const std::size_t index = player.SelectMoveIndex(board, dice, moves);
+        EXPECT_LT(index, moves.size());
+        if (index >= moves.size() || board.ApplyMove(moves[index])) {
+            break;
+        }
+        dice = moves[index].diceValuesLeft;
+        moves = board.GetValidMoves(dice);
+    }
+    return board;
+}
+
+bool SameBoard(const Board& a, const Board& b) {
+    return a.points == b.points && a.checkersOnBar == b.checkersOnBar && a.bearCount == b.bearCount;
+}
+
+TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
+    std::mt19937 rng(99);
+    StrongPlayer whole(ShippedWeights());
+    StrongPlayer sliced(ShippedWeights());
+    StrongSearch search(StrongSearch::Settings{});
+    for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
+        const Board board = RandomPositionEitherSide(rng);
+        const std::vector<int> dice = RandomGameDice(rng);
+        if (board.GetValidMoves(dice).empty()) {
+            continue;
+        }
+        search.Start(*ShippedWeights(), MoverPosition::FromBoard(board),
+                     WholeTurns::Dice::From(dice), board.player1Turn);
+        while (!search.Step()) {
+        }
+        const Board chosen = search.Chosen().position.ToBoard(board.player1Turn);
+
+        const Board played = PlayTurn(whole, board, dice);
+        ASSERT_TRUE(SameBoard(played, chosen)) << "position " << n;
+
+        int slices = 1;
+        while (!sliced.Think(board, dice)) {
+            ++slices;
+        }
+        ASSERT_TRUE(SameBoard(PlayTurn(sliced, board, dice), chosen)) << "position " << n;
+        ASSERT_LE(slices, 1 + 4 * 21) << "position " << n;
+    }
+}
+
+TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
+    std::mt19937 rng(5);
+    StrongPlayer player(ShippedWeights());
+    int deviations = 0;
+    for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
+        Board board = RandomPositionEitherSide(rng);
+        std::vector<int> dice = RandomGameDice(rng);
+        std::vector<Move> moves = board.GetValidMoves(dice);
+        bool deviate = true;
+        while (!moves.empty()) {
+            std::size_t index = player.SelectMoveIndex(board, dice, moves);
+            ASSERT_LT(index, moves.size());
+            if (deviate && moves.size() > 1) {  // another player takes this move
+                index = (index + 1 + rng() % (moves.size() - 1)) % moves.size();
+                deviate = false;
+                ++deviations;
+            }
+            if (board.ApplyMove(moves[index])) {
+                break;
+            }
+            dice = moves[index].diceValuesLeft;
+            moves = board.GetValidMoves(dice);
+        }
+    }
+    EXPECT_GT(deviations, BG_STRONG_PLAYER_POSITIONS / 3);
+}
+
+TEST(StrongPlayer, RefusesAListThatIsNotTheBoards) {
+    StrongPlayer player(ShippedWeights());
+    const Board board;
+    EXPECT_THROW(player.SelectMoveIndex(board, {3, 1}, {}), std::invalid_argument);
+    Board other;
+    other.player1Turn = false;
+    EXPECT_THROW(player.SelectMoveIndex(board, {3, 1}, other.GetValidMoves({3, 1})),
+                 std::invalid_argument);
+}
+
+struct PlainPlay {
+    const char* name;
+    Board board;  // player 1 to move
+    std::vector<int> dice;
+    bool (*found)(const Board& after);
+};
+
+class StrongPlayerFinds : public testing::TestWithParam<PlainPlay> {};
+
+// Each position as player 1 and, mirrored, as player 2, with and without look-ahead.
+TEST_P(StrongPlayerFinds, ThePlainBestPlay) {
+    const PlainPlay& play = GetParam();
+    for (const auto lookahead :
+         {StrongSearch::Lookahead::None, StrongSearch::Lookahead::OpponentRolls}) {
+        StrongSearch::Settings settings;
+        settings.lookahead = lookahead;
+        StrongPlayer player(ShippedWeights(), settings);
+        EXPECT_TRUE(play.found(PlayTurn(player, play.board, play.dice))) << "as player 1";
+        const Board mirrored = PlayTurn(player, SelfPlayCorpus::Mirrored(play.board), play.dice);
+        EXPECT_TRUE(play.found(SelfPlayCorpus::Mirrored(mirrored))) << "as player 2";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, StrongPlayerFinds,
+    testing::Values(
+        // The last two checkers come off: 1/off and 0/off, not 1/0 and one off.
+        PlainPlay{"BearOffTheLastCheckers",
+                  MakeBoard({{0, 1}, {1, 1}, {18, -5}, {20, -5}, {22, -5}}, true),
+                  {2, 1},
+                  [](const Board& after) { return after.bearCount[0] == 15; }},
+        // Player 2's straggler on 8 faces a five-point board: hit it and make the point
+        // (11/8*, 9/8) rather than leave it to run or hit it loose.
+        PlainPlay{
+            "HitTheBlotMakingThePoint",
+            MakeBoard({{0, 2},
+                       {1, 2},
+                       {2, 2},
+                       {3, 2},
+                       {4, 2},
+                       {9, 3},
+                       {11, 1},
+                       {12, 1},
+                       {8, -1},
+                       {18, -3},
+                       {19, -3},
+                       {20, -3},
+                       {21, -3},
+                       {22, -2}},
+                      true),
+            {3, 1},
+            [](const Board& after) { return after.checkersOnBar[1] == 1 && after.points[8] == 2; }},
+        // Far ahead in the race with one checker back: run it past every opponent
+        // checker (22/11) instead of stopping among them.
+        PlainPlay{"EscapeTheLastChecker",
+                  MakeBoard({{0, 3},
+                             {1, 3},
+                             {2, 2},
+                             {3, 2},
+                             {4, 2},
+                             {5, 2},
+                             {22, 1},
+                             {12, -3},
+                             {13, -2},
+                             {14, -2},
+                             {15, -2},
+                             {18, -2},
+                             {19, -2},
+                             {20, -2}},
+                            true),
+                  {6, 5},
+                  [](const Board& after) {
+                      for (int i = 12; i < Board::kPointCount; ++i) {
+                          if (after.points[i] > 0) {
+                              return false;
+                          }
+                      }
+                      return after.points[11] == 1;
+                  }}),
+    [](const testing::TestParamInfo<PlainPlay>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bg

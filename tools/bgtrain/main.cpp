@@ -1,0 +1,129 @@
+// bgtrain: trains the strong player's network by self-play (TD(lambda)) and draws its
+// learning curve. Run by hand; never part of the build or the tests.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandOptions.h"
+#include "Duel.h"
+#include "InputError.h"
+#include "LearningCurve.h"
+#include "TdTrainer.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace {
+
+using bg::CommandOptions;
+using bg::InputError;
+
+constexpr int kBadInputStatus = 2;
+constexpr std::uint64_t kEvaluationSeed = 20260101;  // the same games at every measurement
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  bgtrain train --out FILE --games N [--resume] [--seed S] [--hidden H] [--threads T]\n"
+    "                [--alpha A] [--lambda L] [--eval-every N] [--eval-games N]\n"
+    "                [--curve FILE.csv]\n"
+    "      trains until FILE holds N games; --resume continues the network in FILE (its seed\n"
+    "      and size). Every --eval-every games the network alone plays --eval-games games\n"
+    "      against the rules' computer; the win rate goes to stdout and --curve, and FILE is\n"
+    "      saved.\n"
+    "  bgtrain plot --curve FILE.csv --svg FILE.svg [--title TEXT]\n";
+
+int RunTrain(const std::vector<std::string>& args) {
+    const CommandOptions options(args,
+                                 {"out", "games", "seed", "hidden", "threads", "alpha", "lambda",
+                                  "eval-every", "eval-games", "curve"},
+                                 {"resume"});
+    const std::string out = options.Required("out");
+    const std::uint64_t target = options.Count("games", 0, 1ull << 40);
+    bg::TdTrainer::Settings settings;
+    settings.threads = static_cast<int>(options.Count("threads", 1, 256));
+    settings.alpha = static_cast<float>(options.Number("alpha", settings.alpha, 1e-6, 10));
+    settings.lambda = static_cast<float>(options.Number("lambda", settings.lambda, 0, 1));
+    const std::uint64_t evalEvery = options.Count("eval-every", 20000, 1ull << 40);
+    const std::uint64_t evalGames = options.Count("eval-games", 2000, 1 << 24);
+    const std::string curve = options.Text("curve", "");
+    if (options.Has("resume") && (options.Has("seed") || options.Has("hidden"))) {
+        throw InputError("--resume: the seed and size come from the file; drop --seed/--hidden");
+    }
+
+    bg::Network network =
+        options.Has("resume")
+            ? bg::WeightsFile::Load(out)
+            : bg::TdTrainer::Initial(
+                  static_cast<int>(options.Count("hidden", 96, bg::Network::kMaxHidden)),
+                  options.Count("seed", 1, UINT64_MAX));
+    const bg::TdTrainer trainer(settings);
+    const auto started = std::chrono::steady_clock::now();
+    while (network.trainedGames < target) {
+        const std::uint64_t chunk = std::min(evalEvery, target - network.trainedGames);
+        trainer.Train(network, chunk);
+        bg::WeightsFile::Save(network, out);
+        const double minutes =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
+        if (evalGames == 0) {
+            std::printf("%llu games, %.1f min\n",
+                        static_cast<unsigned long long>(network.trainedGames), minutes);
+            std::fflush(stdout);
+            continue;
+        }
+        const auto shared = std::make_shared<const bg::Network>(network);
+        const bg::Duel::Result result = bg::Duel::Run(bg::Level::Greedy, bg::Level::Normal, shared,
+                                                      evalGames, kEvaluationSeed, settings.threads);
+        const std::uint64_t decided = result.wins[0] + result.wins[1];
+        const auto interval = bg::WilsonInterval95(result.wins[0], decided);
+        const bg::LearningCurve::Point point{
+            network.trainedGames, minutes,
+            decided == 0 ? 0.0 : static_cast<double>(result.wins[0]) / static_cast<double>(decided),
+            interval[0], interval[1]};
+        std::printf("%llu games, %.1f min: %.1f%% won against the rules' computer (%.1f-%.1f)\n",
+                    static_cast<unsigned long long>(point.games), minutes, 100 * point.rate,
+                    100 * point.low, 100 * point.high);
+        std::fflush(stdout);
+        if (!curve.empty()) {
+            bg::LearningCurve::Append(curve, point);
+        }
+    }
+    return 0;
+}
+
+int RunPlot(const std::vector<std::string>& args) {
+    const CommandOptions options(args, {"curve", "svg", "title"}, {});
+    const auto points = bg::LearningCurve::Read(options.Required("curve"));
+    const std::string svgPath = options.Required("svg");
+    std::ofstream svg(svgPath);
+    svg << bg::LearningCurve::Svg(
+        points, options.Text("title", "Greedy network against the rules' computer"));
+    if (!svg) {
+        throw std::runtime_error("cannot write " + svgPath);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (!args.empty() && args[0] == "train") {
+            return RunTrain(args);
+        }
+        if (!args.empty() && args[0] == "plot") {
+            return RunPlot(args);
+        }
+        std::cerr << (args.empty() ? "bgtrain: missing command\n" : "bgtrain: unknown command\n")
+                  << kUsage;
+        return kBadInputStatus;
+    } catch (const InputError& error) {
+        std::cerr << "bgtrain: " << error.what() << '\n';
+        return kBadInputStatus;
+    } catch (const std::exception& error) {
+        std::cerr << "bgtrain: " << error.what() << '\n';
+        return 1;
+    }
+}

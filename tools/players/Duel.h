@@ -1,0 +1,42 @@
+// Duel: whole seeded games between two levels, the levels changing seats every game.
+//
+// Games 2k and 2k + 1 are played with the same dice (seeded from the duel's seed and
+// k), the first with the first level as player 1, the second with the levels swapped:
+// each level starts as often as the other, and luck in the dice counts for both. A game
+// is an opening roll (one die each until they differ; the higher starts with both
+// values) and turns until one side has borne off fifteen checkers; a double is played
+// as four values. Games are spread over threads; the result does not depend on how
+// many.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Level.h"
+#include "rules/strong/Network.h"
+
+namespace bg {
+
+class Duel {
+public:
+    // A game that long is stuck (both sides shut out); it counts for neither side.
+    static constexpr int kMaxTurns = 5000;
+
+    struct Result {
+        std::array<std::uint64_t, 2> wins{};  // index 0 the first level, 1 the second
+        std::uint64_t unfinished = 0;
+    };
+
+    // 0 when player 1 wins game `index`, 1 for player 2, -1 when it is stuck.
+    static int PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
+                        std::uint64_t index);
+
+    static Result Run(Level first, Level second, std::shared_ptr<const Network> network,
+                      std::uint64_t games, std::uint64_t seed, int threads);
+};
+
+// The 95% Wilson score interval of a share of `wins` in `games`.
+std::array<double, 2> WilsonInterval95(std::uint64_t wins, std::uint64_t games);
+
+}  // namespace bg
