@@ -318,8 +318,9 @@ nlohmann::json Ask(bg::testing::ChildProcess& batch, const nlohmann::json& reque
 // for each answer before it sends the next line. The answers come out as one planned
 // turn each: the position the strong player reaches playing the turns in this process.
 TEST(Bgtool, BatchAtTheStrongLevelAnswersEachLineAsItIsRead) {
-    bg::testing::ChildProcess batch({BGTOOL_PATH, "batch", "--level", "strong"},
-                                    {.inheritStderr = true});
+    bg::testing::ChildOptions options;
+    options.inheritStderr = true;
+    bg::testing::ChildProcess batch({BGTOOL_PATH, "batch", "--level", "strong"}, options);
     StrongPlayer local(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH)));
     Board board;
     Board expected;
