@@ -58,6 +58,12 @@ int RunTrain(const std::vector<std::string>& args) {
             : bg::TdTrainer::Initial(
                   static_cast<int>(options.Count("hidden", 96, bg::Network::kMaxHidden)),
                   options.Count("seed", 1, UINT64_MAX));
+    // A resumed run's curve goes on from the time of the runs before it.
+    double earlierMinutes = 0;
+    if (options.Has("resume") && !curve.empty() && std::ifstream(curve).good()) {
+        const auto points = bg::LearningCurve::Read(curve);
+        earlierMinutes = points.empty() ? 0 : points.back().minutes;
+    }
     const bg::TdTrainer trainer(settings);
     const auto started = std::chrono::steady_clock::now();
     while (network.trainedGames < target) {
@@ -65,6 +71,7 @@ int RunTrain(const std::vector<std::string>& args) {
         trainer.Train(network, chunk);
         bg::WeightsFile::Save(network, out);
         const double minutes =
+            earlierMinutes +
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
         if (evalGames == 0) {
             std::printf("%llu games, %.1f min\n",

@@ -6,8 +6,8 @@
 // 1 more from two, 1 more from three, and (n - 3) / 2 for n above three. Then each
 // side's bar count / 2 and borne-off count / 15, each side's pip count / 100, 1 when
 // the sides have passed each other (a pure race), and each side's chance of hitting a
-// blot of the other with one roll (HitChance). Only the non-zero inputs are listed, so
-// the hidden layer adds just their weight rows.
+// blot of the other with one roll (HitChance; none in a race). Only the non-zero inputs
+// are listed, so the hidden layer adds just their weight rows.
 #pragma once
 
 #include <array>
