@@ -93,7 +93,7 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
 
     SceneObject& pointMarker = AddModelObject(scene, "Point marker", models::MakePointMarker(),
                                               nullptr, Tappable::Yes, /*asTemplate=*/true);
-    pointMarker.AddComponent<PointHighlight>();
+    pointMarker.AddComponent<PointHighlight>().hintedMat = models::PointMarkerHintedMaterial();
     game.highlightPointPrefab = &pointMarker;
 
     SceneObject& arrow =

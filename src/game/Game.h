@@ -12,6 +12,8 @@
 //   GameScreens.cpp  the screen table: what each screen shows
 //   GameFeedback.cpp the turn feedback, display only: the pips and whose turn it is beside
 //                    each tray, used dice dimmed, the mark of a double, the no-move notice
+//   GameStrong.cpp   the strong computer: its weights, the level choice, its thinking spread
+//                    over frames, and the hint
 //
 // Its state is kept in parts, one per concern (the match and the other device's actions it
 // holds back, the checker in flight, the cup and dice staging, the checkers' places and the
@@ -38,10 +40,12 @@
 #include "engine/SequenceHandle.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
+#include "game/ComputerLevel.h"
 #include "game/MatchController.h"
 #include "game/Pace.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
+#include "rules/strong/StrongPlayer.h"
 
 namespace bg::engine {
 class AudioSource;
@@ -113,7 +117,7 @@ public:
         std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
         std::vector<Move> validMoves;             // the legal moves of the current step
         // The values of this throw still to play, four for a double; empty once they are
-        // used or forfeited. Only shown, never read by the match flow.
+        // used or forfeited. Shown, and the dice the strong player is asked about.
         std::vector<int> diceLeft;
         Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
         HeldRemoteActions held;
@@ -188,6 +192,17 @@ public:
         std::vector<CheckerHighlight*> checkerHighlights;
         std::vector<PointHighlight*> pointHighlights;
         engine::Vec3 bearArrowPos{0.0f};  // player 1's arrow place; player 2's has z negated
+        bool hintAsked = false;  // the hint button was tapped; the strong player works on it
+        int hintedMove = -1;     // the move in validMoves whose checker and destination glow
+    };
+
+    // ---- The computer's level and the strong player's work
+    struct ComputerState {
+        // The chosen level (stored); strong only while the strong player is available.
+        ComputerLevel level = ComputerLevel::Normal;
+        bool strongAvailable = false;                      // its weights loaded at start-up
+        ComputerLevel matchLevel = ComputerLevel::Normal;  // the level of the match on the board
+        bool thinking = false;  // the strong computer's pause: it thinks a few slices a frame
     };
 
     // ---- The screen shown and the animations of the menu
@@ -258,9 +273,15 @@ public:
     engine::Label* speedCaption = nullptr;
     std::array<engine::Image*, 2> speedButtons{};
     std::array<engine::Label*, 2> speedLabels{};
-    std::array<engine::Color, 2> speedButtonColors{};  // 0 not chosen, 1 chosen
-    std::vector<engine::SceneObject*> emojiButtons;    // 0 opens the choice, k sends emoji k-1
-    std::array<engine::SceneObject*, 2> emoji{};       // bubbles (with an Image): 0 theirs, 1 own
+    // The computer setup's level choice: its caption and one button per ComputerLevel.
+    engine::SceneObject* levelChoice = nullptr;
+    engine::Label* levelCaption = nullptr;
+    std::array<engine::Image*, 2> levelButtons{};
+    std::array<engine::Label*, 2> levelLabels{};
+    std::array<engine::Color, 2> choiceButtonColors{};  // both choices: 0 not chosen, 1 chosen
+    engine::SceneObject* hintButton = nullptr;          // a match here: the strong player's hint
+    std::vector<engine::SceneObject*> emojiButtons;     // 0 opens the choice, k sends emoji k-1
+    std::array<engine::SceneObject*, 2> emoji{};        // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
     // ---- Turn feedback (display only)
     engine::SceneObject* noMoveNotice = nullptr;  // child 0 holds its label
@@ -276,6 +297,9 @@ public:
 
     // Where the language files are (<code>.json); set before the scene is loaded.
     std::string languageFolder;
+    // The strong player's weights file (WeightsFile); read at start-up. A file that is
+    // missing or refused leaves the normal computer only.
+    std::string strongWeightsFile;
 
     // ---- Seams: the other device (only consulted in an online match), the online session
     // the play and back buttons drive, and the interstitials before a local match and on the
@@ -301,6 +325,7 @@ public:
     const CheckerLayout& Layout() const { return layout_; }
     const MarkerState& Markers() const { return markers_; }
     const ScreenState& Screens() const { return screens_; }
+    const ComputerState& Computer() const { return computer_; }
     bool IsPlaying() const { return match_.playing; }
     bool IsMultiplayer() const { return match_.gameOption == GameType::MultiPlayer; }
     bool IsGameFinished() const override { return match_.gameFinished; }
@@ -332,6 +357,10 @@ public:
     void AudioButtonPressed(bool toggle);
     // Chooses and stores the animation speed (the setup screen's buttons).
     void AnimationSpeedPressed(AnimationSpeed speed);
+    // Chooses and stores the computer's level (the computer setup's buttons).
+    void ComputerLevelPressed(ComputerLevel level);
+    // Asks the strong player for the current move; its checker and destination then glow.
+    void HintButtonPressed();
     void EmojiButtonPressed(int index);
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
@@ -422,6 +451,24 @@ private:
     void SetNamePlaceholders();
     // The speed choice's words, and its buttons marking the stored speed.
     void ShowAnimationSpeed();
+
+    // ---- The strong computer and the hint (GameStrong.cpp)
+    // At start-up: the weights, then the stored level.
+    void LoadStrongPlayer();
+    // The level choice's words, and its buttons marking the chosen level.
+    void ShowComputerLevel();
+    // The computer's name for its plate in a match of this level.
+    std::string ComputerName() const;
+    // Each frame: the strong player's slices for the computer's move or an asked hint.
+    void UpdateStrongPlayer();
+    // Slices of the decision for the current list until it is made or this frame's share
+    // of work is spent; true once the move is known.
+    bool ThinkThisFrame();
+    // The index in validMoves of the strong player's move (the rest of its work at once).
+    std::size_t StrongMoveIndex();
+    void ShowHint();
+    // A local person is to move with moves listed and the strong player can advise.
+    bool HintAllowed() const;
     void EnableEmojis(bool enable);
     void ShowEmojiOptions(bool show);
     // The emoji bubbles of an online match, each frame.
@@ -456,6 +503,8 @@ private:
     MarkerState markers_;
     ScreenState screens_;
     Pace pace_;
+    ComputerState computer_;
+    std::unique_ptr<StrongPlayer> strong_;
 
     engine::AudioSource* finishSound = nullptr;
     engine::AudioSource* cupSound = nullptr;

@@ -240,6 +240,7 @@ void Game::Update(float dt) {
         UpdateEmojis(dt);
     }
     UpdateFeedback(dt);
+    UpdateStrongPlayer();
 }
 
 void Game::UpdateCheckerPairs(float dt) {

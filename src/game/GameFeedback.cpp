@@ -80,11 +80,12 @@ void Game::UpdatePipPlates() {
         board.max = glm::max(board.max, point);
     }
     // Every emoji button (the choice opens above the first), both bubbles, the back and view
-    // buttons and the name plates' row.
+    // buttons and the name plates' row; and the hint button's place all through a match that
+    // may show it, so that the plate stays where it is when the button comes and goes.
     std::array<feedback::Box, 32> avoid{};
     std::size_t avoided = 0;
-    auto keepOff = [&](const engine::SceneObject* node) {
-        if (node == nullptr || !node->IsShown() || avoided == avoid.size()) {
+    auto keepOff = [&](const engine::SceneObject* node, bool evenHidden = false) {
+        if (node == nullptr || (!evenHidden && !node->IsShown()) || avoided == avoid.size()) {
             return;
         }
         const engine::ScreenRect rect = canvas.ScreenRectOf(*node);
@@ -99,6 +100,7 @@ void Game::UpdatePipPlates() {
     for (const engine::SceneObject* node : emojiButtons) {
         keepOff(node);
     }
+    keepOff(hintButton, computer_.strongAvailable && !IsMultiplayer());
     for (const engine::SceneObject* node : {backButton, viewButton, emoji[0], emoji[1],
                                             nameBack1 != nullptr ? nameBack1->Parent() : nullptr}) {
         keepOff(node);

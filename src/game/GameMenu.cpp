@@ -98,6 +98,7 @@ void Game::Start() {
                       ? AnimationSpeed::Fast
                       : AnimationSpeed::Normal;
     ShowAnimationSpeed();
+    LoadStrongPlayer();
     ShowCheckers(false);
 }
 
@@ -245,11 +246,13 @@ void Game::StartGame() {
     PlaceCheckersForMatch();
     match_.boardRep = Board();
 
+    computer_.matchLevel =
+        match_.gameOption == GameType::OnePlayer ? computer_.level : ComputerLevel::Normal;
     if (match_.gameOption != GameType::MultiPlayer) {
         SetPlayerName(1, StoredNameOr("PlayerName1", "player 1"));
         SetPlayerName(2, match_.gameOption == GameType::TwoPlayer
                              ? StoredNameOr("PlayerName2", "player 2")
-                             : LanguageHelper::GetTextValue("computer"));
+                             : ComputerName());
     } else if (client) {
         match_.boardRep.player1Turn = false;
     }

@@ -154,6 +154,7 @@ void Game::DestroyHighlights(bool checker, bool point) {
         markers_.checkerHighlights.clear();
     }
     if (point) {
+        markers_.hintedMove = -1;  // its destination's glow goes with the markers
         bearArrow->Object().SetActive(false);
         for (PointHighlight* marker : markers_.pointHighlights) {
             GetScene().Destroy(marker->Object());
@@ -179,6 +180,7 @@ void Game::MoveSelected(const Move& move) {
     }
     match_.currentMove = move;  // copied first: the markers holding it go now
     match_.held.remoteMoveExpected = false;
+    markers_.hintAsked = false;
     DestroyHighlights(true, true);
 
     const int s = MoverSide();

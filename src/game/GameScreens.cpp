@@ -21,12 +21,16 @@ enum class Cell : std::uint8_t {
     Kept,      // as the screen before left it
     Online,    // shown in an online match only, kept otherwise (the emoji controls)
     Required,  // shown when the consent service requires it (the privacy-options button)
+    Strong,    // shown while the strong computer can be played (the level choice)
+    Hint,      // shown while a person here is to move and the strong player can advise
 };
 constexpr Cell N = Cell::No;
 constexpr Cell Y = Cell::Yes;
 constexpr Cell K = Cell::Kept;
 constexpr Cell O = Cell::Online;
 constexpr Cell R = Cell::Required;
+constexpr Cell S = Cell::Strong;
+constexpr Cell H = Cell::Hint;
 
 using Screen = Game::Screen;
 using enum Game::Screen;
@@ -53,28 +57,30 @@ struct Row {
     Cell loading;           // run: the spinner turns; Yes starts it from its first frame
     Cell pipPlates;         // pip: each side's pips and turn beside its tray
     Cell title;             // ttl: the game's name over the menus
+    Cell level;             // lvl: the computer's level choice
+    Cell hint;              // hnt: the hint button
 };
 
 // clang-format off
 constexpr Row kScreens[] = {
-    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl
-    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y},
-    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y},
-    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y},
-    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N},
-    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N},
-    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N,  Y,  N},
-    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  K,  K},
-    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  K,  K},
-    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K},
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K},
+    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N,  Y,  N,  N,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  K,  K,  K,  N},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  K,  K,  K,  N},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N},
 };
 // clang-format on
 
@@ -118,8 +124,10 @@ void Game::ShowScreen(Screen screen) {
     const bool privacyOptionsRequired = adBreaks != nullptr && adBreaks->PrivacyOptionsRequired();
     auto apply = [&](engine::SceneObject* object, Cell cell) {
         if (cell != Cell::Kept && cell != Cell::Online) {
-            SetShown(object,
-                     cell == Cell::Yes || (cell == Cell::Required && privacyOptionsRequired));
+            SetShown(object, cell == Cell::Yes ||
+                                 (cell == Cell::Required && privacyOptionsRequired) ||
+                                 (cell == Cell::Strong && computer_.strongAvailable) ||
+                                 (cell == Cell::Hint && HintAllowed()));
         }
     };
     for (std::size_t i = 0; i < optionButtons.size(); ++i) {
@@ -144,6 +152,8 @@ void Game::ShowScreen(Screen screen) {
         apply(plate, row.pipPlates);
     }
     apply(gameTitle, row.title);
+    apply(levelChoice, row.level);
+    apply(hintButton, row.hint);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && IsMultiplayer())) {
         EnableEmojis(row.emojis == Cell::Online);
     }

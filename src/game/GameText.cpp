@@ -119,7 +119,7 @@ void Game::ShowAnimationSpeed() {
         }
         if (speedButtons[i] != nullptr) {
             const bool chosen = static_cast<std::size_t>(pace_.speed) == i;
-            speedButtons[i]->color = speedButtonColors[chosen ? 1 : 0];
+            speedButtons[i]->color = choiceButtonColors[chosen ? 1 : 0];
         }
     }
 }

@@ -64,6 +64,8 @@ void Game::StopMatchSequences() {
     }
     matchSequences_.clear();
     match_.held = HeldRemoteActions{};
+    computer_.thinking = false;
+    markers_.hintAsked = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     flight_.End();
     HideNoMoveNotice();
@@ -233,8 +235,14 @@ engine::Task<void> Game::SwitchPlayer() {
 }
 
 engine::Task<void> Game::DoComputerMove() {
+    // The strong computer thinks during the pause, a share of each frame (UpdateStrongPlayer),
+    // and finishes what is left, if anything, when the pause is over.
+    const bool strong = computer_.matchLevel == ComputerLevel::Strong;
+    computer_.thinking = strong;
     co_await Wait(pace_.Seconds(kComputerPause));
-    const Move choice = match_.boardRep.AISelectMove(match_.boardRep, match_.validMoves);
+    computer_.thinking = false;
+    const Move choice = strong ? match_.validMoves[StrongMoveIndex()]
+                               : match_.boardRep.AISelectMove(match_.boardRep, match_.validMoves);
     MoveSelected(choice);
 }
 

@@ -1,5 +1,6 @@
 #include "game/MenuSceneBuilder.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,13 +80,20 @@ const engine::Color kCaptionBacking{0.05f, 0.06f, 0.08f, 0.7f};
 const engine::Color kChoiceOff{0.09f, 0.13f, 0.18f, 0.85f};
 const engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
 
-// The setup screen's animation-speed choice: its top this far below the play button's
-// middle, under the play button (the open keypad covers it).
+// The setup screen's choices of two: a caption over two buttons.
+constexpr Vec2 kChoiceButtonSize{130.0f, ui::kMinTouchSize};
+constexpr float kChoiceCaptionHeight = 24.0f;
+constexpr float kChoiceFontSize = 16.0f;
+constexpr float kChoiceButtonFontSize = 18.0f;
+constexpr float kChoiceHeight = kChoiceCaptionHeight + kKeyGap + kChoiceButtonSize.y;
+// The animation-speed choice: its top this far below the play button's middle, under the
+// play button (the open keypad covers it).
 constexpr float kSpeedChoiceTop = kPlayButtonY - 0.5f * kPlayButtonSize - ui::kGap;
-constexpr Vec2 kSpeedButtonSize{130.0f, ui::kMinTouchSize};
-constexpr float kSpeedCaptionHeight = 24.0f;
-constexpr float kSpeedFontSize = 16.0f;
-constexpr float kSpeedButtonFontSize = 18.0f;
+// The computer's level (the computer setup only): on a landscape screen in the place of the
+// second name field, between the name and the play button; on a portrait one, where that
+// place is lower, under the speed choice.
+constexpr float kLevelChoiceTop = kSecondFieldY + 0.5f * kFieldSize.y;
+constexpr float kLevelChoiceTopPortrait = kSpeedChoiceTop - kChoiceHeight - ui::kGap;
 
 engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
                                    engine::SceneObject& parent, const RectPlacement& landscape,
@@ -209,32 +217,68 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     }
 }
 
-void BuildSpeedChoice(engine::Scene& scene, Game& game, engine::SceneObject& root) {
-    const Vec2 size(2.0f * kSpeedButtonSize.x + ui::kGap,
-                    kSpeedCaptionHeight + kKeyGap + kSpeedButtonSize.y);
-    engine::SceneObject& choice =
-        ui::Node(scene, "SpeedChoice", &root,
-                 {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, kSpeedChoiceTop), size, Vec2(0.5f, 1.0f), {}});
-    engine::SceneObject& caption =
-        ui::Node(scene, "SpeedCaption", &choice,
-                 At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(size.x, kSpeedCaptionHeight)));
-    game.speedCaption = &caption.AddComponent<engine::Label>("", kSpeedFontSize);
-    game.speedCaption->color = kLightText;
-    const char* names[] = {"SpeedNormalButton", "SpeedFastButton"};
-    for (int i = 0; i < 2; ++i) {
-        const AnimationSpeed speed = static_cast<AnimationSpeed>(i);
-        engine::SceneObject& button =
-            ui::Node(scene, names[i], &choice,
-                     At(Vec2(i == 0 ? 0.0f : 1.0f, 0.0f), Vec2(0.0f), kSpeedButtonSize));
-        game.speedButtons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
-        button.AddComponent<engine::Button>().AddListener(
-            [&game, speed] { game.AnimationSpeedPressed(speed); });
-        game.speedLabels[static_cast<size_t>(i)] = &TextNode(
-            scene, std::string(names[i]) + "Label", button, kSpeedButtonFontSize, kLightText);
+// A choice of two: a caption over two buttons side by side, each with its word; the node is
+// placed by its top middle. Returns the choice, hidden.
+struct TwoWayChoice {
+    engine::SceneObject* node = nullptr;
+    engine::Label* caption = nullptr;
+    std::array<engine::Image*, 2> buttons{};
+    std::array<engine::Label*, 2> labels{};
+};
+
+TwoWayChoice BuildTwoWayChoice(engine::Scene& scene, engine::SceneObject& root,
+                               const std::string& name, Vec2 top,
+                               const std::optional<Vec2>& topPortrait,
+                               const std::array<const char*, 2>& buttonNames,
+                               const std::function<void(int)>& pressed) {
+    const Vec2 size(2.0f * kChoiceButtonSize.x + ui::kGap,
+                    kChoiceCaptionHeight + kKeyGap + kChoiceButtonSize.y);
+    auto placeAt = [&size](Vec2 place) -> RectPlacement {
+        return {Vec2(0.5f), Vec2(0.5f), place, size, Vec2(0.5f, 1.0f), {}};
+    };
+    std::optional<RectPlacement> portrait;
+    if (topPortrait) {
+        portrait = placeAt(*topPortrait);
     }
-    game.speedButtonColors = {kChoiceOff, kChoiceOn};
-    choice.SetActive(false);
-    game.speedChoice = &choice;
+    TwoWayChoice choice;
+    choice.node = &ui::Node(scene, name, &root, placeAt(top), portrait);
+    engine::SceneObject& caption =
+        ui::Node(scene, name + "Caption", choice.node,
+                 At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(size.x, kChoiceCaptionHeight)));
+    choice.caption = &caption.AddComponent<engine::Label>("", kChoiceFontSize);
+    choice.caption->color = kLightText;
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject& button =
+            ui::Node(scene, buttonNames[static_cast<size_t>(i)], choice.node,
+                     At(Vec2(i == 0 ? 0.0f : 1.0f, 0.0f), Vec2(0.0f), kChoiceButtonSize));
+        choice.buttons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().AddListener([pressed, i] { pressed(i); });
+        choice.labels[static_cast<size_t>(i)] =
+            &TextNode(scene, std::string(buttonNames[static_cast<size_t>(i)]) + "Label", button,
+                      kChoiceButtonFontSize, kLightText);
+    }
+    choice.node->SetActive(false);
+    return choice;
+}
+
+void BuildChoices(engine::Scene& scene, Game& game, engine::SceneObject& root) {
+    const TwoWayChoice speed = BuildTwoWayChoice(
+        scene, root, "SpeedChoice", Vec2(0.0f, kSpeedChoiceTop), std::nullopt,
+        {"SpeedNormalButton", "SpeedFastButton"},
+        [&game](int i) { game.AnimationSpeedPressed(static_cast<AnimationSpeed>(i)); });
+    game.speedChoice = speed.node;
+    game.speedCaption = speed.caption;
+    game.speedButtons = speed.buttons;
+    game.speedLabels = speed.labels;
+    const TwoWayChoice level = BuildTwoWayChoice(
+        scene, root, "LevelChoice", Vec2(0.0f, kLevelChoiceTop),
+        Vec2(0.0f, kLevelChoiceTopPortrait), {"LevelNormalButton", "LevelStrongButton"},
+        [&game](int i) { game.ComputerLevelPressed(static_cast<ComputerLevel>(i)); });
+    game.levelChoice = level.node;
+    game.levelCaption = level.caption;
+    game.levelButtons = level.buttons;
+    game.levelLabels = level.labels;
+    game.choiceButtonColors = {kChoiceOff, kChoiceOn};
 }
 
 void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& root) {
@@ -374,7 +418,7 @@ void MenuSceneBuilder::Build(engine::Scene& scene, Game& game, engine::SceneObje
     BuildLoadingScreen(scene, game, canvasRoot);
     BuildMenu(scene, game, canvasRoot);
     // The keypad (built with the setup screen) must lie over the speed choice.
-    BuildSpeedChoice(scene, game, canvasRoot);
+    BuildChoices(scene, game, canvasRoot);
     BuildSetup(scene, game, canvasRoot);
     BuildEmojis(scene, game, canvasRoot);
     BuildKeypad(scene, game);

@@ -1,5 +1,7 @@
 #include "game/SceneBuilder.h"
 
+#include <filesystem>
+
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
@@ -38,6 +40,18 @@ engine::SceneObject& CornerButton(engine::Scene& scene, const char* name, engine
     return node;
 }
 
+// The hint button in the bottom left corner, in the strip beside the board either way up
+// (where an online match, which has no hint, shows its own emoji bubble).
+engine::SceneObject& HintButton(engine::Scene& scene, engine::SceneObject& root) {
+    const Vec2 bottomLeft(0.0f, 0.0f);
+    engine::SceneObject& node =
+        ui::Node(scene, "HintButton", &root,
+                 ui::At(bottomLeft, Vec2(ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)));
+    node.AddComponent<engine::Image>("hint");
+    node.SetActive(false);
+    return node;
+}
+
 }  // namespace
 
 GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolder,
@@ -59,6 +73,9 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     engine::SceneObject& gameObject = scene.CreateObject("Game");
     Game& game = gameObject.AddComponent<Game>();
     game.languageFolder = languageFolder;
+    // The asset folder holds lang/ and ai/ side by side.
+    game.strongWeightsFile =
+        (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset).string();
     game.mainCam = &camera;
     game.boxLid = &lid;
     game.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
@@ -84,6 +101,9 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     engine::SceneObject& view = CornerButton(scene, "ViewButton", ui, 1.0f, "view");
     view.AddComponent<engine::Button>().AddListener([&game] { game.ViewButtonPressed(); });
     game.viewButton = &view;
+    engine::SceneObject& hint = HintButton(scene, ui);
+    hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
+    game.hintButton = &hint;
 
     engine::SceneObject& online = scene.CreateObject("Network manager");
     MyNetworkManager& networkManager = online.AddComponent<MyNetworkManager>();

@@ -27,8 +27,10 @@ struct GameScene {
 
 class SceneBuilder {
 public:
-    // `languageFolder` holds the <code>.json language files; `services` may be null (no
-    // online play: every online call then does nothing).
+    // `languageFolder` holds the <code>.json language files, beside the asset folder's ai/
+    // with the strong player's weights (Game::strongWeightsFile may name another file before
+    // the first frame); `services` may be null (no online play: every online call then does
+    // nothing).
     static GameScene Build(engine::Scene& scene, const std::string& languageFolder,
                            OnlineServices* services);
 };

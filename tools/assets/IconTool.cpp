@@ -1,7 +1,7 @@
 // bg-icons OUTPUT_DIR
 //
 // Draws the game's button pictures in code and writes one PNG per picture into
-// OUTPUT_DIR: play, join, back, view, sound-on, sound-off, privacy, privacy-options,
+// OUTPUT_DIR: play, join, back, view, hint, sound-on, sound-off, privacy, privacy-options,
 // emoji, the five menu options (option-computer, option-two-players, option-online,
 // option-this-device, option-join-code), key, key-close, the house ad's board parts (point,
 // a white triangle pointing down, and disc, a white checker; both are tinted where used)
@@ -77,6 +77,16 @@ std::vector<Icon> Icons() {
              c.StrokeArc(0.5f, 0.78f, 0.40f, -kPi * 0.78f, -kPi * 0.22f, 0.06f, kWhite);
              c.StrokeArc(0.5f, 0.22f, 0.40f, kPi * 0.22f, kPi * 0.78f, 0.06f, kWhite);
              c.FillCircle(0.5f, 0.5f, 0.11f, kWhite);
+         }},
+        {"hint",
+         [](IconCanvas& c) {
+             // A light bulb: the strong player's suggestion.
+             Badge(c);
+             c.FillCircle(0.5f, 0.42f, 0.17f, kWhite);
+             c.FillPolygon({{0.40f, 0.52f}, {0.60f, 0.52f}, {0.57f, 0.64f}, {0.43f, 0.64f}},
+                           kWhite);
+             c.FillRoundedRect(0.42f, 0.66f, 0.58f, 0.70f, 0.015f, kWhite);
+             c.FillRoundedRect(0.44f, 0.72f, 0.56f, 0.76f, 0.015f, kWhite);
          }},
         {"sound-on",
          [](IconCanvas& c) {

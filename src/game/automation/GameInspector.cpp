@@ -277,15 +277,14 @@ nlohmann::json GameInspector::Describe() const {
     nlohmann::json buttons = nlohmann::json::array();
     for (const Target& target : Tappable()) {
         const engine::ScreenRect rect = scene_.Canvas().ScreenRectOf(*target.object);
-        buttons.push_back({{"name", target.object->Name()},
-                           {"screen", Point(target.point)},
-                           {"rect",
-                            {{"x", rect.x},
-                             {"y", rect.y},
-                             {"width", rect.width},
-                             {"height", rect.height}}}});
+        buttons.push_back(
+            {{"name", target.object->Name()},
+             {"screen", Point(target.point)},
+             {"rect",
+              {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}}}});
     }
     const engine::Vec2 size = scene_.Canvas().ScreenSize();
+    const int hinted = game_.Markers().hintedMove;
     nlohmann::json state = {
         {"screen", Screen()},
         {"playing", game_.Match().playing},
@@ -293,6 +292,8 @@ nlohmann::json GameInspector::Describe() const {
         {"gameOption", static_cast<int>(game_.Match().gameOption)},
         {"isLan", game_.Match().isLan},
         {"animationSpeed", game_.MatchPace().speed == AnimationSpeed::Fast ? "fast" : "normal"},
+        {"computerLevel", game_.Computer().level == ComputerLevel::Strong ? "strong" : "normal"},
+        {"strongAvailable", game_.Computer().strongAvailable},
         {"isServer", game_.GetIsServer()},
         {"myTurn", MyTurn()},
         {"waiting", Waiting()},
@@ -305,6 +306,8 @@ nlohmann::json GameInspector::Describe() const {
         {"diceLeft", game_.Match().diceLeft},
         {"notice", Shown(game_.noMoveNotice) ? FirstChildText(game_.noMoveNotice) : ""},
         {"validMoves", moves},
+        {"hint", hinted >= 0 ? MoveJson(game_.Match().validMoves[static_cast<std::size_t>(hinted)])
+                             : nlohmann::json(nullptr)},
         {"markers", Markers()},
         {"names", {FirstChildText(game_.nameBack1), FirstChildText(game_.nameBack2)}},
         {"message", Shown(game_.loadingScreen) && game_.messageLabel != nullptr

@@ -65,6 +65,10 @@ Model MakePointMarker() {
     return MakeModel(b.Build(), {MarkerMaterial("point marker", kGlow)});
 }
 
+engine::Material PointMarkerHintedMaterial() {
+    return MakeMaterial("point marker hinted", kSelectedGlow, 0.0f, true);
+}
+
 Model MakeBearArrow() {
     constexpr float kThickness = 0.004f;
     constexpr float kEdge = 0.0022f;  // the dark outline round the light arrow

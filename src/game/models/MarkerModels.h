@@ -17,6 +17,8 @@ engine::Material CheckerMarkerUnselectedMaterial();
 // A glowing tapered strip on a point: from its origin (the point's base on the board's
 // edge) along +z towards the middle line, lying just above its origin.
 Model MakePointMarker();
+// The hinted destination: the selected checker marker's colour.
+engine::Material PointMarkerHintedMaterial();
 // An arrow lying flat, pointing along +x, centred on its origin.
 Model MakeBearArrow();
 

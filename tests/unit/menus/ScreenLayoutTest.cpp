@@ -536,6 +536,7 @@ const std::vector<Reach>& Screens() {
          [](ScreenLayout& t) {
              t.MyTurnAgainstTheComputer();
              GameTestAccess::EnableEmojis(*t.game, true);
+             t.game->hintButton->SetActive(false);  // online there is no hint
              t.game->ShowEmoji(0, 3);
              t.game->ShowEmoji(1, 7);
              // Grown to full size (a local match does not animate them by itself).

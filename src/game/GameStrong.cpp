@@ -1,0 +1,161 @@
+// Game, the strong computer: its weights read at start-up (a file that is missing or refused
+// leaves the normal computer only, said once in the log), the computer setup's level choice,
+// the strong computer's thinking spread over the frames of its pause, and the hint, which
+// makes the strong player's move for a local person glow on the board.
+#include <chrono>
+#include <memory>
+
+#include "engine/Image.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/BearArrow.h"
+#include "game/CheckerHighlight.h"
+#include "game/Game.h"
+#include "game/LanguageHelper.h"
+#include "game/PointHighlight.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg {
+
+namespace {
+
+// The strong player's share of one frame: slices follow one another until it is spent, so
+// a decision of the worst kind is spread over the computer's pause and no frame is long.
+constexpr std::chrono::microseconds kThinkingPerFrame{4000};
+
+}  // namespace
+
+void Game::LoadStrongPlayer() {
+    try {
+        auto network = std::make_shared<const Network>(WeightsFile::Load(strongWeightsFile));
+        strong_ = std::make_unique<StrongPlayer>(std::move(network));
+        computer_.strongAvailable = true;
+    } catch (const WeightsError& error) {
+        engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
+    }
+    const int stored = GetScene().Preferences().GetInt(kComputerLevelKey, 0);
+    computer_.level = computer_.strongAvailable && stored == static_cast<int>(ComputerLevel::Strong)
+                          ? ComputerLevel::Strong
+                          : ComputerLevel::Normal;
+    ShowComputerLevel();
+}
+
+// ---- The level choice
+
+void Game::ComputerLevelPressed(ComputerLevel level) {
+    if (level == ComputerLevel::Strong && !computer_.strongAvailable) {
+        return;
+    }
+    computer_.level = level;
+    platform::PreferenceStore& preferences = GetScene().Preferences();
+    preferences.SetInt(kComputerLevelKey, static_cast<int>(level));
+    preferences.Save();
+    ShowComputerLevel();
+}
+
+void Game::ShowComputerLevel() {
+    if (levelCaption != nullptr) {
+        levelCaption->text = LanguageHelper::GetTextValue("computer level");
+    }
+    const char* const words[] = {"normal level", "strong level"};
+    for (std::size_t i = 0; i < levelButtons.size(); ++i) {
+        if (levelLabels[i] != nullptr) {
+            levelLabels[i]->text = LanguageHelper::GetTextValue(words[i]);
+        }
+        if (levelButtons[i] != nullptr) {
+            const bool chosen = static_cast<std::size_t>(computer_.level) == i;
+            levelButtons[i]->color = choiceButtonColors[chosen ? 1 : 0];
+        }
+    }
+}
+
+std::string Game::ComputerName() const {
+    if (!computer_.strongAvailable) {
+        return LanguageHelper::GetTextValue("computer");
+    }
+    return LanguageHelper::GetTextValue(
+        computer_.matchLevel == ComputerLevel::Strong ? "strong computer" : "normal computer");
+}
+
+// ---- Thinking
+
+void Game::UpdateStrongPlayer() {
+    if (!computer_.thinking && !markers_.hintAsked) {
+        return;
+    }
+    if (match_.validMoves.empty() || !ThinkThisFrame()) {
+        return;
+    }
+    if (markers_.hintAsked) {
+        ShowHint();
+    }
+}
+
+bool Game::ThinkThisFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    while (!strong_->Think(match_.boardRep, match_.diceLeft)) {
+        if (std::chrono::steady_clock::now() - start >= kThinkingPerFrame) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t Game::StrongMoveIndex() {
+    return strong_->SelectMoveIndex(match_.boardRep, match_.diceLeft, match_.validMoves);
+}
+
+// ---- The hint
+
+// The checker markers are there only while a person on this device is to tap one.
+bool Game::HintAllowed() const {
+    return computer_.strongAvailable && !IsMultiplayer() && !markers_.checkerHighlights.empty();
+}
+
+void Game::HintButtonPressed() {
+    if (!HintAllowed() || markers_.hintedMove >= 0) {
+        return;
+    }
+    markers_.hintAsked = true;
+    UpdateStrongPlayer();  // a quick decision glows at once
+}
+
+void Game::ShowHint() {
+    markers_.hintAsked = false;
+    const std::size_t index = StrongMoveIndex();
+    const Move& hinted = match_.validMoves[index];
+    // Its checker selected as a tap would select it (another one unselected first); a checker
+    // entering from the bar is selected already.
+    auto markerOn = [this](int point) -> CheckerHighlight* {
+        for (CheckerHighlight* marker : markers_.checkerHighlights) {
+            if (marker->pointIndex == point) {
+                return marker;
+            }
+        }
+        return nullptr;
+    };
+    if (hinted.moveType != MoveType::OffBar &&
+        markers_.selectedCheckerIndex != hinted.checkerIndex) {
+        if (CheckerHighlight* selected = markerOn(markers_.selectedCheckerIndex)) {
+            CheckerSelected(*selected);
+        }
+        if (CheckerHighlight* marker = markerOn(hinted.checkerIndex)) {
+            CheckerSelected(*marker);
+        }
+    }
+    markers_.hintedMove = static_cast<int>(index);
+    if (hinted.moveType == MoveType::Bear) {
+        bearArrow->move = &hinted;
+        return;
+    }
+    // A move listed twice has a marker for each copy: both glow.
+    for (PointHighlight* marker : markers_.pointHighlights) {
+        if (marker->move->moveToPosition == hinted.moveToPosition) {
+            marker->Hinted();
+        }
+    }
+}
+
+}  // namespace bg
