@@ -457,7 +457,8 @@ private:
     void LoadStrongPlayer();
     // The level choice's words, and its buttons marking the chosen level.
     void ShowComputerLevel();
-    // The computer's name for its plate in a match of this level.
+    // The computer's name for its plate: the normal computer keeps its own, the strong one
+    // says so.
     std::string ComputerName() const;
     // Each frame: the strong player's slices for the computer's move or an asked hint.
     void UpdateStrongPlayer();

@@ -72,11 +72,9 @@ void Game::ShowComputerLevel() {
 }
 
 std::string Game::ComputerName() const {
-    if (!computer_.strongAvailable) {
-        return LanguageHelper::GetTextValue("computer");
-    }
-    return LanguageHelper::GetTextValue(
-        computer_.matchLevel == ComputerLevel::Strong ? "strong computer" : "normal computer");
+    return LanguageHelper::GetTextValue(computer_.matchLevel == ComputerLevel::Strong
+                                            ? "strong computer"
+                                            : "computer");
 }
 
 // ---- Thinking

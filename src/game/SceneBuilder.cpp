@@ -75,7 +75,9 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     game.languageFolder = languageFolder;
     // The asset folder holds lang/ and ai/ side by side.
     game.strongWeightsFile =
-        (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset).string();
+        (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset)
+            .lexically_normal()
+            .string();
     game.mainCam = &camera;
     game.boxLid = &lid;
     game.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};

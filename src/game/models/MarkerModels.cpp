@@ -66,7 +66,7 @@ Model MakePointMarker() {
 }
 
 engine::Material PointMarkerHintedMaterial() {
-    return MakeMaterial("point marker hinted", kSelectedGlow, 0.0f, true);
+    return MarkerMaterial("point marker hinted", kSelectedGlow);
 }
 
 Model MakeBearArrow() {

@@ -1,9 +1,10 @@
 // Every text the game shows fits its box in every language: the scene is played through
 // the screens with words of their own (the consent and privacy-options forms, the menu's
-// title and captions, the setup screen with its speed choice, the house ad, the match with
-// its pip plates and the no-move notice) on the narrowest portrait and landscape windows,
-// and each shown label is laid out by the renderer's own text layout and fonts, in a real
-// GL context on the virtual display: its lines must fit the label's width and height.
+// title and captions, the setup screens with their speed and level choices, the house ad,
+// the match with its pip plates, the strong computer's plate and the no-move notice) on the
+// narrowest portrait and landscape windows, and each shown label is laid out by the
+// renderer's own text layout and fonts, in a real GL context on the virtual display: its
+// lines must fit the label's width and height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "ads/ProviderScreens.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
@@ -141,6 +143,9 @@ TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
             Press(game->privacyOptionsButton);
             ExpectTextsFit("privacy options");
             PressOn(kConsentFormName, kConsentAllowButtonName);
+            Press(game->optionButtons[0]);
+            ExpectTextsFit("computer setup");
+            Press(game->backButton);
             Press(game->optionButtons[1]);
             ExpectTextsFit("two-player choice");
             Press(game->optionButtons[3]);
@@ -152,6 +157,8 @@ TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
             ASSERT_TRUE(app->StepUntil([&] { return game->Match().playing; }, 60));
             app->StepSeconds(5.0f);
             ExpectTextsFit("match");
+            game->SetPlayerName(2, LanguageHelper::GetTextValue("strong computer"));
+            ExpectTextsFit("the strong computer's plate");
 
             // A throw without a legal move: the notice.
             GameTestAccess::StopMatchSequences(*game);

@@ -34,6 +34,9 @@ public:
         GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, services.get());
         game = &built.game;
         networkManager = &built.networkManager;
+        if (!strongWeightsFile.empty()) {
+            game->strongWeightsFile = strongWeightsFile;
+        }
         app->Step();
     }
     // The real online services, pointed at a loopback port where no service listens: the
@@ -87,6 +90,8 @@ public:
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
     MyNetworkManager* networkManager = nullptr;
+    // The strong player's weights for the next Open, when not the shipped ones.
+    std::string strongWeightsFile;
 };
 
 }  // namespace bg

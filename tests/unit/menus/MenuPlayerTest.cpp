@@ -24,7 +24,7 @@ TEST_F(MenuPlayer, AnEmptiedNameFieldDeletesTheStoredNameAndThePlateShowsTheDefa
     Press(game->playButton);
     EXPECT_FALSE(app->Preferences().HasKey("PlayerName1"));
     EXPECT_EQ(PlateName(1), "Player 1");
-    EXPECT_EQ(PlateName(2), "Computer (normal)");
+    EXPECT_EQ(PlateName(2), "Computer");
 }
 
 TEST_F(MenuPlayer, ANameOfSpacesIsKeptAsItIs) {
@@ -209,7 +209,7 @@ TEST_F(MenuPlayer, OtherLanguagesHaveNoEllipsis) {
     Option(0);
     Press(game->playButton);
     EXPECT_EQ(PlateName(1), "Spieler 1");
-    EXPECT_EQ(PlateName(2), "Computer (normal)");
+    EXPECT_EQ(PlateName(2), "Computer");
 }
 
 TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
@@ -222,10 +222,8 @@ TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
 
     Option(0);
     Press(game->playButton);
-    EXPECT_EQ(PlateName(2), LanguageHelper::GetTextValue("normal computer"));
-    // "(normal)" stands on the left, after the word read first from the right.
-    EXPECT_EQ(PlateName(2),
-              "(\uFEF1\uFEA9\uFE8E\uFECB) \uFEAE\uFE97\uFEEE\uFEF4\uFE92\uFEE4\uFEDC\uFEDF\uFE8D");
+    EXPECT_EQ(PlateName(2), LanguageHelper::GetTextValue("computer"));
+    EXPECT_EQ(PlateName(2), "\uFEAE\uFE97\uFEEE\uFEF4\uFE92\uFEE4\uFEDC\uFEDF\uFE8D");
     // The leaving player's name is read first, so it stands on the right.
     game->SetPlayerName(2, "Zoe");
     game->LeaveGame(2);

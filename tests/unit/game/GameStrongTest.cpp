@@ -1,0 +1,212 @@
+// The strong computer in the match: its moves are the strong player's, played with the
+// normal computer's pauses and flights; the hint makes the strong player's move for a
+// person here glow (its checker selected, its destination in the selected look) and is
+// offered only while such a person is to move, never online.
+#include <memory>
+
+#include "MatchFixture.h"
+#include "engine/MeshRenderer.h"
+#include "game/BearArrow.h"
+#include "game/CheckerHighlight.h"
+#include "game/PointHighlight.h"
+#include "rules/strong/StrongPlayer.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg::testing {
+namespace {
+
+constexpr int kPauseFrames = 60;  // the computer's pause of 1 s
+
+// Only the given checkers; the rest of each side is borne off.
+Board Position(std::initializer_list<std::pair<int, int>> points, bool player1Turn,
+               std::array<int, 2> onBar = {0, 0}) {
+    Board board;
+    board.points.fill(0);
+    int onBoard[2] = {onBar[0], onBar[1]};
+    for (auto [point, count] : points) {
+        board.points[point] = count;
+        onBoard[count > 0 ? 0 : 1] += std::abs(count);
+    }
+    board.checkersOnBar = onBar;
+    board.bearCount = {15 - onBoard[0], 15 - onBoard[1]};
+    board.player1Turn = player1Turn;
+    return board;
+}
+
+class StrongTest : public MatchFixture {
+protected:
+    // What a strong player of its own chooses now, from the shipped weights.
+    std::size_t StrongChoice() const {
+        StrongPlayer player(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS)));
+        return player.SelectMoveIndex(game->Match().boardRep, game->Match().diceLeft,
+                                      game->Match().validMoves);
+    }
+    bool HintShown() const { return game->hintButton->IsShown(); }
+};
+
+struct HintCase {
+    const char* name;
+    Board board;
+    std::array<int, 2> dice;
+    MoveType hinted;  // the kind of move the strong player suggests there
+};
+
+class HintTest : public StrongTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintTest, GlowsTheStrongPlayersCheckerAndDestinationAndTheGlowPlaysIt) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    Arrange(GetParam().board);
+    GiveDice(GetParam().dice[0], GetParam().dice[1]);
+    Step();  // the game buttons come
+    ASSERT_TRUE(HintShown());
+    const std::size_t expected = StrongChoice();
+
+    ASSERT_TRUE(app.PressButton(*game->hintButton));
+    ASSERT_GE(StepUntil([this] { return game->Markers().hintedMove >= 0; }, 30), 0);
+    ASSERT_EQ(game->Markers().hintedMove, static_cast<int>(expected));
+    const Move& hinted = game->Match().validMoves[expected];
+    ASSERT_EQ(hinted.moveType, GetParam().hinted);
+
+    // The checker: selected, the only marker shown.
+    const std::vector<engine::SceneObject*> shown = ShownCheckerMarkers();
+    ASSERT_EQ(shown.size(), 1u);
+    const CheckerHighlight& marker = *shown.front()->GetComponent<CheckerHighlight>();
+    EXPECT_TRUE(marker.selected);
+    EXPECT_EQ(marker.pointIndex, hinted.moveType == MoveType::OffBar ? -1 : hinted.checkerIndex);
+
+    // The destination: in the selected look, or the arrow carrying that move.
+    const engine::SceneObject* destination = nullptr;
+    if (hinted.moveType == MoveType::Bear) {
+        EXPECT_TRUE(ArrowShown());
+        EXPECT_EQ(game->bearArrow->move, &hinted);
+        destination = &game->bearArrow->Object();
+    }
+    for (const PointHighlight* point : game->Markers().pointHighlights) {
+        const std::string& look =
+            point->Object().GetComponent<engine::MeshRenderer>()->materials.at(0).name;
+        const bool glows = point->move->moveToPosition == hinted.moveToPosition;
+        EXPECT_EQ(look, glows ? "point marker hinted" : "point marker")
+            << "destination " << point->move->moveToPosition;
+        if (glows) {
+            destination = &point->Object();
+        }
+    }
+    ASSERT_NE(destination, nullptr);
+
+    const Move played = hinted;
+    TapNow(*destination);
+    EXPECT_EQ(game->Match().currentMove, played);
+    EXPECT_EQ(game->Markers().hintedMove, -1);
+    EXPECT_FALSE(HintShown());  // a checker travels
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, HintTest,
+    ::testing::Values(
+        HintCase{"FromTheStart", Board(), {6, 5}, MoveType::Move},
+        // A checker on the bar must enter; its marker is chosen already.
+        HintCase{"EnteringFromTheBar",
+                 Position({{5, 3}, {12, 4}, {20, -2}, {3, -2}}, true, {1, 0}),
+                 {4, 2},
+                 MoveType::OffBar},
+        // The last two checkers come off: the arrow carries the hinted move.
+        HintCase{"BearingOff", Position({{0, 1}, {1, 1}, {20, -2}}, true), {6, 5}, MoveType::Bear}),
+    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StrongTest, AnotherSelectedCheckerGivesWayToTheHintedOne) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    GiveDice(6, 5);
+    const std::size_t expected = StrongChoice();
+    const int hintedChecker = game->Match().validMoves[expected].checkerIndex;
+    for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
+        if (marker->pointIndex != hintedChecker) {
+            TapNow(marker->Object());
+            break;
+        }
+    }
+    ASSERT_NE(game->Markers().selectedCheckerIndex, -1);
+    game->HintButtonPressed();
+    ASSERT_GE(StepUntil([this] { return game->Markers().hintedMove >= 0; }, 30), 0);
+    EXPECT_EQ(game->Markers().selectedCheckerIndex, hintedChecker);
+    EXPECT_EQ(ShownCheckerMarkers().size(), 1u);
+    EXPECT_TRUE(RegistryConsistent());
+}
+
+TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
+    StartQuietMatch(Game::GameType::OnePlayer);
+    GiveDice(6, 5);  // the person's turn
+    Step();
+    EXPECT_TRUE(HintShown());
+
+    game->MoveSelected(game->Match().validMoves.front());
+    Step();
+    EXPECT_FALSE(HintShown()) << "a checker travels";
+    game->HintButtonPressed();
+    EXPECT_FALSE(game->Markers().hintAsked);
+    GameTestAccess::StopMatchSequences(*game);
+
+    Board board;
+    board.player1Turn = false;
+    Arrange(board);
+    GiveDice(6, 5);  // the computer's turn
+    Step(kPauseFrames / 2);
+    EXPECT_FALSE(HintShown());
+    game->HintButtonPressed();
+    EXPECT_FALSE(game->Markers().hintAsked);
+}
+
+TEST_F(StrongTest, OnlineThereIsNoHint) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    RecordingMessenger messenger;
+    messenger.server = true;
+    game->messenger = &messenger;
+    GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
+    GiveDice(6, 5);  // this device's own turn, its markers shown
+    Step();
+    ASSERT_FALSE(game->Markers().checkerHighlights.empty());
+    EXPECT_TRUE(game->viewButton->IsShown());
+    EXPECT_FALSE(HintShown());
+    game->HintButtonPressed();
+    EXPECT_FALSE(game->Markers().hintAsked);
+    GameTestAccess::StopMatchSequences(*game);
+}
+
+// Each level over the four moves of a double: the pause before each move is the normal
+// computer's to the frame, and the strong computer's moves are the strong player's.
+class ComputerLevelTest : public StrongTest, public ::testing::WithParamInterface<ComputerLevel> {};
+
+TEST_P(ComputerLevelTest, PlaysItsMovesAfterTheSamePauses) {
+    const bool strong = GetParam() == ComputerLevel::Strong;
+    game->ComputerLevelPressed(GetParam());
+    StartQuietMatch(Game::GameType::OnePlayer);
+    ASSERT_EQ(game->Computer().matchLevel, GetParam());
+    Board board;
+    board.player1Turn = false;
+    Arrange(board);
+    GiveDice(3, 3);
+
+    std::vector<int> waits;
+    int movesDone = 0;
+    const auto id = game->onMoveFinished.Subscribe([&movesDone] { ++movesDone; });
+    for (int move = 0; move < 4; ++move) {
+        const std::vector<Move> listed = game->Match().validMoves;
+        const Move expected =
+            strong ? listed[StrongChoice()]
+                   : game->Match().boardRep.AISelectMove(game->Match().boardRep, listed);
+        waits.push_back(StepUntil([this] { return Travelling(); }, 300));
+        EXPECT_EQ(game->Match().currentMove, expected) << "move " << move;
+        ASSERT_GE(StepUntil([&] { return movesDone == move + 1; }, 600), 0);
+        EXPECT_TRUE(RegistryConsistent());
+    }
+    game->onMoveFinished.Unsubscribe(id);
+    EXPECT_EQ(waits, (std::vector<int>(4, kPauseFrames)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ComputerLevelTest,
+                         ::testing::Values(ComputerLevel::Normal, ComputerLevel::Strong),
+                         [](const ::testing::TestParamInfo<ComputerLevel>& info) {
+                             return info.param == ComputerLevel::Strong ? "Strong" : "Normal";
+                         });
+
+}  // namespace
+}  // namespace bg::testing

@@ -1,0 +1,195 @@
+// The computer's level: chosen on the computer's setup screen only, kept across a restart,
+// named on the computer's plate; and the normal computer alone, said once in the log, when
+// the strong player's weights are missing or refused.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "platform/headless/FilePreferenceStore.h"
+#include "platform/headless/LogCapture.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg {
+namespace {
+
+using ComputerLevelChoice = MenuFixture;
+
+engine::SceneObject* LevelButton(const Game& game, ComputerLevel level) {
+    return game.levelChoice->FindDescendant(level == ComputerLevel::Strong ? "LevelStrongButton"
+                                                                           : "LevelNormalButton");
+}
+
+TEST_F(ComputerLevelChoice, IsOnTheComputersSetupOnly) {
+    Open();
+    Option(0);
+    EXPECT_TRUE(Shown(game->levelChoice));
+    EXPECT_TRUE(Shown(game->speedChoice));
+    Press(game->backButton);
+    Option(2);
+    EXPECT_FALSE(Shown(game->levelChoice)) << "online";
+    Press(game->backButton);
+    Option(1);
+    Option(3);
+    EXPECT_FALSE(Shown(game->levelChoice)) << "two players here";
+}
+
+TEST_F(ComputerLevelChoice, StrongIsKeptAcrossARestartAndNamedOnThePlate) {
+    const std::string path =
+        (std::filesystem::path(testing::TempDir()) / "bg-level-restart" / "preferences").string();
+    std::filesystem::remove(path);
+    {
+        platform::FilePreferenceStore store(path);
+        Open("en_GB", &store);
+        EXPECT_EQ(game->Computer().level, ComputerLevel::Normal) << "normal unless chosen";
+        Option(0);
+        EXPECT_EQ(game->levelButtons[0]->color, game->choiceButtonColors[1]);
+        EXPECT_EQ(game->levelLabels[1]->text, "Strong");
+        Press(LevelButton(*game, ComputerLevel::Strong));
+        EXPECT_EQ(game->levelButtons[1]->color, game->choiceButtonColors[1]);
+        EXPECT_EQ(game->levelButtons[0]->color, game->choiceButtonColors[0]);
+        app = nullptr;
+    }
+    platform::FilePreferenceStore reopened(path);
+    Open("en_GB", &reopened);
+    EXPECT_EQ(game->Computer().level, ComputerLevel::Strong);
+    Option(0);
+    EXPECT_EQ(game->levelButtons[1]->color, game->choiceButtonColors[1]);
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(2), "Strong computer");
+
+    // Back to normal: the plate keeps the computer's own name.
+    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->backButton); }, 60 * 60));
+    Press(game->backButton);
+    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->optionButtons[0]); }, 60 * 60));
+    Option(0);
+    Press(LevelButton(*game, ComputerLevel::Normal));
+    EXPECT_EQ(app->Preferences().GetInt(kComputerLevelKey, -1), 0);
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(2), "Computer");
+    app = nullptr;
+}
+
+TEST_F(ComputerLevelChoice, TwoPlayersHereKeepTheirNamesWhateverTheLevel) {
+    Open();
+    game->ComputerLevelPressed(ComputerLevel::Strong);
+    Option(1);
+    Option(3);
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(2), "Player 2");
+    EXPECT_EQ(game->Computer().matchLevel, ComputerLevel::Normal);
+}
+
+// ---- Weights that do not load
+
+std::vector<std::uint8_t> ShippedWeights() {
+    std::ifstream in(BG_STRONG_WEIGHTS, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct BrokenWeights {
+    const char* name;
+    const char* reason;  // in the log line
+    // The file's bytes, from the shipped ones; nullopt: no file at all.
+    std::optional<std::vector<std::uint8_t>> (*bytes)();
+};
+
+const BrokenWeights kBroken[] = {
+    {"Missing", "cannot open", []() -> std::optional<std::vector<std::uint8_t>> { return {}; }},
+    {"Damaged", "",
+     []() -> std::optional<std::vector<std::uint8_t>> {
+         std::vector<std::uint8_t> bytes = ShippedWeights();
+         bytes[bytes.size() / 2] ^= 0x5A;  // a weight's byte flipped: the checksum fails
+         return bytes;
+     }},
+    {"WrongVersion", "",
+     []() -> std::optional<std::vector<std::uint8_t>> {
+         // Another version with a checksum that matches it.
+         std::vector<std::uint8_t> bytes = ShippedWeights();
+         bytes[4] = static_cast<std::uint8_t>(WeightsFile::kVersion + 1);
+         const std::uint32_t crc =
+             WeightsFile::Crc32(std::span(bytes.data(), bytes.size() - WeightsFile::kChecksumSize));
+         for (std::size_t k = 0; k < WeightsFile::kChecksumSize; ++k) {
+             bytes[bytes.size() - WeightsFile::kChecksumSize + k] =
+                 static_cast<std::uint8_t>(crc >> (8 * k));
+         }
+         return bytes;
+     }},
+    {"Truncated", "",
+     []() -> std::optional<std::vector<std::uint8_t>> {
+         std::vector<std::uint8_t> bytes = ShippedWeights();
+         bytes.resize(bytes.size() / 3);
+         return bytes;
+     }},
+};
+
+class BrokenWeightsTest : public MenuFixture, public testing::WithParamInterface<BrokenWeights> {};
+
+TEST_P(BrokenWeightsTest, LeaveTheNormalComputerAloneSaidOnceInTheLog) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) /
+        (std::string("bg-broken-weights-") + GetParam().name + ".bgnet");
+    std::filesystem::remove(file);
+    if (const auto bytes = GetParam().bytes()) {
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<std::streamsize>(bytes->size()));
+    }
+    strongWeightsFile = file.string();
+    platform::LogCapture log;
+    platform::MemoryPreferenceStore preferences;
+    preferences.SetInt(kComputerLevelKey, static_cast<int>(ComputerLevel::Strong));
+    Open("en_GB", &preferences);
+
+    EXPECT_FALSE(game->Computer().strongAvailable);
+    EXPECT_EQ(game->Computer().level, ComputerLevel::Normal) << "a stored strong is not played";
+    int lines = 0;
+    for (const auto& line : log.lines) {
+        if (line.text.find("Only the normal computer") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(file.string()), std::string::npos) << line.text;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+
+    Option(0);
+    EXPECT_FALSE(Shown(game->levelChoice));
+    Press(game->playButton);
+    EXPECT_EQ(PlateName(2), "Computer");
+    ASSERT_TRUE(app->StepUntil(
+        [this] {
+            return game->Match().validMoves.size() > 0 &&
+                   !game->Markers().checkerHighlights.empty();
+        },
+        60 * 60));
+    app->StepSeconds(1.0f);
+    EXPECT_TRUE(Shown(game->viewButton));
+    EXPECT_FALSE(Shown(game->hintButton));
+    game->HintButtonPressed();
+    EXPECT_FALSE(game->Markers().hintAsked);
+
+    // Later matches say nothing more.
+    Press(game->backButton);
+    app->StepSeconds(4.0f);
+    Option(0);
+    Press(game->playButton);
+    app->StepSeconds(2.0f);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const auto& line) {
+                                return line.text.find("Only the normal computer") !=
+                                       std::string::npos;
+                            }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, BrokenWeightsTest, testing::ValuesIn(kBroken),
+                         [](const testing::TestParamInfo<BrokenWeights>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace bg
