@@ -148,8 +148,8 @@ async function tour(player, shot, server, display) {
   await shot('connecting');
   await run(player, ['press BackButton']);
 
-  // Against the computer, to the end.
-  await run(player, ['press OptionButton0', 'type NameInput1 Ann']);
+  // Against the strong computer, to the end, with a hint on the way.
+  await run(player, ['press OptionButton0', 'type NameInput1 Ann', 'press LevelStrongButton']);
   await shot('setup');
   await run(player, ['press PlayButton', 'until shown HouseAdCloseButton 15']);
   await shot('ad');
@@ -157,6 +157,8 @@ async function tour(player, shot, server, display) {
   await shot('match');
   await run(player, ['press ViewButton', 'until myturn 5', 'wait 1']);
   await shot('match-view-1');
+  await run(player, ['press HintButton', 'wait 0.5']);
+  await shot('match-hint');
   await playToTheEnd(player);
   await run(player, ['wait 1.5']);
   await shot('match-over');
