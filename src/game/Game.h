@@ -451,6 +451,11 @@ private:
     void SetNamePlaceholders();
     // The speed choice's words, and its buttons marking the stored speed.
     void ShowAnimationSpeed();
+    // A choice of two: its caption's and buttons' words, the chosen button in its colour.
+    void ShowTwoWayChoice(engine::Label* caption, const char* captionKey,
+                          const std::array<engine::Label*, 2>& labels,
+                          const std::array<engine::Image*, 2>& buttons,
+                          const std::array<const char*, 2>& words, std::size_t chosen) const;
 
     // ---- The strong computer and the hint (GameStrong.cpp)
     // At start-up: the weights, then the stored level.

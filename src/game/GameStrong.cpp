@@ -56,25 +56,13 @@ void Game::ComputerLevelPressed(ComputerLevel level) {
 }
 
 void Game::ShowComputerLevel() {
-    if (levelCaption != nullptr) {
-        levelCaption->text = LanguageHelper::GetTextValue("computer level");
-    }
-    const char* const words[] = {"normal level", "strong level"};
-    for (std::size_t i = 0; i < levelButtons.size(); ++i) {
-        if (levelLabels[i] != nullptr) {
-            levelLabels[i]->text = LanguageHelper::GetTextValue(words[i]);
-        }
-        if (levelButtons[i] != nullptr) {
-            const bool chosen = static_cast<std::size_t>(computer_.level) == i;
-            levelButtons[i]->color = choiceButtonColors[chosen ? 1 : 0];
-        }
-    }
+    ShowTwoWayChoice(levelCaption, "computer level", levelLabels, levelButtons,
+                     {"normal level", "strong level"}, static_cast<std::size_t>(computer_.level));
 }
 
 std::string Game::ComputerName() const {
-    return LanguageHelper::GetTextValue(computer_.matchLevel == ComputerLevel::Strong
-                                            ? "strong computer"
-                                            : "computer");
+    return LanguageHelper::GetTextValue(
+        computer_.matchLevel == ComputerLevel::Strong ? "strong computer" : "computer");
 }
 
 // ---- Thinking

@@ -109,17 +109,23 @@ void Game::AnimationSpeedPressed(AnimationSpeed speed) {
 }
 
 void Game::ShowAnimationSpeed() {
-    if (speedCaption != nullptr) {
-        speedCaption->text = LanguageHelper::GetTextValue("animation speed");
+    ShowTwoWayChoice(speedCaption, "animation speed", speedLabels, speedButtons, {"normal", "fast"},
+                     static_cast<std::size_t>(pace_.speed));
+}
+
+void Game::ShowTwoWayChoice(engine::Label* caption, const char* captionKey,
+                            const std::array<engine::Label*, 2>& labels,
+                            const std::array<engine::Image*, 2>& buttons,
+                            const std::array<const char*, 2>& words, std::size_t chosen) const {
+    if (caption != nullptr) {
+        caption->text = LanguageHelper::GetTextValue(captionKey);
     }
-    const char* const words[] = {"normal", "fast"};
-    for (std::size_t i = 0; i < speedButtons.size(); ++i) {
-        if (speedLabels[i] != nullptr) {
-            speedLabels[i]->text = LanguageHelper::GetTextValue(words[i]);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (labels[i] != nullptr) {
+            labels[i]->text = LanguageHelper::GetTextValue(words[i]);
         }
-        if (speedButtons[i] != nullptr) {
-            const bool chosen = static_cast<std::size_t>(pace_.speed) == i;
-            speedButtons[i]->color = choiceButtonColors[chosen ? 1 : 0];
+        if (buttons[i] != nullptr) {
+            buttons[i]->color = choiceButtonColors[chosen == i ? 1 : 0];
         }
     }
 }

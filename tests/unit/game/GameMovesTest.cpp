@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "MatchFixture.h"
+#include "TestPositions.h"
 #include "engine/BoxCollider.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -18,22 +19,6 @@ using engine::Vec3;
 
 constexpr float kTolerance = 1e-5f;
 constexpr int kHopFrames = 24;  // 0.4 s of flight; the landing follows in the next frame
-
-// Only the given checkers; the rest of each side is borne off.
-Board Position(std::initializer_list<std::pair<int, int>> points, bool player1Turn,
-               std::array<int, 2> onBar = {0, 0}) {
-    Board board;
-    board.points.fill(0);
-    int onBoard[2] = {onBar[0], onBar[1]};
-    for (auto [point, count] : points) {
-        board.points[point] = count;
-        onBoard[count > 0 ? 0 : 1] += std::abs(count);
-    }
-    board.checkersOnBar = onBar;
-    board.bearCount = {15 - onBoard[0], 15 - onBoard[1]};
-    board.player1Turn = player1Turn;
-    return board;
-}
 
 bool Near(Vec3 a, Vec3 b) {
     return glm::distance(a, b) < kTolerance;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MatchFixture.h"
+#include "TestPositions.h"
 #include "engine/MeshRenderer.h"
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
@@ -16,22 +17,6 @@ namespace bg::testing {
 namespace {
 
 constexpr int kPauseFrames = 60;  // the computer's pause of 1 s
-
-// Only the given checkers; the rest of each side is borne off.
-Board Position(std::initializer_list<std::pair<int, int>> points, bool player1Turn,
-               std::array<int, 2> onBar = {0, 0}) {
-    Board board;
-    board.points.fill(0);
-    int onBoard[2] = {onBar[0], onBar[1]};
-    for (auto [point, count] : points) {
-        board.points[point] = count;
-        onBoard[count > 0 ? 0 : 1] += std::abs(count);
-    }
-    board.checkersOnBar = onBar;
-    board.bearCount = {15 - onBoard[0], 15 - onBoard[1]};
-    board.player1Turn = player1Turn;
-    return board;
-}
 
 class StrongTest : public MatchFixture {
 protected:
