@@ -4,6 +4,8 @@
 // private online match by join code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AutomatedGame.h"
 #include "LocalServer.h"
 #include "OnlineMatch.h"
@@ -151,6 +153,33 @@ TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
     EXPECT_TRUE(end["trophy"].get<bool>());
     game.Ok("press BackButton");
     game.Ok("until menu 10");
+}
+
+TEST(AutomationHeadless, ChoosesTheStrongComputerAndTakesAHint) {
+    auto owned = HeadlessGame("strong-hint");
+    AutomatedGame& game = *owned;
+    EXPECT_EQ(game.State()["computerLevel"], "normal");
+    EXPECT_TRUE(game.State()["strongAvailable"].get<bool>());
+    game.Ok("press OptionButton0");
+    game.Ok("press LevelStrongButton");
+    EXPECT_EQ(game.State()["computerLevel"], "strong");
+    game.Ok("press PlayButton");
+    game.Ok("until myturn 30");
+    nlohmann::json state = game.State();
+    EXPECT_EQ(state["names"][1], "Strong computer");
+    EXPECT_TRUE(state["hint"].is_null());
+    game.Ok("press HintButton");
+    game.Ok("wait 0.2");
+    state = game.State();
+    ASSERT_TRUE(state["hint"].is_object()) << state.dump();
+    const nlohmann::json& moves = state["validMoves"];
+    EXPECT_NE(std::find(moves.begin(), moves.end(), state["hint"]), moves.end());
+    // The hinted destination can be tapped like any other.
+    const nlohmann::json hint = state["hint"];
+    const int to = hint["moveToPosition"].get<int>();
+    game.Ok(hint["moveType"] == 1 ? std::string("tap arrow")
+                                  : "tap destination " + std::to_string(to));
+    EXPECT_TRUE(game.State()["hint"].is_null());
 }
 
 // ---- A newcomer's first match in a real window ------------------------------------------

@@ -1,5 +1,6 @@
-// The stored names and the sound setting survive a reload of the page (localStorage), and
-// a page whose stored preferences are unreadable starts afresh instead of failing.
+// The stored names, the sound setting and the computer's level survive a reload of the page
+// (localStorage), and a page whose stored preferences are unreadable starts afresh instead of
+// failing.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -26,7 +27,7 @@ function difference(a, b) {
   return sum / a.length;
 }
 
-test('names and the sound setting survive a reload', async () => {
+test('names, the sound setting and the computer\'s level survive a reload', async () => {
   const context = await shared.browser.newContext({ viewport: { width: 640, height: 360 } });
   const page = await h.openGame(context, shared.server.url, 4);
   await h.ok(page, 'until shown ConsentNoAdsButton 10');
@@ -38,6 +39,9 @@ test('names and the sound setting survive a reload', async () => {
   await h.ok(page, 'wait 0.5');
   const soundOff = await buttonPixels(page, 'AudioButton');
   assert.ok(difference(soundOn, soundOff) > 5, 'the sound button shows the change');
+  await h.ok(page, 'press OptionButton0');
+  await h.ok(page, 'press LevelStrongButton');
+  await h.ok(page, 'press BackButton');
   await h.ok(page, 'press OptionButton1');
   await h.ok(page, 'press OptionButton3');  // two players on this device: both names
   await h.ok(page, 'type NameInput1 Ann');
@@ -48,6 +52,7 @@ test('names and the sound setting survive a reload', async () => {
   await page.reload();
   await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation);
   await h.ok(page, 'until menu 10');  // the consent was kept too: no form
+  assert.strictEqual((await h.state(page)).computerLevel, 'strong');
   await h.ok(page, 'wait 1');
   const reloaded = await buttonPixels(page, 'AudioButton');
   assert.ok(difference(reloaded, soundOff) < 2, 'still the sound-off picture after the reload');
