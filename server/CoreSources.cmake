@@ -3,12 +3,12 @@
 # src/protocol (bg_protocol), shared with the game.
 set(BG_SERVER_CORE_SOURCES
   core/Crypto.cpp core/Log.cpp core/Metrics.cpp core/RateLimiter.cpp core/ServiceContext.cpp
-  core/StoreErrors.cpp core/SystemClock.cpp core/TimeText.cpp
+  core/StoreErrors.cpp core/SystemClock.cpp core/TimeText.cpp core/TokenBucket.cpp
   http/ApiError.cpp http/ConnectionQuota.cpp http/JsonFields.cpp http/Router.cpp
   http/StaticSite.cpp
   store/LobbyFilter.cpp store/LobbyIndex.cpp store/MemoryStore.cpp
   auth/AuthService.cpp
   privacy/PrivacyPage.cpp privacy/PrivacyTexts.cpp
   lobby/LobbyJson.cpp lobby/LobbyRequests.cpp lobby/LobbyService.cpp
-  relay/AllocationService.cpp relay/RelayHub.cpp relay/WebSocketFrames.cpp
+  relay/AllocationService.cpp relay/DiceDealer.cpp relay/RelayHub.cpp relay/WebSocketFrames.cpp
   app/Api.cpp)

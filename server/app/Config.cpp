@@ -64,6 +64,9 @@ Config Config::FromCommandLine(int argc, char** argv) {
     app.add_flag("--test-clock", config.testClock,
                  "manual clock moved by POST /v1/test/advance-clock (tests only)")
         ->envname(EnvName("test-clock"));
+    add("test-deal-seed", config.testDealSeed,
+        "dice of every match derived from this text, so tests can replay them (with "
+        "--test-clock only)");
     try {
         app.parse(argc, argv);
         if (config.store != "memory" && config.store.rfind("redis://", 0) != 0) {
@@ -71,6 +74,10 @@ Config Config::FromCommandLine(int argc, char** argv) {
         }
         if (config.tlsCert.empty() != config.tlsKey.empty()) {
             throw CLI::ValidationError("--tls-cert and --tls-key go together");
+        }
+        // Dice anyone could foretell: never on a server that plays real matches.
+        if (!config.testDealSeed.empty() && !config.testClock) {
+            throw CLI::ValidationError("--test-deal-seed is for tests: it needs --test-clock");
         }
     } catch (const CLI::ParseError& error) {
         std::exit(app.exit(error));

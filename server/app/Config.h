@@ -22,7 +22,8 @@ struct Config {
     std::string store = "memory";  // "memory" or redis://host:port/db
     Role role = Role::All;
     bool testClock = false;
-    std::string webRoot;  // folder of the built browser game served at "/"; empty = none
+    std::string testDealSeed;  // with testClock only: the relay's dice follow from it
+    std::string webRoot;       // folder of the built browser game served at "/"; empty = none
 
     // Parses the command line; on --help or a bad value prints and exits the process.
     static Config FromCommandLine(int argc, char** argv);

@@ -87,6 +87,9 @@ Server::Server(const Config& config)
                                          PublicRelay(config, listener_->Port()), config.role);
     context_->offload = offload;
     hub_ = std::make_unique<RelayHub>(*store_, offload);
+    if (!config.testDealSeed.empty()) {
+        hub_->SeedDealsForTests(config.testDealSeed);
+    }
     api_ = std::make_unique<Api>(*context_, *hub_, testClock_.get(), [this] { Sweep(); });
     if (!config_.webRoot.empty()) {
         api_->ServeSite(config_.webRoot);
@@ -177,7 +180,8 @@ int Server::Run() {
                 {"role", config_.role == Role::Api     ? "api"
                          : config_.role == Role::Relay ? "relay"
                                                        : "all"},
-                {"testClock", config_.testClock}});
+                {"testClock", config_.testClock},
+                {"testDealSeed", !config_.testDealSeed.empty()}});
     pool_.Run();
     sweeper_.join();
     if (blockingPool_) {

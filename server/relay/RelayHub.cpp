@@ -70,10 +70,17 @@ std::shared_ptr<RelayHub::Group> RelayHub::GroupFor(const std::string& hostAlloc
     std::lock_guard lock(mutex_);
     auto& group = groups_[hostAllocationId];
     if (!group) {
-        group = std::make_shared<Group>();
+        group = std::make_shared<Group>(NewDealSeed());
         group->hostAllocationId = hostAllocationId;
     }
     return group;
+}
+
+std::string RelayHub::NewDealSeed() {
+    if (testDealSeed_.empty()) {
+        return crypto::RandomBytes(protocol::kSeedBytes);
+    }
+    return crypto::Sha256(testDealSeed_ + ":" + std::to_string(groupsMade_++));
 }
 
 StoreResult<RelayHub::Binding> RelayHub::Join(const Allocation& allocation,
@@ -141,6 +148,30 @@ bool RelayHub::Forward(const Binding& binding, std::uint32_t destination,
     }
     target->Deliver(FrameType::Data, binding.clientId, payload);
     return true;
+}
+
+void RelayHub::DeliverToAllLocked(Group& group, FrameType type, std::uint32_t peer,
+                                  std::string_view payload) {
+    if (group.host) {
+        group.host->Deliver(type, peer, payload);
+    }
+    for (const auto& [id, client] : group.clients) {
+        client->Deliver(type, peer, payload);
+    }
+}
+
+void RelayHub::Deal(const Binding& binding) {
+    Group& group = *binding.group;
+    std::lock_guard lock(group.mutex);
+    if (const auto deal = group.dealer.Next()) {
+        DeliverToAllLocked(group, FrameType::Deal, binding.clientId, protocol::DealPayload(*deal));
+    }
+}
+
+void RelayHub::Reveal(const Binding& binding) {
+    Group& group = *binding.group;
+    std::lock_guard lock(group.mutex);
+    DeliverToAllLocked(group, FrameType::Reveal, binding.clientId, group.dealer.Reveal());
 }
 
 void RelayHub::DisbandLocked(Group& group) {

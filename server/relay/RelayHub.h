@@ -1,6 +1,7 @@
 // The live side of the relay: which connection is bound to which allocation, the client
-// ids within an allocation, forwarding of frames and the connect/disconnect notices.
-// Allocation records stay in the store; the hub holds only this process's connections.
+// ids within an allocation, forwarding of frames, the connect/disconnect notices and the
+// dealing of each match's dice (one DiceDealer per group). Allocation records stay in the
+// store; the hub holds only this process's connections.
 //
 // Binding is two steps: CheckBind() asks the store (allocation, window, key, not yet
 // bound) and may block, so it runs off the I/O threads; Join() then adds the connection
@@ -24,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/relay/DiceDealer.h"
 #include "server/relay/RelayPeer.h"
 #include "server/store/Store.h"
 
@@ -66,6 +68,14 @@ public:
     StoreResult<Binding> Join(const Allocation& allocation, const std::shared_ptr<RelayPeer>& peer);
     // Sends DATA from the binding's connection to `destination`; false when not there.
     bool Forward(const Binding& binding, std::uint32_t destination, std::string_view payload);
+    // Deals a throw asked for by the binding's connection: the same DEAL, naming the asker,
+    // goes to every connection of its group. Nothing once the group's seed is revealed.
+    void Deal(const Binding& binding);
+    // Reveals the group's seed to every connection of the group; it deals no more.
+    void Reveal(const Binding& binding);
+    // Derives each new group's seed from `seed` and the group's number in this process
+    // instead of the CSPRNG, so that tests can replay the dice (--test-deal-seed).
+    void SeedDealsForTests(std::string seed) { testDealSeed_ = std::move(seed); }
     // The binding's connection has gone: tells the others, releases the allocation.
     void Leave(const Binding& binding);
     // Releases an allocation whose connection went before it joined its group.
@@ -77,6 +87,10 @@ public:
 
 private:
     std::shared_ptr<Group> GroupFor(const std::string& hostAllocationId);
+    std::string NewDealSeed();
+    // Queues one frame for the host and every client (group lock held).
+    static void DeliverToAllLocked(Group& group, protocol::FrameType type, std::uint32_t peer,
+                                   std::string_view payload);
     StoreResult<Binding> JoinGroup(const std::shared_ptr<Group>& group,
                                    const Allocation& allocation,
                                    const std::shared_ptr<RelayPeer>& peer);
@@ -92,15 +106,20 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Group>> groups_;  // by host allocation id
     std::mutex releaseMutex_;
     std::set<std::string> unreleased_;  // allocation ids the store has not released yet
+    std::string testDealSeed_;          // empty: seeds come from the CSPRNG
+    std::atomic<std::uint64_t> groupsMade_{0};
 };
 
 struct RelayHub::Group {
+    explicit Group(std::string dealSeed) : dealer(std::move(dealSeed)) {}
+
     std::mutex mutex;
     std::string hostAllocationId;
     std::shared_ptr<RelayPeer> host;
     std::map<std::uint32_t, std::shared_ptr<RelayPeer>> clients;
     std::uint32_t nextClientId = 1;
     bool disbanded = false;
+    DiceDealer dealer;
 };
 
 }  // namespace bg::server

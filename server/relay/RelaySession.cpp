@@ -27,6 +27,7 @@ constexpr std::uint16_t kProtocolError = 4000;
 constexpr std::uint16_t kBindRefused = 4001;
 constexpr std::uint16_t kAllocationFull = 4002;
 constexpr std::uint16_t kTimeout = 4008;
+constexpr std::uint16_t kTooManyDealRequests = 4029;
 constexpr std::uint16_t kGoingAway = 1001;
 constexpr auto kTeardownGrace = std::chrono::seconds(2);
 // Reads ask for at least this much room, more (up to kMaxReadBytes) while the client
@@ -352,9 +353,30 @@ void RelaySession<Stream>::HandleMessage(std::string_view bytes) {
             deps_.service.metrics.CountRelayFrame(bytes.size());
             deps_.hub.Forward(*binding_, frame->peer, frame->payload);
             return;
+        case FrameType::DealRequest:
+        case FrameType::RevealRequest:
+            HandleDealing(frame->type);
+            return;
         default:
             StartClose(kProtocolError, "unexpected frame type");
             return;
+    }
+}
+
+template <class Stream>
+void RelaySession<Stream>::HandleDealing(FrameType type) {
+    if (!binding_) {
+        StartClose(kProtocolError, "bind first");
+        return;
+    }
+    if (!dealRequests_->Take(deps_.service.clock.NowMs())) {
+        StartClose(kTooManyDealRequests, "too many deal requests");
+        return;
+    }
+    if (type == FrameType::DealRequest) {
+        deps_.hub.Deal(*binding_);
+    } else {
+        deps_.hub.Reveal(*binding_);
     }
 }
 
@@ -442,8 +464,10 @@ void RelaySession<Stream>::Arrive(const Allocation& allocation) {
         return;
     }
     binding_ = std::move(joined.Value());
-    // BOUND first, then who is already there; frames from the others follow.
-    Append(FrameType::Bound, binding_->clientId, {});
+    dealRequests_.emplace(kDealRequestBurst, kDealRequestsPerSecond, deps_.service.clock.NowMs());
+    // BOUND (with the commitment to the match's dice) first, then who is already there;
+    // frames from the others follow.
+    Append(FrameType::Bound, binding_->clientId, binding_->group->dealer.Commitment());
     for (std::uint32_t id : binding_->connected) {
         Append(FrameType::Connected, id, {});
     }

@@ -1,5 +1,6 @@
 // One relay WebSocket connection after the HTTP upgrade (answered by HttpSession): the
-// challenge, the HMAC bind, then DATA forwarded through the hub, pings and liveness. The
+// challenge, the HMAC bind, then DATA forwarded through the hub, the dealing requests
+// (rate-limited per connection), pings and liveness. The
 // WebSocket framing is done here (WebSocketFrames), so that frames forwarded to this
 // connection are appended to one buffer straight from the sender's read buffer and go out
 // together in one write: no allocation per frame, and the memory held for a slow reader
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "server/core/ServiceContext.h"
+#include "server/core/TokenBucket.h"
 #include "server/http/ConnectionQuota.h"
 #include "server/http/Streams.h"
 #include "server/relay/RelayHub.h"
@@ -49,6 +51,10 @@ public:
     static constexpr std::int64_t kBindTimeoutMs = 10000;
     // A peer that lets this much pile up unread is cut off.
     static constexpr std::size_t kMaxQueuedBytes = 1 << 20;
+    // Deal and reveal requests: a device asks once per throw (a throw takes a few seconds),
+    // so it never comes near this; one that floods is closed with 4029.
+    static constexpr double kDealRequestBurst = 240;
+    static constexpr double kDealRequestsPerSecond = 1;
 
     // `leftover` is what the client sent after its upgrade request.
     RelaySession(Stream stream, boost::asio::io_context& context, RelayDeps deps,
@@ -71,6 +77,7 @@ private:
     void OnPeerClose(std::string_view payload);
     void HandleMessage(std::string_view bytes);
     void HandleBind(std::string_view payload);
+    void HandleDealing(protocol::FrameType type);
     void OnBindChecked(RelayHub::BindCheck check);
     void Migrate();
     void Arrive(const Allocation& allocation);
@@ -120,6 +127,7 @@ private:
     std::optional<std::pair<boost::asio::io_context*, Allocation>> pendingMove_;
     std::string nonce_;
     std::optional<RelayHub::Binding> binding_;
+    std::optional<TokenBucket> dealRequests_;  // from the bind on
     std::int64_t startedMs_ = 0;
     std::int64_t lastHeardMs_ = 0;
     std::int64_t nextPingMs_ = 0;

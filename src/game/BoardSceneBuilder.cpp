@@ -45,6 +45,12 @@ constexpr float kEndTextMaxScale = 0.5f;
 constexpr Vec2 kEndTextAnchor{0.5f, 0.74f};
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
+// The "dice verified" mark: a small line just under the winner's name, in the end text's
+// units (so it shrinks with it, and stays readable on the narrowest screen).
+constexpr Vec2 kDiceMarkSize{1000.0f, 60.0f};
+constexpr float kDiceMarkOverlap = 20.0f;  // of the end text's box, below its line
+constexpr float kDiceMarkFontSize = 44.0f;
+const engine::Color kDiceMarkColor{0.75f, 0.95f, 0.75f, 1.0f};
 // Tap areas of the markers, in scene units.
 constexpr float kCheckerMarkerTapLength = 3.5f * models::kCheckerDiameter;
 constexpr float kArrowTapSize = 0.08f;
@@ -155,6 +161,13 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& endText =
         ui::Node(scene, "End screen text", &endScreen, endTextPlace, endTextPlacePortrait);
     endText.AddComponent<engine::Label>("", 95.0f).color = kEndTextColor;
+    engine::RectPlacement markPlace =
+        ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, kDiceMarkOverlap), kDiceMarkSize);
+    markPlace.pivot = Vec2(0.5f, 1.0f);
+    SceneObject& diceMark = ui::Node(scene, "Dice verified mark", &endText, markPlace);
+    diceMark.AddComponent<engine::Label>("", kDiceMarkFontSize).color = kDiceMarkColor;
+    diceMark.SetActive(false);
+    game.diceVerifiedMark = &diceMark;
     endScreen.SetActive(false);
     game.endScreen = &endScreen;
 

@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,9 @@ public:
         // Moves that arrived while the sender's throw or previous move was still being shown.
         std::vector<std::string> pendingMoveMessages;
         // From this device's own throw until its change of turn has run; the other device's
-        // throw arriving meanwhile waits in pendingDiceMessage (empty: none).
+        // throw arriving meanwhile (checked against its deal) waits in pendingDice.
         bool ownTurnRunning = false;
-        std::string pendingDiceMessage;
+        std::optional<std::array<int, 2>> pendingDice;
     };
     struct MatchState {
         GameType gameOption = GameType::OnePlayer;
@@ -113,7 +114,8 @@ public:
         bool gameFinished = true;  // the match is over (won or left), or none has started
         Board boardRep;            // the rules model; a new one at every match start
         std::array<int, 2> diceValues{0, 0};  // die 0 and die 1; online -1 marks a die not thrown
-        bool firstRoll = false;               // the opening roll is still being decided
+        bool diceAwaited = false;  // online: this device's throw waits for the relay's deal
+        bool firstRoll = false;    // the opening roll is still being decided
         std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
         std::vector<Move> validMoves;             // the legal moves of the current step
         // The values of this throw still to play, four for a double; empty once they are
@@ -233,6 +235,9 @@ public:
     engine::SceneObject* nameBack1 = nullptr;  // name plates; child 0 holds the name label
     engine::SceneObject* nameBack2 = nullptr;
     engine::SceneObject* endScreen = nullptr;  // child 0 holds the message label
+    // The end screen's small "dice verified" mark (with a Label), shown once an online
+    // match's deals have all been checked.
+    engine::SceneObject* diceVerifiedMark = nullptr;
     engine::SceneObject* trophy = nullptr;
     BearArrow* bearArrow = nullptr;
     const engine::SceneObject* checkerPrefab = nullptr;
@@ -380,6 +385,9 @@ public:
     void DoMultiplayerDice(const std::string& m) override;
     void DoMultiplayerMove(const std::string& m) override;
     void LeaveGame(int p) override;
+    void DiceDealt(int die0, int die1) override;
+    void ShowDiceVerified() override;
+    void ShowRulesBroken() override;
 
 private:
     friend class GameTestAccess;
@@ -397,6 +405,11 @@ private:
     void RotateDice(int i);
     int MoverSide() const { return match_.boardRep.player1Turn ? 0 : 1; }
     bool IsMyTurnOnline() const;
+    // Whether the other device's throw `m` (parsed into `values`) carries the dice the relay
+    // dealt it; when not, the mismatch is logged and the match left.
+    bool ThrowWasDealt(const std::string& m, const std::array<int, 2>& values);
+    // Stages the other device's checked throw: its dice, the turn flipped, RollDice.
+    void StageOpponentThrow(const std::array<int, 2>& values);
 
     // ---- Move selection and execution (GameMoves.cpp)
     void HighlightValidMoves();
@@ -408,6 +421,7 @@ private:
     void StartMovingChecker();
     void AssignMoveBarChecker(int index);
     void FinishedMove();
+    // The end screen with `message`, without the dice mark (shown later, when earned).
     void ShowEndScreen(const std::string& message, int fontSize);
     void DropPendingMoveMessages();
 
@@ -480,6 +494,8 @@ private:
     // The emoji bubbles of an online match, each frame.
     void UpdateEmojis(float dt);
     void SetPlayButtonSprite(bool isPlay);
+    // Ends a match the other device has left (or been left by): the end screen with `message`.
+    void EndLeftMatch(const std::string& message);
 
     // ---- Turn feedback (GameFeedback.cpp)
     // Shows, for a while, that the values thrown (or those left) allow no move.

@@ -1,7 +1,8 @@
 // Game, move selection and execution: the markers for the legal moves of the current step,
 // the taps on them (or the computer's choice, or a move received from the other device), the
 // planning of the checker's path point by point, a hit checker's flight to the bar, the
-// checker registry, applying the move to the board and what follows it.
+// checker registry, applying the move to the board and what follows it: the end screen of
+// a won match (online, with the mark of its checked dice).
 #include <cstdlib>
 
 #include "engine/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
 #include "game/MessageText.h"
 #include "game/PointHighlight.h"
@@ -286,10 +288,13 @@ void Game::FinishedMove() {
         const engine::SceneObject& winnerPlate =
             match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
         ShowEndScreen(FirstChildLabel(winnerPlate).text, kWinFontSize);
+        if (IsMultiplayer()) {
+            messenger->EndDealing();
+        }
         return;
     }
     if (match_.currentMove.diceValuesLeft.empty()) {
-        if (match_.held.pendingDiceMessage.empty()) {
+        if (!match_.held.pendingDice) {
             DropPendingMoveMessages();  // only the next throw's moves may wait past the turn
         }
         StartMatchSequence(SwitchPlayer());
@@ -311,6 +316,17 @@ void Game::ShowEndScreen(const std::string& message, int fontSize) {
     engine::Label& label = FirstChildLabel(*endScreen);
     label.text = message;
     label.fontSize = static_cast<float>(fontSize);
+    SetShown(diceVerifiedMark, false);
+}
+
+void Game::ShowDiceVerified() {
+    if (screens_.screen != Screen::MatchWon || diceVerifiedMark == nullptr) {
+        return;  // only a won match's end screen carries the mark
+    }
+    if (auto* label = diceVerifiedMark->GetComponent<engine::Label>()) {
+        label->text = LanguageHelper::GetTextValue("dice verified");
+    }
+    SetShown(diceVerifiedMark, true);
 }
 
 // ---- The other device's move ------------------------------------------------------------
@@ -325,7 +341,7 @@ void Game::DoMultiplayerMove(const std::string& m) {
     }
     // Moves behind a throw held here, or sent while the opening roll is still being decided
     // here, belong to the other side's coming turn.
-    const bool forComingTurn = match_.firstRoll || !match_.held.pendingDiceMessage.empty();
+    const bool forComingTurn = match_.firstRoll || match_.held.pendingDice.has_value();
     if (IsMyTurnOnline() && !forComingTurn) {
         return;  // arrived during this device's own turn
     }

@@ -158,16 +158,23 @@ void Game::ShowErrorMessage(const std::string& s) {
 }
 
 void Game::LeaveGame(int p) {
+    const engine::Label* plate = PlateLabel(p == 1 ? nameBack1 : nameBack2);
+    EndLeftMatch(JoinPhrases(plate != nullptr ? plate->text : std::string(),
+                             LanguageHelper::GetTextValue("left the game")));
+}
+
+void Game::ShowRulesBroken() {
+    EndLeftMatch(LanguageHelper::GetTextValue("other device broke the rules"));
+}
+
+void Game::EndLeftMatch(const std::string& message) {
     match_.gameFinished = true;
     // The match is over: no throw, change of turn or opening may follow on this device.
     checkersEntry_.Stop();
     StopMatchSequences();
     ShowScreen(Screen::OpponentLeft);
     DestroyHighlights(true, true);
-    const engine::Label* plate = PlateLabel(p == 1 ? nameBack1 : nameBack2);
-    ShowEndScreen(JoinPhrases(plate != nullptr ? plate->text : std::string(),
-                              LanguageHelper::GetTextValue("left the game")),
-                  kLeftFontSize);
+    ShowEndScreen(message, kLeftFontSize);
 }
 
 // ---- Sound

@@ -66,6 +66,7 @@ void Game::StopMatchSequences() {
     match_.held = HeldRemoteActions{};
     computer_.thinking = false;
     markers_.hintAsked = false;
+    match_.diceAwaited = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     flight_.End();
     HideNoMoveNotice();
@@ -102,15 +103,11 @@ engine::Task<void> Game::RollDice() {
     HideNoMoveNotice();
 
     if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
+        // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile.
         match_.held.ownTurnRunning = true;
         match_.diceValues = {-1, -1};
-        for (int i = 0; i < 2; ++i) {
-            if (!match_.firstRoll || i == s) {
-                match_.diceValues[i] = GetScene().GetRandom().Range(1, 7);
-            }
-        }
-        messenger->SendDice(
-            MessageText::Dice(GetIsServer(), match_.diceValues[0], match_.diceValues[1]));
+        match_.diceAwaited = true;
+        messenger->RequestDice();
     }
     staging_.cupOn = true;
 
@@ -144,6 +141,9 @@ engine::Task<void> Game::RollDice() {
     cup->SetActive(true);
     staging_.cupPosValue.Start();
     co_await Wait(pace_.Seconds(kDiceShowDelay));
+    while (match_.diceAwaited) {
+        co_await Wait(0.0f);  // the deal is still on its way: the cup stays on the board
+    }
 
     for (int i = 0; i < 2; ++i) {
         if (!match_.firstRoll || i == s) {
@@ -196,6 +196,22 @@ engine::Task<void> Game::RollDice() {
     HighlightValidMoves();
 }
 
+void Game::DiceDealt(int die0, int die1) {
+    if (!match_.diceAwaited) {
+        return;  // no throw waits for it (the match was left meanwhile)
+    }
+    match_.diceAwaited = false;
+    const std::array<int, 2> dealt{die0, die1};
+    // The opening roll takes the mover's own die of the deal, the other stays unthrown.
+    for (int i = 0; i < 2; ++i) {
+        if (!match_.firstRoll || i == MoverSide()) {
+            match_.diceValues[i] = dealt[i];
+        }
+    }
+    messenger->SendDice(
+        MessageText::Dice(GetIsServer(), match_.diceValues[0], match_.diceValues[1]));
+}
+
 void Game::RotateDice(int i) {
     if (match_.gameOption != GameType::MultiPlayer) {
         match_.diceValues[i] = GetScene().GetRandom().Range(1, 7);
@@ -226,10 +242,8 @@ engine::Task<void> Game::SwitchPlayer() {
     } else if (match_.gameOption == GameType::MultiPlayer) {
         // This device's turn is over here too: the other device's throw may be shown now.
         match_.held.ownTurnRunning = false;
-        if (!match_.held.pendingDiceMessage.empty()) {
-            const std::string held = std::move(match_.held.pendingDiceMessage);
-            match_.held.pendingDiceMessage.clear();
-            DoMultiplayerDice(held);
+        if (const auto held = std::exchange(match_.held.pendingDice, std::nullopt)) {
+            StageOpponentThrow(*held);
         }
     }
 }
@@ -259,14 +273,14 @@ void Game::DoMultiplayerDice(const std::string& m) {
     if (match_.boardRep.player1Turn != GetIsServer()) {
         return;  // not expecting the other device's throw now
     }
-    if (match_.held.ownTurnRunning) {
-        // This device's last move or its change of turn is still being shown: throwing now
-        // would hand the board to the other side while that move is still to be applied.
-        match_.held.pendingDiceMessage = m;
+    if (match_.held.pendingDice) {
+        // One throw a turn: the one that came first is played.
+        engine::Log::Info("Ignoring a second dice message for one turn: " +
+                          MessageText::Printable(m));
         return;
     }
     const int sender = parts[0] == "1" ? 0 : 1;
-    int values[2] = {0, 0};
+    std::array<int, 2> values{0, 0};
     bool wellFormed = parts[0] == "1" || parts[0] == "2";
     wellFormed = wellFormed && parts.size() >= 3 && MessageText::ParseInt(parts[1], values[0]) &&
                  MessageText::ParseInt(parts[2], values[1]);
@@ -279,6 +293,37 @@ void Game::DoMultiplayerDice(const std::string& m) {
         engine::Log::Info("Ignoring malformed dice message: " + MessageText::Printable(m));
         return;
     }
+    if (!ThrowWasDealt(m, values)) {
+        return;
+    }
+    if (match_.held.ownTurnRunning) {
+        // This device's last move or its change of turn is still being shown: throwing now
+        // would hand the board to the other side while that move is still to be applied.
+        match_.held.pendingDice = values;
+        return;
+    }
+    StageOpponentThrow(values);
+}
+
+bool Game::ThrowWasDealt(const std::string& m, const std::array<int, 2>& values) {
+    // Only the first deal the sender asked for since its previous throw counts, so asking
+    // for more deals and choosing among them gains nothing.
+    const std::optional<std::array<int, 2>> deal = messenger->TakeOpponentDice();
+    bool dealt = deal.has_value();
+    for (int i = 0; dealt && i < 2; ++i) {
+        dealt = values[i] == -1 || values[i] == (*deal)[i];
+    }
+    if (!dealt) {
+        engine::Log::Error(
+            "The other device's throw " + MessageText::Printable(m) + " is not its deal (" +
+            (deal ? std::to_string((*deal)[0]) + "-" + std::to_string((*deal)[1]) : "none") +
+            "): it broke the rules, the match is left");
+        messenger->ReportBrokenRules();
+    }
+    return dealt;
+}
+
+void Game::StageOpponentThrow(const std::array<int, 2>& values) {
     for (int i = 0; i < 2; ++i) {
         if (values[i] != -1) {
             match_.diceValues[i] = values[i];

@@ -30,6 +30,13 @@ public:
     virtual void DoMultiplayerMove(const std::string& m) = 0;
     // The other device has gone: the end screen naming plate `p`.
     virtual void LeaveGame(int p) = 0;
+    // The relay's dice for this device's throw (MatchMessenger::RequestDice).
+    virtual void DiceDealt(int die0, int die1) = 0;
+    // Every die of the won match has been checked against the relay's seed: the end
+    // screen's mark.
+    virtual void ShowDiceVerified() = 0;
+    // The other device broke the rules and the match has been left: the end screen says so.
+    virtual void ShowRulesBroken() = 0;
     // The match is over (won or left), or none has started (`gameFinished`).
     virtual bool IsGameFinished() const = 0;
     // The back button's action (also run when the app is sent to the background).

@@ -44,6 +44,9 @@ void MyNetworkManagerBase::Setup() {
             [this](std::uint64_t id) { OnClientDisconnect(id); });
         serverStartedSubscription_ =
             network->OnServerStarted.Subscribe([this] { OnServerStarted(); });
+        diceDealtSubscription_ = network->OnOwnDiceDealt.Subscribe(
+            [this](const DealLedger::Dice& dice) { OnDiceDealt(dice); });
+        seedRevealedSubscription_ = network->OnSeedRevealed.Subscribe([this] { OnSeedRevealed(); });
         subscribed_ = true;
     }
 }
@@ -270,6 +273,8 @@ void MyNetworkManagerBase::OnDestroy() {
         network->OnClientConnectedCallback.Unsubscribe(clientConnectedSubscription_);
         network->OnClientDisconnectCallback.Unsubscribe(clientDisconnectSubscription_);
         network->OnServerStarted.Unsubscribe(serverStartedSubscription_);
+        network->OnOwnDiceDealt.Unsubscribe(diceDealtSubscription_);
+        network->OnSeedRevealed.Unsubscribe(seedRevealedSubscription_);
         for (const auto& entry : messageHandlers) {
             network->UnregisterNamedMessageHandler(entry.first);
         }

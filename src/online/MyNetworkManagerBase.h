@@ -48,6 +48,10 @@ public:
     virtual void NetworkEvent(NetworkEvents n) { (void)n; }
     virtual void OnClientDisconnect(std::uint64_t playerId) { (void)playerId; }
     virtual void ShowJoinCode(const std::string& joinCode) { (void)joinCode; }
+    // The relay's dealing: the dice of this device's throw have come, the match's seed has
+    // been revealed (NetworkManager::Deals() holds the match's deals).
+    virtual void OnDiceDealt(const DealLedger::Dice& dice) { (void)dice; }
+    virtual void OnSeedRevealed() {}
 
     void Setup();
     void StartProcess(bool isLan, std::string code, bool reauthenticated);
@@ -97,6 +101,8 @@ private:
     engine::Signal<std::uint64_t>::Id clientConnectedSubscription_ = 0;
     engine::Signal<std::uint64_t>::Id clientDisconnectSubscription_ = 0;
     engine::Signal<>::Id serverStartedSubscription_ = 0;
+    engine::Signal<DealLedger::Dice>::Id diceDealtSubscription_ = 0;
+    engine::Signal<>::Id seedRevealedSubscription_ = 0;
     bool subscribed_ = false;
 };
 

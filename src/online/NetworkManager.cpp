@@ -65,21 +65,56 @@ void NetworkManager::Stop() {
     localClientId_ = 0;
     connectedClientsIds_.clear();
     namedHandlers_.clear();
+    deals_ = DealLedger{};
 }
 
 RelayTransport::Events NetworkManager::TransportEvents() {
     RelayTransport::Events events;
-    events.onBound = [this](std::uint32_t id) { OnBound(id); };
+    events.onBound = [this](std::uint32_t id, std::string commitment) {
+        OnBound(id, std::move(commitment));
+    };
     events.onPeerConnected = [this](std::uint32_t id) { OnPeerConnected(id); };
     events.onPeerDisconnected = [this](std::uint32_t id) { OnPeerDisconnected(id); };
     events.onData = [this](std::uint32_t id, std::string bytes) { OnData(id, bytes); };
+    events.onDeal = [this](std::uint32_t id, protocol::Deal deal) { OnDeal(id, deal); };
+    events.onReveal = [this](std::uint32_t, std::string seed) { OnReveal(std::move(seed)); };
     events.onLost = [this](const std::string&) { OnLost(); };
     return events;
 }
 
-void NetworkManager::OnBound(std::uint32_t ownId) {
+void NetworkManager::OnBound(std::uint32_t ownId, std::string commitment) {
     if (!isServer_) {
         localClientId_ = ownId;
+    }
+    deals_.Begin(static_cast<std::uint32_t>(localClientId_), std::move(commitment));
+}
+
+void NetworkManager::OnDeal(std::uint32_t askerId, const protocol::Deal& deal) {
+    if (const auto own = deals_.Record(askerId, deal)) {
+        OnOwnDiceDealt.Raise(*own);
+    }
+}
+
+void NetworkManager::OnReveal(std::string seed) {
+    deals_.Reveal(std::move(seed));
+    OnSeedRevealed.Raise();
+}
+
+void NetworkManager::RequestDeal() {
+    if (!IsListening()) {
+        return;
+    }
+    deals_.ExpectOwnDeal();
+    transport_.RequestDeal();
+}
+
+void NetworkManager::EndDealing() {
+    if (!IsListening() || deals_.EndedHere()) {
+        return;
+    }
+    deals_.EndHere();
+    if (!deals_.Revealed()) {
+        transport_.RequestReveal();
     }
 }
 

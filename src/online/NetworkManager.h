@@ -5,6 +5,10 @@
 // notifications and carries named messages with one payload each. Every message is
 // reliable and ordered (the relay connection is one ordered stream).
 //
+// The relay deals the dice: RequestDeal() asks for this device's throw, and every deal of the
+// match is kept in Deals() (DealLedger) in the order it arrived, together with the frames
+// of the messages, so a deal always comes before the dice message that uses it.
+//
 // A shutdown asked for with Shutdown() takes effect in the next Update(): until then the
 // role is still reported and messages already queued still go out (the relay connection is
 // closed only after its queue has been written). A shutdown asked for by this device
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/Signal.h"
+#include "online/DealLedger.h"
 #include "online/FastBufferReader.h"
 #include "online/FastBufferWriter.h"
 #include "online/RelayTransport.h"
@@ -57,9 +62,21 @@ public:
     void SendNamedMessage(const std::string& name, std::uint64_t clientId,
                           const FastBufferWriter& writer);
 
+    // Asks the relay for the dice of this device's throw: OnOwnDiceDealt follows.
+    void RequestDeal();
+    // This device's match is over: asks the relay to reveal the seed unless it already has
+    // (OnSeedRevealed follows, or came before).
+    void EndDealing();
+    DealLedger& Deals() { return deals_; }
+    const DealLedger& Deals() const { return deals_; }
+    engine::Signal<DealLedger::Dice> OnOwnDiceDealt;
+    engine::Signal<> OnSeedRevealed;
+
 private:
     RelayTransport::Events TransportEvents();
-    void OnBound(std::uint32_t ownId);
+    void OnBound(std::uint32_t ownId, std::string commitment);
+    void OnDeal(std::uint32_t askerId, const protocol::Deal& deal);
+    void OnReveal(std::string seed);
     void OnPeerConnected(std::uint32_t peerId);
     void OnPeerDisconnected(std::uint32_t peerId);
     void OnData(std::uint32_t peerId, const std::string& bytes);
@@ -74,6 +91,7 @@ private:
     std::uint64_t localClientId_ = 0;
     std::vector<std::uint64_t> connectedClientsIds_;
     std::map<std::string, NamedMessageHandler> namedHandlers_;
+    DealLedger deals_;
 };
 
 }  // namespace bg

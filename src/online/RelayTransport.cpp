@@ -53,10 +53,21 @@ bool RelayTransport::Connect(Events events) {
 }
 
 void RelayTransport::Send(std::uint32_t peerId, std::string bytes) {
+    Queue(protocol::BuildFrame(FrameType::Data, peerId, bytes));
+}
+
+void RelayTransport::RequestDeal() {
+    Queue(protocol::BuildFrame(FrameType::DealRequest, 0));
+}
+
+void RelayTransport::RequestReveal() {
+    Queue(protocol::BuildFrame(FrameType::RevealRequest, 0));
+}
+
+void RelayTransport::Queue(std::string frame) {
     if (!socket_) {
         return;
     }
-    std::string frame = protocol::BuildFrame(FrameType::Data, peerId, bytes);
     if (bound_) {
         socket_->Send(std::move(frame));
     } else {
@@ -110,7 +121,7 @@ void RelayTransport::OnFrame(const protocol::RelayFrame& frame) {
                 pending_.pop_front();
             }
             if (events_.onBound) {
-                events_.onBound(frame.peer);
+                events_.onBound(frame.peer, std::string(frame.payload));
             }
             return;
         }
@@ -127,6 +138,18 @@ void RelayTransport::OnFrame(const protocol::RelayFrame& frame) {
         case FrameType::Data:
             if (events_.onData) {
                 events_.onData(frame.peer, std::string(frame.payload));
+            }
+            return;
+        case FrameType::Deal:
+            // A relay that sent a malformed deal would have dealt nothing: dropped.
+            if (const auto deal = protocol::ParseDealPayload(frame.payload);
+                deal && events_.onDeal) {
+                events_.onDeal(frame.peer, *deal);
+            }
+            return;
+        case FrameType::Reveal:
+            if (events_.onReveal) {
+                events_.onReveal(frame.peer, std::string(frame.payload));
             }
             return;
         default:

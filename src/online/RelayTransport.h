@@ -1,7 +1,8 @@
 #pragma once
 // The relay transport under the networking layer: one WebSocket to the relay that holds
 // this device's allocation, bound with the allocation's key (challenge, then an HMAC of
-// it), carrying DATA frames to and from the other participants.
+// it), carrying DATA frames to and from the other participants and the relay's dealing of
+// the dice (requests out; the commitment, the deals and the seed in, in stream order).
 //
 // The relay data is given by the matchmaking service (host data after a create, client
 // data after a join); NetworkManager opens and closes the connection.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "platform/Network.h"
+#include "protocol/DiceDeal.h"
 
 namespace bg {
 
@@ -36,10 +38,15 @@ struct RelayServerData {
 class RelayTransport {
 public:
     struct Events {
-        std::function<void(std::uint32_t ownId)> onBound;
+        // `commitment`: SHA-256 of the seed the relay deals this match's dice from.
+        std::function<void(std::uint32_t ownId, std::string commitment)> onBound;
         std::function<void(std::uint32_t peerId)> onPeerConnected;
         std::function<void(std::uint32_t peerId)> onPeerDisconnected;
         std::function<void(std::uint32_t peerId, std::string bytes)> onData;
+        // A deal, asked for by `askerId` (this device or another).
+        std::function<void(std::uint32_t askerId, protocol::Deal deal)> onDeal;
+        // The match's seed, revealed at `askerId`'s request.
+        std::function<void(std::uint32_t askerId, std::string seed)> onReveal;
         // The connection ended without Disconnect() being asked for (refused, lost, host left).
         std::function<void(std::string reason)> onLost;
     };
@@ -61,6 +68,10 @@ public:
     bool Connect(Events events);
     // Queues DATA for a peer; frames leave in order once the connection is bound.
     void Send(std::uint32_t peerId, std::string bytes);
+    // Queue the dealing requests, in order with the DATA frames: DEAL_REQUEST (the dice of
+    // this device's throw) and REVEAL_REQUEST (the match is over: the seed, no more deals).
+    void RequestDeal();
+    void RequestReveal();
     // Closes after the queued frames have gone out; no event follows.
     void Disconnect();
     // Closes (after the queue) and forgets the relay data.
@@ -72,6 +83,7 @@ private:
     void OnMessage(const std::string& bytes);
     void OnFrame(const protocol::RelayFrame& frame);
     void OnClosed(const std::string& reason);
+    void Queue(std::string frame);
 
     platform::Network& network_;
     std::optional<RelayServerData> relayData_;

@@ -14,6 +14,10 @@ bool IsKnown(std::uint8_t type) {
         case FrameType::Disconnected:
         case FrameType::Ping:
         case FrameType::Pong:
+        case FrameType::DealRequest:
+        case FrameType::Deal:
+        case FrameType::RevealRequest:
+        case FrameType::Reveal:
             return true;
     }
     return false;
@@ -22,7 +26,12 @@ bool IsKnown(std::uint8_t type) {
 }  // namespace
 
 bool SentByClient(FrameType type) {
-    return type == FrameType::Bind || type == FrameType::Data || type == FrameType::Ping;
+    return type == FrameType::Bind || type == FrameType::Data || type == FrameType::Ping ||
+           IsDealingRequest(type);
+}
+
+bool IsDealingRequest(FrameType type) {
+    return type == FrameType::DealRequest || type == FrameType::RevealRequest;
 }
 
 std::optional<RelayFrame> RelayFrame::Parse(std::string_view bytes) {
@@ -42,7 +51,8 @@ std::optional<RelayFrame> RelayFrame::Parse(std::string_view bytes) {
 std::optional<RelayFrame> RelayFrame::ParseFromClient(std::string_view bytes) {
     auto frame = Parse(bytes);
     if (!frame || !SentByClient(frame->type) ||
-        (frame->type == FrameType::Bind && frame->payload.size() != kBindPayloadBytes)) {
+        (frame->type == FrameType::Bind && frame->payload.size() != kBindPayloadBytes) ||
+        (IsDealingRequest(frame->type) && (frame->peer != 0 || !frame->payload.empty()))) {
         return std::nullopt;
     }
     return frame;

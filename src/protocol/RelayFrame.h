@@ -17,18 +17,24 @@
 namespace bg::protocol {
 
 enum class FrameType : std::uint8_t {
-    Challenge = 0x01,     // server -> client: the nonce to sign
-    Bind = 0x02,          // client -> server: id bytes, connection data, MAC
-    Bound = 0x03,         // server -> client: bound, with the client's own id
-    Data = 0x10,          // both ways: a message to (client) or from (server) the peer
-    Connected = 0x20,     // server -> client: the peer id that connected
-    Disconnected = 0x21,  // server -> client: the peer id that left
-    Ping = 0x30,          // client -> server: answered by PONG with the same payload
-    Pong = 0x31,          // server -> client
+    Challenge = 0x01,      // server -> client: the nonce to sign
+    Bind = 0x02,           // client -> server: id bytes, connection data, MAC
+    Bound = 0x03,          // server -> client: the client's own id; the dice commitment
+    Data = 0x10,           // both ways: a message to (client) or from (server) the peer
+    Connected = 0x20,      // server -> client: the peer id that connected
+    Disconnected = 0x21,   // server -> client: the peer id that left
+    Ping = 0x30,           // client -> server: answered by PONG with the same payload
+    Pong = 0x31,           // server -> client
+    DealRequest = 0x40,    // client -> server: deal the dice of this device's throw
+    Deal = 0x41,           // server -> every device of the match: a deal, with the asker's id
+    RevealRequest = 0x42,  // client -> server: the match is over: reveal the seed, deal no more
+    Reveal = 0x43,         // server -> every device of the match: the seed, with the asker's id
 };
 
 // Whether a client may send frames of this type (the server refuses the others).
 bool SentByClient(FrameType type);
+// DEAL_REQUEST and REVEAL_REQUEST: what a device asks of the relay's dealing.
+bool IsDealingRequest(FrameType type);
 
 struct RelayFrame {
     static constexpr std::size_t kHeaderBytes = 5;
@@ -45,7 +51,8 @@ struct RelayFrame {
 
     // Any frame of a known type within the size limits; nullopt otherwise.
     static std::optional<RelayFrame> Parse(std::string_view bytes);
-    // A frame a client may send (BIND of the right size, DATA, PING); nullopt otherwise.
+    // A frame a client may send (BIND of the right size, DATA, PING, and the two dealing
+    // requests, empty and addressed to 0); nullopt otherwise.
     static std::optional<RelayFrame> ParseFromClient(std::string_view bytes);
 };
 

@@ -160,6 +160,71 @@ void MyNetworkManager::SendEmoji(int emojiIndex) {
     }
 }
 
+// ---- The dice, dealt by the relay
+
+void MyNetworkManager::RequestDice() {
+    NetworkManager* network = Network();
+    if (network == nullptr) {
+        return;
+    }
+    if (network->Deals().Revealed()) {
+        // This device ends the dealing only once its match is over: the other device did.
+        engine::Log::Error("The other device had the dice revealed during the match");
+        ReportBrokenRules();
+        return;
+    }
+    network->RequestDeal();
+}
+
+void MyNetworkManager::OnDiceDealt(const DealLedger::Dice& dice) {
+    if (gameScript != nullptr) {
+        gameScript->DiceDealt(dice[0], dice[1]);
+    }
+}
+
+std::optional<std::array<int, 2>> MyNetworkManager::TakeOpponentDice() {
+    NetworkManager* network = Network();
+    return network != nullptr ? network->Deals().TakeOtherFirstDeal() : std::nullopt;
+}
+
+void MyNetworkManager::ReportBrokenRules() {
+    StopClientReadyCoroutine();
+    OnLobbyLeft();
+    if (gameScript != nullptr && !gameScript->IsGameFinished()) {
+        gameScript->ShowRulesBroken();
+    }
+}
+
+void MyNetworkManager::EndDealing() {
+    NetworkManager* network = Network();
+    if (network == nullptr) {
+        return;
+    }
+    network->EndDealing();
+    if (network->Deals().Revealed()) {
+        CheckDeals();  // the other device's match ended first
+    }
+}
+
+void MyNetworkManager::OnSeedRevealed() {
+    const DealLedger& deals = Network()->Deals();
+    if (deals.OwnDealAwaited()) {
+        // No deal can follow a reveal, and this device's throw waits for one.
+        engine::Log::Error("The other device had the dice revealed during this device's throw");
+        ReportBrokenRules();
+    } else if (deals.EndedHere()) {
+        CheckDeals();
+    }
+}
+
+void MyNetworkManager::CheckDeals() {
+    if (const auto failure = Network()->Deals().Check()) {
+        engine::Log::Error("The dice of the match could not be verified: " + *failure);
+    } else if (gameScript != nullptr) {
+        gameScript->ShowDiceVerified();
+    }
+}
+
 void MyNetworkManager::StopClientReadyCoroutine() {
     if (clientReadyCoroutine) {
         clientReadyCoroutine->Stop();

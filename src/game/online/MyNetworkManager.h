@@ -6,8 +6,15 @@
 // OnlineSession) and the interstitials (AdBreaks, over the ad flow in `adFlow`); what it
 // tells the game goes through MatchController.
 //
+// The relay deals the dice: this device's throw asks it for them, the other device's throw
+// must carry the first deal that device asked for since its previous throw, and once a won
+// match is over the relay's revealed seed proves every deal of it. A device that throws
+// what it was not dealt, or ends the dealing while the match goes on, broke the rules: the
+// match is left as when the opponent leaves.
+//
 // Received texts come from another device: a malformed one is ignored, never trusted.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +65,10 @@ public:
     void SendDice(const std::string& dice) override;
     bool IsServer() const override;
     void SendEmoji(int emojiIndex) override;
+    void RequestDice() override;
+    std::optional<std::array<int, 2>> TakeOpponentDice() override;
+    void ReportBrokenRules() override;
+    void EndDealing() override;
     void StopClientReadyCoroutine();
     void SetPlayerNames(std::string player1NameString, std::string player2NameString);
 
@@ -75,6 +86,8 @@ public:
     void OnApplicationQuit() override;
     void NetworkEvent(NetworkEvents n) override;
     void OnClientDisconnect(std::uint64_t playerId) override;
+    void OnDiceDealt(const DealLedger::Dice& dice) override;
+    void OnSeedRevealed() override;
     void ShowJoinCode(const std::string& joinCode) override;
     void ShowErrorMessage(const std::string& s);
     void LeaveGame();
@@ -102,6 +115,8 @@ private:
     using Receiver = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
     void AddReceiver(const std::string& name, Receiver receiver);
     std::string StoredName() const;
+    // The won match's deals against the revealed seed: the mark when they hold, else logged.
+    void CheckDeals();
 };
 
 }  // namespace bg

@@ -147,6 +147,10 @@ std::string GameDevice::PlateName(int player) const {
     return label != nullptr ? label->text : "";
 }
 
+bool GameDevice::DiceVerified() const {
+    return game.diceVerifiedMark != nullptr && game.diceVerifiedMark->IsShown();
+}
+
 bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<bool()>& done,
                int maxFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {

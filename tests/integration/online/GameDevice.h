@@ -52,6 +52,8 @@ public:
     std::string EndScreenText() const;
     int EndScreenFontSize() const;
     std::string PlateName(int player) const;
+    // The won match's end screen carries the mark of its checked dice.
+    bool DiceVerified() const;
 
     platform::net::BeastNetwork network;
     OnlineServices services;

@@ -57,8 +57,10 @@ protected:
                !b.networkManager.Network()->IsListening();
     }
 
+    // The relay deals every match's dice from a fixed seed, so a failing run replays.
     TestServer server{
-        "--limit-create 100000 --limit-join 100000 --limit-signin 100000 --limit-query 100000"};
+        "--limit-create 100000 --limit-join 100000 --limit-signin 100000 --limit-query 100000 "
+        "--test-deal-seed online-match-tests"};
 };
 
 TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
@@ -280,6 +282,10 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
             }
         }
         moves += static_cast<int>(host.snapshots.size());
+        // Every die of the match was the relay's: both check the deals against its seed.
+        EXPECT_TRUE(StepUntil(
+            {&host, &client}, [&] { return host.DiceVerified() && client.DiceVerified(); }, 600))
+            << "match " << match;
         // The winner's end screen, never "left the game", on both; then both go back.
         const std::string left = LanguageHelper::GetTextValue("left the game");
         EXPECT_EQ(host.EndScreenText().find(left), std::string::npos);

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
+#include "game/LanguageHelper.h"
 #include "game/PointHighlight.h"
 
 namespace bg::testing {
@@ -387,6 +388,31 @@ TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
     EXPECT_TRUE(RegistryConsistent());
     EXPECT_TRUE(messenger.sent.empty());
     GameTestAccess::StopMatchSequences(*game);
+}
+
+// A won online match asks for the relay's seed; its end screen carries the mark once the
+// deals have been checked. A match the other device left, or broke, never does.
+TEST_F(OnlineMovesTest, WonMatchEndsTheDealingAndShowsTheMarkOnceVerified) {
+    Arrange(Position({{2, 1}, {12, -3}}, true));
+    GiveDice(3, 5);
+    TapNow(game->Markers().checkerHighlights[0]->Object());
+    TapNow(game->bearArrow->Object());
+    ASSERT_GE(StepUntil([this] { return game->Match().gameFinished; }, 200), 0);
+    EXPECT_EQ(messenger.sent.back(), "end dealing");
+    EXPECT_FALSE(game->diceVerifiedMark->IsShown());
+    game->ShowDiceVerified();
+    EXPECT_TRUE(game->diceVerifiedMark->IsShown());
+    EXPECT_EQ(game->diceVerifiedMark->GetComponent<engine::Label>()->text,
+              LanguageHelper::GetTextValue("dice verified"));
+
+    GameTestAccess::Match(*game).gameFinished = false;
+    game->ShowRulesBroken();
+    EXPECT_TRUE(game->Match().gameFinished);
+    EXPECT_EQ(game->endScreen->Child(0)->GetComponent<engine::Label>()->text,
+              LanguageHelper::GetTextValue("other device broke the rules"));
+    EXPECT_FALSE(game->diceVerifiedMark->IsShown());
+    game->ShowDiceVerified();
+    EXPECT_FALSE(game->diceVerifiedMark->IsShown());
 }
 
 TEST_F(OnlineMovesTest, LeftMatchTakesNoMoreMoves) {

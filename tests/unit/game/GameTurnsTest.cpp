@@ -271,38 +271,108 @@ protected:
     RecordingMessenger messenger;
 };
 
-TEST_F(OnlineTurnsTest, HostSendsItsOpeningDieAndIgnoresItsOwnThrows) {
+TEST_F(OnlineTurnsTest, HostThrowsTheDealtDieAndIgnoresItsOwnThrows) {
     StartOnline(true);
     game->StartFirstDiceRoll();
-    ASSERT_EQ(messenger.sent.size(), 1u);
-    const std::string expected =
-        "dice 1---" + std::to_string(game->Match().diceValues[0]) + "----1";
-    EXPECT_EQ(messenger.sent[0], expected);
-    EXPECT_EQ(game->Match().diceValues[1], -1);
-    Step(Frames(1.5));
+    EXPECT_EQ(messenger.sent, std::vector<std::string>{"request dice"});
+    // The cup comes on and stays while the deal is on its way; no die is shown without it.
+    Step(Frames(3.0));
+    EXPECT_TRUE(game->cup->IsShown());
+    EXPECT_FALSE(game->dice[0]->IsShown());
+    game->DiceDealt(4, 2);  // the opening takes the mover's own die of the deal
+    EXPECT_EQ(messenger.sent.back(), "dice 1---4----1");
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{4, -1}));
+    game->DiceDealt(6, 6);  // no throw waits for it
+    EXPECT_EQ(messenger.sent.size(), 2u);
+    ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 2), 0);
+    EXPECT_EQ(game->Match().diceValues[0], 4);
+    Step(Frames(0.5));
     game->DoMultiplayerDice("1---4----1");  // its own role
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
+    EXPECT_EQ(game->Match().firstRollValue[0], 4);
+    GameTestAccess::StopMatchSequences(*game);
 }
 
 TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     StartOnline(false);
     GameTestAccess::Match(*game).diceValues = {0, 2};
+    messenger.opponentDeals = {{5, 1}};
     game->DoMultiplayerDice("1---5----1");
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
-    EXPECT_TRUE(messenger.sent.empty());                              // nothing drawn or sent here
-    // A second throw while the board shows the other device's side is ignored.
+    EXPECT_TRUE(messenger.sent.empty());                              // nothing asked or sent
+    // A second throw while the board shows the other device's side is ignored: it takes
+    // no deal either.
+    messenger.opponentDeals = {{6, 1}};
     game->DoMultiplayerDice("1---6----1");
     EXPECT_EQ(game->Match().diceValues[0], 5);
-    // After staging player 1's die this device throws player 2's and sends it.
+    EXPECT_EQ(messenger.opponentDeals.size(), 1u);
+    // After staging player 1's die this device throws player 2's from its own deal.
     ASSERT_GE(StepUntil([this] { return !messenger.sent.empty(); }, 300), 0);
+    EXPECT_EQ(messenger.sent, std::vector<std::string>{"request dice"});
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
-    const int own = game->Match().diceValues[1];
-    EXPECT_EQ(messenger.sent[0], "dice 2----1---" + std::to_string(own));
-    EXPECT_EQ(game->Match().diceValues[0], -1);
-    EXPECT_GE(own, 1);
-    EXPECT_LE(own, 6);
+    game->DiceDealt(3, 6);
+    EXPECT_EQ(messenger.sent.back(), "dice 2----1---6");
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{-1, 6}));
     GameTestAccess::StopMatchSequences(*game);
+}
+
+// The other device's throw is played only with the dice of the first deal it asked for since
+// its previous throw; anything else breaks the rules, and nothing of it is staged.
+TEST_F(OnlineTurnsTest, ThrowsThatAreNotTheSendersDealBreakTheRules) {
+    using Deals = std::vector<std::array<int, 2>>;
+    const struct {
+        const char* what;
+        bool firstRoll;
+        Deals deals;
+        const char* text;
+        bool played;
+    } cases[] = {
+        {"its deal", false, {{5, 2}}, "1---5---2", true},
+        {"a die other than dealt", false, {{5, 2}}, "1---6---2", false},
+        {"the dice swapped", false, {{5, 2}}, "1---2---5", false},
+        {"no deal asked for", false, {}, "1---5---2", false},
+        {"opening: die 0 of its deal", true, {{3, 6}}, "1---3----1", true},
+        {"opening: die 1 of its deal", true, {{3, 6}}, "1---6----1", false},
+        {"opening: the other die not as dealt", true, {{3, 6}}, "1---3---5", false},
+    };
+    StartOnline(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameTestAccess::StopMatchSequences(*game);
+        GameTestAccess::Match(*game).boardRep.player1Turn = false;
+        GameTestAccess::Match(*game).firstRoll = c.firstRoll;
+        messenger.sent.clear();
+        messenger.opponentDeals = c.deals;
+        const std::size_t errors = log.Count(platform::LogLevel::Error);
+        game->DoMultiplayerDice(c.text);
+        EXPECT_EQ(game->Match().boardRep.player1Turn, c.played);
+        EXPECT_EQ(game->MatchSequencesRunning(), c.played);
+        if (c.played) {
+            EXPECT_TRUE(messenger.sent.empty());
+        } else {
+            EXPECT_EQ(messenger.sent, std::vector<std::string>{"broke the rules"});
+            EXPECT_EQ(log.Count(platform::LogLevel::Error), errors + 1);
+        }
+    }
+    EXPECT_TRUE(log.Contains("is not its deal"));
+    GameTestAccess::StopMatchSequences(*game);
+}
+
+// While this device's own turn is still being shown the other device's throw is held; a
+// second throw for that turn is ignored (and takes no deal), so one cannot replace the other.
+TEST_F(OnlineTurnsTest, OneHeldThrowATurn) {
+    StartOnline(false);
+    GameTestAccess::Match(*game).firstRoll = false;
+    GameTestAccess::Match(*game).held.ownTurnRunning = true;
+    messenger.opponentDeals = {{5, 2}, {6, 6}};
+    game->DoMultiplayerDice("1---5---2");
+    game->DoMultiplayerDice("1---6---6");
+    EXPECT_EQ(game->Match().held.pendingDice, (std::array<int, 2>{5, 2}));
+    EXPECT_EQ(messenger.opponentDeals.size(), 1u);
+    EXPECT_FALSE(game->Match().boardRep.player1Turn);
+    EXPECT_TRUE(messenger.sent.empty());
+    EXPECT_TRUE(log.Contains("Ignoring a second dice message"));
 }
 
 TEST(MessageTextTest, BuildsAndSplitsTheTexts) {
@@ -338,8 +408,9 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     }
     EXPECT_TRUE(log.Contains("Ignoring malformed dice message"));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
-    // Outside the opening roll both dice must be thrown.
+    // Outside the opening roll both dice must be thrown. A malformed throw takes no deal.
     GameTestAccess::Match(*game).firstRoll = false;
+    messenger.opponentDeals = {{5, 2}};
     game->DoMultiplayerDice("1---5----1");
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
     game->DoMultiplayerDice("1---5---2");

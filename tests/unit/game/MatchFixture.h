@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -19,9 +21,21 @@
 
 namespace bg::testing {
 
-// The other device as seen by Game: records what is sent, each text after its kind.
+// The other device and the relay as seen by Game: records what is sent, each text after its
+// kind; hands out the deals a test queued for the other device's throws.
 class RecordingMessenger : public MatchMessenger {
 public:
+    void RequestDice() override { sent.push_back("request dice"); }
+    std::optional<std::array<int, 2>> TakeOpponentDice() override {
+        if (opponentDeals.empty()) {
+            return std::nullopt;
+        }
+        const std::array<int, 2> deal = opponentDeals.front();
+        opponentDeals.erase(opponentDeals.begin());
+        return deal;
+    }
+    void ReportBrokenRules() override { sent.push_back("broke the rules"); }
+    void EndDealing() override { sent.push_back("end dealing"); }
     void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
     void SendMove(const std::string& move) override { sent.push_back("move " + move); }
     void SendEmoji(int emojiIndex) override {
@@ -34,6 +48,7 @@ public:
         return server;
     }
     bool server = false;
+    std::vector<std::array<int, 2>> opponentDeals;
     std::vector<std::string> sent;
     mutable int asked = 0;
 };

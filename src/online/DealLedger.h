@@ -1,0 +1,61 @@
+#pragma once
+// DealLedger: what this device knows of the relay's dealing of its current match. When the
+// device binds, the relay commits to the match's secret seed (SHA-256 of it, with BOUND); it
+// deals every throw from that seed to both devices, naming the device that asked; when the
+// match is over it reveals the seed. The ledger keeps every deal in the order it arrived,
+// hands this device its own deal, keeps the first deal the other device asked for since its
+// previous throw (the only one its next throw may carry; later ones count for nothing), and
+// once the seed is known checks every deal of the match against it.
+//
+// One ledger per relay connection: Begin() at every bind starts afresh.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/DiceDeal.h"
+
+namespace bg {
+
+class DealLedger {
+public:
+    using Dice = std::array<int, 2>;
+
+    void Begin(std::uint32_t ownId, std::string commitment);
+    // This device has asked for the dice of its throw.
+    void ExpectOwnDeal() { ownDealAwaited_ = true; }
+    // Records a deal; answers its dice when it is the deal this device waits for.
+    std::optional<Dice> Record(std::uint32_t askerId, const protocol::Deal& deal);
+    // The first deal the other device asked for since this was last called (at its previous
+    // throw); nullopt when it asked for none.
+    std::optional<Dice> TakeOtherFirstDeal();
+    // The seed, as the relay revealed it (a second reveal changes nothing).
+    void Reveal(std::string seed);
+    // This device's match is over: the deals may be checked once the seed is known.
+    void EndHere() { endedHere_ = true; }
+
+    bool OwnDealAwaited() const { return ownDealAwaited_; }
+    bool Revealed() const { return seed_.has_value(); }
+    bool EndedHere() const { return endedHere_; }
+    // Checks the seed against the commitment and every deal against the seed, numbered
+    // 1, 2, 3, ... without a gap: nullopt when all hold, else what failed.
+    std::optional<std::string> Check() const;
+
+private:
+    struct Entry {
+        std::uint32_t askerId = 0;
+        protocol::Deal deal;
+    };
+
+    std::uint32_t ownId_ = 0;
+    std::string commitment_;
+    std::vector<Entry> deals_;
+    std::optional<Dice> otherFirstDeal_;
+    std::optional<std::string> seed_;
+    bool ownDealAwaited_ = false;
+    bool endedHere_ = false;
+};
+
+}  // namespace bg
