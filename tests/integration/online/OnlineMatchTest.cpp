@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CheatingDevice.h"
 #include "GameDevice.h"
 #include "TestServer.h"
 #include "engine/Image.h"
@@ -16,6 +17,7 @@
 #include "engine/SceneObject.h"
 #include "game/LanguageHelper.h"
 #include "online/AuthenticationService.h"
+#include "platform/headless/LogCapture.h"
 
 namespace bg::testing {
 namespace {
@@ -189,6 +191,54 @@ TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
     EXPECT_NE(client->EndScreenText().find(left), std::string::npos);
     EXPECT_EQ(host->EndScreenFontSize(), 50);
     EXPECT_EQ(client->EndScreenFontSize(), 50);
+}
+
+// A modified client that chooses its dice is caught by the other device at the first throw
+// that is not its first deal since its previous throw, and one that has the seed revealed
+// early at the next throw of the other: that device leaves and says the other broke the
+// rules, the cheat sees its opponent leave. Asking for more deals but throwing the first
+// is within the rules: the match runs to its end and every deal, the extra ones too, checks.
+TEST_F(OnlineMatchTest, ACheatIsCaughtAndExtraDealsChangeNothing) {
+    using Cheat = CheatingDevice::Cheat;
+    const struct {
+        Cheat cheat;
+        const char* logged;  // by the honest device; empty: nothing is caught
+    } cases[] = {
+        {Cheat::LoadedDice, "is not its deal"},
+        {Cheat::BestOfFive, "is not its deal"},
+        {Cheat::EarlyReveal, "had the dice revealed during"},
+        {Cheat::ExtraDeals, ""},
+    };
+    unsigned seed = 61;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cheat));
+        platform::LogCapture log;
+        auto honest = Device("Ann", 0.25f, seed++);
+        auto cheater = Device("Ben", 0.25f, seed++);
+        CheatingDevice cheat(*cheater, c.cheat);
+        Connect(*honest, *cheater, false);
+        ASSERT_TRUE(StepUntil(
+            {honest.get(), cheater.get()},
+            [&] {
+                honest->ChooseRandomMove();
+                cheater->ChooseRandomMove();
+                return !honest->EndScreenText().empty() && !cheater->EndScreenText().empty();
+            },
+            40000));
+        if (*c.logged == '\0') {
+            EXPECT_TRUE(StepUntil(
+                {honest.get(), cheater.get()},
+                [&] { return honest->DiceVerified() && cheater->DiceVerified(); }, 600));
+            EXPECT_FALSE(log.Contains("broke the rules"));
+            continue;
+        }
+        EXPECT_EQ(honest->EndScreenText(),
+                  LanguageHelper::GetTextValue("other device broke the rules"));
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_NE(cheater->EndScreenText().find(LanguageHelper::GetTextValue("left the game")),
+                  std::string::npos);
+        EXPECT_FALSE(honest->networkManager.Network()->IsListening());
+    }
 }
 
 // The joining device is ready first: the host retries every 0.1 s until its own opening

@@ -5,6 +5,8 @@
 #include <boost/asio/ip/tcp.hpp>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "HttpClient.h"
@@ -72,6 +74,18 @@ TEST(ServerProcessTest, OneAddressCannotTakeEveryConnection) {
     EXPECT_EQ(HttpClient(server.Port(), "127.0.0.2", 20).Send("GET", "/healthz").status, 200);
     EXPECT_EQ(server.Stop(), 0);
     EXPECT_NE(server.Log().find("too many from one address"), std::string::npos);
+}
+
+// Dice dealt from a seed someone knows could be foretold: the option is for tests only.
+TEST(ServerProcessTest, ADealSeedIsRefusedWithoutTheTestClock) {
+    try {
+        ServerProcess server(ServerBinary(), {"--test-deal-seed", "known"});
+        ADD_FAILURE() << "the server started";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("--test-deal-seed is for tests"),
+                  std::string::npos)
+            << refused.what();
+    }
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ std::uint32_t RelayClient::Bind(const nlohmann::json& allocation) {
     if (bound.type != kBound) {
         throw std::runtime_error("not bound");
     }
+    commitment_ = bound.payload;
     return bound.peer;
 }
 

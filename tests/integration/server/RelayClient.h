@@ -19,7 +19,9 @@ struct Frame {
 class RelayClient {
 public:
     static constexpr std::uint8_t kBind = 0x02, kBound = 0x03, kData = 0x10, kConnected = 0x20,
-                                  kDisconnected = 0x21, kPing = 0x30, kPong = 0x31;
+                                  kDisconnected = 0x21, kPing = 0x30, kPong = 0x31,
+                                  kDealRequest = 0x40, kDeal = 0x41, kRevealRequest = 0x42,
+                                  kReveal = 0x43;
 
     // Connects and reads the server's challenge.
     explicit RelayClient(int port);
@@ -29,6 +31,8 @@ public:
     void SendBind(const nlohmann::json& allocation, const std::string& keyOverride = "");
     // Binds and reads BOUND; answers the client id.
     std::uint32_t Bind(const nlohmann::json& allocation);
+    // What BOUND carried: the commitment to the match's dice.
+    const std::string& Commitment() const { return commitment_; }
     void Send(std::uint8_t type, std::uint32_t peer, const std::string& payload = "");
     void SendBytes(const std::string& bytes);
     // Writes `count` copies of one relay frame as WebSocket frames in a single write below
@@ -48,6 +52,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string nonce_;
+    std::string commitment_;
 };
 
 }  // namespace bg::server::testing

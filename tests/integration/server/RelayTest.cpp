@@ -12,6 +12,8 @@
 #include "RelayClient.h"
 #include "ServerProcess.h"
 #include "ServerSteps.h"
+#include "protocol/DiceDeal.h"
+#include "server/core/Crypto.h"
 
 namespace bg::server::testing {
 namespace {
@@ -180,6 +182,8 @@ TEST_F(RelayTest, ProtocolViolationsClose) {
         {"short frame", std::string("\x10\x00", 2), 4000},
         {"unknown type", R::Frame5(0x7f, 0, ""), 4000},
         {"bind of the wrong size", R::Frame5(R::kBind, 0, "abc"), 4000},
+        {"deal request before bind", R::Frame5(R::kDealRequest, 0, ""), 4000},
+        {"deal request with a payload", R::Frame5(R::kDealRequest, 0, "6"), 4000},
         {"frame over 4 KiB", R::Frame5(R::kPing, 0, std::string(4092, 'x')), 1009},
     };
     for (const auto& c : cases) {
@@ -200,6 +204,80 @@ TEST_F(RelayTest, ProtocolViolationsClose) {
     client.Send(R::kData, 5, "sideways");
     EXPECT_EQ(client.ReadUntilClosed(), 4000);
     ExpectFrame(host, R::kConnected, 1);
+    ExpectFrame(host, R::kDisconnected, 1);
+}
+
+// Each match's dice: the commitment with BOUND, every deal to both devices in the order
+// dealt and naming who asked (so asking for more changes nothing the other does not see),
+// and the revealed seed that proves them all; after the reveal nothing more is dealt.
+TEST_F(RelayTest, DealsReachBothDevicesAndTheRevealedSeedProvesThem) {
+    const Match match = NewMatch(1);
+    R host(server_->Port()), client(server_->Port());
+    host.Bind(match.host);
+    client.Bind(match.clients[0]);
+    ExpectFrame(host, R::kConnected, 1);
+    ExpectFrame(client, R::kConnected, 0);
+    ASSERT_EQ(host.Commitment().size(), 32u);
+    EXPECT_EQ(client.Commitment(), host.Commitment());
+
+    std::vector<protocol::Deal> deals;
+    for (const std::uint32_t asker : {0u, 1u, 1u, 1u, 0u}) {
+        (asker == 0 ? host : client).Send(R::kDealRequest, 0);
+        const Frame seenByHost = host.Read();
+        const Frame seenByClient = client.Read();
+        ASSERT_EQ(seenByHost.type, R::kDeal);
+        EXPECT_EQ(seenByHost.peer, asker);
+        EXPECT_EQ(seenByClient.type, R::kDeal);
+        EXPECT_EQ(seenByClient.peer, asker);
+        EXPECT_EQ(seenByClient.payload, seenByHost.payload);
+        const auto deal = protocol::ParseDealPayload(seenByHost.payload);
+        ASSERT_TRUE(deal);
+        EXPECT_EQ(deal->number, deals.size() + 1);
+        deals.push_back(*deal);
+    }
+
+    client.Send(R::kRevealRequest, 0);
+    const Frame reveal = host.Read();
+    ASSERT_EQ(reveal.type, R::kReveal);
+    EXPECT_EQ(reveal.peer, 1u);
+    ExpectFrame(client, R::kReveal, 1, reveal.payload);
+    EXPECT_EQ(crypto::Sha256(reveal.payload), host.Commitment());
+    for (const protocol::Deal& deal : deals) {
+        EXPECT_EQ(deal.dice, protocol::DealDice(deal.number,
+                                                [&](std::string_view message) {
+                                                    return crypto::HmacSha256(reveal.payload,
+                                                                              message);
+                                                }))
+            << "deal " << deal.number;
+    }
+    host.Send(R::kDealRequest, 0);
+    host.Send(R::kPing, 0, "after");
+    ExpectFrame(host, R::kPong, 0, "after");  // no deal came before it
+}
+
+// A device asks once a throw; one that floods gets the burst and then the rate, and is
+// closed when it asks beyond them.
+TEST_F(RelayTest, DealRequestsBeyondTheirRateClose) {
+    constexpr int kBurst = 240;  // RelaySession::kDealRequestBurst, refilled at 1 a second
+    const Match match = NewMatch(1);
+    R host(server_->Port()), client(server_->Port());
+    host.Bind(match.host);
+    client.Bind(match.clients[0]);
+    ExpectFrame(host, R::kConnected, 1);
+    ExpectFrame(client, R::kConnected, 0);
+    auto readDeals = [](R& reader, int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(reader.Read().type, R::kDeal) << "deal " << i;
+        }
+    };
+    client.SendMany(R::kDealRequest, 0, "", kBurst);
+    readDeals(host, kBurst);
+    readDeals(client, kBurst);
+    AdvanceClock(http, 2);
+    client.SendMany(R::kDealRequest, 0, "", 3);
+    readDeals(host, 2);
+    readDeals(client, 2);
+    EXPECT_EQ(client.ReadUntilClosed(), 4029);
     ExpectFrame(host, R::kDisconnected, 1);
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// A modified client for the tests: the real game and session of a GameDevice, but what the
+// relay deals it reaches its game through this controller, which cheats with it. Everything
+// else passes through to the game unchanged.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "GameDevice.h"
+#include "game/MatchController.h"
+
+namespace bg::testing {
+
+class CheatingDevice : public MatchController {
+public:
+    enum class Cheat {
+        LoadedDice,   // throws 6-6 whatever it was dealt
+        BestOfFive,   // asks for five deals a throw and throws the highest
+        ExtraDeals,   // asks for four more deals a throw, but throws the first as it should
+        EarlyReveal,  // has the relay reveal the seed at its first throw after the opening
+    };
+
+    CheatingDevice(GameDevice& device, Cheat cheat);
+
+    void DiceDealt(int die0, int die1) override;
+
+    void SetMessage(const std::string& message) override { game_.SetMessage(message); }
+    void ShowErrorMessage(const std::string& s) override { game_.ShowErrorMessage(s); }
+    void SetPlayerName(int player, const std::string& n) override {
+        game_.SetPlayerName(player, n);
+    }
+    void ShowJoinCode(const std::string& joinCode) override { game_.ShowJoinCode(joinCode); }
+    void ShowEmoji(int player, int emojiIndex) override { game_.ShowEmoji(player, emojiIndex); }
+    void StartGame() override { game_.StartGame(); }
+    void StartFirstDiceRoll() override { game_.StartFirstDiceRoll(); }
+    void DoMultiplayerDice(const std::string& m) override { game_.DoMultiplayerDice(m); }
+    void DoMultiplayerMove(const std::string& m) override { game_.DoMultiplayerMove(m); }
+    void LeaveGame(int p) override { game_.LeaveGame(p); }
+    bool IsGameFinished() const override { return game_.IsGameFinished(); }
+    void BackButtonPressed() override { game_.BackButtonPressed(); }
+    void ShowDiceVerified() override { game_.ShowDiceVerified(); }
+    void ShowRulesBroken() override { game_.ShowRulesBroken(); }
+
+private:
+    GameDevice& device_;
+    Game& game_;
+    Cheat cheat_;
+    std::vector<std::array<int, 2>> dealt_;  // this throw's deals so far
+    bool revealAsked_ = false;
+};
+
+}  // namespace bg::testing
