@@ -15,8 +15,8 @@ namespace bg::automation {
 namespace {
 
 // Conditions of `until` without an argument, and those with one (a name).
-constexpr std::array<const char*, 7> kPlainConditions = {"myturn", "choosing", "waiting", "ended",
-                                                         "menu",   "playing",  "joincode"};
+constexpr std::array<const char*, 8> kPlainConditions = {
+    "myturn", "choosing", "waiting", "ended", "verified", "menu", "playing", "joincode"};
 constexpr std::array<const char*, 2> kNamedConditions = {"shown", "screen"};
 
 template <std::size_t N>
@@ -244,6 +244,9 @@ bool Automation::Holds(const std::string& condition, const std::string& argument
     }
     if (condition == "ended") {
         return inspector_.Ended();
+    }
+    if (condition == "verified") {
+        return inspector_.DiceVerified();
     }
     if (condition == "menu") {
         return inspector_.Screen() == "menu" && inspector_.TappableNamed("OptionButton0");

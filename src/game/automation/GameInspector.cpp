@@ -239,6 +239,10 @@ bool GameInspector::Ended() const {
     return game_.Match().gameFinished && Shown(game_.endScreen);
 }
 
+bool GameInspector::DiceVerified() const {
+    return Shown(game_.diceVerifiedMark);
+}
+
 nlohmann::json GameInspector::Markers() const {
     nlohmann::json checkers = nlohmann::json::array();
     for (SceneObject* marker : ShownMarkers(true)) {
@@ -314,6 +318,7 @@ nlohmann::json GameInspector::Describe() const {
                         ? game_.messageLabel->text
                         : ""},
         {"endText", Shown(game_.endScreen) ? FirstChildText(game_.endScreen) : ""},
+        {"diceVerified", DiceVerified()},
         {"joinCode", Shown(game_.joinCodePanel) && game_.showJoinCode != nullptr
                          ? game_.showJoinCode->text
                          : ""},

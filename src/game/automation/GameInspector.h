@@ -48,6 +48,8 @@ public:
     // Whether a person may act on the board now: markers shown, no checker travelling.
     bool MyTurn() const;
     bool Ended() const;
+    // The end screen shows that every die of the online match was checked.
+    bool DiceVerified() const;
     // The opening is decided and the side to move is not played here: the computer's
     // turn, or the other device's in an online match.
     bool Waiting() const;

@@ -132,6 +132,10 @@ void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest) {
     ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
     EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta" : "Guido");
     EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
+    // The relay dealt every die; both check them all against its revealed seed.
+    for (AutomatedGame* game : {&host, &guest}) {
+        game->Ok("until verified 30");
+    }
 }
 
 }  // namespace bg::e2e

@@ -79,6 +79,9 @@ test('a private game by join code over https and wss played to the end in two pa
   assert.deepStrictEqual(hostEnd.board, guestEnd.board);
   assert.strictEqual(hostEnd.endText, guestEnd.endText);
   assert.ok(['Hosta', 'Guido'].includes(hostEnd.endText), hostEnd.endText);
+  // The relay dealt every die; both pages check them all against its revealed seed.
+  await h.ok(host, 'until verified 30');
+  await h.ok(guest, 'until verified 30');
   assert.deepStrictEqual(host.problems, []);
   assert.deepStrictEqual(guest.problems, []);
 });
