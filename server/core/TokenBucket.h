@@ -1,5 +1,6 @@
-// One token bucket on the server clock: holds at most `capacity` units, refills at
-// `perSecond` units a second and starts full. Not locked: its owner serialises the calls.
+// One token bucket on the server clock, for a single owner (a connection): holds at most
+// `capacity` units, refills at `perSecond` units a second and starts full. Not locked: its
+// owner serialises the calls. (RateLimiter keeps many buckets by key, shared by threads.)
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,8 @@ public:
 
     // Takes one unit; false (and nothing taken) when there is none.
     bool Take(std::int64_t nowMs);
-    // Seconds until a unit is there again (0 when there is one now).
-    double SecondsUntilUnit(std::int64_t nowMs) const;
-    bool Full(std::int64_t nowMs) const { return Units(nowMs) >= capacity_; }
 
 private:
-    double Units(std::int64_t nowMs) const;
-
     double capacity_;
     double perSecond_;
     double units_;
