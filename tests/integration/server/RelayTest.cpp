@@ -55,6 +55,13 @@ protected:
         }
         return match;
     }
+    // Binds the match's host and its first client, each told of the other.
+    static void BindPair(const Match& match, R& host, R& client) {
+        host.Bind(match.host);
+        client.Bind(match.clients[0]);
+        ExpectFrame(host, R::kConnected, 1);
+        ExpectFrame(client, R::kConnected, 0);
+    }
     static void ExpectFrame(R& client, std::uint8_t type, std::uint32_t peer,
                             const std::string& payload = "") {
         const Frame f = client.Read();
@@ -213,10 +220,7 @@ TEST_F(RelayTest, ProtocolViolationsClose) {
 TEST_F(RelayTest, DealsReachBothDevicesAndTheRevealedSeedProvesThem) {
     const Match match = NewMatch(1);
     R host(server_->Port()), client(server_->Port());
-    host.Bind(match.host);
-    client.Bind(match.clients[0]);
-    ExpectFrame(host, R::kConnected, 1);
-    ExpectFrame(client, R::kConnected, 0);
+    BindPair(match, host, client);
     ASSERT_EQ(host.Commitment().size(), 32u);
     EXPECT_EQ(client.Commitment(), host.Commitment());
 
@@ -261,10 +265,7 @@ TEST_F(RelayTest, DealRequestsBeyondTheirRateClose) {
     constexpr int kBurst = 240;  // RelaySession::kDealRequestBurst, refilled at 1 a second
     const Match match = NewMatch(1);
     R host(server_->Port()), client(server_->Port());
-    host.Bind(match.host);
-    client.Bind(match.clients[0]);
-    ExpectFrame(host, R::kConnected, 1);
-    ExpectFrame(client, R::kConnected, 0);
+    BindPair(match, host, client);
     auto readDeals = [](R& reader, int count) {
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(reader.Read().type, R::kDeal) << "deal " << i;
