@@ -306,7 +306,7 @@ void Game::DoMultiplayerDice(const std::string& m) {
 }
 
 bool Game::ThrowWasDealt(const std::string& m, const std::array<int, 2>& values) {
-    // Only the first deal the sender asked for since its previous throw counts, so asking
+    // Only the first deal the sender asked for once its turn could begin counts, so asking
     // for more deals and choosing among them gains nothing.
     const std::optional<std::array<int, 2>> deal = messenger->TakeOpponentDice();
     bool dealt = deal.has_value();

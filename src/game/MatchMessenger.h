@@ -29,7 +29,8 @@ public:
     // Asks for the dice of this device's throw; they come through MatchController::DiceDealt.
     virtual void RequestDice() = 0;
     // The dice dealt for the other device's throw that has just arrived: the first deal it
-    // asked for since its previous throw, taken now; nullopt when it asked for none.
+    // asked for since its previous throw and since this device last sent its throw or a
+    // move, taken now; nullopt when it asked for none.
     virtual std::optional<std::array<int, 2>> TakeOpponentDice() = 0;
     // The other device threw dice it was not dealt: the match is left.
     virtual void ReportBrokenRules() = 0;

@@ -3,9 +3,9 @@
 // device binds, the relay commits to the match's secret seed (SHA-256 of it, with BOUND); it
 // deals every throw from that seed to both devices, naming the device that asked; when the
 // match is over it reveals the seed. The ledger keeps every deal in the order it arrived,
-// hands this device its own deal, keeps the first deal the other device asked for since its
-// previous throw (the only one its next throw may carry; later ones count for nothing), and
-// once the seed is known checks every deal of the match against it.
+// hands this device its own deal, keeps the first deal the other device asked for once its
+// turn could begin (the only one its next throw may carry; earlier and later ones count for
+// nothing), and once the seed is known checks every deal of the match against it.
 //
 // One ledger per relay connection: Begin() at every bind starts afresh.
 
@@ -28,8 +28,12 @@ public:
     void ExpectOwnDeal() { ownDealAwaited_ = true; }
     // Records a deal; answers its dice when it is the deal this device waits for.
     std::optional<Dice> Record(std::uint32_t askerId, const protocol::Deal& deal);
+    // This device has sent its throw or a move: the other device's turn has not begun, so no
+    // deal it asked for until now counts (one asked for early would show it its next throw
+    // while it still chooses its moves).
+    void OwnActionSent() { otherFirstDeal_.reset(); }
     // The first deal the other device asked for since this was last called (at its previous
-    // throw); nullopt when it asked for none.
+    // throw) and since OwnActionSent(); nullopt when it asked for none.
     std::optional<Dice> TakeOtherFirstDeal();
     // The seed, as the relay revealed it (a second reveal changes nothing).
     void Reveal(std::string seed);

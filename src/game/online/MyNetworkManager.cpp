@@ -141,10 +141,12 @@ void MyNetworkManager::SendServerReady() {
 }
 
 void MyNetworkManager::SendMove(const std::string& move) {
+    ForgetOpponentDeals();
     SendNetworkMessage(moveMsgId, move);
 }
 
 void MyNetworkManager::SendDice(const std::string& dice) {
+    ForgetOpponentDeals();
     SendNetworkMessage(diceMsgId, dice);
 }
 
@@ -179,6 +181,13 @@ void MyNetworkManager::RequestDice() {
 void MyNetworkManager::OnDiceDealt(const DealLedger::Dice& dice) {
     if (gameScript != nullptr) {
         gameScript->DiceDealt(dice[0], dice[1]);
+    }
+}
+
+void MyNetworkManager::ForgetOpponentDeals() {
+    // The other device's throw comes only after it has had this message.
+    if (NetworkManager* network = Network()) {
+        network->Deals().OwnActionSent();
     }
 }
 

@@ -7,7 +7,7 @@
 // tells the game goes through MatchController.
 //
 // The relay deals the dice: this device's throw asks it for them, the other device's throw
-// must carry the first deal that device asked for since its previous throw, and once a won
+// must carry the first deal that device asked for once its turn could begin, and once a won
 // match is over the relay's revealed seed proves every deal of it. A device that throws
 // what it was not dealt, or ends the dealing while the match goes on, broke the rules: the
 // match is left as when the opponent leaves.
@@ -115,6 +115,9 @@ private:
     using Receiver = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);
     void AddReceiver(const std::string& name, Receiver receiver);
     std::string StoredName() const;
+    // This device sends its throw or a move: no deal the other device has asked for so far
+    // counts for its next throw.
+    void ForgetOpponentDeals();
     // The won match's deals against the revealed seed: the mark when they hold, else logged.
     void CheckDeals();
 };

@@ -1,10 +1,10 @@
 // Every text the game shows fits its box in every language: the scene is played through
 // the screens with words of their own (the consent and privacy-options forms, the menu's
 // title and captions, the setup screens with their speed and level choices, the house ad,
-// the match with its pip plates, the strong computer's plate and the no-move notice) on the
-// narrowest portrait and landscape windows, and each shown label is laid out by the
-// renderer's own text layout and fonts, in a real GL context on the virtual display: its
-// lines must fit the label's width and height.
+// the match with its pip plates, the strong computer's plate and the no-move notice, the
+// online end screens) on the narrowest portrait and landscape windows, and each shown label
+// is laid out by the renderer's own text layout and fonts, in a real GL context on the
+// virtual display: its lines must fit the label's width and height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,6 +169,17 @@ TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
             app->Step();
             ASSERT_TRUE(game->noMoveNotice->IsShown());
             ExpectTextsFit("no-move notice");
+
+            // The ends of an online match: the other device broke the rules; the dice
+            // verified under the winner's name.
+            game->ShowRulesBroken();
+            app->Step();
+            ExpectTextsFit("rules broken");
+            GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
+            game->ShowDiceVerified();
+            app->Step();
+            ASSERT_TRUE(game->diceVerifiedMark->IsShown());
+            ExpectTextsFit("dice verified");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "CheatingDevice.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bg::testing {
 
@@ -35,7 +36,9 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
             }
             return;
         case Cheat::ExtraDeals:
-            for (std::size_t i = 1; i < kDealsAThrow; ++i) {
+            // Within the relay's rate, which the tests' clock never refills.
+            for (std::size_t i = 1; i < kDealsAThrow && extraDealsLeft_ > 0; ++i) {
+                --extraDealsLeft_;
                 device_.services.transport.RequestDeal();
             }
             game_.DiceDealt(die0, die1);
@@ -47,6 +50,18 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
                 device_.services.transport.RequestReveal();
             }
             game_.DiceDealt(die0, die1);
+            return;
+        case Cheat::DealsAhead:
+            if (std::exchange(aheadAwaited_, false)) {
+                ahead_ = {die0, die1};  // kept for the next throw, known while moving now
+                return;
+            }
+            {
+                const std::array<int, 2> thrown = ahead_.value_or(std::array<int, 2>{die0, die1});
+                game_.DiceDealt(thrown[0], thrown[1]);
+            }
+            aheadAwaited_ = true;
+            device_.networkManager.Network()->RequestDeal();
             return;
     }
 }

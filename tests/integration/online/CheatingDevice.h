@@ -4,6 +4,7 @@
 // else passes through to the game unchanged.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ public:
     enum class Cheat {
         LoadedDice,   // throws 6-6 whatever it was dealt
         BestOfFive,   // asks for five deals a throw and throws the highest
-        ExtraDeals,   // asks for four more deals a throw, but throws the first as it should
+        ExtraDeals,   // asks for four more deals a throw (40 in all), but throws its own
         EarlyReveal,  // has the relay reveal the seed at its first throw after the opening
+        DealsAhead,   // asks for its next throw's deal during its own turn, and throws that
     };
 
     CheatingDevice(GameDevice& device, Cheat cheat);
@@ -48,6 +50,9 @@ private:
     Cheat cheat_;
     std::vector<std::array<int, 2>> dealt_;  // this throw's deals so far
     bool revealAsked_ = false;
+    int extraDealsLeft_ = 40;
+    std::optional<std::array<int, 2>> ahead_;  // the deal asked for a throw early
+    bool aheadAwaited_ = false;
 };
 
 }  // namespace bg::testing

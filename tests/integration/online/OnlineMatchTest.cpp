@@ -193,10 +193,11 @@ TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
     EXPECT_EQ(client->EndScreenFontSize(), 50);
 }
 
-// A modified client that chooses its dice is caught by the other device at the first throw
-// that is not its first deal since its previous throw, and one that has the seed revealed
-// early at the next throw of the other: that device leaves and says the other broke the
-// rules, the cheat sees its opponent leave. Asking for more deals but throwing the first
+// A modified client that chooses its dice, or throws a deal it asked for a turn early (to
+// know its next throw while it still moves), is caught by the other device at the first
+// throw that is not its first deal of its turn, and one that has the seed revealed early at
+// the next throw of the other: that device leaves and says the other broke the rules, the
+// cheat sees its opponent leave. Asking for more deals but throwing the first
 // is within the rules: the match runs to its end and every deal, the extra ones too, checks.
 TEST_F(OnlineMatchTest, ACheatIsCaughtAndExtraDealsChangeNothing) {
     using Cheat = CheatingDevice::Cheat;
@@ -207,6 +208,7 @@ TEST_F(OnlineMatchTest, ACheatIsCaughtAndExtraDealsChangeNothing) {
         {Cheat::LoadedDice, "is not its deal"},
         {Cheat::BestOfFive, "is not its deal"},
         {Cheat::EarlyReveal, "had the dice revealed during"},
+        {Cheat::DealsAhead, "is not its deal"},
         {Cheat::ExtraDeals, ""},
     };
     unsigned seed = 61;

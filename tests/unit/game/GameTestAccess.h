@@ -18,6 +18,7 @@ public:
     static void StopMatchSequences(Game& game) { game.StopMatchSequences(); }
     static void EnableEmojis(Game& game, bool enable) { game.EnableEmojis(enable); }
     static void UpdateEmojis(Game& game, float dt) { game.UpdateEmojis(dt); }
+    static void ShowScreen(Game& game, Game::Screen screen) { game.ShowScreen(screen); }
 };
 
 }  // namespace bg

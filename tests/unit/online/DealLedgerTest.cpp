@@ -33,7 +33,7 @@ const std::vector<protocol::Deal> kExampleDeals = {
 constexpr std::uint32_t kHost = 0;
 constexpr std::uint32_t kClient = 1;
 
-TEST(DealLedgerTest, OnlyTheFirstDealTheOtherAskedForSinceItsThrowCounts) {
+TEST(DealLedgerTest, OnlyTheOthersFirstDealAfterThisDevicesThrowCounts) {
     DealLedger ledger;  // the host's
     ledger.Begin(kHost, Bytes(Sha256::Hash(ExampleSeed())));
     for (int i = 0; i < 3; ++i) {
@@ -48,6 +48,17 @@ TEST(DealLedgerTest, OnlyTheFirstDealTheOtherAskedForSinceItsThrowCounts) {
     EXPECT_EQ(ledger.Record(kHost, kExampleDeals[4]), (Dice{2, 3}));
     EXPECT_FALSE(ledger.OwnDealAwaited());
     EXPECT_FALSE(ledger.TakeOtherFirstDeal());
+
+    // A deal the other asked for before this device sent its throw or a move is not for its
+    // next throw (its turn had not begun): the first one after counts.
+    EXPECT_FALSE(ledger.Record(kClient, kExampleDeals[0]));
+    ledger.OwnActionSent();
+    EXPECT_FALSE(ledger.TakeOtherFirstDeal());
+    EXPECT_FALSE(ledger.Record(kClient, kExampleDeals[1]));
+    ledger.OwnActionSent();
+    EXPECT_FALSE(ledger.Record(kClient, kExampleDeals[2]));
+    EXPECT_FALSE(ledger.Record(kClient, kExampleDeals[3]));
+    EXPECT_EQ(ledger.TakeOtherFirstDeal(), (Dice{4, 6}));
 }
 
 TEST(DealLedgerTest, CheckHoldsForTheRelaysDealsAndFailsForAnyOther) {
