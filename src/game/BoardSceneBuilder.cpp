@@ -47,9 +47,9 @@ const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
 // The "dice verified" mark: a small line just under the winner's name, in the end text's
 // units (so it shrinks with it, and stays readable on the narrowest screen).
-constexpr Vec2 kDiceMarkSize{1000.0f, 60.0f};
+constexpr Vec2 kDiceMarkSize{1000.0f, 70.0f};
 constexpr float kDiceMarkOverlap = 20.0f;  // of the end text's box, below its line
-constexpr float kDiceMarkFontSize = 44.0f;
+constexpr float kDiceMarkFontSize = 52.0f;
 const engine::Color kDiceMarkColor{0.75f, 0.95f, 0.75f, 1.0f};
 // Tap areas of the markers, in scene units.
 constexpr float kCheckerMarkerTapLength = 3.5f * models::kCheckerDiameter;
