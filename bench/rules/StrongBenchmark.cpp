@@ -1,7 +1,8 @@
 // Speed of the strong player's decision (the whole turn, chosen at the start of the
 // turn) over the turn starts of a seeded self-play corpus, with and without the
 // look-ahead, the longest single slice of work (StrongPlayer::Think), and one
-// evaluation of the network.
+// evaluation of the network. Times are the thread's CPU time, so a busy machine does
+// not inflate them.
 // Run: build/<preset>/bench/rules/bench_strong [--weights FILE]
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,25 @@
 #include "StrongTiming.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace bg {
 
 namespace {
 
-double MicrosecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+// The work of this thread in microseconds: its CPU time, so that other programs on a
+// busy machine do not count. The browser build has no thread clock, so there it is the
+// time on the clock.
+double Now() {
+#ifdef __EMSCRIPTEN__
+    return std::chrono::duration<double, std::micro>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
+#else
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+#endif
 }
 
 }  // namespace
@@ -28,15 +39,15 @@ StrongTiming::Times StrongTiming::Measure(const std::vector<SelfPlayCorpus::Deci
     Times times;
     for (const SelfPlayCorpus::Decision& d : starts) {
         StrongPlayer player(network, settings);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         times.chosenSum += player.SelectMoveIndex(d.board, d.dice, d.moves);
-        times.decisions.push_back(MicrosecondsSince(start));
+        times.decisions.push_back(Now() - start);
 
         StrongPlayer sliced(network, settings);
         for (bool done = false; !done;) {
-            const auto sliceStart = std::chrono::steady_clock::now();
+            const double sliceStart = Now();
             done = sliced.Think(d.board, d.dice);
-            times.slices.push_back(MicrosecondsSince(sliceStart));
+            times.slices.push_back(Now() - sliceStart);
         }
     }
     return times;
