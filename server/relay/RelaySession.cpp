@@ -105,8 +105,12 @@ void RelaySession<Stream>::Tick(std::int64_t nowMs) {
     } else if (nowMs - lastHeardMs_ >= kSilentDropMs) {
         StartClose(kTimeout, "silent too long");
     } else if (nowMs >= nextPingMs_) {
+        // A connection heard within the interval is known to be there: only a quiet one is
+        // pinged, so a busy relay does not write a ping to every connection every interval.
         nextPingMs_ = nowMs + kPingIntervalMs;
-        AppendControl(ws::Opcode::Ping, {});
+        if (nowMs - lastHeardMs_ >= kPingIntervalMs) {
+            AppendControl(ws::Opcode::Ping, {});
+        }
     }
 }
 

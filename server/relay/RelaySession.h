@@ -46,6 +46,7 @@ class RelaySession : public RelayPeer,
                      public RelayLanes::Member,
                      public std::enable_shared_from_this<RelaySession<Stream>> {
 public:
+    // A connection not heard for this long is pinged, at most once an interval.
     static constexpr std::int64_t kPingIntervalMs = 5000;
     static constexpr std::int64_t kSilentDropMs = 15000;
     static constexpr std::int64_t kBindTimeoutMs = 10000;

@@ -17,7 +17,8 @@ constexpr std::chrono::seconds kConnectTimeout(10);
 // Beast checks the connection every half of this: when nothing has been heard since the last
 // check it sends a ping, and when the next check still finds nothing it ends the connection.
 // So silence ends it after 4 to 8 s, within any 10 s cut, while a healthy peer (the relay
-// pings every 5 s and answers pings at once) is always heard between two checks.
+// answers pings at once, and pings a connection it has not heard for 5 s) is always heard
+// between two checks.
 constexpr auto kIdleTimeout = std::chrono::seconds(8);
 }  // namespace
 

@@ -19,6 +19,7 @@ namespace websocket = beast::websocket;
 struct RelayClient::Impl {
     net::io_context ioc;
     websocket::stream<beast::tcp_stream> ws{ioc};
+    int pings = 0;
 };
 
 RelayClient::RelayClient(int port) : impl_(std::make_unique<Impl>()) {
@@ -27,6 +28,12 @@ RelayClient::RelayClient(int port) : impl_(std::make_unique<Impl>()) {
     impl_->ws.handshake("127.0.0.1", "/v1/relay/ws");
     impl_->ws.binary(true);
     impl_->ws.read_message_max(1 << 20);
+    impl_->ws.control_callback(
+        [impl = impl_.get()](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::ping) {
+                ++impl->pings;
+            }
+        });
     const Frame challenge = Read();
     if (challenge.type != 0x01 || challenge.payload.size() != 32) {
         throw std::runtime_error("no challenge");
@@ -140,6 +147,10 @@ int RelayClient::ReadUntilClosed() {
 
 void RelayClient::Close() {
     impl_->ws.close(websocket::close_code::normal);
+}
+
+int RelayClient::PingsReceived() const {
+    return impl_->pings;
 }
 
 }  // namespace bg::server::testing

@@ -44,6 +44,8 @@ public:
     // Reads until the server closes; answers the close code (0 when none was given).
     int ReadUntilClosed();
     void Close();
+    // The server's WebSocket pings seen by the reads so far (each answered with a pong).
+    int PingsReceived() const;
 
     static std::string Decode64(const std::string& text);
     static std::string Frame5(std::uint8_t type, std::uint32_t peer, const std::string& payload);

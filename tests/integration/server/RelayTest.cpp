@@ -300,6 +300,28 @@ TEST_F(RelayTest, SilentPeerIsDroppedAfter15SecondsAndTheOtherSideIsTold) {
     EXPECT_EQ(silent.ReadUntilClosed(), 4008);
 }
 
+TEST_F(RelayTest, OnlyAConnectionNotHeardForFiveSecondsIsPingedAndItsPongsKeepIt) {
+    const Match match = NewMatch(1);
+    R host(server_->Port()), quiet(server_->Port());
+    host.Bind(match.host);
+    quiet.Bind(match.clients[0]);
+    ExpectFrame(host, R::kConnected, 1);
+    ExpectFrame(quiet, R::kConnected, 0);
+    // 24 s in steps of 4: the host is heard at every step, the client only through the
+    // pongs its reads give to the server's pings.
+    for (int step = 0; step < 6; ++step) {
+        AdvanceClock(http, 4);
+        host.Send(R::kPing, 0, "here");
+        ExpectFrame(host, R::kPong, 0, "here");
+        host.Send(R::kData, 1, "move");
+        ExpectFrame(quiet, R::kData, 0, "move");
+    }
+    EXPECT_EQ(host.PingsReceived(), 0);
+    EXPECT_GE(quiet.PingsReceived(), 2);
+    host.Send(R::kData, 1, "still there");
+    ExpectFrame(quiet, R::kData, 0, "still there");
+}
+
 TEST_F(RelayTest, UnboundConnectionsAndAllocationsExpire) {
     const Match match = NewMatch(1);
     R idle(server_->Port());
