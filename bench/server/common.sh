@@ -3,7 +3,10 @@
 # Server logs go to $BG_BENCH_LOG when set; BG_BENCH_SERVER names another server binary.
 #   BG_BENCH_SERVER_CPUS  cores for the measured servers and their anchors (taskset list,
 #                         default 0-1); BG_BENCH_CLIENT_CPUS  cores for the load (default 2-5);
-#   BG_BENCH_THREADS      I/O threads of the server and of the anchor (default 2).
+#   BG_BENCH_THREADS      I/O threads of the server and of the anchor (default 2);
+#   BG_BENCH_REALTIME     a SCHED_FIFO priority (e.g. 10) for the servers, anchors and load,
+#                         so that other work on a shared machine does not preempt them on
+#                         their cores (needs root or CAP_SYS_NICE; default: normal priority).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BG_BENCH_BUILD:-$root/build/release}
@@ -12,6 +15,10 @@ load=$build/bench/server/relay_load
 server_cpus=${BG_BENCH_SERVER_CPUS:-0-1}
 client_cpus=${BG_BENCH_CLIENT_CPUS:-2-5}
 threads=${BG_BENCH_THREADS:-2}
+priority=()
+if [[ -n ${BG_BENCH_REALTIME:-} ]]; then
+  priority=(chrt -f "$BG_BENCH_REALTIME")
+fi
 work=$(mktemp -d)
 # Readable by every user: nginx's workers run as another one when started by root.
 chmod 0755 "$work"
@@ -44,12 +51,12 @@ wait_port() {
 }
 
 # Runs a command in the background on the server cores; its pid (the command's own,
-# taskset execs it) goes into `pids` for the cleanup.
+# chrt and taskset exec it) goes into `pids` for the cleanup.
 on_server_cpus_in_background() {
-  taskset -c "$server_cpus" "$@" &
+  "${priority[@]}" taskset -c "$server_cpus" "$@" &
   pids+=($!)
 }
-on_client_cpus() { taskset -c "$client_cpus" "$@"; }
+on_client_cpus() { "${priority[@]}" taskset -c "$client_cpus" "$@"; }
 
 start_server() {  # port, extra flags...
   local port=$1; shift

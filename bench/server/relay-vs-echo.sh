@@ -5,7 +5,9 @@
 # forwarded per second, and round-trip p50/p99/p99.9 in microseconds.
 #   bench/server/relay-vs-echo.sh [pairs=100,1000,5000] [seconds=10] [rate=0]
 # rate 0 runs closed loop (each pair keeps one frame in flight); rate R paces every pair
-# at R frames a second, as matches do.
+# at R frames a second, as matches do. A relay round trip is two forwards, an echo one: so
+# that the anchor's server carries as many forwards a second, a paced echo runs two
+# connections for each pair.
 source "$(dirname "$0")/common.sh"
 pair_counts=${1:-100,1000,5000}
 seconds=${2:-10}
@@ -26,7 +28,8 @@ printf '%6s %5s %10s %10s %6s | %7s %7s %8s | %7s %7s %8s\n' pairs rate relay/s 
 IFS=, read -ra counts <<<"$pair_counts"
 for n in "${counts[@]}"; do
   relay=$(on_client_cpus "$load" relay --port "$port" --pairs "$n" --seconds "$seconds" --rate "$rate")
-  echo=$(on_client_cpus "$load" echo --port "$echo_port" --pairs "$n" --seconds "$seconds" --rate "$rate")
+  echoes=$(((rate == 0) ? n : 2 * n))
+  echo=$(on_client_cpus "$load" echo --port "$echo_port" --pairs "$echoes" --seconds "$seconds" --rate "$rate")
   r=$(field "$relay" forwardsPerSecond)
   e=$(field "$echo" forwardsPerSecond)
   # Closed loop: how the relay's forwards compare with the echo's; paced, both carry what

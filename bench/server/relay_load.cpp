@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -44,14 +45,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Round trips are recorded by each load thread into a list of its own (its lock is only
+// ever contended by the final collection), so recording never makes one thread wait for
+// another, nor for a shared list's growth.
 struct Stats {
     // Paced senders wait for every pair to be set up, so the set-up is not slowed by them.
     std::atomic<bool> sending{false};
     std::atomic<bool> measuring{false};
     std::atomic<std::uint64_t> forwards{0};
     std::atomic<std::uint64_t> desyncs{0};  // an echo out of sequence
-    std::mutex mutex;
-    std::vector<double> rttMicros;
 
     void Record(Clock::time_point sent, int forwardsPerTrip) {
         if (!measuring.load(std::memory_order_relaxed)) {
@@ -59,9 +61,32 @@ struct Stats {
         }
         forwards.fetch_add(forwardsPerTrip, std::memory_order_relaxed);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - sent).count();
-        std::lock_guard lock(mutex);
-        rttMicros.push_back(us);
+        thread_local ThreadTrips* mine = nullptr;
+        if (mine == nullptr) {
+            std::lock_guard lock(mutex_);
+            mine = &threads_.emplace_back();
+        }
+        std::lock_guard lock(mine->mutex);
+        mine->rttMicros.push_back(us);
     }
+
+    std::vector<double> RttMicros() {
+        std::vector<double> all;
+        std::lock_guard lock(mutex_);
+        for (ThreadTrips& trips : threads_) {
+            std::lock_guard tripsLock(trips.mutex);
+            all.insert(all.end(), trips.rttMicros.begin(), trips.rttMicros.end());
+        }
+        return all;
+    }
+
+private:
+    struct ThreadTrips {
+        std::mutex mutex;
+        std::vector<double> rttMicros;
+    };
+    std::mutex mutex_;
+    std::deque<ThreadTrips> threads_;
 };
 
 std::string Decode64(const std::string& text) {
@@ -557,11 +582,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     stats.measuring = false;
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> rtt;
-    {
-        std::lock_guard lock(stats.mutex);
-        rtt = stats.rttMicros;
-    }
+    std::vector<double> rtt = stats.RttMicros();
     nlohmann::json report = {
         {"mode", mode},
         {"pairs", pairs},
