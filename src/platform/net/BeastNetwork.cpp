@@ -26,6 +26,11 @@ void BeastNetwork::Poll() {
     ioContext_.poll();
 }
 
+void BeastNetwork::RunOne() {
+    ioContext_.restart();
+    ioContext_.run_one();
+}
+
 boost::asio::ssl::context& BeastNetwork::TlsContext() {
     if (!tlsContext_) {
         tlsContext_.emplace(MakeTlsClientContext());

@@ -21,6 +21,9 @@ public:
     BeastNetwork& operator=(const BeastNetwork&) = delete;
 
     void Poll() override;
+    // Blocks until one completion has run; returns at once when nothing is under way. For a
+    // caller with nothing else to do until an answer arrives.
+    void RunOne();
     void Fetch(HttpRequest request, std::function<void(HttpResponse)> done) override;
     std::unique_ptr<WebSocket> OpenWebSocket(std::string url, WebSocketHandlers handlers) override;
 

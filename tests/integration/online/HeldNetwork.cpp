@@ -5,16 +5,21 @@ namespace bg::testing {
 void HeldNetwork::Fetch(platform::HttpRequest request,
                         std::function<void(platform::HttpResponse)> done) {
     const bool hold = !holdPart_.empty() && request.url.find(holdPart_) != std::string::npos;
+    ++onTheirWay_;
     auto deliver = [this, url = request.url,
                     done = std::move(done)](platform::HttpResponse answer) {
         delivered_.push_back(url);
         done(std::move(answer));
     };
     if (!hold) {
-        real_.Fetch(std::move(request), std::move(deliver));
+        real_.Fetch(std::move(request), [this, deliver](platform::HttpResponse answer) {
+            --onTheirWay_;
+            deliver(std::move(answer));
+        });
         return;
     }
     real_.Fetch(std::move(request), [this, deliver](platform::HttpResponse answer) {
+        --onTheirWay_;
         if (holdPart_.empty()) {
             deliver(std::move(answer));  // released while it was on its way
             return;

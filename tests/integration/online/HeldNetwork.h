@@ -21,6 +21,8 @@ public:
     // those still on their way when they arrive.
     void Release();
     std::size_t HeldCount() const { return held_.size(); }
+    // Requests whose answers have not come back yet (a held answer has come back).
+    std::size_t OnTheirWay() const { return onTheirWay_; }
     // How many answers to addresses containing `urlPart` have reached their callers.
     std::size_t DeliveredCount(const std::string& urlPart) const;
 
@@ -38,6 +40,7 @@ private:
     std::vector<std::function<void()>> held_;
     std::vector<std::string> delivered_;  // the address of every answer handed over
     bool released_ = false;
+    std::size_t onTheirWay_ = 0;
 };
 
 }  // namespace bg::testing

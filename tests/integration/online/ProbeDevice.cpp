@@ -12,7 +12,17 @@ ProbeDevice::ProbeDevice(const std::string& serviceAddress, const std::string& v
     probe = &app.GetScene().CreateObject("NetworkManager").AddComponent<SessionProbe>();
     probe->services = &services;
     app.Load();
-    app.Step();  // Start: handler table and Setup (sign-in begins)
+    app.Step();  // Start: handler table and Setup (sign-in begins, answered in a later frame)
+}
+
+void ProbeDevice::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        app.Step();
+        OnlineServices::Scope scope(services);
+        while (network.OnTheirWay() > 0) {
+            beast.RunOne();
+        }
+    }
 }
 
 bool StepUntil(std::initializer_list<ProbeDevice*> devices, const std::function<bool()>& done,

@@ -22,8 +22,8 @@ constexpr double kTokenLifetimeSeconds = 7 * 24 * 3600;
 const std::string kHeartbeats =
     "bg_http_requests_total{route=\"/v1/lobbies/{id}/heartbeat\",status=\"204\"}";
 
-void StepSeconds(ProbeDevice& device, double seconds) {
-    device.app.StepSeconds(static_cast<float>(seconds));
+void StepSeconds(ProbeDevice& device, int seconds) {
+    device.Step(static_cast<int>(seconds / platform::HeadlessApp::kDefaultFrameSeconds + 0.5f));
 }
 
 class SessionTest : public ::testing::Test {
@@ -285,31 +285,28 @@ TEST_F(SessionTest, LostConnectionIsADisconnectOnBothSides) {
 }
 
 // The host's pings keep its lobby beyond the service's 30 s without a heartbeat, on the
-// game's clock and the server's test clock moving together; after leaving, a loop in its
-// 15 s wait sends no further ping.
+// game's clock and the server's test clock moving together (a ping goes out at once and
+// every 15 s, each answered in the frame it was sent); after leaving, a loop in its 15 s
+// wait sends no further ping.
 TEST_F(SessionTest, HeartbeatsKeepTheLobbyAliveAndStopAfterLeaving) {
     auto host = Device();
     Play(*host, true);
     ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->probe->joinCodes.empty(); }));
-    for (int i = 1; i <= 12; ++i) {  // one minute in 5 s steps
+    for (int i = 0; i < 12; ++i) {  // one minute in 5 s steps
         StepSeconds(*host, 5);
-        // A ping goes out at once and every 15 s: let the due ones arrive before time moves.
-        const double due = 1 + (5 * i - 1) / 15;
-        for (int poll = 0; poll < 2000 && server.Metric(kHeartbeats) < due; ++poll) {
-            host->services.Update();
-        }
         server.AdvanceClock(5);
     }
     EXPECT_EQ(server.Metric("bg_lobbies_live"), 1);
     const double pings = server.Metric(kHeartbeats);
     EXPECT_GE(pings, 4);
 
+    // Counted on the device: a ping for the deleted lobby would be refused, not counted as a
+    // heartbeat by the service.
+    const std::size_t sent = host->network.DeliveredCount("/heartbeat");
     host->probe->OnLobbyLeft();
     EXPECT_TRUE(MetricReaches({host.get()}, "bg_lobbies_live", 0));
     StepSeconds(*host, 40);
-    StepUntil(
-        {host.get()}, [] { return false; }, 200);  // answers of anything still sent
-    EXPECT_EQ(server.Metric(kHeartbeats), pings);
+    EXPECT_EQ(host->network.DeliveredCount("/heartbeat"), sent);
 }
 
 TEST_F(SessionTest, LockAndLeaveWithoutALobbyOnlyLog) {
