@@ -16,6 +16,10 @@ namespace bg::e2e {
 namespace {
 
 constexpr int kMaxTurns = 600;
+// Until the opening roll has given either side the first turn. Every tie throws again
+// (about 6.6 s of game time each), so a short wait fails the occasional match with several
+// ties, or one where the computer starts and is still moving.
+constexpr const char* kOpeningDecided = "until myturn,waiting 120";
 
 // Headless preferences start empty: the newcomer's consent form comes first.
 std::unique_ptr<AutomatedGame> HeadlessGame(const std::string& name) {
@@ -137,7 +141,7 @@ TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
     game.Ok("press OptionButton0");
     EXPECT_EQ(game.Ok("type NameInput1 Ann Lee")["text"], "Ann Lee");
     game.Ok("press PlayButton");
-    game.Ok("until myturn 30");
+    game.Ok(kOpeningDecided);
     const nlohmann::json opening = game.State();
     EXPECT_EQ(opening["names"], nlohmann::json::array({"Ann Lee", "Computer"}));
     EXPECT_EQ(opening["screen"], "match");
@@ -215,7 +219,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     game.ClickButton("HouseAdCloseButton");
     game.Ok("until playing 10");
     EXPECT_TRUE(game.State()["firstRoll"].get<bool>());
-    game.Ok("until myturn,ended 30");  // the opening roll has been decided
+    game.Ok(kOpeningDecided);
     EXPECT_EQ(game.State()["names"], nlohmann::json::array({"Ann", "Computer"}));
 
     bool shotMidMatch = false;
@@ -331,7 +335,9 @@ TEST(OnlineInTwoWindows, EachWindowShowsItsOwnSideOfAPrivateGame) {
         ASSERT_TRUE(choice.has_value()) << state.dump();
         game.Ok(choice->Command());
     }
-    // The guest leaves; the host is told.
+    // The guest leaves; the host is told. Its last checker may still be on its way, and the
+    // back button shows only once it has landed.
+    guest.Ok("until shown BackButton 30");
     guest.Ok("press BackButton");
     host.Ok("until ended 30");
     EXPECT_NE(host.State()["endText"].get<std::string>().find("Guido"), std::string::npos);

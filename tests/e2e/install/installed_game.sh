@@ -36,8 +36,10 @@ done
 unset BG_ASSETS_DIR
 export XDG_CONFIG_HOME="$prefix/config" BACKGAMMON_SERVER=http://127.0.0.1:9
 
+# Until the opening roll has given either side the first turn: a tie throws again, so the
+# wait leaves room for many.
 answers=$(printf '%s\n' "until shown ConsentNoAdsButton 5" "press ConsentNoAdsButton" \
-  "until menu 5" "press OptionButton0" "press PlayButton" "until myturn 30" state quit |
+  "until menu 5" "press OptionButton0" "press PlayButton" "until myturn,waiting 120" state quit |
   "$prefix/bin/backgammon" --headless --automation 2>"$prefix/headless.log")
 grep -q '"names":\["Player 1","Computer"\]' <<<"$answers" ||
   fail "the installed game did not reach a match with its localised names: $answers"
@@ -48,11 +50,12 @@ xvfb-run -a -s "-screen 0 320x180x24" "$prefix/bin/backgammon" --size 320x180 --
   fail "the installed game did not run in a window: $(cat "$prefix/window.log")"
 [[ -s "$prefix/menu.png" ]] || fail "no screenshot from the installed game"
 
-# The server's log arrives on a pipe; its "listening" line is awaited.
+# The server's log arrives on a pipe; its "listening" line is awaited, or the end of its
+# output should it stop first.
 coproc SERVER { exec "$prefix/bin/backgammon-server" --address 127.0.0.1 --port 0 2>&1; }
 server_pid=$SERVER_PID
 listening=false
-while read -r -t 20 line <&"${SERVER[0]}"; do
+while read -r line <&"${SERVER[0]}"; do
   if [[ "$line" == *'"msg":"listening"'* ]]; then listening=true; break; fi
 done
 $listening || fail "the installed server does not listen"
