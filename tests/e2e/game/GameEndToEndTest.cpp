@@ -20,6 +20,8 @@ constexpr int kMaxTurns = 600;
 // (about 6.6 s of game time each), so a short wait fails the occasional match with several
 // ties, or one where the computer starts and is still moving.
 constexpr const char* kOpeningDecided = "until myturn,waiting 120";
+// Until the player's first turn: the same, and the computer's first turn when it starts.
+constexpr const char* kOwnFirstTurn = "until myturn 120";
 
 // Headless preferences start empty: the newcomer's consent form comes first.
 std::unique_ptr<AutomatedGame> HeadlessGame(const std::string& name) {
@@ -168,7 +170,7 @@ TEST(AutomationHeadless, ChoosesTheStrongComputerAndTakesAHint) {
     game.Ok("press LevelStrongButton");
     EXPECT_EQ(game.State()["computerLevel"], "strong");
     game.Ok("press PlayButton");
-    game.Ok("until myturn 30");
+    game.Ok(kOwnFirstTurn);
     nlohmann::json state = game.State();
     EXPECT_EQ(state["names"][1], "Strong computer");
     EXPECT_TRUE(state["hint"].is_null());
