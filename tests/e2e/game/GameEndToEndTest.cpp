@@ -229,7 +229,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     for (;;) {
         ASSERT_LT(++clicks, kMaxTurns * 3) << "the match does not end";
         const nlohmann::json waited = game.Command("until myturn,ended 120");
-        ASSERT_FALSE(waited.contains("error")) << waited.dump();
+        ASSERT_FALSE(waited.contains("error")) << waited.dump() << "\n" << game.State().dump();
         if (waited["met"] == "ended") {
             break;
         }
