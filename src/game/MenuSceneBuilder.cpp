@@ -74,6 +74,8 @@ const engine::Color kFieldColor{0.96f, 0.94f, 0.90f, 0.95f};
 const engine::Color kPlaceholderColor{0.45f, 0.43f, 0.40f, 1.0f};
 const engine::Color kScreenShade{0.0f, 0.0f, 0.0f, 0.65f};
 const engine::Color kPanelColor{0.09f, 0.13f, 0.18f, 0.9f};
+// The keypad hides what it covers (the play button and the speed choice).
+const engine::Color kKeypadColor{0.09f, 0.13f, 0.18f, 1.0f};
 const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kTitleColor{0.98f, 0.84f, 0.45f, 1.0f};
 const engine::Color kCaptionBacking{0.05f, 0.06f, 0.08f, 0.7f};
@@ -352,7 +354,7 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
     // Its own button without a handler takes the taps between the keys, which would
     // otherwise reach the field (and restart the code) or the play button beneath.
     keypad.AddComponent<engine::Button>();
-    keypad.AddComponent<engine::Image>().color = kPanelColor;
+    keypad.AddComponent<engine::Image>().color = kKeypadColor;
     for (int k = 0; k < keys; ++k) {
         const bool close = k == keys - 1;
         const std::string character =
