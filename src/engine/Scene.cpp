@@ -461,7 +461,14 @@ SceneObject* Scene::TapTarget(Vec2 screenPoint) const {
 
 SceneObject* Scene::Tap(Vec2 screenPoint) {
     SceneObject* target = TapTarget(screenPoint);
-    if (focused_ != nullptr && (target == nullptr || &focused_->Object() != target)) {
+    // A tap on the focused field or on something of its own (a keypad hanging from it)
+    // keeps it focused; any other tap ends the editing.
+    bool inFocusedField = false;
+    for (const SceneObject* node = target; focused_ != nullptr && node != nullptr;
+         node = node->parent_) {
+        inFocusedField = inFocusedField || node == &focused_->Object();
+    }
+    if (focused_ != nullptr && !inFocusedField) {
         Focus(nullptr);
     }
     if (target != nullptr) {

@@ -1,6 +1,7 @@
 #include "game/FeedbackPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/UiLayout.h"
 
@@ -44,13 +45,27 @@ Vec2 OffBoxes(Vec2 centre, Vec2 size, int axis, float middle, std::span<const Bo
 
 Vec2 PipPlateCentre(Vec2 tray, Vec2 edge, const Box& board, Vec2 canvas, Vec2 size,
                     std::span<const Box> avoid) {
-    const bool right = edge.x > tray.x;
-    const float room = right ? canvas.x - edge.x : edge.x;
-    if (room >= size.x + ui::kGap + ui::kMargin) {
-        const float x =
-            right ? edge.x + ui::kGap + 0.5f * size.x : edge.x - ui::kGap - 0.5f * size.x;
-        const Vec2 beside = Inside({x, tray.y}, canvas, size);
-        return Inside(OffBoxes(beside, size, 1, 0.5f * canvas.y, avoid), canvas, size);
+    const Vec2 outwards = edge - tray;
+    if (std::abs(outwards.x) >= std::abs(outwards.y)) {
+        const bool right = outwards.x > 0.0f;
+        const float room = right ? canvas.x - edge.x : edge.x;
+        if (room >= size.x + ui::kGap + ui::kMargin) {
+            const float x =
+                right ? edge.x + ui::kGap + 0.5f * size.x : edge.x - ui::kGap - 0.5f * size.x;
+            const Vec2 beside = Inside({x, tray.y}, canvas, size);
+            return Inside(OffBoxes(beside, size, 1, 0.5f * canvas.y, avoid), canvas, size);
+        }
+    } else {
+        // A picture turned a quarter turn: the tray's side of the box is above or below it,
+        // so the plate stands past the box there, clear of the checkers borne off.
+        const bool below = outwards.y < 0.0f;
+        const float room = below ? board.min.y : canvas.y - board.max.y;
+        if (room >= size.y + ui::kGap + ui::kMargin) {
+            const float y = below ? board.min.y - ui::kGap - 0.5f * size.y
+                                  : board.max.y + ui::kGap + 0.5f * size.y;
+            const Vec2 past = Inside({tray.x, y}, canvas, size);
+            return Inside(OffBoxes(past, size, 0, 0.5f * canvas.x, avoid), canvas, size);
+        }
     }
     const bool lower = tray.y < board.Centre().y;
     const Vec2 stacked = lower ? Vec2(0.5f * canvas.x, board.min.y - ui::kGap - 0.5f * size.y)

@@ -22,11 +22,13 @@ struct Box {
 
 // The centre of a plate of `size` for the tray seen at `tray`, whose side of the box is
 // seen at `edge` (the box's outer edge at the tray's middle). Beside that edge, at the
-// tray's height, when the screen leaves room there (a landscape screen); else under the
-// box (`board`, where the whole box is seen) for the tray lower on screen and at the middle
-// of the top edge for the other (a portrait screen). Always inside the canvas, and moved
-// along the edge it stands by off every box of `avoid` (the buttons, bubbles and plates
-// along the screen's edges).
+// tray's height, when the screen leaves room there (a landscape screen); where the edge
+// lies above or below the tray (a picture turned a quarter turn), past that end of the box
+// (`board`, where the whole box is seen) at the tray's place across the screen, when the
+// screen leaves room there; else under the box for the tray lower on screen and at the
+// middle of the top edge for the other (a portrait screen). Always inside the canvas, and
+// moved along the edge it stands by off every box of `avoid` (the buttons, bubbles and
+// plates along the screen's edges).
 engine::Vec2 PipPlateCentre(engine::Vec2 tray, engine::Vec2 edge, const Box& board,
                             engine::Vec2 canvas, engine::Vec2 size, std::span<const Box> avoid);
 

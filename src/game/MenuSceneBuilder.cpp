@@ -365,7 +365,12 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
         key.AddComponent<engine::Image>(close ? "key-close" : "key");
         auto& button = key.AddComponent<engine::Button>();
         if (close) {
-            button.AddListener([&game] { game.ShowCodePanel(false); });
+            // The keys keep the field focused (its caret shows where they type); closing
+            // ends the editing, so a later tap on the field starts a new code.
+            button.AddListener([&game, &scene] {
+                game.ShowCodePanel(false);
+                scene.Focus(nullptr);
+            });
         } else {
             button.AddListener([&game, character] { game.CodeButtonPressed(character); });
             TextNode(scene, "KeyLabel", key, kKeyFontSize, kLightText).text = character;

@@ -1,5 +1,6 @@
 // Tap dispatch: UI over 3D, topmost UI node, nearest collider, switched-off colliders,
-// hidden objects; buttons with a fixed argument; input fields and their caret.
+// hidden objects; buttons with a fixed argument; input fields, their caret and their own
+// keys.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -186,6 +187,38 @@ TEST_F(TapTest, TheFocusedFieldDrawsABlinkingCaret) {
     EXPECT_EQ(caretOf(text), Caret::AfterText);
     app.PressKey(platform::Key::Enter);
     EXPECT_EQ(caretOf(text), Caret::None);
+}
+
+// A keypad of the field's own (a child of it): its keys keep the field focused and its
+// caret shown; a tap anywhere else ends the editing.
+TEST_F(TapTest, TheFieldsOwnKeysKeepItFocused) {
+    SceneObject& node = Panel("code", {400.0f, 80.0f});
+    auto& text = scene.CreateUiNode("text", &node).AddComponent<Label>();
+    auto& field = node.AddComponent<InputField>();
+    field.textComponent = &text;
+    SceneObject& keypad = Panel("keypad", {400.0f, 200.0f}, &node);
+    keypad.Rect()->anchoredPosition = {0.0f, -200.0f};
+    keypad.AddComponent<Button>();  // takes the taps between the keys
+    SceneObject& key = Panel("key", {80.0f, 80.0f}, &keypad);
+    key.Rect()->anchoredPosition = {-150.0f, 0.0f};
+    key.AddComponent<Button>().AddListener([&field] { field.SetText(field.Text() + "K"); });
+    SceneObject& elsewhere = Panel("elsewhere", {80.0f, 80.0f});
+    elsewhere.Rect()->anchoredPosition = {0.0f, 300.0f};
+    app.Step();
+    int ends = 0;
+    field.onEndEdit.Subscribe([&ends](const std::string&) { ++ends; });
+
+    ASSERT_TRUE(app.TapObject(node));
+    ASSERT_TRUE(app.TapObject(key));
+    ASSERT_TRUE(app.TapObject(keypad));  // between the keys
+    EXPECT_EQ(field.Text(), "K");
+    EXPECT_EQ(ends, 0);
+    app.TypeText("7");  // still the field the keys go to
+    EXPECT_EQ(field.Text(), "K7");
+    ASSERT_TRUE(app.TapObject(elsewhere));
+    EXPECT_EQ(ends, 1);
+    app.TypeText("P");
+    EXPECT_EQ(field.Text(), "K7");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Where the pip plates stand for every arrangement of the board on screen: beside the tray
-// where the screen leaves room, above and below the board where it does not, never off the
-// canvas and never over the edge buttons.
+// where the screen leaves room, past the box's end where the picture is turned, above and
+// below the board where neither leaves room, never off the canvas and never over the edge
+// buttons.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,6 +24,8 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
     const Vec2 portrait{390.0f, 844.0f};
     const Box wideBoard{{80.0f, 10.0f}, {600.0f, 390.0f}};
     const Box tallBoard{{5.0f, 300.0f}, {385.0f, 710.0f}};
+    const Box turnedBoard{{5.0f, 129.0f}, {385.0f, 716.0f}};
+    const Box emojiChoice{{190.0f, 60.0f}, {390.0f, 200.0f}};
     // The back and view buttons in the top left corner of a landscape screen.
     const std::vector<Box> leftButtons{Around({36.0f, 364.0f}, Vec2(48.0f)),
                                        Around({36.0f, 308.0f}, Vec2(48.0f))};
@@ -65,6 +68,36 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
          portrait,
          {},
          {195.0f, 844.0f - 12.0f - 25.0f}},
+        // A portrait screen with the picture turned a quarter turn: both trays at the lower
+        // end of the box, each plate under its own tray, clear of the checkers borne off.
+        {"turned: past the lower end",
+         {73.0f, 160.0f},
+         {73.0f, 140.0f},
+         turnedBoard,
+         portrait,
+         {},
+         {73.0f, 129.0f - 8.0f - 25.0f}},
+        {"turned: past the upper end",
+         {268.0f, 690.0f},
+         {268.0f, 705.0f},
+         turnedBoard,
+         portrait,
+         {},
+         {268.0f, 716.0f + 8.0f + 25.0f}},
+        {"turned: along the end, off the emoji choice",
+         {268.0f, 160.0f},
+         {268.0f, 140.0f},
+         turnedBoard,
+         portrait,
+         {emojiChoice},
+         {190.0f - 8.0f - 31.0f, 129.0f - 8.0f - 25.0f}},
+        {"turned, no room past the end: under the board",
+         {73.0f, 160.0f},
+         {73.0f, 140.0f},
+         {{5.0f, 40.0f}, {385.0f, 716.0f}},
+         portrait,
+         {},
+         {195.0f, 12.0f + 25.0f}},
         // A board filling the screen: the plate stays inside it all the same.
         {"kept inside",
          {360.0f, 20.0f},
