@@ -60,11 +60,17 @@ function profile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'bg-screenshots-'));
 }
 
-// Makes a screenshot small: 256 colours.
+// Turns a PNG screenshot into the small JPEG beside it (the textures' grain makes PNGs ten
+// times larger) and removes the PNG.
 function shrink(file) {
+  const jpeg = file.replace(/\.png$/, '.jpg');
   return new Promise((resolve, reject) => {
-    const child = spawn('convert', [file, '-colors', '256', `PNG8:${file}`], { stdio: 'ignore' });
-    child.on('exit', code => (code === 0 ? resolve() : reject(new Error(`convert ${file}: ${code}`))));
+    const child = spawn('convert', [file, '-quality', '80', jpeg], { stdio: 'ignore' });
+    child.on('exit', code => {
+      if (code !== 0) return reject(new Error(`convert ${file}: ${code}`));
+      fs.unlinkSync(file);
+      return resolve();
+    });
   });
 }
 
@@ -153,7 +159,7 @@ async function tour(player, shot, server, display) {
   await shot('setup');
   await run(player, ['press PlayButton', 'until shown HouseAdCloseButton 15']);
   await shot('ad');
-  await run(player, ['press HouseAdCloseButton', 'until myturn 60', 'wait 1']);  // the cup is gone
+  await run(player, ['press HouseAdCloseButton', 'until myturn 60', 'wait 2']);  // the cup and name plate are gone
   await shot('match');
   await run(player, ['press ViewButton', 'until myturn 5', 'wait 1']);
   await shot('match-view-1');
