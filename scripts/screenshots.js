@@ -174,7 +174,7 @@ async function tour(player, shot, server, display) {
   // Two players on this device: view 1, the second name turned to the far side.
   await run(player, ['press OptionButton1', 'press OptionButton3', 'type NameInput2 Bo', 'press PlayButton']);
   await pastTheAd(player, 'playing');
-  await run(player, ['until myturn 60', 'wait 1']);
+  await run(player, ['until myturn 60', 'wait 2']);  // the name plate is gone
   await shot('two-players');
   await run(player, ['press BackButton']);
   await pastTheAd(player, 'menu');

@@ -44,7 +44,13 @@ Vec2 OffBoxes(Vec2 centre, Vec2 size, int axis, float middle, std::span<const Bo
 }  // namespace
 
 Vec2 PipPlateCentre(Vec2 tray, Vec2 edge, const Box& board, Vec2 canvas, Vec2 size,
-                    std::span<const Box> avoid) {
+                    std::span<const Box> avoid, std::span<const Box> plates) {
+    // A centre moved across the screen, off the boxes in its row.
+    const auto alongTheRow = [&](Vec2 centre) {
+        return Inside(OffBoxes(Inside(centre, canvas, size), size, 0, 0.5f * canvas.x, avoid),
+                      canvas, size);
+    };
+    const Vec2 topMiddle(0.5f * canvas.x, canvas.y - ui::kMargin - 0.5f * size.y);
     const Vec2 outwards = edge - tray;
     if (std::abs(outwards.x) >= std::abs(outwards.y)) {
         const bool right = outwards.x > 0.0f;
@@ -57,21 +63,24 @@ Vec2 PipPlateCentre(Vec2 tray, Vec2 edge, const Box& board, Vec2 canvas, Vec2 si
         }
     } else {
         // A picture turned a quarter turn: the tray's side of the box is above or below it,
-        // so the plate stands past the box there, clear of the checkers borne off.
+        // so the plate stands past the box there, clear of the checkers borne off; where that
+        // row is full (the emoji choice and the other plate), at the top edge's middle.
         const bool below = outwards.y < 0.0f;
         const float room = below ? board.min.y : canvas.y - board.max.y;
         if (room >= size.y + ui::kGap + ui::kMargin) {
             const float y = below ? board.min.y - ui::kGap - 0.5f * size.y
                                   : board.max.y + ui::kGap + 0.5f * size.y;
-            const Vec2 past = Inside({tray.x, y}, canvas, size);
-            return Inside(OffBoxes(past, size, 0, 0.5f * canvas.x, avoid), canvas, size);
+            const Vec2 past = alongTheRow({tray.x, y});
+            const Box plate = Around(past, size);
+            const auto overlaps = [&plate](const Box& box) { return plate.Overlaps(box); };
+            const bool clear = std::none_of(avoid.begin(), avoid.end(), overlaps) &&
+                               std::none_of(plates.begin(), plates.end(), overlaps);
+            return clear ? past : alongTheRow(topMiddle);
         }
     }
     const bool lower = tray.y < board.Centre().y;
-    const Vec2 stacked = lower ? Vec2(0.5f * canvas.x, board.min.y - ui::kGap - 0.5f * size.y)
-                               : Vec2(0.5f * canvas.x, canvas.y - ui::kMargin - 0.5f * size.y);
-    return Inside(OffBoxes(Inside(stacked, canvas, size), size, 0, 0.5f * canvas.x, avoid), canvas,
-                  size);
+    return alongTheRow(lower ? Vec2(0.5f * canvas.x, board.min.y - ui::kGap - 0.5f * size.y)
+                             : topMiddle);
 }
 
 }  // namespace bg::feedback

@@ -27,9 +27,11 @@ struct Box {
 // (`board`, where the whole box is seen) at the tray's place across the screen, when the
 // screen leaves room there; else under the box for the tray lower on screen and at the
 // middle of the top edge for the other (a portrait screen). Always inside the canvas, and
-// moved along the edge it stands by off every box of `avoid` (the buttons, bubbles and
-// plates along the screen's edges).
+// moved along the edge it stands by off every box of `avoid` (the buttons and bubbles along
+// the screen's edges). Past the box's end it also keeps clear of `plates` (those placed
+// already, in the same row there); where that row has no room left, at the top edge's middle.
 engine::Vec2 PipPlateCentre(engine::Vec2 tray, engine::Vec2 edge, const Box& board,
-                            engine::Vec2 canvas, engine::Vec2 size, std::span<const Box> avoid);
+                            engine::Vec2 canvas, engine::Vec2 size, std::span<const Box> avoid,
+                            std::span<const Box> plates = {});
 
 }  // namespace bg::feedback

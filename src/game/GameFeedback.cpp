@@ -106,6 +106,9 @@ void Game::UpdatePipPlates() {
         keepOff(node);
     }
 
+    // The plates placed so far: the second keeps off the first.
+    std::array<feedback::Box, 2> placed{};
+    std::size_t placedCount = 0;
     for (int side = 0; side < 2; ++side) {
         engine::SceneObject* plate = pipPlates[static_cast<size_t>(side)];
         if (plate == nullptr || !plate->ActiveSelf()) {
@@ -127,9 +130,12 @@ void Game::UpdatePipPlates() {
         const float z = side == 0 ? trayMiddle.z : -trayMiddle.z;
         const engine::Vec3 tray{trayMiddle.x, trayMiddle.y, z};
         const engine::Vec3 edge{boxCorners[1].x, boxCorners[1].y, z};
-        PlaceAt(*plate, feedback::PipPlateCentre(CanvasPointOf(tray), CanvasPointOf(edge), board,
-                                                 canvas.Size(), plate->Rect()->sizeDelta,
-                                                 std::span(avoid.data(), avoided)));
+        const engine::Vec2 size = plate->Rect()->sizeDelta;
+        const engine::Vec2 centre = feedback::PipPlateCentre(
+            CanvasPointOf(tray), CanvasPointOf(edge), board, canvas.Size(), size,
+            std::span(avoid.data(), avoided), std::span(placed.data(), placedCount));
+        PlaceAt(*plate, centre);
+        placed[placedCount++] = {centre - 0.5f * size, centre + 0.5f * size};
     }
 }
 

@@ -25,7 +25,7 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
     const Box wideBoard{{80.0f, 10.0f}, {600.0f, 390.0f}};
     const Box tallBoard{{5.0f, 300.0f}, {385.0f, 710.0f}};
     const Box turnedBoard{{5.0f, 129.0f}, {385.0f, 716.0f}};
-    const Box emojiChoice{{190.0f, 60.0f}, {390.0f, 200.0f}};
+    const Box emojiChoice{{170.0f, 60.0f}, {390.0f, 200.0f}};
     // The back and view buttons in the top left corner of a landscape screen.
     const std::vector<Box> leftButtons{Around({36.0f, 364.0f}, Vec2(48.0f)),
                                        Around({36.0f, 308.0f}, Vec2(48.0f))};
@@ -37,6 +37,7 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
         Vec2 canvas;
         std::vector<Box> avoid;
         Vec2 expected;
+        std::vector<Box> plates = {};
     };
     const Case cases[] = {
         {"beside, right",
@@ -90,7 +91,16 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
          turnedBoard,
          portrait,
          {emojiChoice},
-         {190.0f - 8.0f - 31.0f, 129.0f - 8.0f - 25.0f}},
+         {170.0f - 8.0f - 31.0f, 129.0f - 8.0f - 25.0f}},
+        // The emoji choice and the other plate fill the row: the top edge's middle.
+        {"turned: the row full, the top edge",
+         {268.0f, 160.0f},
+         {268.0f, 140.0f},
+         turnedBoard,
+         portrait,
+         {emojiChoice},
+         {195.0f, 844.0f - 12.0f - 25.0f},
+         {Around({73.0f, 96.0f}, kPlate)}},
         {"turned, no room past the end: under the board",
          {73.0f, 160.0f},
          {73.0f, 140.0f},
@@ -108,12 +118,15 @@ TEST(FeedbackPlacement, PlatesStandBesideTheirTrayOrAtTheirEndOfTheBoard) {
          {195.0f, 12.0f + 25.0f}},
     };
     for (const Case& c : cases) {
-        const Vec2 centre = PipPlateCentre(c.tray, c.edge, c.board, c.canvas, kPlate, c.avoid);
+        const Vec2 centre =
+            PipPlateCentre(c.tray, c.edge, c.board, c.canvas, kPlate, c.avoid, c.plates);
         EXPECT_NEAR(centre.x, c.expected.x, 1e-3f) << c.name;
         EXPECT_NEAR(centre.y, c.expected.y, 1e-3f) << c.name;
         const Box plate = Around(centre, kPlate);
-        for (const Box& button : c.avoid) {
-            EXPECT_FALSE(plate.Overlaps(button)) << c.name;
+        for (const std::vector<Box>* boxes : {&c.avoid, &c.plates}) {
+            for (const Box& box : *boxes) {
+                EXPECT_FALSE(plate.Overlaps(box)) << c.name;
+            }
         }
     }
 }
