@@ -271,7 +271,12 @@ void Game::UpdateEmojis(float dt) {
 // ---- Join code
 
 void Game::CodeButtonPressed(const std::string& s) {
-    if (joinCodeInputText != nullptr) {
+    if (joinCodeInputText == nullptr) {
+        return;
+    }
+    if (GetScene().FocusedInput() == joinCodeInputText) {
+        GetScene().TypeText(s);  // as a typed key: the caret shows at once
+    } else {
         joinCodeInputText->SetText(joinCodeInputText->Text() + s);
     }
 }

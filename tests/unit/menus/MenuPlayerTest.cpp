@@ -150,7 +150,8 @@ TEST_F(MenuPlayer, FiveCharactersAreDiscardedOnCloseAndSixSwitchThePlayPicture) 
     Option(1);
     Option(4);
     engine::SceneObject* keypad = game->joinCodeKeyboardPanel;
-    // Real taps: a tap on a key also ends the field's editing, as on a device.
+    // Real taps: the keys keep the field focused (its caret shows where they type), the close
+    // key ends the editing.
     auto key = [&](const std::string& name) {
         ASSERT_TRUE(app->TapObject(*keypad->FindDescendant(name))) << name;
     };
@@ -167,7 +168,9 @@ TEST_F(MenuPlayer, FiveCharactersAreDiscardedOnCloseAndSixSwitchThePlayPicture) 
         for (char k : c.keys) {
             key("Key" + std::string(1, k));
         }
+        EXPECT_EQ(app->GetScene().FocusedInput(), game->joinCodeInputText);
         key("KeyClose");
+        EXPECT_EQ(app->GetScene().FocusedInput(), nullptr);
         EXPECT_FLOAT_EQ(keypad->transform.localScale.x, 0.0f);
         EXPECT_EQ(game->joinCodeInputText->Text(), c.kept);
         EXPECT_EQ(Picture(game->playButton), c.picture);
