@@ -7,6 +7,9 @@
 #   BG_BENCH_REALTIME     a SCHED_FIFO priority (e.g. 10) for the servers, anchors and load,
 #                         so that other work on a shared machine does not preempt them on
 #                         their cores (needs root or CAP_SYS_NICE; default: normal priority).
+#                         For paced runs only: a run that keeps its cores busy (closed loop,
+#                         wrk) is held by the kernel's realtime limit for 50 ms of every
+#                         second (kernel.sched_rt_runtime_us), which its tails then show.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${BG_BENCH_BUILD:-$root/build/release}
