@@ -307,9 +307,11 @@ TEST_F(RelayTest, OnlyAConnectionNotHeardForFiveSecondsIsPingedAndItsPongsKeepIt
     quiet.Bind(match.clients[0]);
     ExpectFrame(host, R::kConnected, 1);
     ExpectFrame(quiet, R::kConnected, 0);
-    // 24 s in steps of 4: the host is heard at every step, the client only through the
-    // pongs its reads give to the server's pings.
-    for (int step = 0; step < 6; ++step) {
+    // 36 s in steps of 4: the host is heard at every step, the client only through the
+    // pongs its reads give to the server's pings. The server hears a pong when it reads it,
+    // which on a busy machine may be after the clock's next step; two pings fall into these
+    // 36 s even when each pong is heard two steps late.
+    for (int step = 0; step < 9; ++step) {
         AdvanceClock(http, 4);
         host.Send(R::kPing, 0, "here");
         ExpectFrame(host, R::kPong, 0, "here");
