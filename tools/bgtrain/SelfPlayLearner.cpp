@@ -20,7 +20,8 @@ WholeTurns::Dice Roll(std::mt19937_64& rng) {
 
 }  // namespace
 
-void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared) {
+void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared,
+                               Computer computer) {
     std::mt19937_64 rng(seed);
     traces_.assign(network.Parameters().size(), 0.0f);
     std::vector<float>& parameters = network.Parameters();
@@ -41,6 +42,15 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
     MoverPosition position = MoverPosition::FromBoard(start);
     WholeTurns::Dice dice = WholeTurns::Dice::From({first, second});
 
+    const auto computerMoves = [computer](bool side1) {
+        return side1 ? computer == Computer::Player1 : computer == Computer::Player2;
+    };
+    if (computerMoves(player1)) {  // nobody wins with the first turn
+        position = PlayTurn(computer_, position, dice, player1).Turned();
+        player1 = !player1;
+        dice = Roll(rng);
+    }
+
     InputEncoding::Active inputs;
     for (int turn = 0; turn < kMaxTurns; ++turn) {
         InputEncoding::Encode(position, inputs);
@@ -51,12 +61,23 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
         search_.Start(network, position, dice, player1);
         search_.Step();
         const MoverPosition& final = search_.Chosen().position;
-        const bool won = final.off[0] == Board::kCheckersPerSide;
-        const MoverPosition next = final.Turned();
-        float after = player1 ? 1.0f : 0.0f;
-        if (!won) {
-            const float nextChance = network.Evaluate(next);  // the opponent's
-            after = player1 ? 1.0f - nextChance : nextChance;
+        bool over = final.off[0] == Board::kCheckersPerSide;
+        bool player1Won = player1;
+        MoverPosition next = final.Turned();
+        bool nextPlayer1 = !player1;
+        if (!over && computerMoves(nextPlayer1)) {
+            // The computer's reply belongs to what follows the network's turn.
+            dice = Roll(rng);
+            const MoverPosition reply = PlayTurn(computer_, next, dice, nextPlayer1);
+            over = reply.off[0] == Board::kCheckersPerSide;
+            player1Won = nextPlayer1;
+            next = reply.Turned();
+            nextPlayer1 = player1;
+        }
+        float after = player1Won ? 1.0f : 0.0f;
+        if (!over) {
+            const float nextChance = network.Evaluate(next);  // the next mover's
+            after = nextPlayer1 ? nextChance : 1.0f - nextChance;
         }
 
         const float step = alpha_ * (after - before);
@@ -67,11 +88,11 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
                 shared->Exchange(changes_, network);
             }
         }
-        if (won) {
+        if (over) {
             break;
         }
         position = next;
-        player1 = !player1;
+        player1 = nextPlayer1;
         dice = Roll(rng);
     }
     if (shared != nullptr) {

@@ -1,10 +1,12 @@
-// SelfPlayLearner: one TD(lambda) self-play game on a network (see TdTrainer).
+// SelfPlayLearner: one TD(lambda) training game on a network (see TdTrainer): the
+// network plays both sides, or one side against the rules' computer.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "Choosers.h"
 #include "SharedWeights.h"
 #include "rules/strong/Network.h"
 #include "rules/strong/StrongSearch.h"
@@ -19,12 +21,17 @@ public:
     // Turns between two exchanges with the shared weights.
     static constexpr int kExchangeTurns = 4;
 
+    // Which side the rules' computer plays in a game: none (self-play), or one of them.
+    enum class Computer { None, Player1, Player2 };
+
     SelfPlayLearner(float alpha, float lambda) : alpha_(alpha), lambda_(lambda) {}
 
-    // Plays game `seed` on `network`, changing it as it learns. With `shared`, the
-    // network is this thread's copy: its changes go to `shared` every kExchangeTurns
-    // turns and at the end of the game, and the copy is refreshed from it.
-    void PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared = nullptr);
+    // Plays game `seed` on `network`, changing it as it learns (from the network's own
+    // turns only when the computer plays a side). With `shared`, the network is this
+    // thread's copy: its changes go to `shared` every kExchangeTurns turns and at the
+    // end of the game, and the copy is refreshed from it.
+    void PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared = nullptr,
+                  Computer computer = Computer::None);
 
 private:
     // Decays the traces and adds the gradient of the network's output for `inputs`
@@ -37,6 +44,7 @@ private:
     std::vector<float> traces_;
     std::vector<float> changes_;  // since the last exchange
     StrongSearch search_{{StrongSearch::Lookahead::None}};
+    NormalChooser computer_;
     std::array<float, Network::kMaxHidden> hidden_{};
 };
 

@@ -25,6 +25,15 @@ std::uint64_t GameSeed(const Network& network, std::uint64_t game) {
     return SplitMix(network.trainingSeed ^ SplitMix(game));
 }
 
+SelfPlayLearner::Computer ComputerOf(const TdTrainer::Settings& settings, std::uint64_t game,
+                                     std::uint64_t gameSeed) {
+    if (static_cast<int>(game % 100) >= settings.computerPercent) {
+        return SelfPlayLearner::Computer::None;
+    }
+    return (gameSeed >> 63) != 0 ? SelfPlayLearner::Computer::Player1
+                                 : SelfPlayLearner::Computer::Player2;
+}
+
 }  // namespace
 
 Network TdTrainer::Initial(int hiddenCount, std::uint64_t seed) {
@@ -44,7 +53,8 @@ void TdTrainer::Train(Network& network, std::uint64_t games) const {
     if (settings_.threads <= 1) {
         SelfPlayLearner learner(settings_.alpha, settings_.lambda);
         for (std::uint64_t g = first; g < first + games; ++g) {
-            learner.PlayGame(network, GameSeed(network, g));
+            const std::uint64_t seed = GameSeed(network, g);
+            learner.PlayGame(network, seed, nullptr, ComputerOf(settings_, g, seed));
         }
         network.trainedGames += games;
         return;
@@ -56,7 +66,8 @@ void TdTrainer::Train(Network& network, std::uint64_t games) const {
         SelfPlayLearner learner(settings_.alpha, settings_.lambda);
         Network local(network.HiddenCount());  // filled from the shared network per game
         for (std::uint64_t g = next++; g < first + games; g = next++) {
-            learner.PlayGame(local, GameSeed(network, g), &shared);
+            const std::uint64_t seed = GameSeed(network, g);
+            learner.PlayGame(local, seed, &shared, ComputerOf(settings_, g, seed));
         }
     };
     std::vector<std::thread> pool;

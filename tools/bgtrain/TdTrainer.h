@@ -6,6 +6,13 @@
 // with eligibility traces decaying by lambda over the game. Both sides' positions are
 // learned from: estimates are turned into player 1's chance so that they chain.
 //
+// In `computerPercent` games of every 100 the rules' computer plays one side instead
+// (which, the game's seed says). Then only the network's own turns are learned from,
+// each estimate moved towards the one at its next turn, after the computer's reply: the
+// network learns its chance against the computer, which its look-ahead asks for (every
+// position the look-ahead rates has the strong player to move). The computer's
+// positions are left out, since the network could not tell them from its own.
+//
 // Game g's dice come from the training seed and g alone. On one thread the games are
 // played in order on the network itself, so the seed, the settings and the number of
 // games fix the weights bit for bit, and a run resumed from its saved file equals one
@@ -26,6 +33,7 @@ public:
         float alpha = 0.1f;   // step size
         float lambda = 0.7f;  // trace decay per turn
         int threads = 1;
+        int computerPercent = 0;  // games of every 100 against the rules' computer
     };
 
     // A network of `hiddenCount` units with small random weights from `seed`, which it

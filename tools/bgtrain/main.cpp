@@ -27,17 +27,18 @@ constexpr const char* kUsage =
     "usage:\n"
     "  bgtrain train --out FILE --games N [--resume] [--seed S] [--hidden H] [--threads T]\n"
     "                [--alpha A] [--lambda L] [--eval-every N] [--eval-games N]\n"
-    "                [--curve FILE.csv]\n"
+    "                [--curve FILE.csv] [--computer-percent P]\n"
     "      trains until FILE holds N games; --resume continues the network in FILE (its seed\n"
     "      and size). Every --eval-every games the network alone plays --eval-games games\n"
     "      against the rules' computer; the win rate goes to stdout and --curve, and FILE is\n"
-    "      saved.\n"
+    "      saved. --computer-percent: P games of every 100 are played against the rules'\n"
+    "      computer instead of by the network on both sides (default 0).\n"
     "  bgtrain plot --curve FILE.csv --svg FILE.svg [--title TEXT]\n";
 
 int RunTrain(const std::vector<std::string>& args) {
     const CommandOptions options(args,
                                  {"out", "games", "seed", "hidden", "threads", "alpha", "lambda",
-                                  "eval-every", "eval-games", "curve"},
+                                  "eval-every", "eval-games", "curve", "computer-percent"},
                                  {"resume"});
     const std::string out = options.Required("out");
     const std::uint64_t target = options.Count("games", 0, 1ull << 40);
@@ -45,6 +46,7 @@ int RunTrain(const std::vector<std::string>& args) {
     settings.threads = static_cast<int>(options.Count("threads", 1, 256));
     settings.alpha = static_cast<float>(options.Number("alpha", settings.alpha, 1e-6, 10));
     settings.lambda = static_cast<float>(options.Number("lambda", settings.lambda, 0, 1));
+    settings.computerPercent = static_cast<int>(options.Count("computer-percent", 0, 100));
     const std::uint64_t evalEvery = options.Count("eval-every", 20000, 1ull << 40);
     const std::uint64_t evalGames = options.Count("eval-games", 2000, 1 << 24);
     const std::string curve = options.Text("curve", "");

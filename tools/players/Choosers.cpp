@@ -29,6 +29,22 @@ Board Mirrored(const Board& board) {
     return MoverPosition::FromBoard(board).ToBoard(!board.player1Turn);
 }
 
+MoverPosition PlayTurn(MoveChooser& chooser, const MoverPosition& start,
+                       const WholeTurns::Dice& dice, bool moverIsPlayer1) {
+    Board board = start.ToBoard(moverIsPlayer1);
+    std::vector<int> values(dice.values.begin(), dice.values.begin() + dice.count);
+    std::vector<Move> moves = board.GetValidMoves(values);
+    while (!moves.empty()) {
+        const Move move = moves.at(chooser.Choose(board, values, moves));
+        if (board.ApplyMove(move)) {
+            break;
+        }
+        values = move.diceValuesLeft;
+        moves = board.GetValidMoves(values);
+    }
+    return MoverPosition::FromBoard(board);
+}
+
 std::size_t NormalChooser::Choose(const Board& board, const std::vector<int>& dice,
                                   const std::vector<Move>& moves) {
     // Equal moves are listed as identical copies and the computer takes the first of

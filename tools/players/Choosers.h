@@ -6,7 +6,9 @@
 #include <random>
 
 #include "MoveChooser.h"
+#include "rules/strong/MoverPosition.h"
 #include "rules/strong/StrongPlayer.h"
+#include "rules/strong/WholeTurns.h"
 
 namespace bg {
 
@@ -15,6 +17,11 @@ Board Mirrored(const Board& board);
 
 // The rules' computer for whichever side is to move: it plays player 2, so player 1's
 // move is chosen on the mirrored board and found again in `moves`.
+// The final position of a whole turn `chooser` plays for the mover of `start` (player 1
+// when `moverIsPlayer1`), one listed move at a time, still seen by that mover.
+MoverPosition PlayTurn(MoveChooser& chooser, const MoverPosition& start,
+                       const WholeTurns::Dice& dice, bool moverIsPlayer1);
+
 class NormalChooser : public MoveChooser {
 public:
     std::size_t Choose(const Board& board, const std::vector<int>& dice,

@@ -24,8 +24,8 @@ public:
 
     struct Settings {
         Lookahead lookahead = Lookahead::OpponentRolls;
-        int candidates = 4;
-        float margin = 0.2f;
+        int candidates = 8;
+        float margin = 0.3f;
     };
 
     explicit StrongSearch(Settings settings) : settings_(settings) {}

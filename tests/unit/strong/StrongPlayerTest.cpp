@@ -66,7 +66,7 @@ TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
             ++slices;
         }
         ASSERT_TRUE(SameBoard(PlayTurn(sliced, board, dice), chosen)) << "position " << n;
-        ASSERT_LE(slices, 1 + 4 * 21) << "position " << n;
+        ASSERT_LE(slices, 1 + StrongSearch::Settings{}.candidates * 21) << "position " << n;
     }
 }
 
