@@ -39,28 +39,42 @@ constexpr float kPlateY = 37.5f;
 constexpr float kPlateFontSize = 40.0f;
 const engine::Color kPlateColor{0.08f, 0.08f, 0.1f, 0.75f};
 const engine::Color kPlateTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Vec2 kEndTextSize{1000.0f, 200.0f};
-constexpr float kEndTextMaxScale = 0.5f;
-// Above the trophy in the middle of the board.
-constexpr Vec2 kEndTextAnchor{0.5f, 0.74f};
+// The end screen's card: the game's dark card in a gold rim, above the trophy in the middle
+// of the board, holding the end text; in plate units.
+// A landscape screen keeps it smaller, for the board's top half it lies on.
+constexpr Vec2 kEndCardSize{1000.0f, 180.0f};
+constexpr float kEndCardMaxScale = 0.4f;
+constexpr float kEndCardMaxScalePortrait = 0.5f;
+constexpr Vec2 kEndCardAnchor{0.5f, 0.76f};
+constexpr float kEndCardRim = 6.0f;
+constexpr Vec2 kEndTextInset{36.0f, 12.0f};  // of the card's fill, on each side
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
+const engine::Color kEndCardRimColor{0.93f, 0.70f, 0.20f, 1.0f};
+const engine::Color kEndCardColor{0.09f, 0.13f, 0.18f, 0.95f};
 const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
-// The "dice verified" mark: a small line just under the winner's name, in the end text's
-// units (so it shrinks with it, and stays readable on the narrowest screen).
-constexpr Vec2 kDiceMarkSize{1000.0f, 70.0f};
-constexpr float kDiceMarkOverlap = 20.0f;  // of the end text's box, below its line
+// The "dice verified" mark: a name plate just under the card, in the card's units (so it
+// shrinks with it, and stays readable on the narrowest screen).
+constexpr Vec2 kDiceMarkSize{720.0f, 84.0f};
+constexpr float kDiceMarkGap = 12.0f;
+constexpr float kDiceMarkInset = 24.0f;
 constexpr float kDiceMarkFontSize = 52.0f;
 const engine::Color kDiceMarkColor{0.75f, 0.95f, 0.75f, 1.0f};
 // Tap areas of the markers, in scene units.
 constexpr float kCheckerMarkerTapLength = 3.5f * models::kCheckerDiameter;
 constexpr float kArrowTapSize = 0.08f;
 
+// Gives `node` a plain backing of `color` that lets taps through.
+void Backing(SceneObject& node, engine::Color color) {
+    auto& image = node.AddComponent<engine::Image>();
+    image.color = color;
+    image.raycastTarget = false;
+}
+
 SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x) {
     SceneObject& plate = scene.CreateUiNode(name, &row);
     plate.Rect()->anchoredPosition = {x, kPlateY};
     plate.Rect()->sizeDelta = kPlateSize;
-    plate.AddComponent<engine::Image>().color = kPlateColor;
-    plate.GetComponent<engine::Image>()->raycastTarget = false;
+    Backing(plate, kPlateColor);
     SceneObject& text = scene.CreateUiNode(std::string(name) + " name", &plate);
     text.Rect()->Stretch();
     text.Rect()->sizeDelta = {-16.0f, 0.0f};
@@ -149,23 +163,33 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
 
     SceneObject& endScreen = scene.CreateUiNode("End screen", uiRoot);
     endScreen.Rect()->Stretch();
-    endScreen.AddComponent<engine::Image>().color = kEndScreenColor;
-    endScreen.GetComponent<engine::Image>()->raycastTarget = false;
+    Backing(endScreen, kEndScreenColor);
     // Clear of the back button: between the side strips on a landscape screen, below the
     // top one (at this height) on a portrait one.
-    engine::RectPlacement endTextPlace = ui::At(kEndTextAnchor, Vec2(0.0f), kEndTextSize);
-    endTextPlace.pivot = Vec2(0.5f);
-    engine::RectPlacement endTextPlacePortrait = endTextPlace;
-    endTextPlace.fit = engine::FitInParent{Vec2(ui::kEdgeBand, ui::kMargin), kEndTextMaxScale};
-    endTextPlacePortrait.fit = engine::FitInParent{Vec2(ui::kMargin), kEndTextMaxScale};
-    SceneObject& endText =
-        ui::Node(scene, "End screen text", &endScreen, endTextPlace, endTextPlacePortrait);
-    endText.AddComponent<engine::Label>("", 95.0f).color = kEndTextColor;
+    engine::RectPlacement cardPlace = ui::At(kEndCardAnchor, Vec2(0.0f), kEndCardSize);
+    cardPlace.pivot = Vec2(0.5f);
+    engine::RectPlacement cardPlacePortrait = cardPlace;
+    cardPlace.fit = engine::FitInParent{Vec2(ui::kEdgeBand, ui::kMargin), kEndCardMaxScale};
+    cardPlacePortrait.fit = engine::FitInParent{Vec2(ui::kMargin), kEndCardMaxScalePortrait};
+    SceneObject& card = ui::Node(scene, "End card", &endScreen, cardPlace, cardPlacePortrait);
+    Backing(card, kEndCardRimColor);
+    SceneObject& cardFill = ui::Node(scene, "End card fill", &card, ui::Inset(kEndCardRim));
+    Backing(cardFill, kEndCardColor);
+    engine::RectPlacement textPlace = ui::Inset(0.0f);
+    textPlace.sizeDelta = -2.0f * kEndTextInset;
+    SceneObject& endText = ui::Node(scene, "End screen text", &cardFill, textPlace);
+    game.endText = &endText.AddComponent<engine::Label>("", 95.0f);
+    game.endText->color = kEndTextColor;
+
     engine::RectPlacement markPlace =
-        ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, kDiceMarkOverlap), kDiceMarkSize);
+        ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, -kDiceMarkGap), kDiceMarkSize);
     markPlace.pivot = Vec2(0.5f, 1.0f);
-    SceneObject& diceMark = ui::Node(scene, "Dice verified mark", &endText, markPlace);
-    diceMark.AddComponent<engine::Label>("", kDiceMarkFontSize).color = kDiceMarkColor;
+    SceneObject& diceMark = ui::Node(scene, "Dice verified mark", &card, markPlace);
+    Backing(diceMark, kPlateColor);
+    engine::RectPlacement markTextPlace = ui::Inset(0.0f);
+    markTextPlace.sizeDelta.x = -2.0f * kDiceMarkInset;
+    SceneObject& markText = ui::Node(scene, "Dice verified text", &diceMark, markTextPlace);
+    markText.AddComponent<engine::Label>("", kDiceMarkFontSize).color = kDiceMarkColor;
     diceMark.SetActive(false);
     game.diceVerifiedMark = &diceMark;
     endScreen.SetActive(false);

@@ -234,9 +234,10 @@ public:
     engine::Material diceMatBlack;
     engine::SceneObject* nameBack1 = nullptr;  // name plates; child 0 holds the name label
     engine::SceneObject* nameBack2 = nullptr;
-    engine::SceneObject* endScreen = nullptr;  // child 0 holds the message label
-    // The end screen's small "dice verified" mark (with a Label), shown once an online
-    // match's deals have all been checked.
+    engine::SceneObject* endScreen = nullptr;
+    engine::Label* endText = nullptr;  // on the end screen's card: the winner, or who left
+    // The end screen's small "dice verified" mark (child 0 holds its Label), shown once an
+    // online match's deals have all been checked.
     engine::SceneObject* diceVerifiedMark = nullptr;
     engine::SceneObject* trophy = nullptr;
     BearArrow* bearArrow = nullptr;

@@ -313,9 +313,8 @@ void Game::DropPendingMoveMessages() {
 }
 
 void Game::ShowEndScreen(const std::string& message, int fontSize) {
-    engine::Label& label = FirstChildLabel(*endScreen);
-    label.text = message;
-    label.fontSize = static_cast<float>(fontSize);
+    endText->text = message;
+    endText->fontSize = static_cast<float>(fontSize);
     SetShown(diceVerifiedMark, false);
 }
 
@@ -323,7 +322,7 @@ void Game::ShowDiceVerified() {
     if (screens_.screen != Screen::MatchWon || diceVerifiedMark == nullptr) {
         return;  // only a won match's end screen carries the mark
     }
-    if (auto* label = diceVerifiedMark->GetComponent<engine::Label>()) {
+    if (auto* label = diceVerifiedMark->Child(0)->GetComponent<engine::Label>()) {
         label->text = LanguageHelper::GetTextValue("dice verified");
     }
     SetShown(diceVerifiedMark, true);

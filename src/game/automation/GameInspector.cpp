@@ -317,7 +317,7 @@ nlohmann::json GameInspector::Describe() const {
         {"message", Shown(game_.loadingScreen) && game_.messageLabel != nullptr
                         ? game_.messageLabel->text
                         : ""},
-        {"endText", Shown(game_.endScreen) ? FirstChildText(game_.endScreen) : ""},
+        {"endText", Shown(game_.endScreen) && game_.endText != nullptr ? game_.endText->text : ""},
         {"diceVerified", DiceVerified()},
         {"joinCode", Shown(game_.joinCodePanel) && game_.showJoinCode != nullptr
                          ? game_.showJoinCode->text

@@ -132,13 +132,13 @@ std::string GameDevice::Message() const {
 }
 
 std::string GameDevice::EndScreenText() const {
-    const engine::Label* label = FirstChildLabel(game.endScreen);
+    const engine::Label* label = game.endText;
     return game.endScreen != nullptr && game.endScreen->IsShown() && label != nullptr ? label->text
                                                                                       : "";
 }
 
 int GameDevice::EndScreenFontSize() const {
-    const engine::Label* label = FirstChildLabel(game.endScreen);
+    const engine::Label* label = game.endText;
     return label != nullptr ? static_cast<int>(label->fontSize) : 0;
 }
 

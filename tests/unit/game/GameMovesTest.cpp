@@ -284,7 +284,7 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     EXPECT_TRUE(game->trophy->IsShown());
     EXPECT_TRUE(backButton->ActiveSelf());
     EXPECT_TRUE(game->endScreen->IsShown());
-    const auto* label = game->endScreen->Child(0)->GetComponent<engine::Label>();
+    const auto* label = game->endText;
     EXPECT_EQ(label->text, "Ada");
     EXPECT_EQ(label->fontSize, 95.0f);
     EXPECT_TRUE(RegistryConsistent());
@@ -402,14 +402,13 @@ TEST_F(OnlineMovesTest, WonMatchEndsTheDealingAndShowsTheMarkOnceVerified) {
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());
     game->ShowDiceVerified();
     EXPECT_TRUE(game->diceVerifiedMark->IsShown());
-    EXPECT_EQ(game->diceVerifiedMark->GetComponent<engine::Label>()->text,
+    EXPECT_EQ(game->diceVerifiedMark->Child(0)->GetComponent<engine::Label>()->text,
               LanguageHelper::GetTextValue("dice verified"));
 
     GameTestAccess::Match(*game).gameFinished = false;
     game->ShowRulesBroken();
     EXPECT_TRUE(game->Match().gameFinished);
-    EXPECT_EQ(game->endScreen->Child(0)->GetComponent<engine::Label>()->text,
-              LanguageHelper::GetTextValue("other device broke the rules"));
+    EXPECT_EQ(game->endText->text, LanguageHelper::GetTextValue("other device broke the rules"));
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());
     game->ShowDiceVerified();
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());

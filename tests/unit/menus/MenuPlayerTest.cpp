@@ -64,7 +64,7 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.y, 37.5f);
 }
 
-TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
+TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize72) {
     Open();
     PlayUntilGameButtons();
     game->SetPlayerName(2, "Zoe");
@@ -73,9 +73,9 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize50) {
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
     EXPECT_FALSE(Shown(game->viewButton));
-    const auto* label = game->endScreen->Child(0)->GetComponent<engine::Label>();
+    const auto* label = game->endText;
     EXPECT_EQ(label->text, "Zoe left the game");
-    EXPECT_FLOAT_EQ(label->fontSize, 50.0f);
+    EXPECT_FLOAT_EQ(label->fontSize, 72.0f);
     EXPECT_FALSE(game->MatchSequencesRunning()) << "nothing of the left match carries on";
 
     // Match over: back leads through the return to the top menu.
@@ -230,8 +230,7 @@ TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
     // The leaving player's name is read first, so it stands on the right.
     game->SetPlayerName(2, "Zoe");
     game->LeaveGame(2);
-    EXPECT_EQ(game->endScreen->Child(0)->GetComponent<engine::Label>()->text,
-              LanguageHelper::GetTextValue("left the game") + " Zoe");
+    EXPECT_EQ(game->endText->text, LanguageHelper::GetTextValue("left the game") + " Zoe");
 }
 
 TEST_F(MenuPlayer, PersianNamesAreShapedWhenTypedAndTappingAFieldEmptiesIt) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "ads/ConsentProvider.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/MeshRenderer.h"
@@ -633,6 +635,64 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
           SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
           MatchChoosing, MatchWon, OpponentLeft, Returning}) {
         EXPECT_TRUE(reached.contains(screen)) << "screen " << static_cast<int>(screen);
+    }
+}
+
+// The relative luminance of a colour (sRGB, alpha ignored).
+float Luminance(engine::Color color) {
+    auto linear = [](float c) {
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+// The contrast of a text against its backing, which lets the board show through as its
+// alpha says: against the backing laid over the lightest and the darkest board.
+float WorstContrast(engine::Color text, engine::Color backing) {
+    float worst = 1e9f;
+    for (const float under : {0.0f, 1.0f}) {
+        const engine::Color seen{backing.r * backing.a + under * (1.0f - backing.a),
+                                 backing.g * backing.a + under * (1.0f - backing.a),
+                                 backing.b * backing.a + under * (1.0f - backing.a), 1.0f};
+        const float a = Luminance(text);
+        const float b = Luminance(seen);
+        worst = std::min(worst, (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f));
+    }
+    return worst;
+}
+
+// The end screens' texts stand on their backings, inside them, large and clear, on every
+// window: who left (under the longest name), and the "dice verified" mark of a won match.
+TEST_F(ScreenLayout, EndTextsStandLargeAndClearOnTheirBackings) {
+    Open(true);
+    Tap("OptionButton0");
+    Tap("NameInput1");
+    app->TypeText(kLongName);
+    app->PressKey(platform::Key::Enter);
+    StartMatch({});
+    UntilMyTurn();
+    game->LeaveGame(1);
+    app->StepSeconds(1.0f);
+    GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
+    game->ShowDiceVerified();
+    const std::vector<const engine::Label*> texts = {
+        game->endText, game->diceVerifiedMark->Child(0)->GetComponent<engine::Label>()};
+    for (const engine::Label* text : texts) {
+        const SceneObject& backing = *text->Object().Parent();
+        const engine::Color plate = backing.GetComponent<engine::Image>()->color;
+        EXPECT_GE(WorstContrast(text->color, plate), 4.5f) << "'" << text->text << "'";
+    }
+    for (const WindowSize& size : kSizes) {
+        SCOPED_TRACE(Describe(size));
+        Resize(size);
+        const float ratio = app->GetScene().Canvas().PixelRatio();
+        for (const engine::Label* text : texts) {
+            const auto shown = app->FindShownText(text->text);
+            ASSERT_TRUE(shown.has_value()) << "'" << text->text << "' is not shown";
+            EXPECT_TRUE(Contains(app->ScreenRectOf(*text->Object().Parent()), shown->rect))
+                << "'" << text->text << "' leaves its backing";
+        }
+        EXPECT_GE(app->FindShownText(game->endText->text)->fontPixels, 20.0f * ratio);
     }
 }
 

@@ -63,7 +63,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     EXPECT_GT(personMoves, 10);
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
-    const std::string winner = game->endScreen->Child(0)->GetComponent<engine::Label>()->text;
+    const std::string winner = game->endText->text;
     EXPECT_TRUE(winner == "Player 1" || winner == kind.otherPlate) << winner;
 
     Press(game->backButton);
