@@ -10,6 +10,7 @@
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
 #include "game/Game.h"
+#include "game/GamePalette.h"
 #include "game/PointHighlight.h"
 #include "game/Trophy.h"
 #include "game/UiLayout.h"
@@ -49,9 +50,9 @@ constexpr Vec2 kEndCardAnchor{0.5f, 0.76f};
 constexpr float kEndCardRim = 6.0f;
 constexpr Vec2 kEndTextInset{36.0f, 12.0f};  // of the card's fill, on each side
 const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
-const engine::Color kEndCardRimColor{0.93f, 0.70f, 0.20f, 1.0f};
-const engine::Color kEndCardColor{0.09f, 0.13f, 0.18f, 0.95f};
-const engine::Color kEndTextColor{1.0f, 0.92f, 0.55f, 1.0f};
+const engine::Color kEndCardRimColor = kRimGold;
+const engine::Color kEndCardColor = WithAlpha(kCardNavy, 0.95f);
+const engine::Color kEndTextColor = kHeadlineGold;
 // The "dice verified" mark: a name plate just under the card, in the card's units (so it
 // shrinks with it, and stays readable on the narrowest screen).
 constexpr Vec2 kDiceMarkSize{720.0f, 84.0f};

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/GamePalette.h"
 #include "game/models/ScenePoses.h"
 
 namespace bg {
@@ -33,10 +34,10 @@ constexpr float kDoublesMarkFontSize = 18.0f;
 const Color kSideFill[] = {{0.95f, 0.94f, 0.90f, 0.95f}, {0.10f, 0.09f, 0.09f, 0.95f}};
 const Color kSideText[] = {{0.10f, 0.09f, 0.09f, 1.0f}, {0.95f, 0.94f, 0.90f, 1.0f}};
 const Color kWaitingFrame{1.0f, 1.0f, 1.0f, 0.25f};
-const Color kMoverFrame{0.93f, 0.70f, 0.20f, 1.0f};
+const Color kMoverFrame = kRimGold;
 const Color kNoticeColor{0.06f, 0.07f, 0.09f, 0.85f};
-const Color kNoticeText{1.0f, 0.92f, 0.55f, 1.0f};
-const Color kDoublesMarkText{1.0f, 0.92f, 0.55f, 1.0f};
+const Color kNoticeText = kHeadlineGold;
+const Color kDoublesMarkText = kHeadlineGold;
 
 // The middle of player 1's tray, and two opposite corners of the box.
 constexpr engine::Vec3 kTrayMiddle{models::kTrayCentreX, models::kFrameTopY,

@@ -14,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "game/ClearInputField.h"
 #include "game/Game.h"
+#include "game/GamePalette.h"
 #include "game/UiLayout.h"
 
 namespace bg {
@@ -73,13 +74,13 @@ constexpr int kSpinnerFrameCount = 7;
 const engine::Color kFieldColor{0.96f, 0.94f, 0.90f, 0.95f};
 const engine::Color kPlaceholderColor{0.45f, 0.43f, 0.40f, 1.0f};
 const engine::Color kScreenShade{0.0f, 0.0f, 0.0f, 0.65f};
-const engine::Color kPanelColor{0.09f, 0.13f, 0.18f, 0.9f};
+const engine::Color kPanelColor = WithAlpha(kCardNavy, 0.9f);
 // The keypad hides what it covers (the play button and the speed choice).
-const engine::Color kKeypadColor{0.09f, 0.13f, 0.18f, 1.0f};
+const engine::Color kKeypadColor = kCardNavy;
 const engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Color kTitleColor{0.98f, 0.84f, 0.45f, 1.0f};
+const engine::Color kTitleColor = kTitleGold;
 const engine::Color kCaptionBacking{0.05f, 0.06f, 0.08f, 0.7f};
-const engine::Color kChoiceOff{0.09f, 0.13f, 0.18f, 0.85f};
+const engine::Color kChoiceOff = WithAlpha(kCardNavy, 0.85f);
 const engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
 
 // The setup screen's choices of two: a caption over two buttons.

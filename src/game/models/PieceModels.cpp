@@ -1,5 +1,6 @@
 // Geometry of the checker, die, cup and trophy.
 #include "game/models/PieceModels.h"
+#include "game/GamePalette.h"
 
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,7 +19,6 @@ constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kDieWhite{0.96f, 0.95f, 0.92f, 1.0f};
 constexpr engine::Color kDieBlack{0.08f, 0.08f, 0.09f, 1.0f};
 constexpr engine::Color kCupLeather{0.36f, 0.11f, 0.07f, 1.0f};
-constexpr engine::Color kGold{0.93f, 0.70f, 0.20f, 1.0f};
 constexpr int kRoundSegments = 28;
 // The pip picture: a soft-edged disc of this radius (texture units) round its middle.
 constexpr const char* kPipPicture = "pip";
@@ -163,7 +163,7 @@ Model MakeTrophy() {
         const float start = side > 0 ? -1.5707964f : 1.5707964f;
         b.AddTorus(0.016f, 0.003f, 16, 8, start, start + 3.1415927f);
     }
-    return MakeModel(b.Build(), {MakeMaterial("gold", kGold, 0.9f)}, Shadow::Cast);
+    return MakeModel(b.Build(), {MakeMaterial("gold", kRimGold, 0.9f)}, Shadow::Cast);
 }
 
 }  // namespace bg::models
