@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdServices.h"
@@ -96,9 +97,23 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes&
     return app.Run();
 }
 
+constexpr const char* kUsage =
+    "usage: backgammon [--size WxH] [--fullscreen] [--hidden] [--screenshot FILE] [--frames N]\n"
+    "                  [--msaa N] [--fxaa on|off] [--shadows map|blob] [--fixed-step]\n"
+    "                  [--profile NAME] [--assets DIR]\n"
+    "       backgammon --headless [--frames N] [--assets DIR]\n"
+    "       backgammon --automation [--headless [--realtime]] [--step S] [window options]\n"
+    "       backgammon --help\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     try {
         bg::platform::desktop::DesktopOptions options =
             bg::platform::desktop::ParseDesktopOptions(argc, argv);
@@ -119,12 +134,7 @@ int main(int argc, char** argv) {
         }
         return modes.headless ? RunHeadless(options, modes) : RunWindow(options, modes);
     } catch (const std::invalid_argument& error) {
-        std::fprintf(
-            stderr,
-            "backgammon: %s\nusage: backgammon [--size WxH] [--fullscreen] [--screenshot FILE "
-            "--frames N] [--hidden] [--assets DIR] [--headless] [--automation [--realtime] [--step "
-            "S]]\n",
-            error.what());
+        std::fprintf(stderr, "backgammon: %s\n%s", error.what(), kUsage);
         return 2;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "backgammon: %s\n", error.what());

@@ -46,7 +46,12 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
             << "bg-preferences 1\ni\tAdConsent\t0\nend\n";
     }
     std::vector<std::string> argv = options.launcher;
-    argv.insert(argv.end(), {BG_GAME_PROGRAM, "--automation", "--assets", BG_ASSETS});
+    if (options.command.empty()) {
+        argv.push_back(BG_GAME_PROGRAM);
+    } else {
+        argv.insert(argv.end(), options.command.begin(), options.command.end());
+    }
+    argv.insert(argv.end(), {"--automation", "--assets", BG_ASSETS});
     std::map<std::string, std::string> environment = {
         {"XDG_CONFIG_HOME", options.workDir + "/config"},
         // A house ad is ready soon after consent and may be closed at once.
@@ -85,6 +90,11 @@ AutomatedGame::~AutomatedGame() {
         process_->CloseInput();
         process_->Wait(std::chrono::seconds(10));
     }
+}
+
+int AutomatedGame::Exit() {
+    process_->CloseInput();
+    return process_->Wait(std::chrono::minutes(1));
 }
 
 std::string AutomatedGame::StderrTail() const {

@@ -29,6 +29,9 @@ struct GameOptions {
     bool realtime = false;
     // Put before the program, e.g. {"ip", "netns", "exec", ns} to run it in a namespace.
     std::vector<std::string> launcher;
+    // What starts the game, before its own arguments, e.g. the README's scripts/play;
+    // empty: the built program.
+    std::vector<std::string> command;
     std::map<std::string, std::string> environment;  // more variables, e.g. SSL_CERT_FILE
 };
 
@@ -47,6 +50,9 @@ public:
     // The same, failing the test when the answer is an error.
     nlohmann::json Ok(const std::string& line);
     nlohmann::json State();
+    // Ends the game's input, as `quit` does, and waits for the program to end: its exit
+    // status (-1 when it did not end within a minute).
+    int Exit();
     // Writes a screenshot of the window and returns its path.
     std::string Screenshot(const std::string& name);
 

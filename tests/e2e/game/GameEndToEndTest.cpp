@@ -38,14 +38,6 @@ nlohmann::json WithoutClock(nlohmann::json state) {
     return state;
 }
 
-// A frame that shows something: many colours, not one flat fill.
-void ExpectDrawn(const Picture& picture, const std::string& what) {
-    EXPECT_GT(picture.DistinctColours(), 60) << what << " looks blank";
-    const auto corner = picture.MeanAround(2, 2, 2);
-    EXPECT_GT(picture.ShareDifferentFrom(corner, 0, 0, picture.Width(), picture.Height()), 0.1)
-        << what << " is mostly one colour";
-}
-
 // The board fills the middle of the view: the centre differs from the frame's edge.
 void ExpectBoardInView(const Picture& picture, const std::string& what) {
     const int w = picture.Width();

@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -60,6 +62,13 @@ double Picture::ShareDifferentFrom(std::array<double, 3> colour, int x0, int y0,
                    40.0;
         },
         x0, y0, x1, y1);
+}
+
+void ExpectDrawn(const Picture& picture, const std::string& what) {
+    EXPECT_GT(picture.DistinctColours(), 60) << what << " looks blank";
+    const auto corner = picture.MeanAround(2, 2, 2);
+    EXPECT_GT(picture.ShareDifferentFrom(corner, 0, 0, picture.Width(), picture.Height()), 0.1)
+        << what << " is mostly one colour";
 }
 
 }  // namespace bg::e2e

@@ -48,4 +48,7 @@ private:
     std::vector<unsigned char> pixels_;
 };
 
+// Fails the test unless the frame shows something: many colours, not one flat fill.
+void ExpectDrawn(const Picture& picture, const std::string& what);
+
 }  // namespace bg::e2e
