@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "rules/PlayTurn.h"
+
 namespace bg {
 
 namespace {
@@ -54,18 +56,11 @@ void SelfPlay::PlayGame(int gameNumber) {
     while (!won && turn < kMaxTurns) {
         ++turn;
         const std::string rolled = DiceText(dice);
-        std::vector<Move> moves = board.GetValidMoves(dice);
         std::string played;
-        while (!moves.empty() && !won) {
-            const Move move = moves[computer_.Choose(board, dice, moves)];
+        won = PlayTurn(board, dice, computer_, [&played](const Move& move, const Board&) {
             played += played.empty() ? "" : " ";
             played += Describe(move);
-            won = board.ApplyMove(move);
-            dice = move.diceValuesLeft;
-            if (!won) {
-                moves = board.GetValidMoves(dice);
-            }
-        }
+        });
         if (!quiet_) {
             out_ << "\nTurn " << turn << ": " << PlayerName(board.player1Turn) << " rolls "
                  << rolled << ": " << (played.empty() ? "no move" : played) << '\n';

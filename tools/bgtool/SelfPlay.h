@@ -1,6 +1,6 @@
 // SelfPlay: whole games in which the computer plays both sides, with seeded dice.
 //
-// The computer plays player 1 on the mirrored board (NormalChooser). Each game starts with an
+// The computer (NormalComputer) plays either side. Each game starts with an
 // opening roll (one die each, the higher starts and plays both values); a double is played as four
 // values.
 #pragma once
@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "Choosers.h"
 #include "rules/Board.h"
+#include "rules/NormalComputer.h"
 
 namespace bg {
 
@@ -32,7 +32,7 @@ private:
     static std::string Describe(const Move& move);
 
     std::mt19937 rng_;
-    NormalChooser computer_;
+    NormalComputer computer_;
     std::ostream& out_;
     bool quiet_;
 };

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Choosers.h"
 #include "CommandOptions.h"
 #include "Duel.h"
 #include "InputError.h"

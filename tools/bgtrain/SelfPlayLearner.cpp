@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "rules/PlayTurn.h"
 #include "rules/strong/Blocks.h"
 
 namespace bg {
@@ -16,6 +17,15 @@ WholeTurns::Dice Roll(std::mt19937_64& rng) {
     const int a = RollDie(rng);
     const int b = RollDie(rng);
     return WholeTurns::Dice::From(a == b ? std::vector<int>{a, a, a, a} : std::vector<int>{a, b});
+}
+
+// The whole turn `computer` plays from `start` (its mover is player 1 when
+// `moverIsPlayer1`), still seen by that mover.
+MoverPosition PlayTurnOf(MoveChooser& computer, const MoverPosition& start,
+                         const WholeTurns::Dice& dice, bool moverIsPlayer1) {
+    Board board = start.ToBoard(moverIsPlayer1);
+    PlayTurn(board, {dice.values.begin(), dice.values.begin() + dice.count}, computer);
+    return MoverPosition::FromBoard(board);
 }
 
 }  // namespace
@@ -46,7 +56,7 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
         return side1 ? computer == Computer::Player1 : computer == Computer::Player2;
     };
     if (computerMoves(player1)) {  // nobody wins with the first turn
-        position = PlayTurn(computer_, position, dice, player1).Turned();
+        position = PlayTurnOf(computer_, position, dice, player1).Turned();
         player1 = !player1;
         dice = Roll(rng);
     }
@@ -68,7 +78,7 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
         if (!over && computerMoves(nextPlayer1)) {
             // The computer's reply belongs to what follows the network's turn.
             dice = Roll(rng);
-            const MoverPosition reply = PlayTurn(computer_, next, dice, nextPlayer1);
+            const MoverPosition reply = PlayTurnOf(computer_, next, dice, nextPlayer1);
             over = reply.off[0] == Board::kCheckersPerSide;
             player1Won = nextPlayer1;
             next = reply.Turned();

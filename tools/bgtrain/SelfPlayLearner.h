@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Choosers.h"
 #include "SharedWeights.h"
+#include "rules/NormalComputer.h"
 #include "rules/strong/Network.h"
 #include "rules/strong/StrongSearch.h"
 
@@ -44,7 +44,7 @@ private:
     std::vector<float> traces_;
     std::vector<float> changes_;  // since the last exchange
     StrongSearch search_{{StrongSearch::Lookahead::None}};
-    NormalChooser computer_;
+    NormalComputer computer_;
     std::array<float, Network::kMaxHidden> hidden_{};
 };
 

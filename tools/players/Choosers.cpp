@@ -1,17 +1,12 @@
 #include "Choosers.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include <utility>
 
 namespace bg {
 
 namespace {
 
 constexpr int kBarPip = 25;
-
-int MirroredIndex(int index) {
-    return index < 0 ? index : Board::kPointCount - 1 - index;
-}
 
 // How far the mover still has to go with a checker on `index` (-1: the bar when it
 // is the source, borne off when it is the destination).
@@ -23,48 +18,6 @@ int Pips(int index, bool isSource, bool player1) {
 }
 
 }  // namespace
-
-Board Mirrored(const Board& board) {
-    // The side to move's view, put back with that side as the other player.
-    return MoverPosition::FromBoard(board).ToBoard(!board.player1Turn);
-}
-
-MoverPosition PlayTurn(MoveChooser& chooser, const MoverPosition& start,
-                       const WholeTurns::Dice& dice, bool moverIsPlayer1) {
-    Board board = start.ToBoard(moverIsPlayer1);
-    std::vector<int> values(dice.values.begin(), dice.values.begin() + dice.count);
-    std::vector<Move> moves = board.GetValidMoves(values);
-    while (!moves.empty()) {
-        const Move move = moves.at(chooser.Choose(board, values, moves));
-        if (board.ApplyMove(move)) {
-            break;
-        }
-        values = move.diceValuesLeft;
-        moves = board.GetValidMoves(values);
-    }
-    return MoverPosition::FromBoard(board);
-}
-
-std::size_t NormalChooser::Choose(const Board& board, const std::vector<int>& dice,
-                                  const std::vector<Move>& moves) {
-    // Equal moves are listed as identical copies and the computer takes the first of
-    // equals, so the first equal entry is its index.
-    Move chosen = moves.front();
-    if (!board.player1Turn) {
-        chosen = board.AISelectMove(board, moves);
-    } else {
-        const Board mirrored = Mirrored(board);
-        const Move mirroredChoice = mirrored.AISelectMove(mirrored, mirrored.GetValidMoves(dice));
-        chosen = Move(MirroredIndex(mirroredChoice.checkerIndex),
-                      MirroredIndex(mirroredChoice.moveToPosition), mirroredChoice.isHit,
-                      mirroredChoice.diceValuesLeft, mirroredChoice.moveType);
-    }
-    const auto found = std::find(moves.begin(), moves.end(), chosen);
-    if (found == moves.end()) {
-        throw std::logic_error("the computer chose a move that is not listed");
-    }
-    return static_cast<std::size_t>(found - moves.begin());
-}
 
 std::size_t RaceChooser::Choose(const Board& board, const std::vector<int>&,
                                 const std::vector<Move>& moves) {

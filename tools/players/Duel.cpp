@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "rules/PlayTurn.h"
+
 namespace bg {
 
 namespace {
@@ -38,15 +40,8 @@ int Duel::PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t see
     board.player1Turn = first > second;
     std::vector<int> dice = {first, second};
     for (int turn = 0; turn < kMaxTurns; ++turn) {
-        MoveChooser& mover = board.player1Turn ? player1 : player2;
-        std::vector<Move> moves = board.GetValidMoves(dice);
-        while (!moves.empty()) {
-            const Move move = moves.at(mover.Choose(board, dice, moves));
-            if (board.ApplyMove(move)) {
-                return board.player1Turn ? 0 : 1;
-            }
-            dice = move.diceValuesLeft;
-            moves = board.GetValidMoves(dice);
+        if (PlayTurn(board, dice, board.player1Turn ? player1 : player2)) {
+            return board.player1Turn ? 0 : 1;
         }
         board.player1Turn = !board.player1Turn;
         const int a = RollDie(rng);

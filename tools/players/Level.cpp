@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "Choosers.h"
+#include "rules/NormalComputer.h"
+#include "rules/strong/StrongPlayer.h"
 
 namespace bg {
 
@@ -58,13 +60,13 @@ std::unique_ptr<MoveChooser> MakeChooser(Level level, std::shared_ptr<const Netw
     }
     switch (level) {
         case Level::Normal:
-            return std::make_unique<NormalChooser>();
+            return std::make_unique<NormalComputer>();
         case Level::Strong:
-            return std::make_unique<StrongChooser>(std::move(network), StrongSearch::Settings{});
+            return std::make_unique<StrongPlayer>(std::move(network));
         case Level::Greedy: {
             StrongSearch::Settings settings;
             settings.lookahead = StrongSearch::Lookahead::None;
-            return std::make_unique<StrongChooser>(std::move(network), settings);
+            return std::make_unique<StrongPlayer>(std::move(network), settings);
         }
         case Level::Random:
             return std::make_unique<RandomChooser>(seed);

@@ -1,5 +1,5 @@
 // Level: the players bgtool and bgtrain set against each other.
-//   normal  the computer of the rules (Board::AISelectMove), player 1 on the mirrored board
+//   normal  the computer of the rules (NormalComputer), for either side
 //   strong  the strong player: the network with the look-ahead over the opponent's rolls
 //   greedy  the strong player's network alone, without the look-ahead
 //   random  a move picked at random from each list
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "MoveChooser.h"
+#include "rules/MoveChooser.h"
 #include "rules/strong/Network.h"
 
 namespace bg {

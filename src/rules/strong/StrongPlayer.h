@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "rules/Board.h"
+#include "rules/MoveChooser.h"
 #include "rules/strong/Network.h"
 #include "rules/strong/StrongSearch.h"
 
 namespace bg {
 
-class StrongPlayer {
+class StrongPlayer : public MoveChooser {
 public:
     // The weights file's place in the game's asset folder.
     static constexpr const char* kWeightsAsset = "ai/strong.bgnet";
@@ -40,6 +41,11 @@ public:
     // does not belong to the board and dice.
     std::size_t SelectMoveIndex(const Board& board, const std::vector<int>& diceValuesLeft,
                                 const std::vector<Move>& validMoves);
+
+    std::size_t Choose(const Board& board, const std::vector<int>& diceValuesLeft,
+                       const std::vector<Move>& validMoves) override {
+        return SelectMoveIndex(board, diceValuesLeft, validMoves);
+    }
 
 private:
     struct State {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestBoards.h"
+#include "rules/PlayTurn.h"
 #include "rules/strong/StrongPlayer.h"
 #include "rules/strong/WeightsFile.h"
 #include "support/ChildProcess.h"
@@ -314,6 +315,30 @@ nlohmann::json Ask(bg::testing::ChildProcess& batch, const nlohmann::json& reque
     return nlohmann::json::parse(*answer);
 }
 
+// Asks `bgtool batch` for each move, checking the list it answers with.
+class BatchChooser : public MoveChooser {
+public:
+    explicit BatchChooser(bg::testing::ChildProcess& batch) : batch_(batch) {}
+
+    std::size_t Choose(const Board& board, const std::vector<int>& dice,
+                       const std::vector<Move>& moves) override {
+        const nlohmann::json answer =
+            Ask(batch_, {{"position", PositionJson(board)}, {"dice", dice}});
+        EXPECT_EQ(answer["moves"], MovesJson(moves));
+        ++asked;
+        if (!answer["ai"].is_number()) {
+            ADD_FAILURE() << answer.dump();
+            return moves.size();
+        }
+        return answer["ai"].get<std::size_t>();
+    }
+
+    int asked = 0;
+
+private:
+    bg::testing::ChildProcess& batch_;
+};
+
 // A referee plays a turn of each side through the pipe, one line per move, and waits
 // for each answer before it sends the next line. The answers come out as one planned
 // turn each: the position the strong player reaches playing the turns in this process.
@@ -321,33 +346,15 @@ TEST(Bgtool, BatchAtTheStrongLevelAnswersEachLineAsItIsRead) {
     bg::testing::ChildOptions options;
     options.inheritStderr = true;
     bg::testing::ChildProcess batch({BGTOOL_PATH, "batch", "--level", "strong"}, options);
+    BatchChooser remote(batch);
     StrongPlayer local(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH)));
     Board board;
     Board expected;
     for (const std::vector<int>& roll : {std::vector<int>{6, 4}, std::vector<int>{5, 2}}) {
-        std::vector<int> dice = roll;
-        std::vector<Move> moves = board.GetValidMoves(dice);
-        int asked = 0;
-        while (!moves.empty()) {
-            const nlohmann::json answer =
-                Ask(batch, {{"position", PositionJson(board)}, {"dice", dice}});
-            ASSERT_EQ(answer["moves"], MovesJson(moves));
-            ASSERT_TRUE(answer["ai"].is_number()) << answer.dump();
-            const Move move = moves.at(answer["ai"].get<std::size_t>());
-            board.ApplyMove(move);
-            dice = move.diceValuesLeft;
-            moves = board.GetValidMoves(dice);
-            ++asked;
-        }
-        EXPECT_GE(asked, 2);
-
-        dice = roll;
-        for (moves = expected.GetValidMoves(dice); !moves.empty();
-             moves = expected.GetValidMoves(dice)) {
-            const Move move = moves[local.SelectMoveIndex(expected, dice, moves)];
-            expected.ApplyMove(move);
-            dice = move.diceValuesLeft;
-        }
+        remote.asked = 0;
+        PlayTurn(board, roll, remote);
+        EXPECT_GE(remote.asked, 2);
+        PlayTurn(expected, roll, local);
         EXPECT_EQ(PositionJson(board), PositionJson(expected));
         board.player1Turn = !board.player1Turn;
         expected.player1Turn = !expected.player1Turn;

@@ -1,5 +1,5 @@
 // SelfPlayCorpus: positions from seeded games in which the computer plays both sides
-// (player 1 by mirroring the board), for tests and benchmarks of the computer player.
+// (NormalComputer), for tests and benchmarks of the computer player.
 #pragma once
 
 #include <cstddef>
@@ -30,16 +30,8 @@ public:
     // The roll as GetValidMoves takes it: a double becomes four equal values.
     static std::vector<int> Roll(std::mt19937& rng);
 
-    // The board seen from the other side: player 1's checkers become player 2's.
-    static Board Mirrored(const Board& board);
-
     using Chooser = std::function<std::size_t(const Board& board, const std::vector<int>& dice,
                                               const std::vector<Move>& moves)>;
-
-    // The index of the computer's choice for whichever side is to move; `moves` is
-    // board.GetValidMoves(dice).
-    static std::size_t ComputerChoice(const Board& board, const std::vector<int>& dice,
-                                      const std::vector<Move>& moves);
 
     // Plays one seeded game from the starting position: `choose` picks the index of
     // each move (it sees the dice still to play) and `afterMove` sees the board after

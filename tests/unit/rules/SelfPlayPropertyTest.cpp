@@ -10,6 +10,7 @@
 #include "ReferenceComputerPlayer.h"
 #include "SelfPlayCorpus.h"
 #include "TestBoards.h"
+#include "rules/NormalComputer.h"
 
 namespace bg {
 namespace {
@@ -45,7 +46,7 @@ bool MirrorsTheOtherSide(const Board& board, const std::vector<int>& dice,
     for (const Move& move : moves) {
         own.insert(KeyOf(move, false));
     }
-    for (const Move& move : SelfPlayCorpus::Mirrored(board).GetValidMoves(dice)) {
+    for (const Move& move : Mirrored(board).GetValidMoves(dice)) {
         mirrored.insert(KeyOf(move, true));
     }
     return own == mirrored;

@@ -6,9 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "SelfPlayCorpus.h"
 #include "StrongTestPositions.h"
 #include "TestBoards.h"
+#include "rules/NormalComputer.h"
+#include "rules/PlayTurn.h"
 #include "rules/strong/StrongPlayer.h"
 #include "rules/strong/WeightsFile.h"
 
@@ -21,19 +22,10 @@ std::shared_ptr<const Network> ShippedWeights() {
     return network;
 }
 
-// Plays the rest of the turn with `player` as the game does, asking again after every
-// move; returns the board after the turn.
-Board PlayTurn(StrongPlayer& player, Board board, std::vector<int> dice) {
-    std::vector<Move> moves = board.GetValidMoves(dice);
-    while (!moves.empty()) {
-        const std::size_t index = player.SelectMoveIndex(board, dice, moves);
-        EXPECT_LT(index, moves.size());
-        if (index >= moves.size() || board.ApplyMove(moves[index])) {
-            break;
-        }
-        dice = moves[index].diceValuesLeft;
-        moves = board.GetValidMoves(dice);
-    }
+// The board after `player` plays the turn as the game does, asking again after
+// every move.
+Board PlayedTurn(StrongPlayer& player, Board board, const std::vector<int>& dice) {
+    PlayTurn(board, dice, player);
     return board;
 }
 
@@ -58,43 +50,47 @@ TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
         }
         const Board chosen = search.Chosen().position.ToBoard(board.player1Turn);
 
-        const Board played = PlayTurn(whole, board, dice);
+        const Board played = PlayedTurn(whole, board, dice);
         ASSERT_TRUE(SameBoard(played, chosen)) << "position " << n;
 
         int slices = 1;
         while (!sliced.Think(board, dice)) {
             ++slices;
         }
-        ASSERT_TRUE(SameBoard(PlayTurn(sliced, board, dice), chosen)) << "position " << n;
+        ASSERT_TRUE(SameBoard(PlayedTurn(sliced, board, dice), chosen)) << "position " << n;
         ASSERT_LE(slices, 1 + StrongSearch::Settings{}.candidates * 21) << "position " << n;
     }
 }
 
+// Another player takes another move of the list in the middle of the turn: the next
+// answer is the one a player without a plan gives there.
 TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
     std::mt19937 rng(5);
     StrongPlayer player(ShippedWeights());
-    int deviations = 0;
+    int compared = 0;
     for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
-        Board board = RandomPositionEitherSide(rng);
-        std::vector<int> dice = RandomGameDice(rng);
-        std::vector<Move> moves = board.GetValidMoves(dice);
-        bool deviate = true;
-        while (!moves.empty()) {
-            std::size_t index = player.SelectMoveIndex(board, dice, moves);
-            ASSERT_LT(index, moves.size());
-            if (deviate && moves.size() > 1) {  // another player takes this move
-                index = (index + 1 + rng() % (moves.size() - 1)) % moves.size();
-                deviate = false;
-                ++deviations;
-            }
-            if (board.ApplyMove(moves[index])) {
-                break;
-            }
-            dice = moves[index].diceValuesLeft;
-            moves = board.GetValidMoves(dice);
+        const Board board = RandomPositionEitherSide(rng);
+        const std::vector<int> dice = RandomGameDice(rng);
+        const std::vector<Move> moves = board.GetValidMoves(dice);
+        if (moves.size() < 2) {
+            continue;
         }
+        const std::size_t planned = player.SelectMoveIndex(board, dice, moves);
+        const Move& taken = moves[(planned + 1 + rng() % (moves.size() - 1)) % moves.size()];
+        Board after = board;
+        const std::vector<Move> left = after.ApplyMove(taken)
+                                           ? std::vector<Move>{}
+                                           : after.GetValidMoves(taken.diceValuesLeft);
+        if (left.empty()) {
+            continue;
+        }
+        StrongPlayer fresh(ShippedWeights());
+        ASSERT_EQ(player.SelectMoveIndex(after, taken.diceValuesLeft, left),
+                  fresh.SelectMoveIndex(after, taken.diceValuesLeft, left))
+            << "position " << n;
+        ++compared;
     }
-    EXPECT_GT(deviations, BG_STRONG_PLAYER_POSITIONS / 3);
+    EXPECT_GT(compared, BG_STRONG_PLAYER_POSITIONS / 4) << "too few turns left a move to play";
 }
 
 TEST(StrongPlayer, RefusesAListThatIsNotTheBoards) {
@@ -124,69 +120,74 @@ TEST_P(StrongPlayerFinds, ThePlainBestPlay) {
         StrongSearch::Settings settings;
         settings.lookahead = lookahead;
         StrongPlayer player(ShippedWeights(), settings);
-        EXPECT_TRUE(play.found(PlayTurn(player, play.board, play.dice))) << "as player 1";
-        const Board mirrored = PlayTurn(player, SelfPlayCorpus::Mirrored(play.board), play.dice);
-        EXPECT_TRUE(play.found(SelfPlayCorpus::Mirrored(mirrored))) << "as player 2";
+        EXPECT_TRUE(play.found(PlayedTurn(player, play.board, play.dice))) << "as player 1";
+        const Board mirrored = PlayedTurn(player, Mirrored(play.board), play.dice);
+        EXPECT_TRUE(play.found(Mirrored(mirrored))) << "as player 2";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, StrongPlayerFinds,
-    testing::Values(
-        // The last two checkers come off: 1/off and 0/off, not 1/0 and one off.
-        PlainPlay{"BearOffTheLastCheckers",
-                  MakeBoard({{0, 1}, {1, 1}, {18, -5}, {20, -5}, {22, -5}}, true),
-                  {2, 1},
-                  [](const Board& after) { return after.bearCount[0] == 15; }},
-        // Player 2's straggler on 8 faces a five-point board: hit it and make the point
-        // (11/8*, 9/8) rather than leave it to run or hit it loose.
-        PlainPlay{
-            "HitTheBlotMakingThePoint",
-            MakeBoard({{0, 2},
-                       {1, 2},
-                       {2, 2},
-                       {3, 2},
-                       {4, 2},
-                       {9, 3},
-                       {11, 1},
-                       {12, 1},
-                       {8, -1},
-                       {18, -3},
-                       {19, -3},
-                       {20, -3},
-                       {21, -3},
-                       {22, -2}},
-                      true),
-            {3, 1},
-            [](const Board& after) { return after.checkersOnBar[1] == 1 && after.points[8] == 2; }},
-        // Far ahead in the race with one checker back: run it past every opponent
-        // checker (22/11) instead of stopping among them.
-        PlainPlay{"EscapeTheLastChecker",
-                  MakeBoard({{0, 3},
-                             {1, 3},
-                             {2, 2},
-                             {3, 2},
-                             {4, 2},
-                             {5, 2},
-                             {22, 1},
-                             {12, -3},
-                             {13, -2},
-                             {14, -2},
-                             {15, -2},
-                             {18, -2},
-                             {19, -2},
-                             {20, -2}},
-                            true),
-                  {6, 5},
-                  [](const Board& after) {
-                      for (int i = 12; i < Board::kPointCount; ++i) {
-                          if (after.points[i] > 0) {
-                              return false;
-                          }
-                      }
-                      return after.points[11] == 1;
-                  }}),
-    [](const testing::TestParamInfo<PlainPlay>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, StrongPlayerFinds,
+                         testing::Values(
+                             // Two checkers on each of the 1 and 2 points against four on the
+                             // opponent's 6 point: bear two off (2/off, 1/off) to finish next turn
+                             // for sure, rather than leave three that need a double.
+                             PlainPlay{"BearOffTwoCheckers",
+                                       MakeBoard({{0, 2}, {1, 2}, {18, -4}}, true),
+                                       {2, 1},
+                                       [](const Board& after) { return after.bearCount[0] == 13; }},
+                             // Player 2's straggler on 8 faces a five-point board: hit it and make
+                             // the point (11/8*, 9/8) rather than leave it to run or hit it loose.
+                             PlainPlay{"HitTheBlotMakingThePoint",
+                                       MakeBoard({{0, 2},
+                                                  {1, 2},
+                                                  {2, 2},
+                                                  {3, 2},
+                                                  {4, 2},
+                                                  {9, 3},
+                                                  {11, 1},
+                                                  {12, 1},
+                                                  {8, -1},
+                                                  {18, -3},
+                                                  {19, -3},
+                                                  {20, -3},
+                                                  {21, -3},
+                                                  {22, -2}},
+                                                 true),
+                                       {3, 1},
+                                       [](const Board& after) {
+                                           return after.checkersOnBar[1] == 1 &&
+                                                  after.points[8] == 2;
+                                       }},
+                             // Far ahead in the race with one checker back: run it past every
+                             // opponent checker (22/11) instead of stopping among them.
+                             PlainPlay{"EscapeTheLastChecker",
+                                       MakeBoard({{0, 3},
+                                                  {1, 3},
+                                                  {2, 2},
+                                                  {3, 2},
+                                                  {4, 2},
+                                                  {5, 2},
+                                                  {22, 1},
+                                                  {12, -3},
+                                                  {13, -2},
+                                                  {14, -2},
+                                                  {15, -2},
+                                                  {18, -2},
+                                                  {19, -2},
+                                                  {20, -2}},
+                                                 true),
+                                       {6, 5},
+                                       [](const Board& after) {
+                                           for (int i = 12; i < Board::kPointCount; ++i) {
+                                               if (after.points[i] > 0) {
+                                                   return false;
+                                               }
+                                           }
+                                           return after.points[11] == 1;
+                                       }}),
+                         [](const testing::TestParamInfo<PlainPlay>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace bg

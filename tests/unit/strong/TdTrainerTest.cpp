@@ -1,15 +1,13 @@
 // Training on one thread is reproducible: the same seed and settings give the same
 // weights bit for bit, and a run resumed from its saved file equals one run straight
-// through. Several threads train the one network together. In games against the rules'
-// computer, the computer's turns are its own choices.
+// through. Several threads train the one network together; games against the rules'
+// computer train other weights, as reproducibly.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
-#include "Choosers.h"
-#include "StrongTestPositions.h"
 #include "TdTrainer.h"
 #include "rules/strong/WeightsFile.h"
 
@@ -65,44 +63,6 @@ TEST(TdTrainer, GamesAgainstTheComputerTrainOtherWeightsReproducibly) {
     EXPECT_EQ(first.trainedGames, kGames);
     EXPECT_NE(first.Parameters(), Trained(7, kGames).Parameters());
     EXPECT_NE(first.Parameters(), TdTrainer::Initial(kHidden, 7).Parameters());
-}
-
-// The computer's turn as the duels play it: its choices on the board itself, one
-// listed move at a time, for whichever side is to move.
-Board ComputerTurnOnBoard(Board board, std::vector<int> dice) {
-    NormalChooser computer;
-    std::vector<Move> moves = board.GetValidMoves(dice);
-    while (!moves.empty()) {
-        const Move move = moves.at(computer.Choose(board, dice, moves));
-        if (board.ApplyMove(move)) {
-            break;
-        }
-        dice = move.diceValuesLeft;
-        moves = board.GetValidMoves(dice);
-    }
-    return board;
-}
-
-TEST(PlayTurn, PlaysTheComputersChoicesForEitherSide) {
-    std::mt19937 rng(99);
-    NormalChooser computer;
-    WholeTurns turns;
-    for (int n = 0; n < 300; ++n) {
-        const Board board = RandomPositionEitherSide(rng);
-        const std::vector<int> dice = RandomGameDice(rng);
-        const MoverPosition start = MoverPosition::FromBoard(board);
-        const auto wholeDice = WholeTurns::Dice::From(dice);
-        const MoverPosition played = PlayTurn(computer, start, wholeDice, board.player1Turn);
-
-        const Board expected = ComputerTurnOnBoard(board, dice);
-        ASSERT_EQ(played.ToBoard(board.player1Turn).points, expected.points) << "position " << n;
-        ASSERT_EQ(played.ToBoard(board.player1Turn).checkersOnBar, expected.checkersOnBar);
-        ASSERT_EQ(played.ToBoard(board.player1Turn).bearCount, expected.bearCount);
-        const auto& finals = turns.List(start, wholeDice, board.player1Turn);
-        EXPECT_TRUE(std::any_of(finals.begin(), finals.end(),
-                                [&](const WholeTurns::Final& f) { return f.position == played; }))
-            << "position " << n;
-    }
 }
 
 }  // namespace

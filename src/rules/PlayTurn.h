@@ -1,0 +1,24 @@
+// PlayTurn: one whole turn of the side to move, played one listed move at a time as
+// the game plays it: the chooser picks a move of the list, the move is applied, and
+// the list for the values left is asked for again, until no value is left, none can
+// be played, or the mover has borne off its fifteenth checker.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "rules/Board.h"
+#include "rules/MoveChooser.h"
+
+namespace bg {
+
+// Sees each move played and the board after it.
+using MoveObserver = std::function<void(const Move& move, const Board& after)>;
+
+// Plays the turn of the side to move on `board` with `diceValues` (a double as four
+// values). Returns true when the mover has won; player1Turn is left alone either way.
+// Throws std::out_of_range when the chooser answers an index outside the list.
+bool PlayTurn(Board& board, std::vector<int> diceValues, MoveChooser& chooser,
+              const MoveObserver& afterMove = {});
+
+}  // namespace bg
