@@ -73,7 +73,7 @@ const ConsentLook kConsent{
 const Vec2 kConsentCardLandscape{560.0f, 300.0f};
 const Vec2 kConsentCardPortrait{336.0f, 360.0f};
 const Vec2 kConsentButtonSize{150.0f, 48.0f};
-constexpr float kConsentTitleFontSize = 24.0f;
+constexpr float kConsentTitleFontSize = 18.0f;
 constexpr float kConsentBodyFontSize = 16.0f;
 
 // ---- The house ad: the game's dark card round a picture of its board
@@ -240,12 +240,12 @@ FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,
 
     engine::SceneObject& title =
         ad.Text(card, "HouseAdTitle", texts.title, {0.0f, 0.0f}, {0.0f, 0.0f}, 32.0f, kTitleGold);
-    FullScreenPanel::Arrange(title, Strip(4.0f, 44.0f, kPictureBottom),
-                             Strip(4.0f, 44.0f, kPictureBottomPortrait));
+    FullScreenPanel::Arrange(title, Strip(4.0f, 40.0f, kPictureBottom),
+                             Strip(4.0f, 40.0f, kPictureBottomPortrait));
     engine::SceneObject& tagline = ad.Text(card, "HouseAdTagline", texts.tagline, {0.0f, 0.0f},
-                                           {0.0f, 0.0f}, 16.0f, kLightText);
-    FullScreenPanel::Arrange(tagline, Strip(52.0f, 48.0f, kPictureBottom),
-                             Strip(52.0f, 48.0f, kPictureBottomPortrait));
+                                           {0.0f, 0.0f}, 15.0f, kLightText);
+    FullScreenPanel::Arrange(tagline, Strip(44.0f, 56.0f, kPictureBottom),
+                             Strip(44.0f, 56.0f, kPictureBottomPortrait));
 
     engine::SceneObject& badge = ad.Rect(card, "HouseAdBadge", {0.0f, 0.0f}, kBadgeSize, kBadge);
     FullScreenPanel::Arrange(badge, Corner(Vec2(0.0f, 1.0f), kBadgeSize));

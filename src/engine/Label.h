@@ -1,6 +1,7 @@
-// A text label on a UI node: UTF-8 text drawn in the node's rectangle. The font size is in
-// canvas units; text that does not fit the rectangle (wrapped to its width) is drawn smaller,
-// down to `minFontSize` points (not below what a reader needs), and then as it comes.
+// A text label on a UI node: UTF-8 text drawn in the node's rectangle. The font size is the
+// em in canvas units, the same for every script; text that does not fit the rectangle
+// (wrapped to its width) is drawn smaller, down to `minFontSize` points (not below what a
+// reader needs), and then as it comes.
 // `font` names a font the renderer knows (empty = the default font).
 #pragma once
 

@@ -23,7 +23,7 @@ namespace {
 // ease-in-back) lasts 1/1.2 s.
 constexpr float kEmojiPhaseRate = 1.2f;
 constexpr size_t kShortestJoinCode = 6;
-constexpr int kLeftFontSize = 72;  // the end screen naming the player who left
+constexpr int kLeftFontSize = 60;  // the end screen naming the player who left
 
 std::size_t CodePoints(const std::string& utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {

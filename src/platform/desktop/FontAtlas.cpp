@@ -16,6 +16,12 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
+// A line of text, in ems: room above the baseline for accented capitals (0.94 em in Noto
+// Sans) and Arabic's tallest letters, below it for descenders. Every font is drawn at the
+// same em, so the scripts match in size; the fonts' own line boxes (1.36 em in Noto Sans,
+// 2.1 em in Noto Sans Arabic) would space the lines of a label far apart.
+constexpr float kLineAscentEm = 0.95f;
+constexpr float kLineDescentEm = 0.25f;
 // The fallback order: the first font with a glyph for a character draws it.
 constexpr const char* kFontFiles[] = {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf",
                                       "DejaVuSans.ttf"};
@@ -121,7 +127,7 @@ const Glyph& FontAtlas::GetGlyph(char32_t codepoint, int pixelSize) {
         return it->second;
     }
     const stbtt_fontinfo& info = fonts_[static_cast<size_t>(fontIndex)]->info;
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     Glyph glyph;
     int advance = 0;
     int bearing = 0;
@@ -163,22 +169,17 @@ float FontAtlas::Kerning(char32_t left, char32_t right, int pixelSize) const {
         return 0.0f;
     }
     const stbtt_fontinfo& info = fonts_[static_cast<size_t>(font)]->info;
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left),
                                                             static_cast<int>(right))) *
            scale;
 }
 
 FontMetrics FontAtlas::Metrics(int pixelSize) const {
-    const stbtt_fontinfo& info = fonts_.front()->info;
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    FontMetrics metrics;
-    metrics.ascent = static_cast<float>(ascent) * scale;
-    metrics.descent = static_cast<float>(-descent) * scale;
-    metrics.lineHeight = static_cast<float>(ascent - descent + lineGap) * scale;
-    return metrics;
+    const auto em = static_cast<float>(pixelSize);
+    return {.ascent = kLineAscentEm * em,
+            .descent = kLineDescentEm * em,
+            .lineHeight = (kLineAscentEm + kLineDescentEm) * em};
 }
 
 }  // namespace bg::platform::desktop

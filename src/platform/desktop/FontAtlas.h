@@ -1,8 +1,9 @@
 // FontAtlas: the game's fonts (stb_truetype) and a GL texture of rasterised glyphs. Fonts
 // are tried in order for each character (Noto Sans, Noto Sans Arabic, DejaVu Sans), so
-// Latin, Arabic presentation forms and rarer symbols all find a glyph. Glyphs are
-// rasterised on first use at the pixel size asked for and packed in rows; when the texture
-// is full it is emptied at the start of the next frame.
+// Latin, Arabic presentation forms and rarer symbols all find a glyph. The pixel size asked
+// for is the em of every font, so the scripts stand equally tall. Glyphs are rasterised on
+// first use and packed in rows; when the texture is full it is emptied at the start of the
+// next frame.
 #pragma once
 
 #include <GLES3/gl3.h>

@@ -34,6 +34,7 @@ TextBlock LayoutText(FontAtlas& fonts, std::string_view utf8, int pixelSize, flo
         spaceWidth, maxWidth, breakWords);
 
     TextBlock block;
+    block.pixelSize = pixelSize;
     for (size_t n = 0; n < lines.size(); ++n) {
         const auto [begin, end] = lines[n];
         const float baseline = metrics.ascent + metrics.lineHeight * static_cast<float>(n);

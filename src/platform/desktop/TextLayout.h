@@ -21,6 +21,7 @@ struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
     std::vector<float> lineWidths;
     float height = 0;
+    int pixelSize = 0;  // the size the glyphs were laid out at
 };
 
 // `maxWidth` <= 0 means no wrapping; `breakWords` breaks a word wider than a line between its

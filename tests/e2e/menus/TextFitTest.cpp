@@ -1,15 +1,18 @@
-// Every text the game shows fits its box in every language: the scene is played through
-// the screens with words of their own (the consent and privacy-options forms, the menu's
-// title and captions, the setup screens with their speed and level choices, the house ad,
-// the match with its pip plates, the strong computer's plate and the no-move notice, the
-// online end screens) on the narrowest portrait and landscape windows, and each shown label
-// is laid out by the renderer's own text layout and fonts, in a real GL context on the
-// virtual display: its lines must fit the label's width and height.
+// Every text the game shows fits its box and is drawn large enough to read, in every
+// language: the scene is played through the screens with words of their own (the consent
+// and privacy-options forms, the menu's title and captions, the setup screens with their
+// speed and level choices, the house ad, the match with its pip plates, the strong
+// computer's plate and the no-move notice, the online end screens) on the narrowest portrait
+// and landscape windows, and each shown label is laid out by the renderer's own text layout
+// and fonts, in a real GL context on the virtual display: its lines must fit the label's
+// width and height, and the letters of each script in it, drawn at the size the renderer
+// fits the label to, must stand at least the smallest readable height.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,13 +30,51 @@
 #include "game/online/MyNetworkManager.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/TextFit.h"
 #include "platform/desktop/TextLayout.h"
+#include "platform/desktop/Utf8.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace bg {
 namespace {
 
 constexpr float kTolerance = 1.0f;  // pixels
+// The smallest readable letter height of body text, in points: from the top of a script's
+// tallest letters to the foot of its lowest.
+constexpr float kMinLetterPoints = 14.0f;
+
+// The scripts of the game's languages, each with letters that reach its full height (an
+// ascender and a descender); Arabic text arrives shaped, in its presentation forms.
+struct Script {
+    const char* name;
+    char32_t first;
+    char32_t last;
+    const char* letters;
+};
+const Script kScripts[] = {{"Latin", U'A', U'\u024f', "dp"},
+                           {"Greek", U'\u0370', U'\u03ff', "\u03b4\u03c1"},
+                           {"Cyrillic", U'\u0400', U'\u04ff', "\u0431\u0440"},
+                           {"Arabic", U'\u0600', U'\u06ff', "\u0644\u062c"},
+                           {"Arabic", U'\ufb50', U'\ufeff', "\u0644\u062c"}};
+
+// The height the drawn glyphs of a laid-out block take, top of the highest to foot of the
+// lowest, in pixels.
+float InkHeight(const platform::desktop::TextBlock& block) {
+    float top = 0;
+    float bottom = 0;
+    bool any = false;
+    for (const platform::desktop::PlacedGlyph& placed : block.glyphs) {
+        if (!placed.glyph->drawable) {
+            continue;
+        }
+        const float glyphTop = placed.baseline + placed.glyph->y0;
+        const float glyphBottom = placed.baseline + placed.glyph->y1;
+        top = any ? std::min(top, glyphTop) : glyphTop;
+        bottom = any ? std::max(bottom, glyphBottom) : glyphBottom;
+        any = true;
+    }
+    return bottom - top;
+}
 
 struct WindowShape {
     int width;
@@ -108,14 +149,71 @@ protected:
             const float widest =
                 *std::max_element(block.lineWidths.begin(), block.lineWidths.end());
             EXPECT_LE(widest, shown.rect.width + kTolerance)
-                << where << ": '" << shown.text << "' is wider than its box";
+                << where << ": '" << shown.text << "' at " << pixels << " px is wider than its box";
             EXPECT_LE(block.height, shown.rect.height + kTolerance)
-                << where << ": '" << shown.text << "' takes " << block.lineWidths.size()
-                << " lines, taller than its box";
+                << where << ": '" << shown.text << "' at " << pixels << " px takes "
+                << block.lineWidths.size() << " lines, taller than its box";
             ++checked;
         }
         EXPECT_GT(checked, 0) << where;
     }
+
+    // Every label drawn now, fitted to its box as the renderer fits it: the letters of each
+    // script in its text, at that size, are at least the smallest readable height.
+    void ExpectLettersReadable(const std::string& where) {
+        fonts_->BeginFrame();
+        const float minimum = kMinLetterPoints * app->GetScene().Canvas().PixelRatio();
+        int checked = 0;
+        for (const auto& shown : app->ShownTexts()) {
+            if (shown.text.empty() || shown.rect.width <= 0.0f || shown.rect.height <= 0.0f ||
+                shown.fontPixels < 1.0f) {
+                continue;
+            }
+            const int pixels = std::clamp(static_cast<int>(std::lround(shown.fontPixels)), 4, 256);
+            const int minPixels = std::clamp(static_cast<int>(std::ceil(minimum)), 4, pixels);
+            const platform::desktop::TextBlock fitted = platform::desktop::FitText(
+                [&](int size, bool breakWords) {
+                    return platform::desktop::LayoutText(*fonts_, shown.text, size,
+                                                         shown.rect.width, breakWords);
+                },
+                {shown.rect.width, shown.rect.height}, pixels, minPixels);
+            for (const Script& script : kScripts) {
+                if (!Contains(shown.text, script)) {
+                    continue;
+                }
+                const float height = InkHeight(
+                    platform::desktop::LayoutText(*fonts_, script.letters, fitted.pixelSize, 0.0f));
+                EXPECT_GE(height, minimum - kTolerance)
+                    << where << ": the " << script.name << " letters of '" << shown.text
+                    << "' are drawn " << height << " px high";
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0) << where;
+    }
+
+    static bool Contains(const std::string& text, const Script& script) {
+        const std::vector<char32_t> codepoints = platform::desktop::DecodeUtf8(text);
+        return std::any_of(codepoints.begin(), codepoints.end(),
+                           [&](char32_t c) { return c >= script.first && c <= script.last; });
+    }
+
+    // Plays through every screen with words of its own and runs `check` on each.
+    void WalkEveryScreen(const std::function<void(const std::string& where)>& check) {
+        const std::vector<std::string> languages = Languages();
+        ASSERT_EQ(languages.size(), 11u);
+        for (const std::string& language : languages) {
+            for (const WindowShape& shape : kShapes) {
+                const std::string run = language + " " + std::to_string(shape.width) + "x" +
+                                        std::to_string(shape.height);
+                SCOPED_TRACE(run);
+                WalkScreens(language, shape, check);
+            }
+        }
+    }
+
+    void WalkScreens(const std::string& language, WindowShape shape,
+                     const std::function<void(const std::string& where)>& check);
 
     std::unique_ptr<platform::HeadlessApp> app;
     std::unique_ptr<AdServices> ads;
@@ -127,61 +225,61 @@ protected:
 std::unique_ptr<platform::desktop::DesktopWindow> TextFit::window_;
 std::unique_ptr<platform::desktop::FontAtlas> TextFit::fonts_;
 
+void TextFit::WalkScreens(const std::string& language, WindowShape shape,
+                          const std::function<void(const std::string& where)>& check) {
+    Open(language, shape);
+    check("consent form");
+    PressOn(kConsentFormName, kConsentAllowButtonName);
+    app->StepSeconds(0.5f);  // the first house ad loads meanwhile
+    check("menu");
+    Press(game->privacyOptionsButton);
+    check("privacy options");
+    PressOn(kConsentFormName, kConsentAllowButtonName);
+    Press(game->optionButtons[0]);
+    check("computer setup");
+    Press(game->backButton);
+    Press(game->optionButtons[1]);
+    check("two-player choice");
+    Press(game->optionButtons[3]);
+    check("setup");
+    Press(game->playButton);
+    check("house ad");
+    app->StepSeconds(0.2f);
+    PressOn(kHouseAdName, kHouseAdCloseButtonName);
+    ASSERT_TRUE(app->StepUntil([&] { return game->Match().playing; }, 60));
+    app->StepSeconds(5.0f);
+    check("match");
+    game->SetPlayerName(2, LanguageHelper::GetTextValue("strong computer"));
+    check("the strong computer's plate");
+
+    // A throw without a legal move: the notice.
+    GameTestAccess::StopMatchSequences(*game);
+    GameTestAccess::Match(*game).boardRep = testing::ClosedBoard();
+    GameTestAccess::Match(*game).diceValues = {3, 4};
+    GameTestAccess::Match(*game).validMoves.clear();
+    GameTestAccess::HighlightValidMoves(*game);
+    app->Step();
+    ASSERT_TRUE(game->noMoveNotice->IsShown());
+    check("no-move notice");
+
+    // The ends of an online match: the other device broke the rules; the dice
+    // verified under the winner's name.
+    game->ShowRulesBroken();
+    app->Step();
+    check("rules broken");
+    GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
+    game->ShowDiceVerified();
+    app->Step();
+    ASSERT_TRUE(game->diceVerifiedMark->IsShown());
+    check("dice verified");
+}
+
 TEST_F(TextFit, EveryScreensWordsFitTheirBoxesInEveryLanguage) {
-    const std::vector<std::string> languages = Languages();
-    ASSERT_EQ(languages.size(), 11u);
-    for (const std::string& language : languages) {
-        for (const WindowShape& shape : kShapes) {
-            const std::string run =
-                language + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
-            SCOPED_TRACE(run);
-            Open(language, shape);
-            ExpectTextsFit("consent form");
-            PressOn(kConsentFormName, kConsentAllowButtonName);
-            app->StepSeconds(0.5f);  // the first house ad loads meanwhile
-            ExpectTextsFit("menu");
-            Press(game->privacyOptionsButton);
-            ExpectTextsFit("privacy options");
-            PressOn(kConsentFormName, kConsentAllowButtonName);
-            Press(game->optionButtons[0]);
-            ExpectTextsFit("computer setup");
-            Press(game->backButton);
-            Press(game->optionButtons[1]);
-            ExpectTextsFit("two-player choice");
-            Press(game->optionButtons[3]);
-            ExpectTextsFit("setup");
-            Press(game->playButton);
-            ExpectTextsFit("house ad");
-            app->StepSeconds(0.2f);
-            PressOn(kHouseAdName, kHouseAdCloseButtonName);
-            ASSERT_TRUE(app->StepUntil([&] { return game->Match().playing; }, 60));
-            app->StepSeconds(5.0f);
-            ExpectTextsFit("match");
-            game->SetPlayerName(2, LanguageHelper::GetTextValue("strong computer"));
-            ExpectTextsFit("the strong computer's plate");
+    WalkEveryScreen([this](const std::string& where) { ExpectTextsFit(where); });
+}
 
-            // A throw without a legal move: the notice.
-            GameTestAccess::StopMatchSequences(*game);
-            GameTestAccess::Match(*game).boardRep = testing::ClosedBoard();
-            GameTestAccess::Match(*game).diceValues = {3, 4};
-            GameTestAccess::Match(*game).validMoves.clear();
-            GameTestAccess::HighlightValidMoves(*game);
-            app->Step();
-            ASSERT_TRUE(game->noMoveNotice->IsShown());
-            ExpectTextsFit("no-move notice");
-
-            // The ends of an online match: the other device broke the rules; the dice
-            // verified under the winner's name.
-            game->ShowRulesBroken();
-            app->Step();
-            ExpectTextsFit("rules broken");
-            GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
-            game->ShowDiceVerified();
-            app->Step();
-            ASSERT_TRUE(game->diceVerifiedMark->IsShown());
-            ExpectTextsFit("dice verified");
-        }
-    }
+TEST_F(TextFit, EveryScriptIsDrawnAtTheSmallestReadableHeightOrTaller) {
+    WalkEveryScreen([this](const std::string& where) { ExpectLettersReadable(where); });
 }
 
 }  // namespace

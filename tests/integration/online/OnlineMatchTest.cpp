@@ -189,8 +189,8 @@ TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
     EXPECT_NE(host->EndScreenText().find(left), std::string::npos);
     EXPECT_NE(client->EndScreenText().find("Ann"), std::string::npos);
     EXPECT_NE(client->EndScreenText().find(left), std::string::npos);
-    EXPECT_EQ(host->EndScreenFontSize(), 72);
-    EXPECT_EQ(client->EndScreenFontSize(), 72);
+    EXPECT_EQ(host->EndScreenFontSize(), 60);
+    EXPECT_EQ(client->EndScreenFontSize(), 60);
 }
 
 // A modified client that chooses its dice, or throws a deal it asked for a turn early (to

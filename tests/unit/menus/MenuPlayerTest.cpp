@@ -64,7 +64,7 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.y, 37.5f);
 }
 
-TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize72) {
+TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize60) {
     Open();
     PlayUntilGameButtons();
     game->SetPlayerName(2, "Zoe");
@@ -75,7 +75,7 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize72) {
     EXPECT_FALSE(Shown(game->viewButton));
     const auto* label = game->endText;
     EXPECT_EQ(label->text, "Zoe left the game");
-    EXPECT_FLOAT_EQ(label->fontSize, 72.0f);
+    EXPECT_FLOAT_EQ(label->fontSize, 60.0f);
     EXPECT_FALSE(game->MatchSequencesRunning()) << "nothing of the left match carries on";
 
     // Match over: back leads through the return to the top menu.
