@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/desktop/DesktopOptions.h"
+#include "backends/desktop/DesktopOptions.h"
 
 namespace bg::bench {
 

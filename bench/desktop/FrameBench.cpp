@@ -26,7 +26,7 @@
 
 #include "BenchWindow.h"
 #include "TestScene.h"
-#include "platform/desktop/DesktopApp.h"
+#include "backends/desktop/DesktopApp.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 #include "BenchWindow.h"
 #include "ads/AdServices.h"
+#include "backends/desktop/DesktopApp.h"
+#include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "game/automation/Automation.h"
@@ -20,8 +22,6 @@
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/net/BeastNetwork.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "CountingAllocator.h"
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
@@ -16,7 +17,6 @@
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Wait.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace {
 

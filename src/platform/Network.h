@@ -3,7 +3,7 @@
 //
 // Every completion and every WebSocket notification runs inside Poll(), which the frame
 // loop calls once per frame on the main thread; nothing here ever calls back from another
-// thread. The desktop backend (src/platform/net) implements it with Boost.Beast over Asio;
+// thread. The desktop backend (src/backends/net) implements it with Boost.Beast over Asio;
 // a browser backend implements the same interface with fetch() and WebSocket.
 //
 // Failure texts: when the host cannot be reached at all (name lookup or connection

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "backends/headless/HeadlessApp.h"
 #include "game/automation/Automation.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::automation {
 

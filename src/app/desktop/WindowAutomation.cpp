@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/desktop/LineReader.h"
+#include "backends/desktop/DesktopApp.h"
 #include "game/automation/Automation.h"
 #include "game/automation/AutomationCommand.h"
-#include "platform/desktop/DesktopApp.h"
 
 namespace bg::automation {
 

@@ -21,6 +21,10 @@
 #include "ads/AdServices.h"
 #include "app/desktop/HeadlessAutomation.h"
 #include "app/desktop/WindowAutomation.h"
+#include "backends/desktop/DesktopApp.h"
+#include "backends/desktop/DesktopOptions.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/net/BeastNetwork.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
@@ -28,10 +32,6 @@
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/DesktopOptions.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/net/BeastNetwork.h"
 
 namespace {
 

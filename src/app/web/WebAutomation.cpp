@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
+#include "backends/web/WebApp.h"
 #include "game/automation/Automation.h"
-#include "platform/web/WebApp.h"
 
 namespace bg::automation {
 

@@ -9,6 +9,9 @@
 
 #include "ads/AdServices.h"
 #include "app/web/WebAutomation.h"
+#include "backends/web/WebApp.h"
+#include "backends/web/WebLogSink.h"
+#include "backends/web/WebNetwork.h"
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
@@ -16,9 +19,6 @@
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 #include "online/ServiceAddress.h"
-#include "platform/web/WebApp.h"
-#include "platform/web/WebLogSink.h"
-#include "platform/web/WebNetwork.h"
 
 namespace {
 

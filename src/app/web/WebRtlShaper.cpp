@@ -1,6 +1,6 @@
 // The browser build's RtlShaper (the desktop's uses FriBidi, which the browser lacks).
+#include "backends/web/UnicodeShaper.h"
 #include "game/RtlShaper.h"
-#include "platform/web/UnicodeShaper.h"
 
 namespace bg {
 

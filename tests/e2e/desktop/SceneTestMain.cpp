@@ -12,7 +12,7 @@
 
 #include "InputRecorder.h"
 #include "TestScene.h"
-#include "platform/desktop/DesktopApp.h"
+#include "backends/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
     try {

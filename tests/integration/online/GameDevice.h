@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
+#include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/net/BeastNetwork.h"
 
 namespace bg::testing {
 

@@ -12,12 +12,12 @@
 #include "CheatingDevice.h"
 #include "GameDevice.h"
 #include "TestServer.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/LanguageHelper.h"
 #include "online/AuthenticationService.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg::testing {
 namespace {

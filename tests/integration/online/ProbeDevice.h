@@ -14,9 +14,9 @@
 
 #include "HeldNetwork.h"
 #include "SessionProbe.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/net/BeastNetwork.h"
 #include "online/OnlineServices.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/net/BeastNetwork.h"
 
 namespace bg::testing {
 

@@ -8,9 +8,9 @@
 
 #include "ProbeDevice.h"
 #include "TestServer.h"
+#include "backends/headless/LogCapture.h"
 #include "online/AuthenticationService.h"
 #include "online/MatchMakingService.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg::testing {
 namespace {

@@ -13,13 +13,13 @@
 #include "ads/AdSettings.h"
 #include "ads/testing/ScriptedAdSdk.h"
 #include "ads/testing/ScriptedConsentSdk.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg {
 

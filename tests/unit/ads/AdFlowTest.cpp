@@ -8,10 +8,10 @@
 #include "AdFlowFixture.h"
 #include "ads/ConsentProvider.h"
 #include "ads/ProviderScreens.h"
+#include "backends/headless/LogCapture.h"
+#include "backends/shared/MemoryPreferenceStore.h"
 #include "game/LanguageHelper.h"
 #include "game/online/GameAdLanguage.h"
-#include "platform/headless/LogCapture.h"
-#include "platform/headless/MemoryPreferenceStore.h"
 
 namespace bg {
 namespace {

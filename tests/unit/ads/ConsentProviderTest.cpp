@@ -7,7 +7,7 @@
 
 #include "ads/AdSettings.h"
 #include "ads/ProviderScreens.h"
-#include "platform/headless/HeadlessApp.h"
+#include "backends/headless/HeadlessApp.h"
 
 namespace bg {
 namespace {

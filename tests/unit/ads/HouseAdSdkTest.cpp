@@ -10,10 +10,10 @@
 #include "ads/FullScreenPanel.h"
 #include "ads/HouseInterstitialAd.h"
 #include "ads/ProviderScreens.h"
+#include "backends/headless/HeadlessApp.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg {
 namespace {

@@ -5,10 +5,10 @@
 #include "ads/PrivacyButton.h"
 #include "ads/PrivacyOptionsButton.h"
 #include "ads/testing/ScriptedConsentSdk.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg {
 namespace {

@@ -3,13 +3,13 @@
 // button.
 #include <gtest/gtest.h>
 
+#include "backends/desktop/BackKeyFilter.h"
+#include "backends/headless/ScriptedEvents.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "platform/desktop/BackKeyFilter.h"
-#include "platform/headless/ScriptedEvents.h"
 
 namespace bg::platform::desktop {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/DesktopOptions.h"
-#include "platform/desktop/DesktopSystemServices.h"
-#include "platform/desktop/SoundSynth.h"
-#include "platform/desktop/Utf8.h"
+#include "backends/desktop/DesktopOptions.h"
+#include "backends/desktop/DesktopSystemServices.h"
+#include "backends/desktop/SoundSynth.h"
+#include "backends/desktop/Utf8.h"
 
 namespace bg::platform::desktop {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/LineBreaker.h"
-#include "platform/desktop/Utf8.h"
+#include "backends/desktop/LineBreaker.h"
+#include "backends/desktop/Utf8.h"
 
 namespace bg::platform::desktop {
 namespace {

@@ -2,8 +2,8 @@
 // faces at a small angle as silhouette candidates, none inside flat areas.
 #include <gtest/gtest.h>
 
+#include "backends/desktop/MeshEdges.h"
 #include "game/models/MeshBuilder.h"
-#include "platform/desktop/MeshEdges.h"
 
 namespace bg::platform::desktop {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/desktop/TextFit.h"
+#include "backends/desktop/TextFit.h"
 
 namespace bg::platform::desktop {
 namespace {

@@ -1,10 +1,10 @@
 // Camera projection, screen rays, Euler conventions.
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/Camera.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

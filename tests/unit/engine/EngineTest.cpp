@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/Component.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

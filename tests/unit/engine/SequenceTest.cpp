@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "engine/Wait.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg::engine {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
@@ -13,7 +14,6 @@
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "backends/headless/HeadlessApp.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/Completion.h"
 #include "engine/Scene.h"
 #include "engine/Wait.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/LogCapture.h"
 
 namespace bg::engine {
 namespace {

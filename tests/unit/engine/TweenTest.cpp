@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::engine {
 namespace {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "GameTestAccess.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/headless/LogCapture.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/headless/LogCapture.h"
 #include "rules/Board.h"
 
 namespace bg::testing {

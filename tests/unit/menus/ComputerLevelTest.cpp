@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "platform/headless/FilePreferenceStore.h"
-#include "platform/headless/LogCapture.h"
+#include "backends/headless/LogCapture.h"
+#include "backends/shared/FilePreferenceStore.h"
 #include "rules/strong/WeightsFile.h"
 
 namespace bg {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "GameTestAccess.h"
+#include "backends/headless/HeadlessApp.h"
+#include "backends/net/BeastNetwork.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
@@ -18,8 +20,6 @@
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
-#include "platform/headless/HeadlessApp.h"
-#include "platform/net/BeastNetwork.h"
 
 namespace bg {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "backends/shared/FilePreferenceStore.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
 #include "game/LanguageHelper.h"
-#include "platform/headless/FilePreferenceStore.h"
 
 namespace bg {
 namespace {

@@ -20,6 +20,7 @@
 #include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
+#include "backends/headless/HeadlessApp.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -33,7 +34,6 @@
 #include "game/automation/GameInspector.h"
 #include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg {
 namespace {

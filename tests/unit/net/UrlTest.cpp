@@ -1,7 +1,7 @@
 // Service and relay addresses as the desktop network backend reads them.
 #include <gtest/gtest.h>
 
-#include "platform/net/Url.h"
+#include "backends/net/Url.h"
 
 namespace bg::platform::net {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/Environment.h"
-#include "platform/headless/HeadlessSystemServices.h"
+#include "backends/headless/HeadlessSystemServices.h"
+#include "backends/shared/Environment.h"
 
 namespace bg::platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/headless/FilePreferenceStore.h"
-#include "platform/headless/LogCapture.h"
+#include "backends/headless/LogCapture.h"
+#include "backends/shared/FilePreferenceStore.h"
 
 namespace bg::platform {
 namespace {

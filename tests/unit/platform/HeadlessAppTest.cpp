@@ -2,11 +2,11 @@
 // hosts in one process step independently, shown texts report where they are.
 #include <gtest/gtest.h>
 
+#include "backends/headless/HeadlessApp.h"
 #include "engine/AudioSource.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
 #include "engine/Wait.h"
-#include "platform/headless/HeadlessApp.h"
 
 namespace bg::platform {
 namespace {

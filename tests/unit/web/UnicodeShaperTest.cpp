@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/web/UnicodeShaper.h"
 #include "game/RtlShaper.h"
-#include "platform/web/UnicodeShaper.h"
 
 namespace {
 
