@@ -3,9 +3,11 @@
 namespace bg {
 
 bool PlayTurn(Board& board, std::vector<int> diceValues, MoveChooser& chooser,
-              const MoveObserver& afterMove) {
-    for (std::vector<Move> moves = board.GetValidMoves(diceValues); !moves.empty();
-         moves = board.GetValidMoves(diceValues)) {
+              const MoveObserver& afterMove, const MoveLister& listMoves) {
+    const auto list = [&] {
+        return listMoves ? listMoves(board, diceValues) : board.GetValidMoves(diceValues);
+    };
+    for (std::vector<Move> moves = list(); !moves.empty(); moves = list()) {
         const Move move = moves.at(chooser.Choose(board, diceValues, moves));
         const bool won = board.ApplyMove(move);
         if (afterMove) {

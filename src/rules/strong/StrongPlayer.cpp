@@ -1,5 +1,6 @@
 #include "rules/strong/StrongPlayer.h"
 
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -40,13 +41,40 @@ int StrongPlayer::PlanStepAt(const State& state) const {
     return -1;
 }
 
+void StrongPlayer::SetOutcomeValues(const OutcomeValues& values) {
+    const auto fields = [](const OutcomeValues& v) {
+        return std::array{v.winSingle,  v.winGammon,  v.winBackgammon,
+                          v.loseSingle, v.loseGammon, v.loseBackgammon};
+    };
+    if (fields(values) != fields(values_)) {
+        values_ = values;
+        DropPlan();
+    }
+}
+
+void StrongPlayer::SetMoveRule(MoveRule rule) {
+    if (rule != rule_) {
+        rule_ = rule;
+        DropPlan();
+    }
+}
+
+void StrongPlayer::DropPlan() {
+    plan_.clear();
+    searching_ = false;
+}
+
+GameOutcomes StrongPlayer::Outcomes(const Board& board) const {
+    return StrongSearch::Chances(*network_, MoverPosition::FromBoard(board));
+}
+
 bool StrongPlayer::Think(const Board& board, const std::vector<int>& diceValuesLeft) {
     const State here = State::Of(board, diceValuesLeft);
     if (PlanStepAt(here) >= 0) {
         return true;
     }
     if (!searching_ || !(searched_ == here)) {
-        search_.Start(*network_, here.position, here.dice, here.moverIsPlayer1);
+        search_.Start(*network_, here.position, here.dice, here.moverIsPlayer1, values_, rule_);
         searched_ = here;
         searching_ = true;
     }

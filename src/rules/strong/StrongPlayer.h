@@ -6,6 +6,11 @@
 // exactly the planned turn. It plays (or hints for) whichever side is to move on the
 // board. A request for a state off the plan (another player moved) chooses afresh.
 //
+// What it plays for: by default a single game (OutcomeValues::PlayToWin) under the
+// free move rule. In match play the caller sets, before each turn, what each ending is
+// worth to the side to move at the score (SetOutcomeValues) and the move rule in force
+// (SetMoveRule), and passes the list of that rule (MovesInForce) to SelectMoveIndex.
+//
 // Cost: SelectMoveIndex does the whole decision when nothing is prepared. To keep a
 // frame short, call Think once or more per frame until it returns true; each call is
 // one slice (see StrongSearch), and the answer is then immediate. The choice is the
@@ -47,6 +52,17 @@ public:
         return SelectMoveIndex(board, diceValuesLeft, validMoves);
     }
 
+    // What each ending of the game is worth to the side to move in the requests that
+    // follow; other values drop the plan.
+    void SetOutcomeValues(const OutcomeValues& values);
+    const OutcomeValues& Values() const { return values_; }
+
+    // The move rule of the lists the requests that follow pass; another drops the plan.
+    void SetMoveRule(MoveRule rule);
+
+    // The evaluator's chances for the side to move on `board`, before it rolls.
+    GameOutcomes Outcomes(const Board& board) const;
+
 private:
     struct State {
         MoverPosition position;
@@ -60,8 +76,11 @@ private:
     // The step of the plan at which `state` stands with a move still to come, or -1.
     int PlanStepAt(const State& state) const;
     void MakePlan();
+    void DropPlan();
 
     std::shared_ptr<const Network> network_;
+    OutcomeValues values_ = OutcomeValues::PlayToWin();
+    MoveRule rule_ = MoveRule::Free;
     StrongSearch search_;
     bool searching_ = false;
     State searched_{};

@@ -46,18 +46,47 @@ bool AllOff(const MoverPosition& position) {
     return position.off[0] == Board::kCheckersPerSide;
 }
 
+// How the mover of `position`, who has borne off all fifteen, has won: a gammon when
+// the opponent has borne off none, a backgammon when one of its checkers is also
+// still on the bar or in the mover's home board.
+GameOutcomes Won(const MoverPosition& position) {
+    GameOutcomes won{1.0, 0.0, 0.0, 0.0, 0.0};
+    if (position.off[1] == 0) {
+        won.winGammon = 1.0;
+        bool behind = position.bar[1] > 0;
+        for (int k = 0; k < 6 && !behind; ++k) {
+            behind = position.points[k] < 0;
+        }
+        won.winBackgammon = behind ? 1.0 : 0.0;
+    }
+    return won;
+}
+
+constexpr double kForbidden = -1e9;  // below any equity
+
 }  // namespace
 
-float StrongSearch::Equity(const Network& network, const MoverPosition& final) {
-    return AllOff(final) ? 1.0f : 1.0f - network.Evaluate(final.Turned());
+GameOutcomes StrongSearch::Chances(const Network& network, const MoverPosition& position) {
+    return {network.Evaluate(position), 0.0, 0.0, 0.0, 0.0};
+}
+
+GameOutcomes StrongSearch::ChancesAfterTurn(const Network& network, const MoverPosition& final) {
+    return AllOff(final) ? Won(final) : Chances(network, final.Turned()).Flipped();
+}
+
+double StrongSearch::EquityAfterTurn(const MoverPosition& final) const {
+    return values_.Equity(ChancesAfterTurn(*network_, final));
 }
 
 void StrongSearch::Start(const Network& network, const MoverPosition& start,
-                         const WholeTurns::Dice& dice, bool moverIsPlayer1) {
+                         const WholeTurns::Dice& dice, bool moverIsPlayer1,
+                         const OutcomeValues& values, MoveRule rule) {
     network_ = &network;
     start_ = start;
     dice_ = dice;
     moverIsPlayer1_ = moverIsPlayer1;
+    values_ = values;
+    rule_ = rule;
     phase_ = Phase::Rate;
 }
 
@@ -87,10 +116,14 @@ bool StrongSearch::Step() {
 
 void StrongSearch::RateTurns() {
     finals_ = &turns_.List(start_, dice_, moverIsPlayer1_);
+    const WholeTurns::Shape shape = WholeTurns::StandardShape(*finals_, dice_);
     rated_.clear();
     std::size_t best = 0;
     for (std::size_t i = 0; i < finals_->size(); ++i) {
-        rated_.push_back(Equity(*network_, (*finals_)[i].position));
+        const WholeTurns::Final& final = (*finals_)[i];
+        const bool allowed =
+            rule_ == MoveRule::Free || WholeTurns::StandardOnly(final, dice_, shape);
+        rated_.push_back(allowed ? EquityAfterTurn(final.position) : kForbidden);
         if (rated_[i] > rated_[best]) {
             best = i;
         }
@@ -103,9 +136,10 @@ void StrongSearch::RateTurns() {
     }
 
     // The best few by the network alone, kept in list order for the ties.
+    const double margin = settings_.margin * (values_.winSingle - values_.loseSingle);
     candidates_.clear();
     for (std::size_t i = 0; i < finals_->size(); ++i) {
-        if (rated_[i] >= rated_[best] - settings_.margin) {
+        if (rated_[i] >= rated_[best] - margin) {
             candidates_.push_back(i);
         }
     }
@@ -127,18 +161,29 @@ void StrongSearch::RateTurns() {
     phase_ = Phase::Replies;
 }
 
-// The mover's chance after the opponent rolls `roll` and plays its best reply.
-float StrongSearch::AfterOpponentRoll(const MoverPosition& final, int roll) {
+// The mover's equity after the opponent rolls `roll` and plays the reply worst for
+// the mover.
+double StrongSearch::AfterOpponentRoll(const MoverPosition& final, int roll) {
     const std::vector<WholeTurns::Final>& replies =
         replies_.List(final.Turned(), DiceOf(kRolls[roll]), !moverIsPlayer1_);
-    float opponentBest = 0.0f;
+    const WholeTurns::Shape shape = WholeTurns::StandardShape(replies, DiceOf(kRolls[roll]));
+    double worst = 0.0;
+    bool any = false;
     for (const WholeTurns::Final& reply : replies) {
-        if (AllOff(reply.position)) {
-            return 0.0f;
+        if (rule_ == MoveRule::Standard &&
+            !WholeTurns::StandardOnly(reply, DiceOf(kRolls[roll]), shape)) {
+            continue;
         }
-        opponentBest = std::max(opponentBest, Equity(*network_, reply.position));
+        const GameOutcomes mover = AllOff(reply.position)
+                                       ? Won(reply.position).Flipped()
+                                       : Chances(*network_, reply.position.Turned());
+        const double equity = values_.Equity(mover);
+        if (!any || equity < worst) {
+            worst = equity;
+            any = true;
+        }
     }
-    return 1.0f - opponentBest;
+    return worst;
 }
 
 void StrongSearch::ChooseAmongCandidates() {

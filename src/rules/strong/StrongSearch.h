@@ -1,11 +1,14 @@
 // StrongSearch: the strong player's choice of a whole turn, in slices of bounded work.
 //
-// Every final position the dice allow (WholeTurns, in list order) is rated by the
-// network: the mover's chance once the opponent is to move, or 1 for a position where
-// the mover has borne off all fifteen. With `Lookahead::OpponentRolls` the best few of
-// them (at most `candidates`, none more than `margin` below the best) are rated again
-// as the average over the opponent's 21 rolls of what is left after the opponent's
-// best reply. The first of the best wins ties, so the choice follows the list's order.
+// Every final position the dice allow (WholeTurns, in list order; under the standard
+// move rule of match play only those it allows) is rated by the mover's equity: the
+// worth of the network's chances (or of the game's end, once the mover has borne off
+// all fifteen) under the OutcomeValues of the mover. With `Lookahead::OpponentRolls`
+// the best few of them (at most `candidates`, none more than `margin` times the span
+// from a single loss to a single win below the best) are rated again as the average
+// over the opponent's 21 rolls of the equity after the opponent's best reply (the one
+// worst for the mover). The first of the best wins ties, so the choice follows the
+// list's order.
 // The first slice lists and rates the turns; each further one plays one opponent roll
 // against one candidate. Nothing is allocated once the search has run a few times.
 #pragma once
@@ -13,6 +16,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "rules/GameOutcomes.h"
+#include "rules/match/StandardMoves.h"
 #include "rules/strong/Network.h"
 #include "rules/strong/WholeTurns.h"
 
@@ -30,9 +35,11 @@ public:
 
     explicit StrongSearch(Settings settings) : settings_(settings) {}
 
-    // Starts choosing the turn of the mover of `start`; `network` must outlive the search.
+    // Starts choosing the turn of the mover of `start`, whose endings are worth
+    // `values`, under `rule`; `network` must outlive the search.
     void Start(const Network& network, const MoverPosition& start, const WholeTurns::Dice& dice,
-               bool moverIsPlayer1);
+               bool moverIsPlayer1, const OutcomeValues& values = OutcomeValues::PlayToWin(),
+               MoveRule rule = MoveRule::Free);
 
     // Does one slice of the work; true once the choice is made.
     bool Step();
@@ -41,14 +48,18 @@ public:
     // The chosen turn, once Done().
     const WholeTurns::Final& Chosen() const { return (*finals_)[chosen_]; }
 
-    // The chance the mover of a final position (the opponent to move next) wins.
-    static float Equity(const Network& network, const MoverPosition& final);
+    // The chances of the mover of `position`, who is to roll.
+    static GameOutcomes Chances(const Network& network, const MoverPosition& position);
+
+    // The chances of the mover of a final position, the opponent to roll next.
+    static GameOutcomes ChancesAfterTurn(const Network& network, const MoverPosition& final);
 
 private:
     enum class Phase { Idle, Rate, Replies, Done };
 
     void RateTurns();
-    float AfterOpponentRoll(const MoverPosition& final, int roll);
+    double AfterOpponentRoll(const MoverPosition& final, int roll);
+    double EquityAfterTurn(const MoverPosition& final) const;
     void ChooseAmongCandidates();
 
     Settings settings_;
@@ -56,12 +67,14 @@ private:
     MoverPosition start_{};
     WholeTurns::Dice dice_{};
     bool moverIsPlayer1_ = true;
+    OutcomeValues values_;
+    MoveRule rule_ = MoveRule::Free;
     Phase phase_ = Phase::Idle;
 
     WholeTurns turns_;
     WholeTurns replies_;
     const std::vector<WholeTurns::Final>* finals_ = nullptr;
-    std::vector<float> rated_;
+    std::vector<double> rated_;            // per final; below every equity for one the rule forbids
     std::vector<std::size_t> candidates_;  // indices into *finals_, in list order
     std::vector<double> averaged_;         // per candidate, the sum so far
     std::size_t nextCandidate_ = 0;

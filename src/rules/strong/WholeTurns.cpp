@@ -1,5 +1,7 @@
 #include "rules/strong/WholeTurns.h"
 
+#include <algorithm>
+
 namespace bg {
 
 namespace {
@@ -100,6 +102,60 @@ MoverPosition WholeTurns::After(const MoverPosition& position, Step step) {
     return next;
 }
 
+namespace {
+
+// The values a path of `steps` plays, counting a bear-off of the last checker as all.
+int ValuesPlayed(const WholeTurns::Final& final, const WholeTurns::Dice& dice) {
+    return final.position.off[0] == Board::kCheckersPerSide ? dice.count : final.stepCount;
+}
+
+}  // namespace
+
+void WholeTurns::Reached(const MoverPosition& position, int depth) {
+    if (ended_.Insert(position)) {
+        Final& final = finals_.emplace_back();
+        final.position = position;
+        final.steps = path_;
+        final.stepCount = depth;
+        return;
+    }
+    // Met again by another path, with other values left (rare): keep the longer path,
+    // or of single steps the larger value.
+    for (Final& final : finals_) {
+        if (final.position == position) {
+            if (depth > final.stepCount ||
+                (depth == 1 && final.stepCount == 1 && path_[0].die > final.steps[0].die)) {
+                final.steps = path_;
+                final.stepCount = depth;
+            }
+            return;
+        }
+    }
+}
+
+WholeTurns::Shape WholeTurns::StandardShape(const std::vector<Final>& finals, const Dice& dice) {
+    Shape shape;
+    const int larger = dice.count == 2 ? std::max(dice.values[0], dice.values[1]) : 0;
+    for (const Final& final : finals) {
+        shape.mostValues = std::max(shape.mostValues, ValuesPlayed(final, dice));
+        shape.largerPlayable =
+            shape.largerPlayable || (final.stepCount >= 1 && final.steps[0].die == larger);
+    }
+    return shape;
+}
+
+bool WholeTurns::StandardOnly(const Final& final, const Dice& dice, const Shape& shape) {
+    if (ValuesPlayed(final, dice) < shape.mostValues) {
+        return false;
+    }
+    const bool twoValues = dice.count == 2 && dice.values[0] != dice.values[1];
+    if (twoValues && shape.mostValues == 1 && shape.largerPlayable &&
+        final.position.off[0] != Board::kCheckersPerSide) {
+        return final.steps[0].die == std::max(dice.values[0], dice.values[1]);
+    }
+    return true;
+}
+
 const std::vector<WholeTurns::Final>& WholeTurns::List(const MoverPosition& start, const Dice& dice,
                                                        bool moverIsPlayer1) {
     moverIsPlayer1_ = moverIsPlayer1;
@@ -115,12 +171,7 @@ void WholeTurns::Search(const MoverPosition& position, const Dice& dice, int dep
     const int count =
         dice.count == 0 ? 0 : ListSteps(position, dice, moverIsPlayer1_, steps.data());
     if (count == 0) {
-        if (ended_.Insert(position)) {
-            Final& final = finals_.emplace_back();
-            final.position = position;
-            final.steps = path_;
-            final.stepCount = depth;
-        }
+        Reached(position, depth);
         return;
     }
     for (int s = 0; s < count; ++s) {

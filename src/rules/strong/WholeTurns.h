@@ -8,8 +8,11 @@
 // point by point in the board's index order, then bear-offs value by value), so the
 // final positions come out in the order a walk through the list in list order first
 // reaches them, each once. A state met again (the same position with the same dice
-// left, as the moves of a double reach it in many orders) is not searched again.
-// After the first few turns nothing is allocated.
+// left, as the moves of a double reach it in many orders) is not searched again. A
+// final position reached again with other values left keeps the path that plays more
+// values (of one value each, the larger), so its steps follow the match play's rule
+// whenever any path to it does (StandardOnly). After the first few turns nothing is
+// allocated.
 #pragma once
 
 #include <array>
@@ -46,6 +49,18 @@ public:
     const std::vector<Final>& List(const MoverPosition& start, const Dice& dice,
                                    bool moverIsPlayer1);
 
+    // Whether `final` of a list for `dice` is a play the standard move rule of match
+    // play allows (rules/match/StandardMoves.h): it uses as many values as any play of
+    // the list (bearing off the fifteenth checker uses them all) and, when that is one
+    // of two different values, the larger if any play uses the larger. `mostValues`
+    // and `largerPlayable` are those of the whole list (StandardShape).
+    struct Shape {
+        int mostValues = 0;
+        bool largerPlayable = false;
+    };
+    static Shape StandardShape(const std::vector<Final>& finals, const Dice& dice);
+    static bool StandardOnly(const Final& final, const Dice& dice, const Shape& shape);
+
     // The steps of `position` for the values in `dice`, in list order; returns how many
     // were written to `out`, which must hold kMaxSteps.
     static int ListSteps(const MoverPosition& position, const Dice& dice, bool moverIsPlayer1,
@@ -64,6 +79,7 @@ private:
     };
 
     void Search(const MoverPosition& position, const Dice& dice, int depth);
+    void Reached(const MoverPosition& position, int depth);
 
     bool moverIsPlayer1_ = true;
     std::array<Step, AISearch::kMaxDice> path_{};

@@ -10,6 +10,7 @@
 #include "TestBoards.h"
 #include "rules/NormalComputer.h"
 #include "rules/PlayTurn.h"
+#include "rules/match/StandardMoves.h"
 #include "rules/strong/StrongPlayer.h"
 #include "rules/strong/WeightsFile.h"
 
@@ -91,6 +92,34 @@ TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
         ++compared;
     }
     EXPECT_GT(compared, BG_STRONG_PLAYER_POSITIONS / 4) << "too few turns left a move to play";
+}
+
+// Under the standard move rule of match play the player is given that rule's lists and
+// plays the turn its search chose among the plays the rule allows.
+TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
+    std::mt19937 rng(12);
+    StrongPlayer player(ShippedWeights());
+    player.SetMoveRule(MoveRule::Standard);
+    StrongSearch search(StrongSearch::Settings{});
+    const MoveLister inForce = [](const Board& board, const std::vector<int>& dice) {
+        return MovesInForce(board, dice, MoveRule::Standard);
+    };
+    int restricted = 0;
+    for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
+        const Board board = RandomPositionEitherSide(rng);
+        const std::vector<int> dice = RandomGameDice(rng);
+        const auto wholeDice = WholeTurns::Dice::From(dice);
+        search.Start(*ShippedWeights(), MoverPosition::FromBoard(board), wholeDice,
+                     board.player1Turn, OutcomeValues::PlayToWin(), MoveRule::Standard);
+        while (!search.Step()) {
+        }
+        Board played = board;
+        PlayTurn(played, dice, player, {}, inForce);
+        ASSERT_TRUE(SameBoard(played, search.Chosen().position.ToBoard(board.player1Turn)))
+            << "position " << n;
+        restricted += board.GetValidMoves(dice).size() != inForce(board, dice).size() ? 1 : 0;
+    }
+    EXPECT_GT(restricted, 0) << "the rule never mattered";
 }
 
 TEST(StrongPlayer, RefusesAListThatIsNotTheBoards) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "StrongTestPositions.h"
+#include "rules/match/StandardMoves.h"
 #include "rules/strong/WholeTurns.h"
 
 namespace bg {
@@ -81,6 +82,101 @@ TEST(WholeTurns, ListTheStartWhenNoMoveIsPossible) {
     ASSERT_EQ(finals.size(), 1u);
     EXPECT_EQ(finals[0].position, start);
     EXPECT_EQ(finals[0].stepCount, 0);
+}
+
+// The plays the standard move rule allows, found by walking the rule's lists: the
+// final boards, each with the values left when it was reached.
+void WalkInForce(const Board& board, const std::vector<int>& dice, std::set<BoardKey>& finals) {
+    const std::vector<Move> moves =
+        dice.empty() ? std::vector<Move>{} : MovesInForce(board, dice, MoveRule::Standard);
+    if (moves.empty()) {
+        finals.insert(KeyOf(board));
+        return;
+    }
+    for (const Move& move : moves) {
+        Board next = board;
+        if (next.ApplyMove(move)) {
+            finals.insert(KeyOf(next));
+        } else {
+            WalkInForce(next, move.diceValuesLeft, finals);
+        }
+    }
+}
+
+// A position where the opponent of the side to move holds seven points, so that some
+// rolls can be played only in part.
+Board BlockedPosition(std::mt19937& rng) {
+    Board board = RandomPositionEitherSide(rng);
+    const int opponentSign = board.player1Turn ? -1 : 1;
+    for (int& count : board.points) {
+        count = count * opponentSign > 0 ? 0 : count;
+    }
+    int point = static_cast<int>(rng() % Board::kPointCount);
+    for (int made = 0; made < 7;) {
+        point = (point + 1) % Board::kPointCount;
+        if (board.points[point] == 0) {
+            board.points[point] = 2 * opponentSign;
+            ++made;
+        }
+    }
+    const int opponent = board.player1Turn ? 1 : 0;
+    board.checkersOnBar[opponent] = 0;
+    board.bearCount[opponent] = 1;
+    return board;
+}
+
+// The finals StandardOnly keeps are the plays of the rule's lists, and each one's steps
+// are moves of those lists, so a player following its steps is never refused.
+TEST(WholeTurns, KeepThePlaysOfTheStandardRule) {
+    std::mt19937 rng(31);
+    WholeTurns turns;
+    constexpr int kPositions = 2000;  // the rule matters in about one of a hundred
+    int restricted = 0;
+    for (int n = 0; n < kPositions; ++n) {
+        const bool blocked = n % 2 == 1;
+        const Board board = blocked ? BlockedPosition(rng) : RandomPositionEitherSide(rng);
+        std::vector<int> dice = RandomGameDice(rng);
+        if (blocked) {  // a whole roll
+            dice = dice.size() == 1 || dice[0] == dice[1] ? std::vector<int>(4, dice[0])
+                                                          : std::vector<int>{dice[0], dice[1]};
+        }
+        std::set<BoardKey> expected;
+        WalkInForce(board, dice, expected);
+
+        const auto wholeDice = WholeTurns::Dice::From(dice);
+        const auto& finals =
+            turns.List(MoverPosition::FromBoard(board), wholeDice, board.player1Turn);
+        const WholeTurns::Shape shape = WholeTurns::StandardShape(finals, wholeDice);
+        std::set<BoardKey> kept;
+        for (const WholeTurns::Final& final : finals) {
+            if (!WholeTurns::StandardOnly(final, wholeDice, shape)) {
+                continue;
+            }
+            kept.insert(KeyOf(final.position.ToBoard(board.player1Turn)));
+            Board played = board;
+            std::vector<int> left = dice;
+            MoverPosition reached = MoverPosition::FromBoard(board);
+            for (int s = 0; s < final.stepCount; ++s) {
+                reached = WholeTurns::After(reached, final.steps[s]);
+                const Board target = reached.ToBoard(board.player1Turn);
+                bool found = false;
+                for (const Move& move : MovesInForce(played, left, MoveRule::Standard)) {
+                    Board next = played;
+                    next.ApplyMove(move);
+                    if (KeyOf(next) == KeyOf(target)) {
+                        played = next;
+                        left = move.diceValuesLeft;
+                        found = true;
+                        break;
+                    }
+                }
+                ASSERT_TRUE(found) << "position " << n << ": a step the rule's list lacks";
+            }
+        }
+        ASSERT_EQ(kept, expected) << "position " << n;
+        restricted += kept.size() < finals.size() ? 1 : 0;
+    }
+    EXPECT_GT(restricted, kPositions / 400) << "the rule hardly ever mattered";
 }
 
 }  // namespace
