@@ -13,8 +13,9 @@ class MoveChooser {
 public:
     virtual ~MoveChooser() = default;
 
-    // The index into `validMoves` (board.GetValidMoves(diceValuesLeft), not empty) of
-    // the move to play for the side to move on `board`.
+    // The index into `validMoves` (the list in force for the board and the values left:
+    // board.GetValidMoves(diceValuesLeft) in a single game, the standard rule's list in a
+    // match; not empty) of the move to play for the side to move on `board`.
     virtual std::size_t Choose(const Board& board, const std::vector<int>& diceValuesLeft,
                                const std::vector<Move>& validMoves) = 0;
 };

@@ -35,19 +35,23 @@ std::size_t NormalComputer::Choose(const Board& board, const std::vector<int>& d
     if (!board.player1Turn) {
         return search.SelectIndex(board, validMoves);
     }
+    // The other side's list in its own order, holding the moves of `validMoves` only
+    // (all of them in a single game; the list in force of a match keeps some out).
     const Board mirrored = Mirrored(board);
-    const std::vector<Move> mirroredMoves = mirrored.GetValidMoves(diceValuesLeft);
+    const auto mirror = [](const Move& move) {
+        return Move(MirroredIndex(move.checkerIndex), MirroredIndex(move.moveToPosition),
+                    move.isHit, move.diceValuesLeft, move.moveType);
+    };
+    std::vector<Move> mirroredMoves = mirrored.GetValidMoves(diceValuesLeft);
+    std::erase_if(mirroredMoves, [&](const Move& move) {
+        return std::find(validMoves.begin(), validMoves.end(), mirror(move)) == validMoves.end();
+    });
     if (mirroredMoves.empty()) {
         throw std::invalid_argument("the moves are not the list for this board and dice");
     }
-    const Move& choice = mirroredMoves[search.SelectIndex(mirrored, mirroredMoves)];
-    const Move chosen(MirroredIndex(choice.checkerIndex), MirroredIndex(choice.moveToPosition),
-                      choice.isHit, choice.diceValuesLeft, choice.moveType);
-    const auto found = std::find(validMoves.begin(), validMoves.end(), chosen);
-    if (found == validMoves.end()) {
-        throw std::invalid_argument("the moves are not the list for this board and dice");
-    }
-    return static_cast<std::size_t>(found - validMoves.begin());
+    const Move chosen = mirror(mirroredMoves[search.SelectIndex(mirrored, mirroredMoves)]);
+    return static_cast<std::size_t>(std::find(validMoves.begin(), validMoves.end(), chosen) -
+                                    validMoves.begin());
 }
 
 }  // namespace bg

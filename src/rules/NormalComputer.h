@@ -1,9 +1,10 @@
 // NormalComputer: the rules' computer (Board::AISelectMove) as a player of either side.
 //
 // The computer plays player 2. For player 1 it makes the choice it would make for the
-// same position seen from the other side (Mirrored), with that side's list, and the
-// move is found again in player 1's list; the first of equal listed moves is taken, as
-// the computer itself takes the first of equals.
+// same position seen from the other side (Mirrored), with that side's list holding the
+// moves of the list it is given (the whole list in a single game, the list in force in
+// a match), and the move is found again in player 1's list; the first of equal listed
+// moves is taken, as the computer itself takes the first of equals.
 #pragma once
 
 #include "rules/MoveChooser.h"

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "TestBoards.h"
+#include "rules/NormalComputer.h"
+#include "rules/PlayTurn.h"
 #include "rules/match/StandardMoves.h"
 
 namespace bg {
@@ -202,6 +204,30 @@ TEST(StandardMoves, AgreesWithPlayingEverySequenceOutOnCrampedPositions) {
     }
     // The positions must exercise the rule: about one in ten leaves moves out.
     EXPECT_GT(leftOut, 150);
+}
+
+TEST(StandardMoves, ATurnPlayedUnderTheRuleUsesTheMostValues) {
+    std::mt19937 rng(7);
+    NormalComputer computer;
+    const MoveLister standard = [](const Board& board, const std::vector<int>& dice) {
+        return StandardMoves(board, dice);
+    };
+    for (int i = 0; i < 400; ++i) {
+        Board board = CrampedPosition(rng, i % 2 == 0);
+        const int a = static_cast<int>(rng() % 6) + 1;
+        const int b = static_cast<int>(rng() % 6) + 1;
+        const std::vector<int> dice =
+            a == b ? std::vector<int>{a, a, a, a} : std::vector<int>{a, b};
+        const int most = MostDicePlayable(board, dice);
+        int used = 0;
+        std::vector<int> left = dice;
+        const auto count = [&](const Move& move, const Board&) {
+            used += static_cast<int>(left.size() - move.diceValuesLeft.size());
+            left = move.diceValuesLeft;
+        };
+        const bool won = PlayTurn(board, dice, computer, count, standard);
+        EXPECT_TRUE(won || used == most) << "position " << i << " dice " << a << b;
+    }
 }
 
 }  // namespace
