@@ -41,7 +41,7 @@
 #include "engine/SequenceHandle.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
-#include "game/ComputerLevel.h"
+#include "game/match/ComputerLevel.h"
 #include "game/MatchController.h"
 #include "game/Pace.h"
 #include "rules/Board.h"

@@ -1,0 +1,372 @@
+#include "game/match/MatchText.h"
+
+#include <charconv>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace bg {
+
+namespace {
+
+constexpr std::string_view kHeader = "backgammon-match";
+constexpr std::string_view kHex = "0123456789ABCDEF";
+
+struct Word {
+    LeaveReason reason;
+    std::string_view text;
+};
+constexpr Word kLeaveWords[] = {
+    {LeaveReason::Abandoned, "abandoned"},
+    {LeaveReason::OpponentLeft, "opponent-left"},
+    {LeaveReason::RulesBroken, "rules-broken"},
+};
+
+constexpr std::string_view kKindWords[] = {"person", "computer", "remote"};  // PlayerKind order
+constexpr std::string_view kLevelWords[] = {"normal", "strong"};             // ComputerLevel order
+
+bool NeedsEscape(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7f || byte == '%';
+}
+
+std::string Escaped(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsEscape(byte)) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+std::string ActionLine(const MatchAction& action, bool opening, int moverSide) {
+    return std::visit(
+        [&](const auto& a) -> std::string {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, ThrowAction>) {
+                if (opening) {
+                    return "throw " + std::to_string(a.dice[static_cast<std::size_t>(moverSide)]);
+                }
+                return "throw " + std::to_string(a.dice[0]) + " " + std::to_string(a.dice[1]);
+            } else if constexpr (std::is_same_v<A, ListMovesAction>) {
+                return "list";
+            } else if constexpr (std::is_same_v<A, StartFirstTurnAction>) {
+                return "first";
+            } else if constexpr (std::is_same_v<A, MoveAction>) {
+                return "move " + std::to_string(a.index);
+            } else if constexpr (std::is_same_v<A, FinishMoveAction>) {
+                return "done";
+            } else if constexpr (std::is_same_v<A, EndTurnAction>) {
+                return "pass";
+            } else if constexpr (std::is_same_v<A, RemoteTurnAction>) {
+                return "remote";
+            } else {
+                for (const Word& word : kLeaveWords) {
+                    if (word.reason == a.reason) {
+                        return "leave " + std::string(word.text);
+                    }
+                }
+                return "leave";
+            }
+        },
+        action);
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) {
+        if (!text.empty() && text.back() == '\n') {
+            text.remove_suffix(1);
+        }
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = text.find('\n', start);
+            lines_.push_back(text.substr(
+                start, end == std::string_view::npos ? text.size() - start : end - start));
+            if (end == std::string_view::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    int LineNumber() const { return static_cast<int>(next_); }  // of the line taken last
+
+    // The next line split at single spaces; `restFrom` joins the fields from that one on
+    // (a name may hold spaces).
+    std::vector<std::string_view> Take(std::size_t restFrom = 0) {
+        if (AtEnd()) {
+            throw MatchTextError("the saved match is cut short: it has no end line");
+        }
+        const std::string_view line = lines_[next_++];
+        std::vector<std::string_view> fields;
+        std::size_t start = 0;
+        while (true) {
+            if (restFrom != 0 && fields.size() == restFrom) {
+                fields.push_back(line.substr(start));
+                break;
+            }
+            const std::size_t space = line.find(' ', start);
+            fields.push_back(line.substr(
+                start, space == std::string_view::npos ? std::string_view::npos : space - start));
+            if (space == std::string_view::npos) {
+                break;
+            }
+            start = space + 1;
+        }
+        return fields;
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw MatchTextError("line " + std::to_string(LineNumber()) + ": " + what);
+    }
+
+    int Number(std::string_view field) const {
+        int value = 0;
+        const char* end = field.data() + field.size();
+        const auto [ptr, error] = std::from_chars(field.data(), end, value);
+        if (field.empty() || error != std::errc() || ptr != end) {
+            Fail("\"" + Escaped(field) + "\" is not a whole number");
+        }
+        return value;
+    }
+
+    void Expect(const std::vector<std::string_view>& fields, std::string_view word,
+                std::size_t count) const {
+        if (fields[0] != word) {
+            Fail("expected \"" + std::string(word) + "\", found \"" + Escaped(fields[0]) + "\"");
+        }
+        if (fields.size() != count) {
+            Fail("\"" + std::string(word) + "\" takes " + std::to_string(count - 1) +
+                 " values, found " + std::to_string(fields.size() - 1));
+        }
+    }
+
+    template <typename T, std::size_t N>
+    T Choice(std::string_view field, const std::string_view (&words)[N], const char* what) const {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (words[i] == field) {
+                return static_cast<T>(i);
+            }
+        }
+        Fail("\"" + Escaped(field) + "\" is not a " + what);
+    }
+
+    std::string Unescaped(std::string_view name) const {
+        std::string out;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(name[i]);
+            if (byte != '%') {
+                if (NeedsEscape(byte)) {
+                    Fail("a name holds a control character");
+                }
+                out += name[i];
+                continue;
+            }
+            if (i + 2 >= name.size()) {
+                Fail("a name ends in a broken %XX escape");
+            }
+            const std::size_t high = kHex.find(name[i + 1]);
+            const std::size_t low = kHex.find(name[i + 2]);
+            if (high == std::string_view::npos || low == std::string_view::npos) {
+                Fail("a name has a broken %XX escape");
+            }
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+};
+
+MatchSetup ReadSetup(Reader& reader) {
+    MatchSetup setup;
+    auto type = reader.Take();
+    reader.Expect(type, "type", 2);
+    const int option = reader.Number(type[1]);
+    if (option < 0 || option > 2) {
+        reader.Fail("the type of match must be 0, 1 or 2");
+    }
+    setup.gameOption = static_cast<GameType>(option);
+    auto lan = reader.Take();
+    reader.Expect(lan, "lan", 2);
+    if (lan[1] != "0" && lan[1] != "1") {
+        reader.Fail("lan must be 0 or 1");
+    }
+    setup.isLan = lan[1] == "1";
+    for (int side = 0; side < 2; ++side) {
+        auto fields = reader.Take(4);
+        if (fields.size() < 5) {
+            reader.Fail("a side takes its number, kind, level and name");
+        }
+        reader.Expect(fields, "side", 5);
+        if (reader.Number(fields[1]) != side) {
+            reader.Fail("expected side " + std::to_string(side));
+        }
+        MatchPlayer& player = setup.players[static_cast<std::size_t>(side)];
+        player.kind = reader.Choice<PlayerKind>(fields[2], kKindWords, "kind of player");
+        player.level = reader.Choice<ComputerLevel>(fields[3], kLevelWords, "computer level");
+        player.name = reader.Unescaped(fields[4]);
+    }
+    if (!setup.Valid()) {
+        reader.Fail("these players do not make a match of type " + std::to_string(option));
+    }
+    return setup;
+}
+
+std::optional<MatchAction> ReadAction(const Reader& reader,
+                                      const std::vector<std::string_view>& fields,
+                                      const Match& match) {
+    const std::string_view word = fields[0];
+    auto simple = [&](MatchAction action) -> MatchAction {
+        reader.Expect(fields, word, 1);
+        return action;
+    };
+    if (word == "throw") {
+        const bool opening = match.firstRoll;
+        reader.Expect(fields, word, opening ? 2 : 3);
+        ThrowAction thrown;
+        if (opening) {
+            thrown.dice[static_cast<std::size_t>(match.MoverSide())] = reader.Number(fields[1]);
+        } else {
+            thrown.dice = {reader.Number(fields[1]), reader.Number(fields[2])};
+        }
+        return thrown;
+    }
+    if (word == "move") {
+        reader.Expect(fields, word, 2);
+        return MoveAction{reader.Number(fields[1])};
+    }
+    if (word == "leave") {
+        reader.Expect(fields, word, 2);
+        for (const Word& w : kLeaveWords) {
+            if (w.text == fields[1]) {
+                return LeaveAction{w.reason};
+            }
+        }
+        reader.Fail("\"" + Escaped(fields[1]) + "\" is not a reason to leave");
+    }
+    if (word == "list") {
+        return simple(ListMovesAction{});
+    }
+    if (word == "first") {
+        return simple(StartFirstTurnAction{});
+    }
+    if (word == "done") {
+        return simple(FinishMoveAction{});
+    }
+    if (word == "pass") {
+        return simple(EndTurnAction{});
+    }
+    if (word == "remote") {
+        return simple(RemoteTurnAction{});
+    }
+    return std::nullopt;
+}
+
+int HeldDie(const Reader& reader, std::string_view field) {
+    const int value = reader.Number(field);
+    if (value != -1 && (value < 1 || value > 6)) {
+        reader.Fail("a held die must be 1 to 6, or -1");
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string MatchText::Write(const Match& match) {
+    std::string text = std::string(kHeader) + " " + std::to_string(kVersion) + "\n";
+    text += "type " + std::to_string(static_cast<int>(match.setup.gameOption)) + "\n";
+    text += std::string("lan ") + (match.setup.isLan ? "1" : "0") + "\n";
+    for (std::size_t side = 0; side < 2; ++side) {
+        const MatchPlayer& player = match.setup.players[side];
+        text += "side " + std::to_string(side) + " " +
+                std::string(kKindWords[static_cast<std::size_t>(player.kind)]) + " " +
+                std::string(kLevelWords[static_cast<std::size_t>(player.level)]) + " " +
+                Escaped(player.name) + "\n";
+    }
+    // The opening's throws carry one die: replay to know which actions are in it.
+    Match replay(match.setup);
+    for (const MatchAction& action : match.Actions()) {
+        text += ActionLine(action, replay.firstRoll, replay.MoverSide()) + "\n";
+        replay.Apply(action);
+    }
+    for (const int index : match.held.pendingMoves) {
+        text += "held-move " + std::to_string(index) + "\n";
+    }
+    if (match.held.pendingDice) {
+        text += "held-dice " + std::to_string((*match.held.pendingDice)[0]) + " " +
+                std::to_string((*match.held.pendingDice)[1]) + "\n";
+    }
+    text += "end\n";
+    return text;
+}
+
+Match MatchText::Parse(std::string_view text) {
+    Reader reader(text);
+    auto header = reader.Take();
+    if (header[0] != kHeader || header.size() != 2) {
+        reader.Fail("this is not a saved match");
+    }
+    const int version = reader.Number(header[1]);
+    if (version != kVersion) {
+        reader.Fail("a saved match of version " + std::to_string(version) +
+                    " is not known (this build reads version " + std::to_string(kVersion) + ")");
+    }
+    Match match(ReadSetup(reader));
+    bool heldLines = false;
+    while (true) {
+        auto fields = reader.Take();
+        if (fields[0] == "end") {
+            reader.Expect(fields, "end", 1);
+            break;
+        }
+        if (fields[0] == "held-move" || fields[0] == "held-dice") {
+            if (!match.Online()) {
+                reader.Fail("only an online match holds what the other device sent");
+            }
+            heldLines = true;
+            if (fields[0] == "held-move") {
+                reader.Expect(fields, "held-move", 2);
+                match.held.pendingMoves.push_back(reader.Number(fields[1]));
+            } else {
+                reader.Expect(fields, "held-dice", 3);
+                if (match.held.pendingDice) {
+                    reader.Fail("a match holds one throw at most");
+                }
+                match.held.pendingDice = {HeldDie(reader, fields[1]), HeldDie(reader, fields[2])};
+            }
+            continue;
+        }
+        const std::optional<MatchAction> action = ReadAction(reader, fields, match);
+        if (!action) {
+            reader.Fail("\"" + Escaped(fields[0]) + "\" is not an action");
+        }
+        if (heldLines) {
+            reader.Fail("an action after the held lines");
+        }
+        if (const Outcome outcome = match.Apply(*action); !outcome) {
+            reader.Fail("the rules refuse it: " + outcome.refusal);
+        }
+    }
+    if (!reader.AtEnd()) {
+        reader.Take();
+        reader.Fail("nothing may follow the end line");
+    }
+    return match;
+}
+
+}  // namespace bg
