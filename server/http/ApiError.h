@@ -1,6 +1,6 @@
 // A failure answer of the API, thrown by handlers and turned into the JSON error body
 // {"error": {"code", "message"}}. Only Unauthorized's message contains the words
-// "unauthorized" and "authentication"; clients classify failures by them.
+// "unauthorized" and "authentication" (clients that read the words can rely on it).
 #pragma once
 
 #include <cstdint>

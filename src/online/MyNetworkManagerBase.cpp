@@ -1,8 +1,5 @@
 #include "online/MyNetworkManagerBase.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "online/AuthenticationService.h"
@@ -10,18 +7,13 @@
 #include "online/FixedString64Bytes.h"
 #include "online/MatchMakingService.h"
 #include "online/OnlineServices.h"
+#include "online/SessionFailure.h"
 
 namespace bg {
 
 namespace {
 
 constexpr std::size_t kPayloadCapacityBytes = 1100;
-
-bool Mentions(std::string text, const char* words) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return text.find(words) != std::string::npos;
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ void MyNetworkManagerBase::StartProcess(bool isLanGame, std::string lobbyCode,
 
 engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string lobbyCode,
                                                     bool reauthenticated, unsigned process) {
-    std::string failure;
+    StepFailure failure;
     try {
         if (isLanGame) {
             NetworkEvent(NetworkEvents::ClearMessage);
@@ -100,24 +92,18 @@ engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string 
         }
         co_return;
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = StepFailure::Of(error);
     }
-    engine::Log::Error(failure);
+    engine::Log::Error(failure.text);
     if (Left(process)) {
         co_return;
     }
-    if (Mentions(failure, "destination host")) {
-        NetworkEvent(NetworkEvents::NoConnection);
-    } else if (Mentions(failure, "unauthorized") && !reauthenticated) {
-        co_await SignInAgain();
-    } else {
-        NetworkEvent(NetworkEvents::Error);
-    }
+    co_await Respond(OutcomeOfFailure(ProcessStep::Search, failure.kind, reauthenticated));
 }
 
 engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauthenticated,
                                                      unsigned process) {
-    std::string failure;
+    StepFailure failure;
     try {
         const std::string lobbyCode = co_await OnDevice([&] {
             return MatchmakingService::CreateLobbyWithAllocation(thisVersionNumber, isLanGame);
@@ -134,19 +120,18 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
         }
         co_return;
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = StepFailure::Of(error);
     }
-    engine::Log::Error(failure);
-    if (!Left(process) && Mentions(failure, "authentication") && !reauthenticated) {
-        co_await SignInAgain();
+    engine::Log::Error(failure.text);
+    if (!Left(process)) {
+        co_await Respond(OutcomeOfFailure(ProcessStep::Create, failure.kind, reauthenticated));
     }
-    // Any other failure: nothing further; the loading screen stays until the player goes back.
 }
 
 engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string lobbyId,
                                                    std::string lobbyCode, bool reauthenticated,
                                                    unsigned process) {
-    std::string failure;
+    StepFailure failure;
     bool joined = false;
     try {
         co_await OnDevice([&] {
@@ -154,18 +139,14 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
         });
         joined = true;
     } catch (const std::exception& error) {
-        failure = error.what();
+        failure = StepFailure::Of(error);
     }
     if (Left(process)) {
         co_return;
     }
     if (!joined) {
-        engine::Log::Error(failure);
-        if (Mentions(failure, "unauthorized") && !reauthenticated) {
-            co_await SignInAgain();
-        } else {
-            NetworkEvent(NetworkEvents::WrongCode);
-        }
+        engine::Log::Error(failure.text);
+        co_await Respond(OutcomeOfFailure(ProcessStep::Join, failure.kind, reauthenticated));
         co_return;
     }
     try {
@@ -176,6 +157,14 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
         OnServerStarted();
     } catch (const std::exception& error) {
         engine::Log::Error(error.what());
+    }
+}
+
+engine::Task<void> MyNetworkManagerBase::Respond(FailureOutcome outcome) {
+    if (outcome.signInAgain) {
+        co_await SignInAgain();
+    } else if (outcome.event) {
+        NetworkEvent(*outcome.event);
     }
 }
 

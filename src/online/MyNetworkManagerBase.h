@@ -22,6 +22,8 @@
 
 namespace bg {
 
+struct FailureOutcome;
+
 class MyNetworkManagerBase : public engine::Component {
 public:
     enum class NetworkEvents {
@@ -79,6 +81,8 @@ private:
     engine::Task<void> JoinLobby(bool isLan, std::string lobbyId, std::string lobbyCode,
                                  bool reauthenticated, unsigned process);
     engine::Task<void> Login();
+    // Carries out what a failed step leads to (SessionFailure.h).
+    engine::Task<void> Respond(FailureOutcome outcome);
     engine::Task<void> SignInAgain();
     engine::Task<void> LockLobbyAndAnnounce();
     engine::Task<void> LeaveLobbyAndReset(unsigned startsBefore);

@@ -52,15 +52,20 @@ engine::Task<nlohmann::json> ServiceClient::Call(std::string method, std::string
                    });
     const platform::HttpResponse response = co_await std::move(answer);
 
-    if (!response.error.empty()) {
-        throw engine::ServiceError(response.error);
+    if (response.failure != platform::FetchFailure::None) {
+        throw engine::ServiceError(response.error,
+                                   response.failure == platform::FetchFailure::Unreachable
+                                       ? engine::ServiceFailure::Unreachable
+                                       : engine::ServiceFailure::Other);
     }
     // Only the token this call carried was refused: one that arrived meanwhile is kept.
     if (response.status == kUnauthorized && token_ == sentToken) {
         token_.clear();
     }
     if (response.status < 200 || response.status >= 300) {
-        throw engine::ServiceError(ErrorText(response));
+        throw engine::ServiceError(ErrorText(response), response.status == kUnauthorized
+                                                            ? engine::ServiceFailure::Unauthorized
+                                                            : engine::ServiceFailure::Other);
     }
     if (response.body.empty()) {
         co_return nlohmann::json();

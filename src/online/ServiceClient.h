@@ -1,9 +1,9 @@
 #pragma once
 // JSON calls to the online service (sign-in, lobbies, relay allocations) over the
 // platform's HTTP client. A call continues on the main thread when the service answers.
-// Failures throw engine::ServiceError whose text is the service's own error message, or
-// the transport's failure text (containing "destination host" when the service cannot be
-// reached at all), so the session can classify them by substring.
+// Failures throw engine::ServiceError: Unreachable when no answer came because the service
+// could not be reached, Unauthorized for an answer 401 (the sign-in refused), Other for any
+// other failure; its text is the service's own error message or the transport's.
 //
 // Holds the sign-in token; an answer 401 drops it (the device is then no longer signed in),
 // unless a new token has arrived since the refused call was sent.

@@ -6,9 +6,8 @@
 // thread. The desktop backend (src/backends/net) implements it with Boost.Beast over Asio;
 // a browser backend implements the same interface with fetch() and WebSocket.
 //
-// Failure texts: when the host cannot be reached at all (name lookup or connection
-// refused/timed out) `HttpResponse::error` contains the words "destination host"; the
-// online session classifies failures by such substrings.
+// A request that got no answer says why in `HttpResponse::failure`, for callers to decide
+// by; `HttpResponse::error` describes it for people (the log).
 
 #include <functional>
 #include <memory>
@@ -25,10 +24,18 @@ struct HttpRequest {
     std::string body;
 };
 
+// Why a request got no answer.
+enum class FetchFailure {
+    None,         // an answer arrived, whatever its status
+    Unreachable,  // the host could not be reached: name lookup, connection or TLS handshake
+    Broken,       // the address was unusable, or the exchange broke after connecting
+};
+
 struct HttpResponse {
-    int status = 0;     // HTTP status; 0 when no response arrived
-    std::string body;   // response body, as received
-    std::string error;  // transport failure text; empty when a response arrived
+    int status = 0;                             // HTTP status; 0 when no answer arrived
+    std::string body;                           // response body, as received
+    FetchFailure failure = FetchFailure::None;  // why no answer arrived
+    std::string error;                          // the failure in words; empty with an answer
 };
 
 // An open (or opening) WebSocket connection. Destroying the handle closes the connection

@@ -51,7 +51,7 @@ void BeastHttpExchange<Stream>::OnOpened(std::string failure) {
     if (!failure.empty()) {
         // Nothing of the request has been written: over TLS the token never leaves before
         // the server's certificate has been checked.
-        Finish(HttpResponse{0, "", std::move(failure)});
+        Finish(HttpResponse{0, "", FetchFailure::Unreachable, std::move(failure)});
         return;
     }
     beast::get_lowest_layer(stream_).expires_after(kRequestTimeout);
@@ -93,6 +93,7 @@ void BeastHttpExchange<Stream>::OnRead(beast::error_code ec) {
 template <class Stream>
 void BeastHttpExchange<Stream>::Fail(const std::string& what, const beast::error_code& ec) {
     HttpResponse response;
+    response.failure = FetchFailure::Broken;
     response.error =
         "Service " + url_.host + ":" + url_.port + ": " + what + " (" + ec.message() + ")";
     Finish(std::move(response));

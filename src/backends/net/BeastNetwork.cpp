@@ -42,6 +42,7 @@ void BeastNetwork::Fetch(HttpRequest request, std::function<void(HttpResponse)> 
     auto url = ParseUrl(request.url);
     if (!url || url->IsWebSocket()) {
         HttpResponse response;
+        response.failure = FetchFailure::Broken;
         response.error = "Unsupported service address: " + request.url;
         boost::asio::post(ioContext_, [done = std::move(done), response = std::move(response)] {
             done(response);

@@ -20,8 +20,8 @@ struct Url {
 // Returns nothing for an address this client cannot use (other schemes, no host).
 std::optional<Url> ParseUrl(const std::string& text);
 
-// The failure text when the host cannot be reached at all; it holds "destination host",
-// which the online session reads as "no connection".
+// The failure text, for the log, when the host cannot be reached at all (a response with
+// FetchFailure::Unreachable).
 std::string UnreachableText(const Url& url, const std::string& why);
 
 }  // namespace bg::platform::net

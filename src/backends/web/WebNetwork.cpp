@@ -126,7 +126,7 @@ void WebNetwork::Fetch(HttpRequest request, std::function<void(HttpResponse)> do
     if (emscripten_fetch(&attr, pending->request.url.c_str()) == nullptr) {
         auto finish = std::move(pending->done);
         ready_.push_back([finish = std::move(finish)] {
-            finish(HttpResponse{0, "", kUnreachable});
+            finish(HttpResponse{0, "", FetchFailure::Unreachable, kUnreachable});
         });
         return;
     }
@@ -138,6 +138,7 @@ void WebNetwork::FetchFinished(emscripten_fetch_t* fetch) {
     HttpResponse response;
     response.status = fetch->status;
     if (fetch->status == 0) {
+        response.failure = FetchFailure::Unreachable;
         response.error = kUnreachable;
     } else if (fetch->data != nullptr) {
         response.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));

@@ -11,6 +11,7 @@
 #include "backends/headless/LogCapture.h"
 #include "online/AuthenticationService.h"
 #include "online/MatchMakingService.h"
+#include "online/ServiceClient.h"
 
 namespace bg::testing {
 namespace {
@@ -177,6 +178,42 @@ TEST_F(SessionTest, UnreachableServiceShowsNoConnectionAndHoldsNothing) {
     OnlineServices::Scope scope(device.services);
     EXPECT_FALSE(MatchmakingService::CurrentLobby());
     EXPECT_FALSE(Authentication::PlayerId());
+}
+
+// The kind each failure of a service call carries, which the session decides by: an
+// unreachable service, a refused sign-in (no token, or an expired one) and any other answer.
+TEST_F(SessionTest, ServiceFailuresCarryTheirKind) {
+    auto device = Device();
+    ServiceClient unreachable(device->network,
+                              "http://127.0.0.1:" + std::to_string(TestServer::UnusedPort()));
+    ServiceClient anonymous(device->network, server.Address());
+    struct Case {
+        ServiceClient& client;
+        const char* method;
+        const char* path;
+        engine::ServiceFailure expected;
+    };
+    const Case cases[] = {
+        {unreachable, "GET", "/v1/auth/me", engine::ServiceFailure::Unreachable},
+        {anonymous, "GET", "/v1/auth/me", engine::ServiceFailure::Unauthorized},
+        {device->services.client, "GET", "/v1/lobbies/nosuchlobby", engine::ServiceFailure::Other},
+        {device->services.client, "GET", "/v1/no/such/route", engine::ServiceFailure::Other},
+    };
+    for (const Case& c : cases) {
+        std::optional<engine::ServiceFailure> kind;
+        bool done = false;
+        auto call = [&]() -> engine::Task<void> {
+            try {
+                co_await c.client.Call(c.method, c.path);
+            } catch (const engine::ServiceError& error) {
+                kind = error.Kind();
+            }
+            done = true;
+        };
+        device->app.GetScene().Sequences().Start(call());
+        ASSERT_TRUE(StepUntil({device.get()}, [&] { return done; })) << c.path;
+        EXPECT_EQ(kind, c.expected) << c.path;
+    }
 }
 
 // A rejected token leads to exactly one new sign-in and a second attempt; when the second
