@@ -1,13 +1,10 @@
 #include "online/AuthenticationService.h"
 
-#include "online/MyNetworkManagerBase.h"
 #include "online/OnlineServices.h"
 
 namespace bg {
 
-namespace {
-
-engine::Task<void> LoginOn(OnlineServices& device, MyNetworkManagerBase* netManager) {
+engine::Task<void> Authentication::Login(OnlineServices& device) {
     if (!device.signIn.IsInitialized()) {
         co_await device.signIn.InitializeAsync();
     }
@@ -15,19 +12,10 @@ engine::Task<void> LoginOn(OnlineServices& device, MyNetworkManagerBase* netMana
         co_await device.signIn.SignInAnonymouslyAsync();
         device.authenticationPlayerId = device.signIn.PlayerId();
     }
-    if (netManager != nullptr) {
-        netManager->RestartProcessAfterLogin();
-    }
 }
 
-}  // namespace
-
-engine::Task<void> Authentication::Login(MyNetworkManagerBase* netManager) {
-    return LoginOn(OnlineServices::Current(), netManager);
-}
-
-const std::optional<std::string>& Authentication::PlayerId() {
-    return OnlineServices::Current().authenticationPlayerId;
+const std::optional<std::string>& Authentication::PlayerId(const OnlineServices& device) {
+    return device.authenticationPlayerId;
 }
 
 }  // namespace bg

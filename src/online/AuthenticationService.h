@@ -1,6 +1,6 @@
 #pragma once
-// Authentication: the anonymous sign-in of this device and the player id it was given.
-// Static: one per device (its state lives in the device's OnlineServices).
+// Authentication: the anonymous sign-in of a device and the player id it was given.
+// Static: its operations take the device they act for, whose OnlineServices hold its state.
 
 #include <optional>
 #include <string>
@@ -9,17 +9,17 @@
 
 namespace bg {
 
-class MyNetworkManagerBase;
+class OnlineServices;
 
 class Authentication {
 public:
     Authentication() = delete;
 
-    // Initialises the services when needed, signs in anonymously unless the device is
-    // signed in, then asks `netManager` (may be null) to restart its process.
-    static engine::Task<void> Login(MyNetworkManagerBase* netManager);
+    // Initialises the services when needed and signs in anonymously unless the device is
+    // signed in. What follows a sign-in (a process started again) is the caller's.
+    static engine::Task<void> Login(OnlineServices& device);
     // The player id of this run's last sign-in; nothing before the first.
-    static const std::optional<std::string>& PlayerId();
+    static const std::optional<std::string>& PlayerId(const OnlineServices& device);
 };
 
 }  // namespace bg

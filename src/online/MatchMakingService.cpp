@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/ServiceError.h"
 #include "engine/Wait.h"
-#include "online/AuthenticationService.h"
 #include "online/OnlineServices.h"
 
 namespace bg {
@@ -21,15 +20,6 @@ MatchmakingService::State& StateOf(OnlineServices& device) {
     return device.matchmaking;
 }
 
-engine::Task<std::vector<Lobby>> GetLobbiesOn(OnlineServices& device, std::string version) {
-    std::vector<QueryFilter> filters = {
-        {"availableSlots", "eq", "1"},
-        {"isLocked", "eq", "0"},
-        {"N1", "eq", std::move(version)},
-    };
-    co_return co_await device.lobbies.QueryLobbiesAsync(1, std::move(filters));
-}
-
 // Deletes a lobby this device made after it had already left; failures only logged.
 engine::Task<void> Discard(OnlineServices& device, const Lobby& lobby, bool hosted) {
     try {
@@ -45,17 +35,19 @@ engine::Task<void> Discard(OnlineServices& device, const Lobby& lobby, bool host
 
 }  // namespace
 
-engine::Task<std::vector<Lobby>> MatchmakingService::GetLobbies(std::string version) {
-    return GetLobbiesOn(OnlineServices::Current(), std::move(version));
+engine::Task<std::vector<Lobby>> MatchmakingService::GetLobbies(OnlineServices& device,
+                                                                std::string version) {
+    std::vector<QueryFilter> filters = {
+        {"availableSlots", "eq", "1"},
+        {"isLocked", "eq", "0"},
+        {"N1", "eq", std::move(version)},
+    };
+    co_return co_await device.lobbies.QueryLobbiesAsync(1, std::move(filters));
 }
 
-engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(std::string version,
+engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(OnlineServices& device,
+                                                                        std::string version,
                                                                         bool isLan) {
-    return CreateOn(OnlineServices::Current(), std::move(version), isLan);
-}
-
-engine::Task<std::string> MatchmakingService::CreateOn(OnlineServices& device, std::string version,
-                                                       bool isLan) {
     State& state = StateOf(device);
     const unsigned leaveCount = state.leaveCount;
 
@@ -90,13 +82,9 @@ engine::Task<std::string> MatchmakingService::CreateOn(OnlineServices& device, s
     co_return lobby.LobbyCode;
 }
 
-engine::Task<void> MatchmakingService::JoinLobbyWithAllocation(bool isLan, std::string lobbyId,
+engine::Task<void> MatchmakingService::JoinLobbyWithAllocation(OnlineServices& device, bool isLan,
+                                                               std::string lobbyId,
                                                                std::string lobbyCode) {
-    return JoinOn(OnlineServices::Current(), isLan, std::move(lobbyId), std::move(lobbyCode));
-}
-
-engine::Task<void> MatchmakingService::JoinOn(OnlineServices& device, bool isLan,
-                                              std::string lobbyId, std::string lobbyCode) {
     State& state = StateOf(device);
     const unsigned leaveCount = state.leaveCount;
 
@@ -163,11 +151,7 @@ engine::Task<void> MatchmakingService::PeriodicallyRefreshLobby(OnlineServices& 
     }
 }
 
-engine::Task<void> MatchmakingService::LockLobby() {
-    return LockOn(OnlineServices::Current());
-}
-
-engine::Task<void> MatchmakingService::LockOn(OnlineServices& device) {
+engine::Task<void> MatchmakingService::LockLobby(OnlineServices& device) {
     State& state = StateOf(device);
     try {
         if (!state._currentLobby) {
@@ -179,11 +163,7 @@ engine::Task<void> MatchmakingService::LockOn(OnlineServices& device) {
     }
 }
 
-engine::Task<void> MatchmakingService::LeaveLobby() {
-    return LeaveOn(OnlineServices::Current());
-}
-
-engine::Task<void> MatchmakingService::LeaveOn(OnlineServices& device) {
+engine::Task<void> MatchmakingService::LeaveLobby(OnlineServices& device) {
     State& state = StateOf(device);
     ++state.leaveCount;
     if (state._heartbeatSource) {
@@ -212,8 +192,7 @@ engine::Task<void> MatchmakingService::LeaveOn(OnlineServices& device) {
     }
 }
 
-void MatchmakingService::ResetStatics() {
-    OnlineServices& device = OnlineServices::Current();
+void MatchmakingService::ResetStatics(OnlineServices& device) {
     State& state = StateOf(device);
     ++state.leaveCount;
     if (RelayTransport* transport = Transport(device)) {
@@ -223,17 +202,17 @@ void MatchmakingService::ResetStatics() {
     state._currentLobby.reset();
 }
 
-int MatchmakingService::GetAvailableSlots() {
-    const auto& lobby = StateOf(OnlineServices::Current())._currentLobby;
+int MatchmakingService::GetAvailableSlots(OnlineServices& device) {
+    const auto& lobby = StateOf(device)._currentLobby;
     return lobby ? lobby->AvailableSlots : -1;
 }
 
-engine::Signal<const Lobby&>& MatchmakingService::CurrentLobbyRefreshed() {
-    return StateOf(OnlineServices::Current()).CurrentLobbyRefreshed;
+engine::Signal<const Lobby&>& MatchmakingService::CurrentLobbyRefreshed(OnlineServices& device) {
+    return StateOf(device).CurrentLobbyRefreshed;
 }
 
-const std::optional<Lobby>& MatchmakingService::CurrentLobby() {
-    return StateOf(OnlineServices::Current())._currentLobby;
+const std::optional<Lobby>& MatchmakingService::CurrentLobby(OnlineServices& device) {
+    return StateOf(device)._currentLobby;
 }
 
 RelayTransport* MatchmakingService::Transport(OnlineServices& device) {

@@ -3,7 +3,9 @@
 // version, creates a lobby together with a relay allocation, joins a lobby by id or code
 // and its allocation, keeps the lobby alive (heartbeat every 15 s, host only) and fresh
 // (read every 2 s), locks, leaves, and resets the relay transport.
-// Static: one per device (its state lives in the device's OnlineServices).
+// Static: its operations take the device they act for, whose OnlineServices hold its state,
+// so one process can run several devices (tests do). An operation keeps its device for its
+// whole run.
 
 #include <memory>
 #include <optional>
@@ -40,27 +42,21 @@ public:
     MatchmakingService() = delete;
 
     // At most one open public lobby of this version (one free place, unlocked).
-    static engine::Task<std::vector<Lobby>> GetLobbies(std::string version);
+    static engine::Task<std::vector<Lobby>> GetLobbies(OnlineServices& device, std::string version);
     // Returns the new lobby's lobby code (the code players type).
-    static engine::Task<std::string> CreateLobbyWithAllocation(std::string version, bool isLan);
-    static engine::Task<void> JoinLobbyWithAllocation(bool isLan, std::string lobbyId,
-                                                      std::string lobbyCode);
+    static engine::Task<std::string> CreateLobbyWithAllocation(OnlineServices& device,
+                                                               std::string version, bool isLan);
+    static engine::Task<void> JoinLobbyWithAllocation(OnlineServices& device, bool isLan,
+                                                      std::string lobbyId, std::string lobbyCode);
     // Never fail: failures are logged.
-    static engine::Task<void> LockLobby();
-    static engine::Task<void> LeaveLobby();
-    static void ResetStatics();
-    static int GetAvailableSlots();
-    static engine::Signal<const Lobby&>& CurrentLobbyRefreshed();
-    static const std::optional<Lobby>& CurrentLobby();
+    static engine::Task<void> LockLobby(OnlineServices& device);
+    static engine::Task<void> LeaveLobby(OnlineServices& device);
+    static void ResetStatics(OnlineServices& device);
+    static int GetAvailableSlots(OnlineServices& device);
+    static engine::Signal<const Lobby&>& CurrentLobbyRefreshed(OnlineServices& device);
+    static const std::optional<Lobby>& CurrentLobby(OnlineServices& device);
 
 private:
-    // Each public operation takes the current device at once; these run on that device.
-    static engine::Task<std::string> CreateOn(OnlineServices& device, std::string version,
-                                              bool isLan);
-    static engine::Task<void> JoinOn(OnlineServices& device, bool isLan, std::string lobbyId,
-                                     std::string lobbyCode);
-    static engine::Task<void> LockOn(OnlineServices& device);
-    static engine::Task<void> LeaveOn(OnlineServices& device);
     static engine::Task<void> Heartbeat(OnlineServices& device);
     static engine::Task<void> PeriodicallyRefreshLobby(OnlineServices& device);
     static RelayTransport* Transport(OnlineServices& device);

@@ -45,7 +45,7 @@ void MyNetworkManagerBase::Setup() {
 
 engine::Task<void> MyNetworkManagerBase::Login() {
     try {
-        co_await OnDevice([] { return Authentication::Login(nullptr); });
+        co_await Authentication::Login(*services);
     } catch (const std::exception& failure) {
         // Not shown: a later search or join signs in again when it is rejected.
         engine::Log::Info(failure.what());
@@ -57,7 +57,6 @@ void MyNetworkManagerBase::StartProcess(bool isLanGame, std::string lobbyCode,
     if (services == nullptr) {
         return;
     }
-    OnlineServices::Scope scope(*services);
     ++startCount_;
     isLan = isLanGame;
     code = lobbyCode;
@@ -79,8 +78,7 @@ engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string 
             co_return;
         }
         NetworkEvent(NetworkEvents::Searching);
-        const auto lobbies =
-            co_await OnDevice([&] { return MatchmakingService::GetLobbies(thisVersionNumber); });
+        const auto lobbies = co_await MatchmakingService::GetLobbies(*services, thisVersionNumber);
         if (Left(process)) {
             co_return;
         }
@@ -105,9 +103,8 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
                                                      unsigned process) {
     StepFailure failure;
     try {
-        const std::string lobbyCode = co_await OnDevice([&] {
-            return MatchmakingService::CreateLobbyWithAllocation(thisVersionNumber, isLanGame);
-        });
+        const std::string lobbyCode = co_await MatchmakingService::CreateLobbyWithAllocation(
+            *services, thisVersionNumber, isLanGame);
         if (Left(process)) {
             co_return;
         }
@@ -134,9 +131,8 @@ engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string l
     StepFailure failure;
     bool joined = false;
     try {
-        co_await OnDevice([&] {
-            return MatchmakingService::JoinLobbyWithAllocation(isLanGame, lobbyId, lobbyCode);
-        });
+        co_await MatchmakingService::JoinLobbyWithAllocation(*services, isLanGame, lobbyId,
+                                                             lobbyCode);
         joined = true;
     } catch (const std::exception& error) {
         failure = StepFailure::Of(error);
@@ -171,12 +167,14 @@ engine::Task<void> MyNetworkManagerBase::Respond(FailureOutcome outcome) {
 engine::Task<void> MyNetworkManagerBase::SignInAgain() {
     restartWanted_ = true;
     try {
-        co_await OnDevice([this] { return Authentication::Login(this); });
+        co_await Authentication::Login(*services);
     } catch (const std::exception& failure) {
         // The new sign-in failed: the process ends here, without an event.
         restartWanted_ = false;
         engine::Log::Error(failure.what());
+        co_return;
     }
+    RestartProcessAfterLogin();
 }
 
 void MyNetworkManagerBase::RestartProcessAfterLogin() {
@@ -214,7 +212,7 @@ void MyNetworkManagerBase::LockLobby() {
 }
 
 engine::Task<void> MyNetworkManagerBase::LockLobbyAndAnnounce() {
-    co_await OnDevice([] { return MatchmakingService::LockLobby(); });
+    co_await MatchmakingService::LockLobby(*services);
     NetworkEvent(NetworkEvents::ServerConnected);
 }
 
@@ -229,9 +227,9 @@ void MyNetworkManagerBase::OnLobbyLeft() {
 }
 
 engine::Task<void> MyNetworkManagerBase::LeaveLobbyAndReset(unsigned startsBefore) {
-    co_await OnDevice([] { return MatchmakingService::LeaveLobby(); });
+    co_await MatchmakingService::LeaveLobby(*services);
     if (startsBefore == startCount_) {
-        OnDevice([] { MatchmakingService::ResetStatics(); });
+        MatchmakingService::ResetStatics(*services);
     }
 }
 

@@ -57,6 +57,8 @@ public:
 
     void Setup();
     void StartProcess(bool isLan, std::string code, bool reauthenticated);
+    // StartProcess(isLan, code, true) once a new sign-in of a rejected process has succeeded,
+    // unless the player has gone back meanwhile.
     void RestartProcessAfterLogin();
     void OnLobbyLeft();
     void LockLobby();
@@ -87,13 +89,6 @@ private:
     engine::Task<void> LockLobbyAndAnnounce();
     engine::Task<void> LeaveLobbyAndReset(unsigned startsBefore);
     bool Left(unsigned process) const { return process != processCount_; }
-    // Calls a static online operation with this component's device current; the operation
-    // keeps that device for its whole run, whoever resumes it later.
-    template <typename Call>
-    auto OnDevice(Call call) {
-        OnlineServices::Scope scope(*services);
-        return call();
-    }
 
     // Moves on at every OnLobbyLeft: a process started before it has been left.
     unsigned processCount_ = 0;

@@ -1,12 +1,9 @@
 #pragma once
 // Everything online that a device has once: the service client with its sign-in, the
 // lobby and relay services, the relay transport and the networking layer, and the state
-// of the static components Authentication and MatchmakingService.
-//
-// The static components reach their device through Current(): the online component makes
-// its device current (Scope) around every call into them, so one process can run several
-// devices (tests do). Every asynchronous operation takes its device when it starts and
-// keeps it, whatever is current when it resumes.
+// of the static components Authentication and MatchmakingService. The program makes one
+// and hands it to the online component; the static components are given it at every call,
+// so one process can run several devices (tests do).
 
 #include <optional>
 #include <string>
@@ -29,26 +26,12 @@ public:
     OnlineServices(platform::Network& network, std::string serviceAddress);
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
-    ~OnlineServices();
 
     // Where background loops run (the scene's scheduler); set by the online component.
     void SetScheduler(engine::Scheduler* scheduler) { scheduler_ = scheduler; }
     void StartLoop(engine::Task<void> loop);
     // Once per frame: network completions, then the networking layer's own step.
     void Update();
-
-    static OnlineServices& Current();
-    // Makes a device current for its lifetime and restores the previous one after.
-    class Scope {
-    public:
-        explicit Scope(OnlineServices& device);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        OnlineServices* previous_;
-    };
 
     platform::Network& network;
     ServiceClient client;

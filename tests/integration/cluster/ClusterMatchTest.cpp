@@ -31,10 +31,8 @@ protected:
                                               unsigned seed) {
         auto device = std::make_unique<GameDevice>(api.Address(), name, 0.25f, seed);
         GameDevice* raw = device.get();
-        EXPECT_TRUE(StepUntil({raw}, [&] {
-            OnlineServices::Scope scope(raw->services);
-            return Authentication::PlayerId().has_value();
-        }));
+        EXPECT_TRUE(
+            StepUntil({raw}, [&] { return Authentication::PlayerId(raw->services).has_value(); }));
         return device;
     }
 

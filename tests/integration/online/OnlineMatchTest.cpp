@@ -36,10 +36,8 @@ protected:
                                        unsigned seed = 1) {
         auto device = std::make_unique<GameDevice>(server.Address(), name, frameSeconds, seed);
         GameDevice* raw = device.get();
-        EXPECT_TRUE(StepUntil({raw}, [&] {
-            OnlineServices::Scope scope(raw->services);
-            return Authentication::PlayerId().has_value();
-        }));
+        EXPECT_TRUE(
+            StepUntil({raw}, [&] { return Authentication::PlayerId(raw->services).has_value(); }));
         return device;
     }
     // Host searches (or creates a private game), then the client joins; both start.

@@ -18,7 +18,6 @@ ProbeDevice::ProbeDevice(const std::string& serviceAddress, const std::string& v
 void ProbeDevice::Step(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         app.Step();
-        OnlineServices::Scope scope(services);
         while (network.OnTheirWay() > 0) {
             beast.RunOne();
         }

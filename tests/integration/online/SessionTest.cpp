@@ -36,8 +36,7 @@ protected:
         return device;
     }
     static std::optional<std::string> PlayerIdOf(ProbeDevice& device) {
-        OnlineServices::Scope scope(device.services);
-        return Authentication::PlayerId();
+        return Authentication::PlayerId(device.services);
     }
     static void Play(ProbeDevice& device, bool isLan, const std::string& code = "") {
         device.probe->StartProcess(isLan, code, false);
@@ -78,8 +77,8 @@ TEST_F(SessionTest, OpenSearchFirstHostsSecondJoinsLocksAndTalks) {
 
     // The lobby is locked: the host's refreshed record says so, and a third searcher hosts.
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
-        OnlineServices::Scope scope(host->services);
-        return MatchmakingService::CurrentLobby() && MatchmakingService::CurrentLobby()->IsLocked;
+        const auto& lobby = MatchmakingService::CurrentLobby(host->services);
+        return lobby && lobby->IsLocked;
     }));
     auto third = Device();
     Play(*third, false);
@@ -175,9 +174,8 @@ TEST_F(SessionTest, UnreachableServiceShowsNoConnectionAndHoldsNothing) {
     ASSERT_TRUE(StepUntil({&device}, [&] { return device.probe->Saw(Events::NoConnection); }));
     EXPECT_EQ(device.probe->events, (EventList{Events::Searching, Events::NoConnection}));
     EXPECT_FALSE(device.services.networkManager.IsListening());
-    OnlineServices::Scope scope(device.services);
-    EXPECT_FALSE(MatchmakingService::CurrentLobby());
-    EXPECT_FALSE(Authentication::PlayerId());
+    EXPECT_FALSE(MatchmakingService::CurrentLobby(device.services));
+    EXPECT_FALSE(Authentication::PlayerId(device.services));
 }
 
 // The kind each failure of a service call carries, which the session decides by: an
@@ -282,9 +280,9 @@ TEST_F(SessionTest, PlayBeforeTheFirstSignInIsAnsweredSignsInOnce) {
         ASSERT_TRUE(StepUntil({&device}, [&] { return !device.probe->joinCodes.empty(); }))
             << c.what;
         EXPECT_EQ(server.Metric(signIns) - before, 1) << c.what;
-        OnlineServices::Scope scope(device.services);
-        ASSERT_TRUE(MatchmakingService::CurrentLobby().has_value()) << c.what;
-        EXPECT_EQ(MatchmakingService::CurrentLobby()->HostId, Authentication::PlayerId()) << c.what;
+        const auto& lobby = MatchmakingService::CurrentLobby(device.services);
+        ASSERT_TRUE(lobby.has_value()) << c.what;
+        EXPECT_EQ(lobby->HostId, Authentication::PlayerId(device.services)) << c.what;
         device.probe->OnLobbyLeft();
     }
 }
@@ -349,10 +347,9 @@ TEST_F(SessionTest, HeartbeatsKeepTheLobbyAliveAndStopAfterLeaving) {
 TEST_F(SessionTest, LockAndLeaveWithoutALobbyOnlyLog) {
     auto device = Device();
     platform::LogCapture log;
-    OnlineServices::Scope scope(device->services);
-    EXPECT_EQ(MatchmakingService::GetAvailableSlots(), -1);
-    device->app.GetScene().StartSequence(MatchmakingService::LockLobby());
-    device->app.GetScene().StartSequence(MatchmakingService::LeaveLobby());
+    EXPECT_EQ(MatchmakingService::GetAvailableSlots(device->services), -1);
+    device->app.GetScene().StartSequence(MatchmakingService::LockLobby(device->services));
+    device->app.GetScene().StartSequence(MatchmakingService::LeaveLobby(device->services));
     EXPECT_TRUE(log.Contains("Failed closing lobby: "));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 1);
 }
