@@ -41,9 +41,9 @@
 #include "engine/SequenceHandle.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
-#include "game/match/ComputerLevel.h"
 #include "game/MatchController.h"
 #include "game/Pace.h"
+#include "game/match/ComputerLevel.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
 #include "rules/strong/StrongPlayer.h"
@@ -101,7 +101,7 @@ public:
         // The other device's move may be played now: its list is shown here.
         bool remoteMoveExpected = false;
         // Moves that arrived while the sender's throw or previous move was still being shown.
-        std::vector<std::string> pendingMoveMessages;
+        std::vector<MoveMessage> pendingMoveMessages;
         // From this device's own throw until its change of turn has run; the other device's
         // throw arriving meanwhile (checked against its deal) waits in pendingDice.
         bool ownTurnRunning = false;
@@ -383,8 +383,8 @@ public:
     void ShowEmoji(int player, int emojiIndex) override;
     void StartGame() override;
     void StartFirstDiceRoll() override;
-    void DoMultiplayerDice(const std::string& m) override;
-    void DoMultiplayerMove(const std::string& m) override;
+    void DoMultiplayerDice(const DiceMessage& m) override;
+    void DoMultiplayerMove(const MoveMessage& m) override;
     void LeaveGame(int p) override;
     void DiceDealt(int die0, int die1) override;
     void ShowDiceVerified() override;
@@ -406,9 +406,9 @@ private:
     void RotateDice(int i);
     int MoverSide() const { return match_.boardRep.player1Turn ? 0 : 1; }
     bool IsMyTurnOnline() const;
-    // Whether the other device's throw `m` (parsed into `values`) carries the dice the relay
-    // dealt it; when not, the mismatch is logged and the match left.
-    bool ThrowWasDealt(const std::string& m, const std::array<int, 2>& values);
+    // Whether the other device's throw carries the dice the relay dealt it; when not, the
+    // mismatch is logged and the match left.
+    bool ThrowWasDealt(const std::array<int, 2>& values);
     // Stages the other device's checked throw: its dice, the turn flipped, RollDice.
     void StageOpponentThrow(const std::array<int, 2>& values);
 

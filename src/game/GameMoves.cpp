@@ -16,7 +16,6 @@
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
-#include "game/MessageText.h"
 #include "game/PointHighlight.h"
 
 namespace bg {
@@ -48,7 +47,7 @@ void Game::HighlightValidMoves() {
         match_.held.remoteMoveExpected = true;
         // Moves that arrived early, in their order; a malformed one is skipped.
         while (match_.held.remoteMoveExpected && !match_.held.pendingMoveMessages.empty()) {
-            const std::string next = match_.held.pendingMoveMessages.front();
+            const MoveMessage next = match_.held.pendingMoveMessages.front();
             match_.held.pendingMoveMessages.erase(match_.held.pendingMoveMessages.begin());
             DoMultiplayerMove(next);
         }
@@ -178,7 +177,7 @@ int Game::GetValidMoveIndex(const Move& move) const {
 
 void Game::MoveSelected(const Move& move) {
     if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
-        messenger->SendMove(MessageText::Move(GetIsServer(), GetValidMoveIndex(move)));
+        messenger->SendMove(MoveMessage{GetIsServer(), GetValidMoveIndex(move)});
     }
     match_.currentMove = move;  // copied first: the markers holding it go now
     match_.held.remoteMoveExpected = false;
@@ -305,9 +304,9 @@ void Game::FinishedMove() {
 }
 
 void Game::DropPendingMoveMessages() {
-    for (const std::string& message : match_.held.pendingMoveMessages) {
-        engine::Log::Info("Ignoring move message after the end of the turn: " +
-                          MessageText::Printable(message));
+    for (const MoveMessage& message : match_.held.pendingMoveMessages) {
+        engine::Log::Info("Ignoring move message after the end of the turn: move " +
+                          std::to_string(message.moveIndex));
     }
     match_.held.pendingMoveMessages.clear();
 }
@@ -330,12 +329,11 @@ void Game::ShowDiceVerified() {
 
 // ---- The other device's move ------------------------------------------------------------
 
-void Game::DoMultiplayerMove(const std::string& m) {
+void Game::DoMultiplayerMove(const MoveMessage& m) {
     if (match_.gameFinished) {
         return;  // a match that is over (or was left) takes no more moves
     }
-    const std::vector<std::string_view> parts = MessageText::Split(m);
-    if ((parts[0] == "1") == GetIsServer()) {
+    if (m.fromHost == GetIsServer()) {
         return;  // this device's own move
     }
     // Moves behind a throw held here, or sent while the opening roll is still being decided
@@ -350,15 +348,12 @@ void Game::DoMultiplayerMove(const std::string& m) {
         match_.held.pendingMoveMessages.push_back(m);
         return;
     }
-    int index = -1;
-    const bool wellFormed = (parts[0] == "1" || parts[0] == "2") && parts.size() >= 2 &&
-                            MessageText::ParseInt(parts[1], index) && index >= 0 &&
-                            index < static_cast<int>(match_.validMoves.size());
-    if (!wellFormed) {
-        engine::Log::Info("Ignoring malformed move message: " + MessageText::Printable(m));
+    if (m.moveIndex < 0 || m.moveIndex >= static_cast<int>(match_.validMoves.size())) {
+        engine::Log::Info("Ignoring malformed move message: move " + std::to_string(m.moveIndex) +
+                          " of " + std::to_string(match_.validMoves.size()) + " listed");
         return;
     }
-    MoveSelected(match_.validMoves[static_cast<std::size_t>(index)]);
+    MoveSelected(match_.validMoves[static_cast<std::size_t>(m.moveIndex)]);
 }
 
 }  // namespace bg

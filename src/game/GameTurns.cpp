@@ -1,7 +1,6 @@
 // Game, turn sequence and dice: the opening roll, every throw with its cup and dice staging,
 // the change of turn, the computer's turn and, online, the throw received from the other
 // device. The cup and dice motion between the places set here runs in the per-frame step.
-#include <string_view>
 #include <utility>
 
 #include "engine/Log.h"
@@ -12,7 +11,6 @@
 #include "engine/Wait.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
-#include "game/MessageText.h"
 
 namespace bg {
 
@@ -47,6 +45,11 @@ constexpr std::array<Vec3, 6> kFaceRotations{{
 
 bool IsDieValue(int value) {
     return value >= 1 && value <= 6;
+}
+
+// A throw as a log line shows it.
+std::string DiceText(const std::array<int, 2>& dice) {
+    return std::to_string(dice[0]) + " " + std::to_string(dice[1]);
 }
 
 }  // namespace
@@ -208,8 +211,7 @@ void Game::DiceDealt(int die0, int die1) {
             match_.diceValues[i] = dealt[i];
         }
     }
-    messenger->SendDice(
-        MessageText::Dice(GetIsServer(), match_.diceValues[0], match_.diceValues[1]));
+    messenger->SendDice(DiceMessage{GetIsServer(), match_.diceValues});
 }
 
 void Game::RotateDice(int i) {
@@ -262,38 +264,34 @@ engine::Task<void> Game::DoComputerMove() {
 
 // ---- The other device's throw -----------------------------------------------------------
 
-void Game::DoMultiplayerDice(const std::string& m) {
+void Game::DoMultiplayerDice(const DiceMessage& m) {
     if (match_.gameFinished) {
         return;  // a match that is over (or was left) takes no more throws
     }
-    const std::vector<std::string_view> parts = MessageText::Split(m);
-    if (parts.empty() || (parts[0] == "1") == GetIsServer()) {
+    if (m.fromHost == GetIsServer()) {
         return;  // this device's own throw
     }
     if (match_.boardRep.player1Turn != GetIsServer()) {
         return;  // not expecting the other device's throw now
     }
+    const std::array<int, 2>& values = m.dice;
     if (match_.held.pendingDice) {
         // One throw a turn: the one that came first is played.
-        engine::Log::Info("Ignoring a second dice message for one turn: " +
-                          MessageText::Printable(m));
+        engine::Log::Info("Ignoring a second dice message for one turn: " + DiceText(values));
         return;
     }
-    const int sender = parts[0] == "1" ? 0 : 1;
-    std::array<int, 2> values{0, 0};
-    bool wellFormed = parts[0] == "1" || parts[0] == "2";
-    wellFormed = wellFormed && parts.size() >= 3 && MessageText::ParseInt(parts[1], values[0]) &&
-                 MessageText::ParseInt(parts[2], values[1]);
+    const int sender = m.fromHost ? 0 : 1;
+    bool wellFormed = true;
     for (int i = 0; wellFormed && i < 2; ++i) {
         // In the opening roll only the sender's own die is thrown; the other may be -1.
         const bool mayBeUnthrown = match_.firstRoll && i != sender;
-        wellFormed = IsDieValue(values[i]) || (mayBeUnthrown && values[i] == -1);
+        wellFormed = IsDieValue(values[i]) || (mayBeUnthrown && values[i] == kDieNotThrown);
     }
     if (!wellFormed) {
-        engine::Log::Info("Ignoring malformed dice message: " + MessageText::Printable(m));
+        engine::Log::Info("Ignoring malformed dice message: " + DiceText(values));
         return;
     }
-    if (!ThrowWasDealt(m, values)) {
+    if (!ThrowWasDealt(values)) {
         return;
     }
     if (match_.held.ownTurnRunning) {
@@ -305,19 +303,18 @@ void Game::DoMultiplayerDice(const std::string& m) {
     StageOpponentThrow(values);
 }
 
-bool Game::ThrowWasDealt(const std::string& m, const std::array<int, 2>& values) {
+bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
     // Only the first deal the sender asked for once its turn could begin counts, so asking
     // for more deals and choosing among them gains nothing.
     const std::optional<std::array<int, 2>> deal = messenger->TakeOpponentDice();
     bool dealt = deal.has_value();
     for (int i = 0; dealt && i < 2; ++i) {
-        dealt = values[i] == -1 || values[i] == (*deal)[i];
+        dealt = values[i] == kDieNotThrown || values[i] == (*deal)[i];
     }
     if (!dealt) {
-        engine::Log::Error(
-            "The other device's throw " + MessageText::Printable(m) + " is not its deal (" +
-            (deal ? std::to_string((*deal)[0]) + "-" + std::to_string((*deal)[1]) : "none") +
-            "): it broke the rules, the match is left");
+        engine::Log::Error("The other device's throw " + DiceText(values) + " is not its deal (" +
+                           (deal ? DiceText(*deal) : "none") +
+                           "): it broke the rules, the match is left");
         messenger->ReportBrokenRules();
     }
     return dealt;
@@ -325,7 +322,7 @@ bool Game::ThrowWasDealt(const std::string& m, const std::array<int, 2>& values)
 
 void Game::StageOpponentThrow(const std::array<int, 2>& values) {
     for (int i = 0; i < 2; ++i) {
-        if (values[i] != -1) {
+        if (values[i] != kDieNotThrown) {
             match_.diceValues[i] = values[i];
         }
     }

@@ -1,10 +1,13 @@
 // MatchController: what the online side may ask of `Game`: the texts of the loading and
 // message screens, the names, the join code, the emojis, the start and the end of a match,
 // and the throws and moves received from the other device. `Game` implements it; the online
-// match component calls it (every received text is checked by `Game` before it is used).
+// match component calls it with the messages it has read from the wire (what they say is
+// checked by `Game` before it is used).
 #pragma once
 
 #include <string>
+
+#include "game/MatchMessages.h"
 
 namespace bg {
 
@@ -25,9 +28,9 @@ public:
     virtual void StartGame() = 0;
     // The host starts the online opening roll.
     virtual void StartFirstDiceRoll() = 0;
-    // The other device's throw and move texts; malformed ones are logged and ignored.
-    virtual void DoMultiplayerDice(const std::string& m) = 0;
-    virtual void DoMultiplayerMove(const std::string& m) = 0;
+    // The other device's throw and move; ones that do not fit the match are ignored.
+    virtual void DoMultiplayerDice(const DiceMessage& m) = 0;
+    virtual void DoMultiplayerMove(const MoveMessage& m) = 0;
     // The other device has gone: the end screen naming plate `p`.
     virtual void LeaveGame(int p) = 0;
     // The relay's dice for this device's throw (MatchMessenger::RequestDice).

@@ -6,17 +6,18 @@
 
 #include <array>
 #include <optional>
-#include <string>
+
+#include "game/MatchMessages.h"
 
 namespace bg {
 
 class MatchMessenger {
 public:
     virtual ~MatchMessenger() = default;
-    // Sends a dice text ("1"/"2", "---", die 0, "---", die 1) to the other device.
-    virtual void SendDice(const std::string& dice) = 0;
-    // Sends a move text ("1"/"2", "---", index in the current move list) to the other device.
-    virtual void SendMove(const std::string& move) = 0;
+    // Sends this device's throw to the other device.
+    virtual void SendDice(const DiceMessage& dice) = 0;
+    // Sends this device's chosen move to the other device.
+    virtual void SendMove(const MoveMessage& move) = 0;
     // Sends emoji `emojiIndex` and shows it on this device's own bubble.
     virtual void SendEmoji(int emojiIndex) = 0;
     // The end of this device's opening: the host notes it, the joining device reports it.

@@ -5,7 +5,7 @@
 #include "engine/Wait.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchController.h"
-#include "game/MessageText.h"
+#include "game/online/MessageText.h"
 
 namespace bg {
 
@@ -140,14 +140,14 @@ void MyNetworkManager::SendServerReady() {
     serverReady = true;
 }
 
-void MyNetworkManager::SendMove(const std::string& move) {
+void MyNetworkManager::SendMove(const MoveMessage& move) {
     ForgetOpponentDeals();
-    SendNetworkMessage(moveMsgId, move);
+    SendNetworkMessage(moveMsgId, MessageText::Move(move));
 }
 
-void MyNetworkManager::SendDice(const std::string& dice) {
+void MyNetworkManager::SendDice(const DiceMessage& dice) {
     ForgetOpponentDeals();
-    SendNetworkMessage(diceMsgId, dice);
+    SendNetworkMessage(diceMsgId, MessageText::Dice(dice));
 }
 
 bool MyNetworkManager::IsServer() const {
@@ -297,15 +297,23 @@ engine::Task<void> MyNetworkManager::RecallClientReady(std::uint64_t senderId,
 
 void MyNetworkManager::OnRecieveMove(std::uint64_t senderId, FastBufferReader& payload) {
     (void)senderId;
-    if (gameScript != nullptr) {
-        gameScript->DoMultiplayerMove(GetMsgString(payload));
+    const std::string text = GetMsgString(payload);
+    const std::optional<MoveMessage> move = MessageText::ParseMove(text);
+    if (!move) {
+        engine::Log::Info("Ignoring malformed move message: " + MessageText::Printable(text));
+    } else if (gameScript != nullptr) {
+        gameScript->DoMultiplayerMove(*move);
     }
 }
 
 void MyNetworkManager::OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload) {
     (void)senderId;
-    if (gameScript != nullptr) {
-        gameScript->DoMultiplayerDice(GetMsgString(payload));
+    const std::string text = GetMsgString(payload);
+    const std::optional<DiceMessage> dice = MessageText::ParseDice(text);
+    if (!dice) {
+        engine::Log::Info("Ignoring malformed dice message: " + MessageText::Printable(text));
+    } else if (gameScript != nullptr) {
+        gameScript->DoMultiplayerDice(*dice);
     }
 }
 

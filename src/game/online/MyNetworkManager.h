@@ -12,7 +12,9 @@
 // what it was not dealt, or ends the dealing while the match goes on, broke the rules: the
 // match is left as when the opponent leaves.
 //
-// Received texts come from another device: a malformed one is ignored, never trusted.
+// Received texts come from another device, never trusted: the move and dice texts are read
+// here (MessageText), one not of its message's form is logged and ignored, and the game
+// checks what a well-formed one says.
 
 #include <array>
 #include <cstdint>
@@ -61,8 +63,8 @@ public:
 
     void SendClientReady() override;
     void SendServerReady() override;
-    void SendMove(const std::string& move) override;
-    void SendDice(const std::string& dice) override;
+    void SendMove(const MoveMessage& move) override;
+    void SendDice(const DiceMessage& dice) override;
     bool IsServer() const override;
     void SendEmoji(int emojiIndex) override;
     void RequestDice() override;

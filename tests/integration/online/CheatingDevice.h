@@ -36,8 +36,8 @@ public:
     void ShowEmoji(int player, int emojiIndex) override { game_.ShowEmoji(player, emojiIndex); }
     void StartGame() override { game_.StartGame(); }
     void StartFirstDiceRoll() override { game_.StartFirstDiceRoll(); }
-    void DoMultiplayerDice(const std::string& m) override { game_.DoMultiplayerDice(m); }
-    void DoMultiplayerMove(const std::string& m) override { game_.DoMultiplayerMove(m); }
+    void DoMultiplayerDice(const DiceMessage& m) override { game_.DoMultiplayerDice(m); }
+    void DoMultiplayerMove(const MoveMessage& m) override { game_.DoMultiplayerMove(m); }
     void LeaveGame(int p) override { game_.LeaveGame(p); }
     bool IsGameFinished() const override { return game_.IsGameFinished(); }
     void BackButtonPressed() override { game_.BackButtonPressed(); }

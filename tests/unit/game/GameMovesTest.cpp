@@ -367,20 +367,19 @@ TEST_F(OnlineMovesTest, ReceivedMovesArePlayedWhenTheirListExists) {
         false;  // the joining device's turn, seen on the host
     GiveDice(3, 1);
     EXPECT_TRUE(game->Markers().checkerHighlights.empty());
-    game->DoMultiplayerMove("1---0");  // its own mark
-    game->DoMultiplayerMove("2---99");
-    game->DoMultiplayerMove("2---x");
-    game->DoMultiplayerMove("2");
+    game->DoMultiplayerMove(MoveFrom("1---0"));  // its own mark
+    game->DoMultiplayerMove(MoveFrom("2---99"));
+    game->DoMultiplayerMove(MoveFrom("2----1"));
     EXPECT_FALSE(Travelling());
     EXPECT_TRUE(log.Contains("Ignoring malformed move message"));
 
     // 18 -> 21 with the 3 leaves the 1; its move arrives while the first still travels.
     const Move first = game->Match().validMoves[0];
-    game->DoMultiplayerMove("2---0");
+    game->DoMultiplayerMove(MoveFrom("2---0"));
     EXPECT_TRUE(Travelling());
     EXPECT_EQ(game->Match().currentMove, first);
-    game->DoMultiplayerMove("2---77");  // malformed: skipped when the list exists
-    game->DoMultiplayerMove("2---0");
+    game->DoMultiplayerMove(MoveFrom("2---77"));  // malformed: skipped when the list exists
+    game->DoMultiplayerMove(MoveFrom("2---0"));
     ASSERT_GE(StepUntil([this] { return game->Match().currentMove.diceValuesLeft.empty(); }, 300),
               0);
     EXPECT_EQ(game->Match().currentMove.checkerIndex, 0);  // the first move listed for the 1
@@ -419,7 +418,7 @@ TEST_F(OnlineMovesTest, LeftMatchTakesNoMoreMoves) {
     GiveDice(3, 1);
     GameTestAccess::StopMatchSequences(*game);
     GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
-    game->DoMultiplayerMove("2---0");
+    game->DoMultiplayerMove(MoveFrom("2---0"));
     Step(60);
     EXPECT_FALSE(Travelling());
     EXPECT_EQ(game->Match().boardRep.points, Board().points);

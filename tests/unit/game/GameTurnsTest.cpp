@@ -8,7 +8,6 @@
 #include "TestPositions.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "game/MessageText.h"
 
 namespace bg::testing {
 namespace {
@@ -287,7 +286,7 @@ TEST_F(OnlineTurnsTest, HostThrowsTheDealtDieAndIgnoresItsOwnThrows) {
     ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 2), 0);
     EXPECT_EQ(game->Match().diceValues[0], 4);
     Step(Frames(0.5));
-    game->DoMultiplayerDice("1---4----1");  // its own role
+    game->DoMultiplayerDice(DiceFrom("1---4----1"));  // its own role
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     EXPECT_EQ(game->Match().firstRollValue[0], 4);
     GameTestAccess::StopMatchSequences(*game);
@@ -297,14 +296,14 @@ TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     StartOnline(false);
     GameTestAccess::Match(*game).diceValues = {0, 2};
     messenger.opponentDeals = {{5, 1}};
-    game->DoMultiplayerDice("1---5----1");
+    game->DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
     EXPECT_TRUE(messenger.sent.empty());                              // nothing asked or sent
     // A second throw while the board shows the other device's side is ignored: it takes
     // no deal either.
     messenger.opponentDeals = {{6, 1}};
-    game->DoMultiplayerDice("1---6----1");
+    game->DoMultiplayerDice(DiceFrom("1---6----1"));
     EXPECT_EQ(game->Match().diceValues[0], 5);
     EXPECT_EQ(messenger.opponentDeals.size(), 1u);
     // After staging player 1's die this device throws player 2's from its own deal.
@@ -345,7 +344,7 @@ TEST_F(OnlineTurnsTest, ThrowsThatAreNotTheSendersDealBreakTheRules) {
         messenger.sent.clear();
         messenger.opponentDeals = c.deals;
         const std::size_t errors = log.Count(platform::LogLevel::Error);
-        game->DoMultiplayerDice(c.text);
+        game->DoMultiplayerDice(DiceFrom(c.text));
         EXPECT_EQ(game->Match().boardRep.player1Turn, c.played);
         EXPECT_EQ(game->MatchSequencesRunning(), c.played);
         if (c.played) {
@@ -366,8 +365,8 @@ TEST_F(OnlineTurnsTest, OneHeldThrowATurn) {
     GameTestAccess::Match(*game).firstRoll = false;
     GameTestAccess::Match(*game).held.ownTurnRunning = true;
     messenger.opponentDeals = {{5, 2}, {6, 6}};
-    game->DoMultiplayerDice("1---5---2");
-    game->DoMultiplayerDice("1---6---6");
+    game->DoMultiplayerDice(DiceFrom("1---5---2"));
+    game->DoMultiplayerDice(DiceFrom("1---6---6"));
     EXPECT_EQ(game->Match().held.pendingDice, (std::array<int, 2>{5, 2}));
     EXPECT_EQ(messenger.opponentDeals.size(), 1u);
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
@@ -375,34 +374,13 @@ TEST_F(OnlineTurnsTest, OneHeldThrowATurn) {
     EXPECT_TRUE(log.Contains("Ignoring a second dice message"));
 }
 
-TEST(MessageTextTest, BuildsAndSplitsTheTexts) {
-    EXPECT_EQ(MessageText::Dice(true, 5, -1), "1---5----1");
-    EXPECT_EQ(MessageText::Dice(false, -1, 3), "2----1---3");
-    EXPECT_EQ(MessageText::Dice(false, 6, 2), "2---6---2");
-    EXPECT_EQ(MessageText::Move(true, 3), "1---3");
-    EXPECT_EQ(MessageText::Move(false, 12), "2---12");
-    using Fields = std::vector<std::string_view>;
-    EXPECT_EQ(MessageText::Split("1---5----1"), (Fields{"1", "5", "-1"}));
-    EXPECT_EQ(MessageText::Split("2----1---3"), (Fields{"2", "-1", "3"}));
-    EXPECT_EQ(MessageText::Split("------"), (Fields{"", "", ""}));
-    EXPECT_EQ(MessageText::Split("7"), (Fields{"7"}));
-    int value = 0;
-    EXPECT_TRUE(MessageText::ParseInt("-1", value));
-    EXPECT_EQ(value, -1);
-    for (const char* bad : {"", "+1", " 1", "1 ", "1.0", "0x1", "99999999999"}) {
-        EXPECT_FALSE(MessageText::ParseInt(bad, value)) << bad;
-    }
-    EXPECT_EQ(MessageText::Printable("a\nb"), "a?b");
-}
-
 TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     StartOnline(false);
-    const char* malformed[] = {
-        "1---5",       "1---x----1",  "1---5---",   "1---7----1",  "1---0----1",
-        "1----1----1", "1---5---3.5", "3---5----1", "1--- 5----1", ""};
+    // Texts not of the dice message's form never reach Game (MessageTextTest).
+    const char* malformed[] = {"1---7----1", "1---0----1", "1----1----1", "1---6---9"};
     for (const char* text : malformed) {
         SCOPED_TRACE(text);
-        game->DoMultiplayerDice(text);
+        game->DoMultiplayerDice(DiceFrom(text));
         EXPECT_FALSE(game->Match().boardRep.player1Turn);
         EXPECT_FALSE(game->MatchSequencesRunning());
     }
@@ -411,9 +389,9 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     // Outside the opening roll both dice must be thrown. A malformed throw takes no deal.
     GameTestAccess::Match(*game).firstRoll = false;
     messenger.opponentDeals = {{5, 2}};
-    game->DoMultiplayerDice("1---5----1");
+    game->DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
-    game->DoMultiplayerDice("1---5---2");
+    game->DoMultiplayerDice(DiceFrom("1---5---2"));
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     GameTestAccess::StopMatchSequences(*game);
 }
@@ -422,7 +400,7 @@ TEST_F(OnlineTurnsTest, LeftMatchTakesNoMoreThrows) {
     StartOnline(false);
     GameTestAccess::StopMatchSequences(*game);
     GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
-    game->DoMultiplayerDice("1---5----1");
+    game->DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
     EXPECT_FALSE(game->MatchSequencesRunning());
 }

@@ -21,6 +21,18 @@ bool At(const engine::SceneObject* object, engine::Vec3 place) {
 }
 }  // namespace
 
+DiceMessage DiceFrom(std::string_view text) {
+    const std::optional<DiceMessage> message = MessageText::ParseDice(text);
+    EXPECT_TRUE(message) << text;
+    return message.value_or(DiceMessage{});
+}
+
+MoveMessage MoveFrom(std::string_view text) {
+    const std::optional<MoveMessage> message = MessageText::ParseMove(text);
+    EXPECT_TRUE(message) << text;
+    return message.value_or(MoveMessage{});
+}
+
 MatchFixture::MatchFixture() {
     GameScene scene = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
     game = &scene.game;

@@ -17,12 +17,13 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
+#include "game/online/MessageText.h"
 #include "rules/Board.h"
 
 namespace bg::testing {
 
-// The other device and the relay as seen by Game: records what is sent, each text after its
-// kind; hands out the deals a test queued for the other device's throws.
+// The other device and the relay as seen by Game: records what is sent, each as its wire text
+// after its kind; hands out the deals a test queued for the other device's throws.
 class RecordingMessenger : public MatchMessenger {
 public:
     void RequestDice() override { sent.push_back("request dice"); }
@@ -36,8 +37,12 @@ public:
     }
     void ReportBrokenRules() override { sent.push_back("broke the rules"); }
     void EndDealing() override { sent.push_back("end dealing"); }
-    void SendDice(const std::string& dice) override { sent.push_back("dice " + dice); }
-    void SendMove(const std::string& move) override { sent.push_back("move " + move); }
+    void SendDice(const DiceMessage& dice) override {
+        sent.push_back("dice " + MessageText::Dice(dice));
+    }
+    void SendMove(const MoveMessage& move) override {
+        sent.push_back("move " + MessageText::Move(move));
+    }
     void SendEmoji(int emojiIndex) override {
         sent.push_back("emoji " + std::to_string(emojiIndex));
     }
@@ -52,6 +57,10 @@ public:
     std::vector<std::string> sent;
     mutable int asked = 0;
 };
+
+// The message a wire text carries, as the online match component hands it to Game.
+DiceMessage DiceFrom(std::string_view text);
+MoveMessage MoveFrom(std::string_view text);
 
 class MatchFixture : public ::testing::Test {
 protected:
