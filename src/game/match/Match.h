@@ -16,6 +16,9 @@
 // The opening roll: each side's Throw/Thrown/list leads to TurnOver until the two dice
 // differ, then OpeningWon --start first turn--> Choose.
 //
+// Undo is not an action either: it takes the mover's last move of the turn out of the record,
+// as if it had never been chosen, so the record still replays to the match as it stands.
+//
 // The remote inbox (`held`) is not an action: the online side asks what to do with each
 // throw or move the other device sends (ReceiveThrow, ReceiveMove) and takes back what was
 // held once the board is ready for it (TakeHeldThrow, TakeHeldMove).
@@ -154,6 +157,16 @@ public:
     Outcome EndTurn() { return Apply(EndTurnAction{}); }
     Outcome RemoteTurn() { return Apply(RemoteTurnAction{}); }
     Outcome Leave(LeaveReason reason) { return Apply(LeaveAction{reason}); }
+
+    // ---- Taking a move back (a match on this device)
+    // The mover is a person here, in a match that is not online, and has moved in this
+    // turn, which has not passed yet: moves are listed for the dice left, or all are played
+    // (or the rest forfeited) and the turn is not yet over.
+    bool CanUndo() const;
+    // Takes back the mover's last move of this turn: the board, the dice left and their
+    // list are as they were before it (MovesListed), and the move is gone from the record
+    // and the history.
+    Outcome Undo();
 
     // ---- The remote inbox (online)
     // The other device's move `index` of its current list: play, hold or ignore.
