@@ -1,0 +1,32 @@
+// SavedMatch: what the game keeps of a match being played so that the next start goes
+// straight back into it: the match itself and the animation speed it is played at. Its text
+// is the payload of the save slot (which adds the length, the checksum and the version):
+//
+//   speed normal|fast
+//   backgammon-match 1 ...      the match as MatchText writes it, to its end
+//
+// Parse refuses anything else with a MatchTextError saying what is wrong; the match text is
+// checked by MatchText (and so by the rules, action by action).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/Pace.h"
+#include "game/match/Match.h"
+
+namespace bg {
+
+struct SavedMatch {
+    Match match;
+    AnimationSpeed speed = AnimationSpeed::Normal;
+};
+
+class SavedMatchText {
+public:
+    static std::string Write(const SavedMatch& saved);
+    // Throws MatchTextError.
+    static SavedMatch Parse(std::string_view text);
+};
+
+}  // namespace bg
