@@ -1,7 +1,7 @@
 # Installation and Debian packages. `cmake --install <build>` lays out
 #   bin/backgammon                 the game
 #   bin/backgammon-server          the online service
-#   share/backgammon/              fonts/, pictures/, lang/, ai/ (the game's assets)
+#   share/backgammon/              fonts/, fallback/, pictures/, lang/, ai/ (the game's assets)
 #   lib/systemd/system/backgammon-server.service              (server)
 #   /etc/default/backgammon-server                            (server, always under /etc)
 # and `cpack` (run in the build folder) makes two .deb files from the components "game" and
@@ -11,8 +11,8 @@ include(GNUInstallDirs)
 
 if(TARGET backgammon)
   install(TARGETS backgammon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
-  # The build's asset folder, filled by bg_assets (fonts, pictures), the language files and
-  # the strong player's weights.
+  # The build's asset folder, filled by bg_assets (fonts, fallback fonts and emoji, pictures),
+  # the language files and the strong player's weights.
   install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/backgammon
     COMPONENT game)
 endif()

@@ -37,7 +37,8 @@ WindowAutomation::WindowAutomation(platform::desktop::DesktopApp& app, Game& gam
         clock,
         [&app](const std::string& path, std::function<void(bool)> done) {
             app.RequestScreenshot(path, std::move(done));
-        });
+        },
+        [&app] { return app.MissingGlyphs(); });
     app.GetEngine().AddFramePoller([this] { Poll(); });
 }
 

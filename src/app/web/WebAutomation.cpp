@@ -52,7 +52,8 @@ WebAutomation::WebAutomation(platform::web::WebApp& app, Game& game) {
         [&scene] { return scene.Time(); },
         [&app](const std::string& path, std::function<void(bool)> done) {
             app.RequestScreenshot(path, std::move(done));
-        });
+        },
+        [&app] { return app.MissingGlyphs(); });
     app.GetEngine().AddFramePoller([this] { automation_->Poll(); });
     gAutomation = this;
     InstallAutomationHook();

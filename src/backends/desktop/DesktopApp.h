@@ -47,6 +47,8 @@ public:
     bool PostAntialiased() const { return renderer_->PostAntialiased(); }
     // Whether the pieces' shadows come from a shadow map (else blobs).
     bool ShadowMapped() const { return renderer_->ShadowMapped(); }
+    // Characters of the last frame's texts that no font had.
+    int MissingGlyphs() const { return renderer_->MissingGlyphs(); }
 
     // Loads the scene and runs frames until the app quits or the frame count is reached.
     // Returns the process exit code (non-zero when a requested screenshot failed).

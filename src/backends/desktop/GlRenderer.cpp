@@ -16,10 +16,11 @@ constexpr uint64_t kMeshMaxAgeFrames = 300;
 
 }  // namespace
 
-GlRenderer::GlRenderer(const std::filesystem::path& assetsDir, const std::string& driverName)
+GlRenderer::GlRenderer(const std::filesystem::path& assetsDir, const std::string& driverName,
+                       SystemGlyphs* systemGlyphs)
     : software_(IsSoftwareRasteriser(driverName.empty() ? GlDriverName() : driverName)),
       pictures_(assetsDir / "pictures"),
-      ui_(assetsDir / "fonts", pictures_) {
+      ui_(FontSources{assetsDir / "fonts", assetsDir / "fallback", systemGlyphs}, pictures_) {
     // The 3D pass's textures repeat across their surfaces, with mipmaps: blended between two
     // levels on a GPU; from the nearest level on a software rasteriser, where blending two
     // costs a sixth of the frame.

@@ -25,6 +25,7 @@
 #include "backends/desktop/GlShadowMap.h"
 #include "backends/desktop/GlStillLayer.h"
 #include "backends/desktop/GlUiPass.h"
+#include "backends/desktop/SystemGlyphs.h"
 #include "engine/Renderer.h"
 
 namespace bg::platform::desktop {
@@ -35,10 +36,12 @@ enum class ShadowMode { Auto, Map, Blobs };
 
 class GlRenderer : public engine::Renderer {
 public:
-    // `assetsDir` holds fonts/ and pictures/. Needs a current GL context. `driverName` names
-    // the GL driver (empty: GL_RENDERER's; a browser hides it there); a software rasteriser
-    // gets the cheaper defaults.
-    explicit GlRenderer(const std::filesystem::path& assetsDir, const std::string& driverName = "");
+    // `assetsDir` holds fonts/, pictures/ and (in the window) fallback/. Needs a current GL
+    // context. `driverName` names the GL driver (empty: GL_RENDERER's; a browser hides it
+    // there); a software rasteriser gets the cheaper defaults. `systemGlyphs`, when given,
+    // draws what the fonts lack (the browser's own fonts).
+    explicit GlRenderer(const std::filesystem::path& assetsDir, const std::string& driverName = "",
+                        SystemGlyphs* systemGlyphs = nullptr);
     ~GlRenderer() override;
 
     void Render(const engine::DrawList& frame) override;
@@ -60,6 +63,8 @@ public:
     bool PostAntialiased() const { return usedPostAntialiasing_; }
     // Whether shadows come from the shadow map (else blobs).
     bool ShadowMapped() const { return programs_ != nullptr && programs_->Shadowed(); }
+    // Characters of the last frame's texts that no font had (drawn as the replacement sign).
+    int MissingGlyphs() const { return ui_.MissingGlyphs(); }
     // Reads the frame just drawn (before the buffer swap) and writes it as a PNG.
     bool WriteScreenshot(const std::string& path) const;
 

@@ -43,9 +43,9 @@ constexpr uint64_t kTextMaxAgeFrames = 300;
 
 }  // namespace
 
-GlUiPass::GlUiPass(const std::filesystem::path& fontsDir, GlPictureCache& pictures)
+GlUiPass::GlUiPass(const FontSources& fonts, GlPictureCache& pictures)
     : pictures_(pictures),
-      fonts_(fontsDir),
+      fonts_(fonts),
       texts_(fonts_),
       shader_(kUiVertex, kUiFragment),
       screenSizeUniform_(shader_.Uniform("uScreenSize")),
@@ -81,6 +81,7 @@ GlUiPass::~GlUiPass() {
 }
 
 void GlUiPass::Draw(const engine::DrawList& frame, Vec2 screenSize, uint64_t frameNumber) {
+    missingGlyphs_ = 0;
     if (frame.ui.empty()) {
         return;
     }
@@ -160,6 +161,7 @@ void GlUiPass::DrawLabel(const engine::UiDraw& draw, uint64_t frameNumber) {
     };
     for (const PlacedGlyph& placed : block.glyphs) {
         const Glyph& glyph = *placed.glyph;
+        missingGlyphs_ += glyph.replacement ? 1 : 0;
         if (!glyph.drawable) {
             continue;
         }
@@ -176,7 +178,13 @@ void GlUiPass::DrawLabel(const engine::UiDraw& draw, uint64_t frameNumber) {
         const float y1 = top + placed.baseline + glyph.y1;
         const Vec2 corners[4] = {toScreen(x0, y0), toScreen(x1, y0), toScreen(x1, y1),
                                  toScreen(x0, y1)};
-        QueueQuad(fonts_.Texture(), true, corners, glyph.uvMin, glyph.uvMax, draw.color);
+        if (glyph.colour) {
+            // A picture keeps its colours; only the label's transparency applies.
+            QueueQuad(fonts_.ColourTexture(), false, corners, glyph.uvMin, glyph.uvMax,
+                      engine::Color{1.0f, 1.0f, 1.0f, draw.color.a});
+        } else {
+            QueueQuad(fonts_.Texture(), true, corners, glyph.uvMin, glyph.uvMax, draw.color);
+        }
     }
     if (caret && !block.lineWidths.empty()) {
         // A thin bar as tall as a line: before the first line or after the last.

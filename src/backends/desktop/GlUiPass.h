@@ -19,14 +19,16 @@ namespace bg::platform::desktop {
 
 class GlUiPass {
 public:
-    // `fontsDir` holds the fonts; pictures come from `pictures`.
-    GlUiPass(const std::filesystem::path& fontsDir, GlPictureCache& pictures);
+    // The glyphs come from `fonts`, pictures from `pictures`.
+    GlUiPass(const FontSources& fonts, GlPictureCache& pictures);
     ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
     // Draws `frame.ui` on the bound framebuffer of `screenSize` pixels.
     void Draw(const engine::DrawList& frame, engine::Vec2 screenSize, uint64_t frameNumber);
+    // Characters of the last frame's texts that no font had: drawn as the replacement sign.
+    int MissingGlyphs() const { return missingGlyphs_; }
 
 private:
     struct UiVertex {
@@ -50,6 +52,7 @@ private:
     std::vector<UiVertex> vertices_;
     GLuint batchTexture_ = 0;
     bool batchAlphaOnly_ = false;
+    int missingGlyphs_ = 0;
 };
 
 }  // namespace bg::platform::desktop

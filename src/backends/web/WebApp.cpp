@@ -69,7 +69,8 @@ WebApp::WebApp(WebOptions options)
     }
     emscripten_webgl_make_context_current(context_);
     FollowCanvasSize();
-    renderer_ = std::make_unique<desktop::GlRenderer>(options_.assetsDir, DriverName());
+    renderer_ =
+        std::make_unique<desktop::GlRenderer>(options_.assetsDir, DriverName(), &pageFonts_);
     renderer_->SetMultisampling(-1);
     renderer_->SetFramebufferSize(width_, height_);
     gate_ = std::make_unique<GatedRenderer>(*renderer_);

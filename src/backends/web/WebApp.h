@@ -14,6 +14,7 @@
 #include "backends/desktop/BackKeyFilter.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/OpenAlAudioDevice.h"
+#include "backends/web/BrowserGlyphs.h"
 #include "backends/web/GatedRenderer.h"
 #include "backends/web/WebEvents.h"
 #include "backends/web/WebPreferenceStore.h"
@@ -38,6 +39,8 @@ public:
 
     engine::Engine& GetEngine() { return *engine_; }
     engine::Scene& GetScene() { return engine_->GetScene(); }
+    // Characters of the last frame's texts that neither the game's fonts nor the browser's had.
+    int MissingGlyphs() const { return renderer_->MissingGlyphs(); }
     // Writes the next drawn frame as a PNG into the page's memory file system.
     void RequestScreenshot(std::string path, std::function<void(bool ok)> done);
 
@@ -53,6 +56,7 @@ private:
     WebEvents events_;
     desktop::BackKeyFilter backKeys_;
     int context_ = 0;
+    BrowserGlyphs pageFonts_;
     std::unique_ptr<desktop::GlRenderer> renderer_;
     std::unique_ptr<GatedRenderer> gate_;
     desktop::OpenAlAudioDevice audio_;

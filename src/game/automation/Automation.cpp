@@ -50,13 +50,14 @@ std::optional<int> ParsePoint(const std::string& text, bool allowBar) {
 }  // namespace
 
 Automation::Automation(engine::Scene& scene, Game& game, Output output, Clock clock,
-                       Screenshot screenshot)
+                       Screenshot screenshot, MissingGlyphs missingGlyphs)
     : scene_(scene),
       game_(game),
       inspector_(scene, game),
       output_(std::move(output)),
       clock_(std::move(clock)),
-      screenshot_(std::move(screenshot)) {}
+      screenshot_(std::move(screenshot)),
+      missingGlyphs_(std::move(missingGlyphs)) {}
 
 void Automation::Submit(const std::string& line) {
     queue_.push_back(line);
@@ -99,7 +100,11 @@ void Automation::Run(const AutomationCommand& command) {
     } else if (verb == "until") {
         Until(command.args);
     } else if (verb == "state") {
-        Answer({{"ok", true}, {"state", inspector_.Describe()}});
+        nlohmann::json state = inspector_.Describe();
+        if (missingGlyphs_) {
+            state["missingGlyphs"] = missingGlyphs_();
+        }
+        Answer({{"ok", true}, {"state", std::move(state)}});
     } else if (verb == "screenshot") {
         TakeScreenshot(command.args);
     } else if (verb == "quit") {

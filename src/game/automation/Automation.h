@@ -28,9 +28,11 @@ public:
     // Writes the next drawn frame to `path` and then calls `done(ok)` on the main thread.
     using Screenshot =
         std::function<void(const std::string& path, std::function<void(bool ok)> done)>;
+    // The characters of the last drawn frame's texts that no font had (a renderer's count).
+    using MissingGlyphs = std::function<int()>;
 
     Automation(engine::Scene& scene, Game& game, Output output, Clock clock,
-               Screenshot screenshot = {});
+               Screenshot screenshot = {}, MissingGlyphs missingGlyphs = {});
 
     // Queues one line of input.
     void Submit(const std::string& line);
@@ -72,6 +74,7 @@ private:
     Output output_;
     Clock clock_;
     Screenshot screenshot_;
+    MissingGlyphs missingGlyphs_;
     std::deque<std::string> queue_;
     std::optional<Pending> pending_;
     bool quit_ = false;

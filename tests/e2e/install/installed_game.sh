@@ -25,7 +25,7 @@ for f in bin/backgammon bin/backgammon-server; do
   [[ -x "$prefix/$f" ]] || fail "$f is not installed"
 done
 share="$prefix/share/backgammon"
-for d in fonts pictures lang; do
+for d in fonts fallback pictures lang; do
   [[ -n "$(ls -A "$share/$d" 2>/dev/null)" ]] || fail "share/backgammon/$d is empty"
 done
 [[ -f "$share/lang/en.json" ]] || fail "no English language file"

@@ -97,7 +97,8 @@ protected:
         // The fonts need a GL context for their glyph texture; the window is never shown.
         window_ = std::make_unique<platform::desktop::DesktopWindow>(
             platform::desktop::WindowOptions{.width = 64, .height = 64, .visible = false});
-        fonts_ = std::make_unique<platform::desktop::FontAtlas>(BG_ASSETS_DIR "/fonts");
+        fonts_ = std::make_unique<platform::desktop::FontAtlas>(
+            platform::desktop::FontSources{BG_ASSETS_DIR "/fonts", BG_ASSETS_DIR "/fallback"});
     }
     static void TearDownTestSuite() {
         fonts_.reset();
