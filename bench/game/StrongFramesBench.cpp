@@ -35,7 +35,7 @@ void StrongComputerFrames(benchmark::State& state) {
         game.ComputerLevelPressed(bg::ComputerLevel::Strong);
         app.PressButton(*game.optionButtons[0]);
         app.PressButton(*game.playButton);
-        for (int frame = 0; frame < 60 * 60 * 60 && !game.Match().gameFinished; ++frame) {
+        for (int frame = 0; frame < 60 * 60 * 60 && !game.IsGameFinished(); ++frame) {
             if (!game.Markers().checkerHighlights.empty() && !game.Flight().Travelling()) {
                 game.MoveSelected(game.Match().validMoves.front());
             }

@@ -44,6 +44,7 @@
 #include "game/MatchController.h"
 #include "game/Pace.h"
 #include "game/match/ComputerLevel.h"
+#include "game/match/Match.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
 #include "rules/strong/StrongPlayer.h"
@@ -69,7 +70,7 @@ class PointHighlight;
 
 class Game : public engine::Component, public MatchController {
 public:
-    enum class GameType : std::int32_t { OnePlayer = 0, TwoPlayer = 1, MultiPlayer = 2 };
+    using GameType = bg::GameType;
 
     // The screens. Each is one row of the screen table (GameScreens.cpp): which menu, match
     // and message objects it shows, hides or leaves as they were.
@@ -96,33 +97,10 @@ public:
     static constexpr int kPoints = Board::kPointCount;
     static constexpr int kCheckers = Board::kCheckersPerSide;
 
-    // ---- The match, and what the other device sent before this board was ready for it
-    struct HeldRemoteActions {
-        // The other device's move may be played now: its list is shown here.
-        bool remoteMoveExpected = false;
-        // Moves that arrived while the sender's throw or previous move was still being shown.
-        std::vector<MoveMessage> pendingMoveMessages;
-        // From this device's own throw until its change of turn has run; the other device's
-        // throw arriving meanwhile (checked against its deal) waits in pendingDice.
-        bool ownTurnRunning = false;
-        std::optional<std::array<int, 2>> pendingDice;
-    };
-    struct MatchState {
+    // ---- What the menu has chosen for the next match
+    struct MenuChoice {
         GameType gameOption = GameType::OnePlayer;
-        bool isLan = false;        // online: a private match arranged by join code
-        bool playing = false;      // a match is on the board (until the return has finished)
-        bool gameFinished = true;  // the match is over (won or left), or none has started
-        Board boardRep;            // the rules model; a new one at every match start
-        std::array<int, 2> diceValues{0, 0};  // die 0 and die 1; online -1 marks a die not thrown
-        bool diceAwaited = false;  // online: this device's throw waits for the relay's deal
-        bool firstRoll = false;    // the opening roll is still being decided
-        std::array<int, 2> firstRollValue{0, 0};  // each side's opening die, index = side
-        std::vector<Move> validMoves;             // the legal moves of the current step
-        // The values of this throw still to play, four for a double; empty once they are
-        // used or forfeited. Shown, and the dice the strong player is asked about.
-        std::vector<int> diceLeft;
-        Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being executed
-        HeldRemoteActions held;
+        bool isLan = false;  // online: a private match arranged by join code
     };
 
     // ---- The checker in flight and a hit checker flying to the bar with it
@@ -162,6 +140,10 @@ public:
         std::array<std::array<engine::Material, 2>, 2> diceMats;
         std::array<int, 2> diceSide{0, 0};  // whose pair each die wears now
         float firstRollOffset = -0.05f;     // z of cup and dice during the opening roll
+        // The dice of the coming throw that did not come from this device's own random draw:
+        // dealt by the relay for its own online throw, or received from the other device.
+        std::array<int, 2> diceInHand{kDieNotThrown, kDieNotThrown};
+        bool diceAwaited = false;  // online: this device's throw waits for the relay's deal
     };
 
     // ---- Where the checkers stand: the layout, the 30 objects and the registry
@@ -202,8 +184,7 @@ public:
     struct ComputerState {
         // The chosen level (stored); strong only while the strong player is available.
         ComputerLevel level = ComputerLevel::Normal;
-        bool strongAvailable = false;                      // its weights loaded at start-up
-        ComputerLevel matchLevel = ComputerLevel::Normal;  // the level of the match on the board
+        bool strongAvailable = false;  // its weights loaded at start-up
         bool thinking = false;  // the strong computer's pause: it thinks a few slices a frame
     };
 
@@ -325,16 +306,18 @@ public:
     // =======================================================================================
     // The read-only view of the state (tests, the automation interface)
     // =======================================================================================
-    const MatchState& Match() const { return match_; }
+    const bg::Match& Match() const { return match_; }
+    const MenuChoice& Choice() const { return choice_; }
     const CheckerFlight& Flight() const { return flight_; }
     const DiceStaging& Staging() const { return staging_; }
     const CheckerLayout& Layout() const { return layout_; }
     const MarkerState& Markers() const { return markers_; }
     const ScreenState& Screens() const { return screens_; }
     const ComputerState& Computer() const { return computer_; }
-    bool IsPlaying() const { return match_.playing; }
-    bool IsMultiplayer() const { return match_.gameOption == GameType::MultiPlayer; }
-    bool IsGameFinished() const override { return match_.gameFinished; }
+    // A match is on the board, from its start until the return to the menu has finished.
+    bool IsPlaying() const { return playing_; }
+    bool IsMultiplayer() const { return match_.Online(); }
+    bool IsGameFinished() const override { return match_.Over(); }
     const Pace& MatchPace() const { return pace_; }
     bool GetIsServer() const;
     // A throw, change of turn, computer move or the showing of the game buttons is under way.
@@ -405,7 +388,10 @@ private:
     void StopMatchSequences();
     void RotateDice(int i);
     int MoverSide() const { return match_.boardRep.player1Turn ? 0 : 1; }
+    // Online, and this device's person is the mover.
     bool IsMyTurnOnline() const;
+    // The level of the computer of the match on the board (normal when none plays).
+    ComputerLevel MatchLevel() const;
     // Whether the other device's throw carries the dice the relay dealt it; when not, the
     // mismatch is logged and the match left.
     bool ThrowWasDealt(const std::array<int, 2>& values);
@@ -424,7 +410,8 @@ private:
     void FinishedMove();
     // The end screen with `message`, without the dice mark (shown later, when earned).
     void ShowEndScreen(const std::string& message, int fontSize);
-    void DropPendingMoveMessages();
+    // The other device's move `index`: played, held until its list exists, or ignored.
+    void PlayRemoteMove(int index);
 
     // ---- Layout, checkers, per-frame step (GameBoard.cpp)
     // Before the first frame: the arrow, cup and dice places and the dice materials.
@@ -460,6 +447,8 @@ private:
     void TurnLidTo(float angleX);
     engine::Task<void> TurnLid(float toAngleX, float seconds);
     std::string StoredNameOr(const std::string& key, const std::string& textKey) const;
+    // The name on plate `player` (1 or 2).
+    std::string PlateName(int player) const;
 
     // ---- Language, names, emojis, join code (GameText.cpp)
     void ChooseLanguage();
@@ -479,7 +468,7 @@ private:
     void ShowComputerLevel();
     // The computer's name for its plate: the normal computer keeps its own, the strong one
     // says so.
-    std::string ComputerName() const;
+    std::string ComputerName(ComputerLevel level) const;
     // Each frame: the strong player's slices for the computer's move or an asked hint.
     void UpdateStrongPlayer();
     // Slices of the decision for the current list until it is made or this frame's share
@@ -496,7 +485,7 @@ private:
     void UpdateEmojis(float dt);
     void SetPlayButtonSprite(bool isPlay);
     // Ends a match the other device has left (or been left by): the end screen with `message`.
-    void EndLeftMatch(const std::string& message);
+    void EndLeftMatch(LeaveReason reason, const std::string& message);
 
     // ---- Turn feedback (GameFeedback.cpp)
     // Shows, for a while, that the values thrown (or those left) allow no move.
@@ -519,7 +508,9 @@ private:
     static Screen SetupScreen(int option);
     static void SetShown(engine::SceneObject* object, bool shown);
 
-    MatchState match_;
+    bg::Match match_;
+    MenuChoice choice_;
+    bool playing_ = false;
     CheckerFlight flight_;
     DiceStaging staging_;
     CheckerLayout layout_;

@@ -223,7 +223,7 @@ void Game::MoveBarChecker() {
 // ---- Per-frame step ---------------------------------------------------------------------------
 
 void Game::Update(float dt) {
-    if (!match_.playing) {
+    if (!playing_) {
         UpdateMenu(dt);
         return;
     }
@@ -236,7 +236,7 @@ void Game::Update(float dt) {
     if (flight_.offBar) {
         UpdateDirectFlight(dt);
     }
-    if (match_.gameOption == GameType::MultiPlayer) {
+    if (match_.Online()) {
         UpdateEmojis(dt);
     }
     UpdateFeedback(dt);

@@ -44,7 +44,6 @@ engine::Label* ChildLabel(engine::SceneObject* node, int child) {
 }  // namespace
 
 void Game::ShowNoMoveNotice() {
-    match_.diceLeft.clear();  // forfeited
     screens_.noMoveNoticeSeconds = pace_.Seconds(kNoMoveNoticeSeconds);
     if (engine::Label* label = ChildLabel(noMoveNotice, 0)) {
         label->text = LanguageHelper::GetTextValue("no legal move");

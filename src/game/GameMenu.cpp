@@ -138,21 +138,21 @@ void Game::OptionPressed(int i) {
 
     switch (i) {
         case 0:
-            match_.gameOption = GameType::OnePlayer;
+            choice_.gameOption = GameType::OnePlayer;
             break;
         case 1:
             // The two-player choice: the game type stays as it was.
             break;
         case 2:
-            match_.gameOption = GameType::MultiPlayer;
-            match_.isLan = false;
+            choice_.gameOption = GameType::MultiPlayer;
+            choice_.isLan = false;
             break;
         case 3:
-            match_.gameOption = GameType::TwoPlayer;
+            choice_.gameOption = GameType::TwoPlayer;
             break;
         case 4:
-            match_.gameOption = GameType::MultiPlayer;
-            match_.isLan = true;
+            choice_.gameOption = GameType::MultiPlayer;
+            choice_.isLan = true;
             break;
         default:
             break;
@@ -173,20 +173,20 @@ void Game::PlayButtonPressed() {
     }
     preferences.Save();
 
-    if (match_.gameOption != GameType::MultiPlayer) {
+    if (choice_.gameOption != GameType::MultiPlayer) {
         ShowScreen(Screen::Starting);
         StartSequence(StartAfterInterstitial());
         return;
     }
-    if (match_.isLan &&
+    if (choice_.isLan &&
         GetScene().System().NetworkReachability() == platform::Reachability::NotReachable) {
         ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
         return;
     }
     ShowScreen(Screen::Connecting);
     const std::string typed = joinCodeInputText != nullptr ? joinCodeInputText->Text() : "";
-    const std::string code = match_.isLan && !typed.empty() ? Trimmed(typed) : std::string();
-    session->StartSession(match_.isLan, code);
+    const std::string code = choice_.isLan && !typed.empty() ? Trimmed(typed) : std::string();
+    session->StartSession(choice_.isLan, code);
 }
 
 engine::Task<void> Game::StartAfterInterstitial() {
@@ -201,7 +201,8 @@ engine::Task<void> Game::StartAfterInterstitial() {
 void Game::StartGame() {
     ShowScreen(Screen::Opening);
 
-    const bool client = match_.gameOption == GameType::MultiPlayer && !GetIsServer();
+    const GameType type = choice_.gameOption;
+    const bool client = type == GameType::MultiPlayer && !GetIsServer();
     playCamPos[0].x = 0.0f;
     playCamPos[0].z = client ? kView0Z : -kView0Z;
     for (engine::Vec3& rotation : playCamRot) {
@@ -217,14 +218,12 @@ void Game::StartGame() {
         plate2->anchoredPosition.x = client ? -kPlateX : kPlateX;
     }
 
-    match_.gameFinished = false;
-    match_.playing = true;
+    playing_ = true;
     layout_.back2Menu = false;
-    match_.firstRoll = true;
 
     TurnLidTo(kLidOpenAngleX);
 
-    screens_.viewOption = match_.gameOption == GameType::TwoPlayer ? 1 : 0;
+    screens_.viewOption = type == GameType::TwoPlayer ? 1 : 0;
     const float plateY = PlateY(screens_.viewOption);
     if (plate1 != nullptr) {
         plate1->anchoredPosition.y = plateY;
@@ -239,22 +238,31 @@ void Game::StartGame() {
     for (engine::SceneObject* plate : {nameBack2, pipPlates[1]}) {
         if (plate != nullptr) {
             plate->transform.SetLocalEulerAngles(
-                engine::Vec3(0.0f, 0.0f, match_.gameOption == GameType::TwoPlayer ? 180.0f : 0.0f));
+                engine::Vec3(0.0f, 0.0f, type == GameType::TwoPlayer ? 180.0f : 0.0f));
         }
     }
 
     PlaceCheckersForMatch();
-    match_.boardRep = Board();
 
-    computer_.matchLevel =
-        match_.gameOption == GameType::OnePlayer ? computer_.level : ComputerLevel::Normal;
-    if (match_.gameOption != GameType::MultiPlayer) {
-        SetPlayerName(1, StoredNameOr("PlayerName1", "player 1"));
-        SetPlayerName(2, match_.gameOption == GameType::TwoPlayer
-                             ? StoredNameOr("PlayerName2", "player 2")
-                             : ComputerName());
-    } else if (client) {
-        match_.boardRep.player1Turn = false;
+    // Online the names have been exchanged onto the plates already.
+    switch (type) {
+        case GameType::OnePlayer:
+            match_ = bg::Match(MatchSetup::AgainstComputer(StoredNameOr("PlayerName1", "player 1"),
+                                                           ComputerName(computer_.level),
+                                                           computer_.level));
+            break;
+        case GameType::TwoPlayer:
+            match_ = bg::Match(MatchSetup::TwoHere(StoredNameOr("PlayerName1", "player 1"),
+                                                   StoredNameOr("PlayerName2", "player 2")));
+            break;
+        case GameType::MultiPlayer:
+            match_ =
+                bg::Match(MatchSetup::Online(!client, choice_.isLan, PlateName(1), PlateName(2)));
+            break;
+    }
+    if (type != GameType::MultiPlayer) {
+        SetPlayerName(1, match_.setup.players[0].name);
+        SetPlayerName(2, match_.setup.players[1].name);
     }
     MoveCheckers(true, pace_.Seconds(kEntryStartDelay));
 }
@@ -286,7 +294,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
         co_return;
     }
     co_await engine::Wait(pace_.Seconds(kAfterEntrySeconds));
-    if (match_.gameOption != GameType::MultiPlayer) {
+    if (!match_.Online()) {
         StartMatchSequence(RollDice());
     } else if (GetIsServer()) {
         messenger->SendServerReady();
@@ -350,10 +358,10 @@ void Game::ViewButtonPressed() {
 // ---- Back and the return to the menu
 
 void Game::BackButtonPressed() {
-    if (match_.gameOption == GameType::MultiPlayer) {
+    if (choice_.gameOption == GameType::MultiPlayer) {
         session->LeaveSession();
     }
-    if (!match_.playing) {
+    if (!playing_) {
         ShowScreen(Screen::Menu);
         return;
     }
@@ -382,7 +390,7 @@ void Game::BackButtonPressed() {
             layout_.checkersBlack[static_cast<size_t>(i)]->transform.Position();
     }
     layout_.back2Menu = true;
-    match_.gameFinished = true;
+    match_.Leave(LeaveReason::Abandoned);
     staging_.dicePosValue.Start();
     MoveCheckers(false, 0.0f);
     ShowMenu();
@@ -404,7 +412,7 @@ engine::Task<void> Game::ShowMenuSequence() {
     SwitchCam(pace_.Seconds(kCameraMoveSeconds), screens_.menuCamPos, screens_.menuCamRot,
               kPlateYView0);
     co_await engine::Wait(pace_.Seconds(kMenuCameraSettleSeconds));
-    match_.playing = false;
+    playing_ = false;
     if (adBreaks != nullptr) {
         co_await adBreaks->ShowInterstitial(true);
     }

@@ -42,18 +42,15 @@ void Game::HighlightValidMoves() {
         StartMatchSequence(SwitchPlayer());
         return;
     }
-    if (match_.gameOption == GameType::MultiPlayer && !IsMyTurnOnline()) {
+    if (match_.MoverKind() == PlayerKind::Remote) {
         StartMatchSequence(ShowGameButtons(0.0f));
-        match_.held.remoteMoveExpected = true;
-        // Moves that arrived early, in their order; a malformed one is skipped.
-        while (match_.held.remoteMoveExpected && !match_.held.pendingMoveMessages.empty()) {
-            const MoveMessage next = match_.held.pendingMoveMessages.front();
-            match_.held.pendingMoveMessages.erase(match_.held.pendingMoveMessages.begin());
-            DoMultiplayerMove(next);
+        // Moves that arrived early, in their order; one that fits no listed move is skipped.
+        while (const std::optional<int> next = match_.TakeHeldMove()) {
+            PlayRemoteMove(*next);
         }
         return;
     }
-    if (match_.gameOption == GameType::OnePlayer && !match_.boardRep.player1Turn) {
+    if (match_.MoverKind() == PlayerKind::Computer) {
         StartMatchSequence(DoComputerMove());
         return;
     }
@@ -176,11 +173,15 @@ int Game::GetValidMoveIndex(const Move& move) const {
 // ---- Executing a move -------------------------------------------------------------------
 
 void Game::MoveSelected(const Move& move) {
-    if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
-        messenger->SendMove(MoveMessage{GetIsServer(), GetValidMoveIndex(move)});
+    const int index = GetValidMoveIndex(move);
+    if (index < 0 || match_.phase != MatchPhase::Choose) {
+        engine::Log::Error("A move was selected that is not one of the listed moves");
+        return;
     }
-    match_.currentMove = move;  // copied first: the markers holding it go now
-    match_.held.remoteMoveExpected = false;
+    if (IsMyTurnOnline()) {
+        messenger->SendMove(MoveMessage{GetIsServer(), index});
+    }
+    match_.ChooseMove(index);  // currentMove: a copy, as the markers holding `move` go now
     markers_.hintAsked = false;
     DestroyHighlights(true, true);
 
@@ -274,13 +275,14 @@ void Game::FinishedMove() {
             .allCheckers[to][match_.currentMove.isHit ? 0 : std::abs(match_.boardRep.points[to])] =
             flight_.checker2Move;
     }
-    const bool won = match_.boardRep.ApplyMove(match_.currentMove);
-    match_.diceLeft = match_.currentMove.diceValuesLeft;
+    const Outcome done = match_.FinishMove();
     onMoveFinished.Raise();
-    if (won) {
-        DropPendingMoveMessages();
+    for (const int dropped : done.droppedMoves) {
+        engine::Log::Info("Ignoring move message after the end of the turn: move " +
+                          std::to_string(dropped));
+    }
+    if (done.cue == Cue::Won) {
         finishSound->Play();
-        match_.gameFinished = true;
         nameBack1->transform.localScale = {0.0f, 0.0f, 1.0f};
         nameBack2->transform.localScale = {0.0f, 0.0f, 1.0f};
         ShowScreen(Screen::MatchWon);
@@ -292,23 +294,11 @@ void Game::FinishedMove() {
         }
         return;
     }
-    if (match_.currentMove.diceValuesLeft.empty()) {
-        if (!match_.held.pendingDice) {
-            DropPendingMoveMessages();  // only the next throw's moves may wait past the turn
-        }
+    if (done.cue == Cue::TurnOver) {
         StartMatchSequence(SwitchPlayer());
     } else {
-        match_.validMoves = match_.boardRep.GetValidMoves(match_.currentMove.diceValuesLeft);
-        HighlightValidMoves();
+        HighlightValidMoves();  // the moves for the dice left, or none
     }
-}
-
-void Game::DropPendingMoveMessages() {
-    for (const MoveMessage& message : match_.held.pendingMoveMessages) {
-        engine::Log::Info("Ignoring move message after the end of the turn: move " +
-                          std::to_string(message.moveIndex));
-    }
-    match_.held.pendingMoveMessages.clear();
 }
 
 void Game::ShowEndScreen(const std::string& message, int fontSize) {
@@ -330,30 +320,19 @@ void Game::ShowDiceVerified() {
 // ---- The other device's move ------------------------------------------------------------
 
 void Game::DoMultiplayerMove(const MoveMessage& m) {
-    if (match_.gameFinished) {
-        return;  // a match that is over (or was left) takes no more moves
-    }
     if (m.fromHost == GetIsServer()) {
         return;  // this device's own move
     }
-    // Moves behind a throw held here, or sent while the opening roll is still being decided
-    // here, belong to the other side's coming turn.
-    const bool forComingTurn = match_.firstRoll || match_.held.pendingDice.has_value();
-    if (IsMyTurnOnline() && !forComingTurn) {
-        return;  // arrived during this device's own turn
+    PlayRemoteMove(m.moveIndex);
+}
+
+void Game::PlayRemoteMove(int index) {
+    const RemoteDecision decision = match_.ReceiveMove(index);
+    if (decision.verdict == RemoteVerdict::Play) {
+        MoveSelected(match_.validMoves[static_cast<std::size_t>(index)]);
+    } else if (!decision.reason.empty()) {
+        engine::Log::Info(decision.reason);
     }
-    if (!match_.held.remoteMoveExpected || forComingTurn) {
-        // The throw or the previous move is still being shown here, so the list the index
-        // refers to does not exist yet: the move is played once it does.
-        match_.held.pendingMoveMessages.push_back(m);
-        return;
-    }
-    if (m.moveIndex < 0 || m.moveIndex >= static_cast<int>(match_.validMoves.size())) {
-        engine::Log::Info("Ignoring malformed move message: move " + std::to_string(m.moveIndex) +
-                          " of " + std::to_string(match_.validMoves.size()) + " listed");
-        return;
-    }
-    MoveSelected(match_.validMoves[static_cast<std::size_t>(m.moveIndex)]);
 }
 
 }  // namespace bg

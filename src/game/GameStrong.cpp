@@ -60,9 +60,14 @@ void Game::ShowComputerLevel() {
                      {"normal level", "strong level"}, static_cast<std::size_t>(computer_.level));
 }
 
-std::string Game::ComputerName() const {
-    return LanguageHelper::GetTextValue(
-        computer_.matchLevel == ComputerLevel::Strong ? "strong computer" : "computer");
+std::string Game::ComputerName(ComputerLevel level) const {
+    return LanguageHelper::GetTextValue(level == ComputerLevel::Strong ? "strong computer"
+                                                                       : "computer");
+}
+
+ComputerLevel Game::MatchLevel() const {
+    const MatchPlayer& computer = match_.setup.players[1];
+    return computer.kind == PlayerKind::Computer ? computer.level : ComputerLevel::Normal;
 }
 
 // ---- Thinking

@@ -138,6 +138,11 @@ void Game::SetPlayerName(int player, const std::string& n) {
     }
 }
 
+std::string Game::PlateName(int player) const {
+    const engine::Label* label = PlateLabel(player == 1 ? nameBack1 : nameBack2);
+    return label != nullptr ? label->text : std::string();
+}
+
 void Game::NameInputChanged(engine::InputField& input) {
     const std::string displayed =
         input.textComponent != nullptr ? input.textComponent->text : input.Text();
@@ -158,17 +163,17 @@ void Game::ShowErrorMessage(const std::string& s) {
 }
 
 void Game::LeaveGame(int p) {
-    const engine::Label* plate = PlateLabel(p == 1 ? nameBack1 : nameBack2);
-    EndLeftMatch(JoinPhrases(plate != nullptr ? plate->text : std::string(),
-                             LanguageHelper::GetTextValue("left the game")));
+    EndLeftMatch(LeaveReason::OpponentLeft,
+                 JoinPhrases(PlateName(p), LanguageHelper::GetTextValue("left the game")));
 }
 
 void Game::ShowRulesBroken() {
-    EndLeftMatch(LanguageHelper::GetTextValue("other device broke the rules"));
+    EndLeftMatch(LeaveReason::RulesBroken,
+                 LanguageHelper::GetTextValue("other device broke the rules"));
 }
 
-void Game::EndLeftMatch(const std::string& message) {
-    match_.gameFinished = true;
+void Game::EndLeftMatch(LeaveReason reason, const std::string& message) {
+    match_.Leave(reason);
     // The match is over: no throw, change of turn or opening may follow on this device.
     checkersEntry_.Stop();
     StopMatchSequences();

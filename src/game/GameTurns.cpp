@@ -11,6 +11,7 @@
 #include "engine/Wait.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
+#include "rules/NormalComputer.h"
 
 namespace bg {
 
@@ -43,10 +44,6 @@ constexpr std::array<Vec3, 6> kFaceRotations{{
     {0.0f, 0.0f, 180.0f},
 }};
 
-bool IsDieValue(int value) {
-    return value >= 1 && value <= 6;
-}
-
 // A throw as a log line shows it.
 std::string DiceText(const std::array<int, 2>& dice) {
     return std::to_string(dice[0]) + " " + std::to_string(dice[1]);
@@ -66,10 +63,9 @@ void Game::StopMatchSequences() {
         handle.Stop();
     }
     matchSequences_.clear();
-    match_.held = HeldRemoteActions{};
     computer_.thinking = false;
     markers_.hintAsked = false;
-    match_.diceAwaited = false;
+    staging_.diceAwaited = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     flight_.End();
     HideNoMoveNotice();
@@ -89,7 +85,7 @@ bool Game::GetIsServer() const {
 }
 
 bool Game::IsMyTurnOnline() const {
-    return match_.boardRep.player1Turn == GetIsServer();
+    return match_.Online() && match_.MoverKind() == PlayerKind::Person;
 }
 
 void Game::StartFirstDiceRoll() {
@@ -105,11 +101,9 @@ engine::Task<void> Game::RollDice() {
     engine::Tweens& tweens = GetScene().GetTweens();
     HideNoMoveNotice();
 
-    if (match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline()) {
+    if (IsMyTurnOnline()) {
         // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile.
-        match_.held.ownTurnRunning = true;
-        match_.diceValues = {-1, -1};
-        match_.diceAwaited = true;
+        staging_.diceAwaited = true;
         messenger->RequestDice();
     }
     staging_.cupOn = true;
@@ -144,12 +138,22 @@ engine::Task<void> Game::RollDice() {
     cup->SetActive(true);
     staging_.cupPosValue.Start();
     co_await Wait(pace_.Seconds(kDiceShowDelay));
-    while (match_.diceAwaited) {
+    while (staging_.diceAwaited) {
         co_await Wait(0.0f);  // the deal is still on its way: the cup stays on the board
     }
 
+    // The dice come to rest: dealt or received online, thrown here otherwise (the opening
+    // roll throws the mover's die only).
+    const bool opening = match_.firstRoll;
+    std::array<int, 2> thrown = staging_.diceInHand;
     for (int i = 0; i < 2; ++i) {
-        if (!match_.firstRoll || i == s) {
+        if (!match_.Online() && (!opening || i == s)) {
+            thrown[i] = GetScene().GetRandom().Range(1, 7);
+        }
+    }
+    match_.Throw(thrown[0], thrown[1]);
+    for (int i = 0; i < 2; ++i) {
+        if (!opening || i == s) {
             dice[i]->SetActive(true);
             auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
             materials.assign(staging_.diceMats[s].begin(), staging_.diceMats[s].end());
@@ -157,76 +161,56 @@ engine::Task<void> Game::RollDice() {
             RotateDice(i);
         }
     }
-    // The values to play: four copies of a double.
-    std::vector<int> values{match_.diceValues[0], match_.diceValues[1]};
-    if (match_.diceValues[0] == match_.diceValues[1]) {
-        values.assign(4, match_.diceValues[0]);
-    }
-    match_.diceLeft = values;
     co_await Wait(pace_.Seconds(kCupLeaveDelay));
 
     staging_.cupOn = false;
     staging_.cupPosValue.Start();
 
-    if (!match_.firstRoll) {
-        match_.validMoves = match_.boardRep.GetValidMoves(values);
-        onDiceStaged.Raise();
-        HighlightValidMoves();
-        co_return;
-    }
-
-    // The opening roll: each side throws one die, the higher starts with both values.
-    match_.firstRollValue[s] = match_.diceValues[s];
-    if (s == 0 || match_.firstRollValue[0] == match_.firstRollValue[1]) {
+    // The throw is taken: its moves listed, or, in the opening roll, its die recorded.
+    const Cue taken = match_.ListMoves().cue;
+    if (taken == Cue::OpeningDie) {
         onDiceStaged.Raise();
         StartMatchSequence(SwitchPlayer());
         co_return;
     }
-    co_await Wait(pace_.Seconds(kOpeningDecideDelay));
-    match_.boardRep.player1Turn = match_.firstRollValue[0] > match_.firstRollValue[1];
-    match_.held.ownTurnRunning = match_.gameOption == GameType::MultiPlayer && IsMyTurnOnline();
-    if (match_.boardRep.player1Turn) {
-        tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds),
-                       engine::Easing::OutSine);
-        tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, pace_.Seconds(kPlatePopSeconds),
-                       engine::Easing::OutSine, pace_.Seconds(kPlateAwayDelay));
+    if (taken == Cue::OpeningDecided) {
+        // The higher die starts with both values.
+        co_await Wait(pace_.Seconds(kOpeningDecideDelay));
+        match_.StartFirstTurn();
+        if (match_.boardRep.player1Turn) {
+            tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds),
+                           engine::Easing::OutSine);
+            tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, pace_.Seconds(kPlatePopSeconds),
+                           engine::Easing::OutSine, pace_.Seconds(kPlateAwayDelay));
+        }
     }
-    match_.firstRoll = false;
-    match_.diceValues = match_.firstRollValue;
-    match_.diceLeft.assign(match_.diceValues.begin(), match_.diceValues.end());
-    match_.validMoves = match_.boardRep.GetValidMoves({match_.diceValues[0], match_.diceValues[1]});
     onDiceStaged.Raise();
     HighlightValidMoves();
 }
 
 void Game::DiceDealt(int die0, int die1) {
-    if (!match_.diceAwaited) {
+    if (!staging_.diceAwaited) {
         return;  // no throw waits for it (the match was left meanwhile)
     }
-    match_.diceAwaited = false;
+    staging_.diceAwaited = false;
     const std::array<int, 2> dealt{die0, die1};
     // The opening roll takes the mover's own die of the deal, the other stays unthrown.
+    staging_.diceInHand = {kDieNotThrown, kDieNotThrown};
     for (int i = 0; i < 2; ++i) {
         if (!match_.firstRoll || i == MoverSide()) {
-            match_.diceValues[i] = dealt[i];
+            staging_.diceInHand[i] = dealt[i];
         }
     }
-    messenger->SendDice(DiceMessage{GetIsServer(), match_.diceValues});
+    messenger->SendDice(DiceMessage{GetIsServer(), staging_.diceInHand});
 }
 
 void Game::RotateDice(int i) {
-    if (match_.gameOption != GameType::MultiPlayer) {
-        match_.diceValues[i] = GetScene().GetRandom().Range(1, 7);
-    }
     dice[i]->transform.SetEulerAngles(kFaceRotations[match_.diceValues[i] - 1]);
 }
 
 // ---- Change of turn and the computer's move ---------------------------------------------
 
 engine::Task<void> Game::SwitchPlayer() {
-    // Online, the device whose side has just moved only clears its dice; the other throws.
-    const bool throwNext =
-        match_.gameOption != GameType::MultiPlayer || match_.boardRep.player1Turn != GetIsServer();
     co_await Wait(pace_.Seconds(kTurnEndPause));
     if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.
@@ -238,69 +222,44 @@ engine::Task<void> Game::SwitchPlayer() {
         dice[1]->SetActive(false);
         co_await Wait(pace_.Seconds(kDiceHiddenPause));
     }
-    if (throwNext) {
-        match_.boardRep.player1Turn = !match_.boardRep.player1Turn;
+    // Online, the device whose side has just moved only clears its dice and waits for the
+    // other device's throw, which may have arrived meanwhile; the other device throws.
+    if (match_.EndTurn().cue == Cue::ThrowNext) {
         StartMatchSequence(RollDice());
-    } else if (match_.gameOption == GameType::MultiPlayer) {
-        // This device's turn is over here too: the other device's throw may be shown now.
-        match_.held.ownTurnRunning = false;
-        if (const auto held = std::exchange(match_.held.pendingDice, std::nullopt)) {
-            StageOpponentThrow(*held);
-        }
+    } else if (const auto held = match_.TakeHeldThrow()) {
+        StageOpponentThrow(*held);
     }
 }
 
 engine::Task<void> Game::DoComputerMove() {
     // The strong computer thinks during the pause, a share of each frame (UpdateStrongPlayer),
     // and finishes what is left, if anything, when the pause is over.
-    const bool strong = computer_.matchLevel == ComputerLevel::Strong;
+    const bool strong = MatchLevel() == ComputerLevel::Strong;
     computer_.thinking = strong;
     co_await Wait(pace_.Seconds(kComputerPause));
     computer_.thinking = false;
-    const Move choice = strong ? match_.validMoves[StrongMoveIndex()]
-                               : match_.boardRep.AISelectMove(match_.boardRep, match_.validMoves);
-    MoveSelected(choice);
+    const std::size_t choice =
+        strong ? StrongMoveIndex()
+               : NormalComputer().Choose(match_.boardRep, match_.diceLeft, match_.validMoves);
+    MoveSelected(match_.validMoves[choice]);
 }
 
 // ---- The other device's throw -----------------------------------------------------------
 
 void Game::DoMultiplayerDice(const DiceMessage& m) {
-    if (match_.gameFinished) {
-        return;  // a match that is over (or was left) takes no more throws
-    }
     if (m.fromHost == GetIsServer()) {
         return;  // this device's own throw
     }
-    if (match_.boardRep.player1Turn != GetIsServer()) {
-        return;  // not expecting the other device's throw now
-    }
-    const std::array<int, 2>& values = m.dice;
-    if (match_.held.pendingDice) {
-        // One throw a turn: the one that came first is played.
-        engine::Log::Info("Ignoring a second dice message for one turn: " + DiceText(values));
+    const RemoteDecision decision = match_.ReceiveThrow(m.dice);
+    if (decision.verdict == RemoteVerdict::Ignore) {
+        if (!decision.reason.empty()) {
+            engine::Log::Info(decision.reason);
+        }
         return;
     }
-    const int sender = m.fromHost ? 0 : 1;
-    bool wellFormed = true;
-    for (int i = 0; wellFormed && i < 2; ++i) {
-        // In the opening roll only the sender's own die is thrown; the other may be -1.
-        const bool mayBeUnthrown = match_.firstRoll && i != sender;
-        wellFormed = IsDieValue(values[i]) || (mayBeUnthrown && values[i] == kDieNotThrown);
+    if (ThrowWasDealt(m.dice) && match_.HoldOrStageThrow(m.dice) == RemoteVerdict::Play) {
+        StageOpponentThrow(m.dice);
     }
-    if (!wellFormed) {
-        engine::Log::Info("Ignoring malformed dice message: " + DiceText(values));
-        return;
-    }
-    if (!ThrowWasDealt(values)) {
-        return;
-    }
-    if (match_.held.ownTurnRunning) {
-        // This device's last move or its change of turn is still being shown: throwing now
-        // would hand the board to the other side while that move is still to be applied.
-        match_.held.pendingDice = values;
-        return;
-    }
-    StageOpponentThrow(values);
 }
 
 bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
@@ -321,12 +280,8 @@ bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
 }
 
 void Game::StageOpponentThrow(const std::array<int, 2>& values) {
-    for (int i = 0; i < 2; ++i) {
-        if (values[i] != kDieNotThrown) {
-            match_.diceValues[i] = values[i];
-        }
-    }
-    match_.boardRep.player1Turn = !match_.boardRep.player1Turn;
+    staging_.diceInHand = values;
+    match_.RemoteTurn();
     StartMatchSequence(RollDice());
 }
 

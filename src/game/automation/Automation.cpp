@@ -257,7 +257,7 @@ bool Automation::Holds(const std::string& condition, const std::string& argument
         return inspector_.Screen() == "menu" && inspector_.TappableNamed("OptionButton0");
     }
     if (condition == "playing") {
-        return game_.Match().playing;
+        return game_.IsPlaying();
     }
     if (condition == "joincode") {
         return game_.joinCodePanel != nullptr && game_.joinCodePanel->IsShown() &&

@@ -211,7 +211,7 @@ std::optional<GameInspector::Target> GameInspector::Arrow() const {
 }
 
 bool GameInspector::MyTurn() const {
-    return game_.Match().playing && !game_.Match().gameFinished && !game_.Flight().Travelling() &&
+    return game_.IsPlaying() && !game_.IsGameFinished() && !game_.Flight().Travelling() &&
            !ShownMarkers(true).empty();
 }
 
@@ -220,23 +220,15 @@ bool GameInspector::Choosing() const {
 }
 
 bool GameInspector::Waiting() const {
-    if (!game_.Match().playing || game_.Match().gameFinished || game_.Match().firstRoll) {
+    if (!game_.IsPlaying() || game_.IsGameFinished() || game_.Match().firstRoll) {
         return false;
     }
-    const bool player1 = game_.Match().boardRep.player1Turn;
-    switch (game_.Match().gameOption) {
-        case Game::GameType::OnePlayer:
-            return !player1;
-        case Game::GameType::TwoPlayer:
-            return false;
-        case Game::GameType::MultiPlayer:
-            return player1 != game_.GetIsServer();
-    }
-    return false;
+    // The computer, or the other device online.
+    return game_.Match().MoverKind() != PlayerKind::Person;
 }
 
 bool GameInspector::Ended() const {
-    return game_.Match().gameFinished && Shown(game_.endScreen);
+    return game_.IsGameFinished() && Shown(game_.endScreen);
 }
 
 bool GameInspector::DiceVerified() const {
@@ -291,10 +283,10 @@ nlohmann::json GameInspector::Describe() const {
     const int hinted = game_.Markers().hintedMove;
     nlohmann::json state = {
         {"screen", Screen()},
-        {"playing", game_.Match().playing},
-        {"gameFinished", game_.Match().gameFinished},
-        {"gameOption", static_cast<int>(game_.Match().gameOption)},
-        {"isLan", game_.Match().isLan},
+        {"playing", game_.IsPlaying()},
+        {"gameFinished", game_.IsGameFinished()},
+        {"gameOption", static_cast<int>(game_.Choice().gameOption)},
+        {"isLan", game_.Choice().isLan},
         {"animationSpeed", game_.MatchPace().speed == AnimationSpeed::Fast ? "fast" : "normal"},
         {"computerLevel", game_.Computer().level == ComputerLevel::Strong ? "strong" : "normal"},
         {"strongAvailable", game_.Computer().strongAvailable},

@@ -247,7 +247,7 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     check("house ad");
     app->StepSeconds(0.2f);
     PressOn(kHouseAdName, kHouseAdCloseButtonName);
-    ASSERT_TRUE(app->StepUntil([&] { return game->Match().playing; }, 60));
+    ASSERT_TRUE(app->StepUntil([&] { return game->IsPlaying(); }, 60));
     app->StepSeconds(5.0f);
     check("match");
     game->SetPlayerName(2, LanguageHelper::GetTextValue("strong computer"));

@@ -81,7 +81,7 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
         [&] {
             host->ChooseRandomMove();
             client->ChooseRandomMove();
-            return host->game.Match().gameFinished && client->game.Match().gameFinished &&
+            return host->game.IsGameFinished() && client->game.IsGameFinished() &&
                    host->snapshots.size() == client->snapshots.size();
         },
         400000));

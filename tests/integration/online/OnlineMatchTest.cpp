@@ -52,7 +52,7 @@ protected:
             StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
     }
     static bool BothIdle(GameDevice& a, GameDevice& b) {
-        return !a.game.Match().playing && !b.game.Match().playing &&
+        return !a.game.IsPlaying() && !b.game.IsPlaying() &&
                !a.networkManager.Network()->IsListening() &&
                !b.networkManager.Network()->IsListening();
     }
@@ -317,7 +317,7 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
             [&] {
                 host.ChooseRandomMove();
                 client.ChooseRandomMove();
-                return host.game.Match().gameFinished && client.game.Match().gameFinished &&
+                return host.game.IsGameFinished() && client.game.IsGameFinished() &&
                        host.snapshots.size() == client.snapshots.size();
             },
             400000))
@@ -385,7 +385,7 @@ TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesAndSpeedsStayInLockStep) {
             [&] {
                 host->ChooseRandomMove();
                 client->ChooseRandomMove();
-                return host->game.Match().gameFinished && client->game.Match().gameFinished &&
+                return host->game.IsGameFinished() && client->game.IsGameFinished() &&
                        host->snapshots.size() == client->snapshots.size();
             },
             400000);

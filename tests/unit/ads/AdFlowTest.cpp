@@ -65,7 +65,7 @@ TEST_F(AdFlowTest, ConsentFailuresAreLoggedAndNeverStopTheGame) {
 
         // The match still starts at once; a later load follows the usual rule.
         PressPlay(GameType::OnePlayer);
-        EXPECT_TRUE(game->Match().playing);
+        EXPECT_TRUE(game->IsPlaying());
         EXPECT_EQ(ads.loadedAdUnits.size(), 1u);
     }
 }
@@ -76,9 +76,9 @@ TEST_F(AdFlowTest, ConsentThatForbidsAdsNeverLoadsAndNeverWaits) {
     EXPECT_EQ(ads.initializeCalls, 0);
     for (GameType type : {GameType::OnePlayer, GameType::TwoPlayer}) {
         PressPlay(type);
-        EXPECT_TRUE(game->Match().playing) << "the match starts at once";
+        EXPECT_TRUE(game->IsPlaying()) << "the match starts at once";
         LeaveMatch();
-        EXPECT_FALSE(game->Match().playing);
+        EXPECT_FALSE(game->IsPlaying());
         EXPECT_TRUE(TopMenuShown()) << "the menu returns at once";
         EXPECT_FALSE(manager->adFlow.showingAd);
     }
@@ -91,7 +91,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     PassConsent();
     ASSERT_EQ(ads.PendingLoads(), 1);
     PressPlay(GameType::OnePlayer);
-    EXPECT_TRUE(game->Match().playing);
+    EXPECT_TRUE(game->IsPlaying());
     EXPECT_FALSE(manager->adFlow.showingAd);
     EXPECT_EQ(ads.PendingLoads(), 2) << "a further load begins";
 
@@ -126,7 +126,7 @@ TEST_F(AdFlowTest, AFailedOrUnshowableAdContinuesAtOnceAndStartsANewLoad) {
             ad->showable = false;
         }
         PressPlay(GameType::OnePlayer);
-        EXPECT_TRUE(game->Match().playing);
+        EXPECT_TRUE(game->IsPlaying());
         EXPECT_FALSE(manager->adFlow.showingAd);
         EXPECT_EQ(ads.PendingLoads(), 1) << "the next load starts";
         if (ad) {
@@ -145,11 +145,11 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_TRUE(manager->adFlow.showingAd);
         EXPECT_FALSE(manager->adFlow.go2menu);
         app->StepSeconds(10.0f);
-        EXPECT_FALSE(game->Match().playing) << "the match waits for the ad";
+        EXPECT_FALSE(game->IsPlaying()) << "the match waits for the ad";
 
         // Closing it starts the match's opening at once, and the next load.
         ad->Close();
-        EXPECT_TRUE(game->Match().playing);
+        EXPECT_TRUE(game->IsPlaying());
         EXPECT_FALSE(game->Layout().back2Menu);
         EXPECT_FALSE(Shown(game->privacyButton));
         EXPECT_FALSE(manager->adFlow.showingAd);
@@ -165,7 +165,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
         EXPECT_TRUE(manager->adFlow.go2menu);
-        EXPECT_FALSE(game->Match().playing);
+        EXPECT_FALSE(game->IsPlaying());
         EXPECT_FALSE(TopMenuShown()) << "the menu waits for the ad";
         ad->Close();
         EXPECT_TRUE(TopMenuShown());
@@ -208,7 +208,7 @@ TEST_F(AdFlowTest, PrivacyOptionsButtonOnlyWhenRequiredAndNeverDuringAMatch) {
         EXPECT_EQ(Shown(game->privacyOptionsButton), required);
 
         PressPlay(GameType::OnePlayer);
-        ASSERT_TRUE(game->Match().playing);
+        ASSERT_TRUE(game->IsPlaying());
         for (int frame = 0; frame < 5 * kFps && !Shown(game->backButton); ++frame) {
             ASSERT_FALSE(Shown(game->privacyOptionsButton)) << "frame " << frame;
             app->Step();
@@ -241,7 +241,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
                              game->privacyButton, game->viewButton}) {
             shown.push_back(Shown(object));
         }
-        shown.push_back(game->Match().playing);
+        shown.push_back(game->IsPlaying());
         shown.push_back(game->Layout().back2Menu);
         return shown;
     };
@@ -255,7 +255,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
             PassConsent();
             ASSERT_TRUE(ads.FailLoad());  // no ad before this match
             PressPlay(GameType::OnePlayer);
-            ASSERT_TRUE(game->Match().playing);
+            ASSERT_TRUE(game->IsPlaying());
             ad = ads.FinishLoad();
             ASSERT_NE(ad, nullptr);
             LeaveMatch();
@@ -274,7 +274,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
         EXPECT_TRUE(manager->adFlow.showingAd);
 
         ad->Close();
-        EXPECT_EQ(game->Match().playing, !go2menu);
+        EXPECT_EQ(game->IsPlaying(), !go2menu);
         EXPECT_EQ(TopMenuShown(), go2menu);
     }
 }
@@ -338,10 +338,10 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         engine::SceneObject* adRoot = app.GetScene().Find(kHouseAdName);
         ASSERT_NE(adRoot, nullptr);
         EXPECT_TRUE(adRoot->IsShown());
-        EXPECT_FALSE(built.game.Match().playing);
+        EXPECT_FALSE(built.game.IsPlaying());
         app.StepSeconds(2.1f);
         ASSERT_TRUE(app.TapObject(*adRoot->FindDescendant(kHouseAdCloseButtonName)));
-        EXPECT_TRUE(built.game.Match().playing) << "the match starts as the ad closes";
+        EXPECT_TRUE(built.game.IsPlaying()) << "the match starts as the ad closes";
         EXPECT_FALSE(built.game.privacyOptionsButton->IsShown());
     }
     EXPECT_EQ(preferences.GetInt(ConsentProvider::kConsentKey, -1), 1);
@@ -404,7 +404,7 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         engine::SceneObject* ad = app.GetScene().Find(kHouseAdName);
         ASSERT_NE(ad, nullptr);
         ASSERT_TRUE(app.TapObject(*ad->FindDescendant(kHouseAdCloseButtonName)));
-        EXPECT_TRUE(built.game.Match().playing);
+        EXPECT_TRUE(built.game.IsPlaying());
 
         built.game.privacyButton->SetActive(true);
         ASSERT_TRUE(app.PressButton(*built.game.privacyButton));

@@ -30,13 +30,13 @@ protected:
         });
         StartMatch(type, seed);
         int frames = 0;
-        while (!game->Match().gameFinished && frames < kMaxFramesPerMatch && !HasFailure()) {
+        while (!game->IsGameFinished() && frames < kMaxFramesPerMatch && !HasFailure()) {
             TapRandomMarker(taps);
             StepScene();
             ++frames;
         }
         game->onMoveFinished.Unsubscribe(id);
-        EXPECT_TRUE(game->Match().gameFinished) << "match " << seed << " did not end";
+        EXPECT_TRUE(game->IsGameFinished()) << "match " << seed << " did not end";
         return moves;
     }
 
@@ -57,7 +57,7 @@ protected:
     // Leaves the finished match with the back button and waits for the menu.
     void ReturnToMenu() {
         ASSERT_TRUE(app.TapObject(*backButton));
-        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 100), 0);
+        ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 100), 0);
         EXPECT_FALSE(game->trophy->IsShown());
     }
 };

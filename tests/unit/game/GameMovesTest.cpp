@@ -277,7 +277,7 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     GiveDice(3, 5);
     TapNow(game->Markers().checkerHighlights[0]->Object());
     TapNow(game->bearArrow->Object());
-    ASSERT_GE(StepUntil([this] { return game->Match().gameFinished; }, 200), 0);
+    ASSERT_GE(StepUntil([this] { return game->IsGameFinished(); }, 200), 0);
     EXPECT_EQ(PlaysOf("finish"), 1);
     EXPECT_EQ(game->nameBack1->transform.localScale, Vec3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(game->nameBack2->transform.localScale, Vec3(0.0f, 0.0f, 1.0f));
@@ -348,7 +348,7 @@ protected:
         MovesTest::SetUp();
         messenger.server = true;
         game->messenger = &messenger;
-        GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
+        GameTestAccess::Match(*game).setup = MatchSetup::Online(true, false, "Host", "Guest");
     }
     RecordingMessenger messenger;
 };
@@ -396,7 +396,7 @@ TEST_F(OnlineMovesTest, WonMatchEndsTheDealingAndShowsTheMarkOnceVerified) {
     GiveDice(3, 5);
     TapNow(game->Markers().checkerHighlights[0]->Object());
     TapNow(game->bearArrow->Object());
-    ASSERT_GE(StepUntil([this] { return game->Match().gameFinished; }, 200), 0);
+    ASSERT_GE(StepUntil([this] { return game->IsGameFinished(); }, 200), 0);
     EXPECT_EQ(messenger.sent.back(), "end dealing");
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());
     game->ShowDiceVerified();
@@ -404,9 +404,8 @@ TEST_F(OnlineMovesTest, WonMatchEndsTheDealingAndShowsTheMarkOnceVerified) {
     EXPECT_EQ(game->diceVerifiedMark->Child(0)->GetComponent<engine::Label>()->text,
               LanguageHelper::GetTextValue("dice verified"));
 
-    GameTestAccess::Match(*game).gameFinished = false;
-    game->ShowRulesBroken();
-    EXPECT_TRUE(game->Match().gameFinished);
+    game->ShowRulesBroken();  // the other device's break after the end still has its word
+    EXPECT_TRUE(game->IsGameFinished());
     EXPECT_EQ(game->endText->text, LanguageHelper::GetTextValue("other device broke the rules"));
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());
     game->ShowDiceVerified();
@@ -417,7 +416,7 @@ TEST_F(OnlineMovesTest, LeftMatchTakesNoMoreMoves) {
     GameTestAccess::Match(*game).boardRep.player1Turn = false;
     GiveDice(3, 1);
     GameTestAccess::StopMatchSequences(*game);
-    GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
+    ASSERT_TRUE(GameTestAccess::Match(*game).Leave(LeaveReason::OpponentLeft));
     game->DoMultiplayerMove(MoveFrom("2---0"));
     Step(60);
     EXPECT_FALSE(Travelling());

@@ -145,7 +145,7 @@ TEST_F(StrongTest, OnlineThereIsNoHint) {
     RecordingMessenger messenger;
     messenger.server = true;
     game->messenger = &messenger;
-    GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
+    GameTestAccess::Match(*game).setup = MatchSetup::Online(true, false, "Host", "Guest");
     GiveDice(6, 5);  // this device's own turn, its markers shown
     Step();
     ASSERT_FALSE(game->Markers().checkerHighlights.empty());
@@ -164,7 +164,7 @@ TEST_P(ComputerLevelTest, PlaysItsMovesAfterTheSamePauses) {
     const bool strong = GetParam() == ComputerLevel::Strong;
     game->ComputerLevelPressed(GetParam());
     StartQuietMatch(Game::GameType::OnePlayer);
-    ASSERT_EQ(game->Computer().matchLevel, GetParam());
+    ASSERT_EQ(game->Match().setup.players[1].level, GetParam());
     Board board;
     board.player1Turn = false;
     Arrange(board);

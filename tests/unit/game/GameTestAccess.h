@@ -9,7 +9,7 @@ namespace bg {
 
 class GameTestAccess {
 public:
-    static Game::MatchState& Match(Game& game) { return game.match_; }
+    static bg::Match& Match(Game& game) { return game.match_; }
     static Game::DiceStaging& Staging(Game& game) { return game.staging_; }
     static Game::CheckerLayout& Layout(Game& game) { return game.layout_; }
 

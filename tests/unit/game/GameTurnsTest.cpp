@@ -119,7 +119,7 @@ TEST_F(TurnsTest, FastPaceHalvesTheOpeningHopsPausesViewSwitchAndReturn) {
     EXPECT_NEAR(StepUntil([this] { return viewButton->ActiveSelf(); }, 120), Frames(0.375), 1);
 
     ASSERT_TRUE(app.PressButton(*backButton));
-    EXPECT_EQ(StepUntil([this] { return !game->Match().playing; }, 400), Frames(1.75));
+    EXPECT_EQ(StepUntil([this] { return !game->IsPlaying(); }, 400), Frames(1.75));
 }
 
 TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {
@@ -228,7 +228,7 @@ TEST_F(TurnsTest, LeavingStopsTheMatch) {
         const Board before = game->Match().boardRep;
         const int cupPlays = PlaysOf("cup");
         game->BackButtonPressed();
-        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 10 * kFramesPerSecond), 0);
+        ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 10 * kFramesPerSecond), 0);
         Step(5 * kFramesPerSecond);
         EXPECT_EQ(game->Match().boardRep.points, before.points);
         EXPECT_EQ(game->Match().boardRep.player1Turn, before.player1Turn);
@@ -250,7 +250,7 @@ TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
             StepScene();
         }
         game->BackButtonPressed();
-        ASSERT_GE(StepUntil([this] { return !game->Match().playing; }, 10 * kFramesPerSecond), 0);
+        ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 10 * kFramesPerSecond), 0);
     }
     EXPECT_TRUE(messenger.sent.empty());
     EXPECT_EQ(messenger.asked, 0);
@@ -262,9 +262,9 @@ protected:
         messenger.server = host;
         game->messenger = &messenger;
         StartQuietMatch(Game::GameType::TwoPlayer);
-        GameTestAccess::Match(*game).gameOption = Game::GameType::MultiPlayer;
-        GameTestAccess::Match(*game).firstRoll = true;
-        GameTestAccess::Match(*game).boardRep.player1Turn = host;
+        // The match as it starts online: the joining device keeps its own side as the mover
+        // until the host's first throw arrives.
+        GameTestAccess::Match(*game) = Match(MatchSetup::Online(host, false, "Host", "Guest"));
         messenger.sent.clear();
     }
     RecordingMessenger messenger;
@@ -280,7 +280,7 @@ TEST_F(OnlineTurnsTest, HostThrowsTheDealtDieAndIgnoresItsOwnThrows) {
     EXPECT_FALSE(game->dice[0]->IsShown());
     game->DiceDealt(4, 2);  // the opening takes the mover's own die of the deal
     EXPECT_EQ(messenger.sent.back(), "dice 1---4----1");
-    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{4, -1}));
+    EXPECT_EQ(game->Staging().diceInHand, (std::array<int, 2>{4, -1}));
     game->DiceDealt(6, 6);  // no throw waits for it
     EXPECT_EQ(messenger.sent.size(), 2u);
     ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 2), 0);
@@ -298,21 +298,23 @@ TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     messenger.opponentDeals = {{5, 1}};
     game->DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
-    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
-    EXPECT_TRUE(messenger.sent.empty());                              // nothing asked or sent
+    EXPECT_TRUE(messenger.sent.empty());  // nothing asked or sent
     // A second throw while the board shows the other device's side is ignored: it takes
     // no deal either.
     messenger.opponentDeals = {{6, 1}};
     game->DoMultiplayerDice(DiceFrom("1---6----1"));
-    EXPECT_EQ(game->Match().diceValues[0], 5);
+    EXPECT_EQ(game->Staging().diceInHand, (std::array<int, 2>{5, -1}));
     EXPECT_EQ(messenger.opponentDeals.size(), 1u);
+    ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 300), 0);
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
     // After staging player 1's die this device throws player 2's from its own deal.
     ASSERT_GE(StepUntil([this] { return !messenger.sent.empty(); }, 300), 0);
     EXPECT_EQ(messenger.sent, std::vector<std::string>{"request dice"});
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
     game->DiceDealt(3, 6);
     EXPECT_EQ(messenger.sent.back(), "dice 2----1---6");
-    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{-1, 6}));
+    ASSERT_GE(StepUntil([this] { return game->dice[1]->IsShown(); }, 300), 0);
+    EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 6}));
     GameTestAccess::StopMatchSequences(*game);
 }
 
@@ -340,6 +342,7 @@ TEST_F(OnlineTurnsTest, ThrowsThatAreNotTheSendersDealBreakTheRules) {
         SCOPED_TRACE(c.what);
         GameTestAccess::StopMatchSequences(*game);
         GameTestAccess::Match(*game).boardRep.player1Turn = false;
+        GameTestAccess::Match(*game).phase = MatchPhase::AwaitingRemoteThrow;
         GameTestAccess::Match(*game).firstRoll = c.firstRoll;
         messenger.sent.clear();
         messenger.opponentDeals = c.deals;
@@ -362,8 +365,9 @@ TEST_F(OnlineTurnsTest, ThrowsThatAreNotTheSendersDealBreakTheRules) {
 // second throw for that turn is ignored (and takes no deal), so one cannot replace the other.
 TEST_F(OnlineTurnsTest, OneHeldThrowATurn) {
     StartOnline(false);
+    // This device's turn is over, its change of turn still being shown.
     GameTestAccess::Match(*game).firstRoll = false;
-    GameTestAccess::Match(*game).held.ownTurnRunning = true;
+    GameTestAccess::Match(*game).phase = MatchPhase::TurnOver;
     messenger.opponentDeals = {{5, 2}, {6, 6}};
     game->DoMultiplayerDice(DiceFrom("1---5---2"));
     game->DoMultiplayerDice(DiceFrom("1---6---6"));
@@ -399,7 +403,7 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
 TEST_F(OnlineTurnsTest, LeftMatchTakesNoMoreThrows) {
     StartOnline(false);
     GameTestAccess::StopMatchSequences(*game);
-    GameTestAccess::Match(*game).gameFinished = true;  // the opponent left
+    ASSERT_TRUE(GameTestAccess::Match(*game).Leave(LeaveReason::OpponentLeft));
     game->DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
     EXPECT_FALSE(game->MatchSequencesRunning());

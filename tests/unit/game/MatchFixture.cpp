@@ -53,7 +53,7 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed, Animation
     ASSERT_TRUE(app.PressButton(*game->speedChoice->FindDescendant(
         speed == AnimationSpeed::Fast ? "SpeedFastButton" : "SpeedNormalButton")));
     ASSERT_TRUE(app.PressButton(*game->playButton));
-    ASSERT_TRUE(game->Match().playing);
+    ASSERT_TRUE(game->IsPlaying());
     ASSERT_GE(StepUntil([this] { return game->Staging().cupOn; }, kFramesToFirstThrow + 1), 0);
 }
 
@@ -113,13 +113,11 @@ void MatchFixture::Arrange(const Board& board) {
 }
 
 void MatchFixture::GiveDice(int die0, int die1) {
-    GameTestAccess::Match(*game).diceValues = {die0, die1};
-    std::vector<int> values{die0, die1};
-    if (die0 == die1) {
-        values.assign(4, die0);
-    }
-    GameTestAccess::Match(*game).validMoves = game->Match().boardRep.GetValidMoves(values);
-    GameTestAccess::Match(*game).diceLeft = values;
+    Match& match = GameTestAccess::Match(*game);
+    match.phase = MatchPhase::Throw;
+    match.firstRoll = false;
+    ASSERT_TRUE(match.Throw(die0, die1));
+    ASSERT_TRUE(match.ListMoves());
     GameTestAccess::HighlightValidMoves(*game);
 }
 

@@ -80,7 +80,7 @@ TEST_F(ComputerLevelChoice, TwoPlayersHereKeepTheirNamesWhateverTheLevel) {
     Option(3);
     Press(game->playButton);
     EXPECT_EQ(PlateName(2), "Player 2");
-    EXPECT_EQ(game->Computer().matchLevel, ComputerLevel::Normal);
+    EXPECT_EQ(game->Match().setup.players[1].kind, PlayerKind::Person);
 }
 
 // ---- Weights that do not load

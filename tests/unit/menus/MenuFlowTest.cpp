@@ -158,7 +158,7 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
         screen.reach(t);
         EXPECT_EQ(t.ShownThings(), screen.shown);
         EXPECT_EQ(t.game->Screens().loading, screen.loading);
-        EXPECT_FALSE(t.game->Match().playing);
+        EXPECT_FALSE(t.game->IsPlaying());
         if (t.ThingShown(Back)) {
             t.Press(t.game->backButton);
             EXPECT_EQ(t.ShownThings(), kTopMenu);
@@ -187,10 +187,10 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
         for (int option : c.options) {
             option < 0 ? Press(game->backButton) : Option(option);
         }
-        EXPECT_EQ(game->Match().gameOption, c.type);
-        EXPECT_EQ(game->Match().isLan, c.isLan);
+        EXPECT_EQ(game->Choice().gameOption, c.type);
+        EXPECT_EQ(game->Choice().isLan, c.isLan);
         Press(game->backButton);
-        EXPECT_EQ(game->Match().gameOption, c.type) << "back changes nothing";
+        EXPECT_EQ(game->Choice().gameOption, c.type) << "back changes nothing";
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(MenuScreens, TheOpeningHidesTheMenuAndTheFirstRollComesAfterTwoPointSeven
     Open();
     Option(0);
     Press(game->playButton);  // no ad ready: the match starts in this frame
-    EXPECT_TRUE(game->Match().playing);
+    EXPECT_TRUE(game->IsPlaying());
     EXPECT_FALSE(game->Layout().back2Menu);
     EXPECT_TRUE(game->Match().firstRoll);
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
@@ -328,15 +328,15 @@ TEST_F(MenuScreens, BackReturnsToTheMenuAfterThreeAndAHalfSeconds) {
     Open();
     PlayUntilGameButtons();
     Press(game->backButton);
-    EXPECT_TRUE(game->Match().playing);
+    EXPECT_TRUE(game->IsPlaying());
     EXPECT_TRUE(game->Layout().back2Menu);
-    EXPECT_TRUE(game->Match().gameFinished);
+    EXPECT_TRUE(game->IsGameFinished());
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
     app->Step(209);
-    EXPECT_TRUE(game->Match().playing);
+    EXPECT_TRUE(game->IsPlaying());
     EXPECT_FALSE(Shown(game->optionButtons[0]));
     app->Step(1);  // 3.5 s: no ad ready, so the top menu at once
-    EXPECT_FALSE(game->Match().playing);
+    EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(ShownThings(), kTopMenu);
     EXPECT_FALSE(Shown(game->cup));
     EXPECT_FALSE(Shown(game->Layout().checkersWhite[0]));
@@ -354,7 +354,7 @@ TEST_F(MenuScreens, LeavingDuringTheOpeningStopsTheFirstRollAndReturnsOnce) {
     app->StepSeconds(4.0f);
     EXPECT_FALSE(game->Staging().cupOn) << "no roll of the abandoned match";
     EXPECT_FALSE(game->MatchSequencesRunning());
-    EXPECT_FALSE(game->Match().playing);
+    EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(ShownThings(), kTopMenu);
 }
 

@@ -69,7 +69,7 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize60) {
     PlayUntilGameButtons();
     game->SetPlayerName(2, "Zoe");
     game->LeaveGame(2);
-    EXPECT_TRUE(game->Match().gameFinished);
+    EXPECT_TRUE(game->IsGameFinished());
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
     EXPECT_FALSE(Shown(game->viewButton));
@@ -83,7 +83,7 @@ TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize60) {
     EXPECT_TRUE(game->Layout().back2Menu);
     EXPECT_FALSE(Shown(game->endScreen));
     app->StepSeconds(3.5f);
-    EXPECT_FALSE(game->Match().playing);
+    EXPECT_FALSE(game->IsPlaying());
     EXPECT_TRUE(Shown(game->optionButtons[0]));
 }
 

@@ -47,7 +47,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     Press(game->playButton);
     int personMoves = 0;
     constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of play at most
-    for (int frame = 0; frame < kMaxFrames && !game->Match().gameFinished; ++frame) {
+    for (int frame = 0; frame < kMaxFrames && !game->IsGameFinished(); ++frame) {
         const bool personToMove = kind.bothHuman || game->Match().boardRep.player1Turn;
         const bool choosing = Shown(game->viewButton) && personToMove &&
                               !game->Markers().checkerHighlights.empty() &&
@@ -59,7 +59,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
             app->Step();
         }
     }
-    ASSERT_TRUE(game->Match().gameFinished) << "the match did not end";
+    ASSERT_TRUE(game->IsGameFinished()) << "the match did not end";
     EXPECT_GT(personMoves, 10);
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
@@ -68,7 +68,7 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
 
     Press(game->backButton);
     app->StepSeconds(3.5f);
-    EXPECT_FALSE(game->Match().playing);
+    EXPECT_FALSE(game->IsPlaying());
     EXPECT_TRUE(Shown(game->optionButtons[0]));
     EXPECT_FALSE(Shown(game->trophy));
 
