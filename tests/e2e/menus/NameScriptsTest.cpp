@@ -147,7 +147,7 @@ TEST_F(NameScripts, NamesTypedInAnyScriptStandOnThePlates) {
         app.Step(2);
     }
     ASSERT_TRUE(app.PressButton(*game.playButton));
-    ASSERT_TRUE(app.StepUntil([&] { return game.Match().playing; }, 600));
+    ASSERT_TRUE(app.StepUntil([&] { return game.IsPlaying(); }, 600));
     app.StepSeconds(3.0f);
     for (const auto& [plate, name] : {std::pair{game.nameBack1, first}, {game.nameBack2, second}}) {
         const engine::Label& label = *plate->Child(0)->GetComponent<engine::Label>();
