@@ -72,23 +72,24 @@ double ChiSquared(const std::array<std::int64_t, N>& observed, double expected) 
 
 void BM_Deal(benchmark::State& state) {
     DiceDealer dealer(bg::server::crypto::RandomBytes(bg::protocol::kSeedBytes));
+    std::uint32_t number = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(dealer.Next());
+        benchmark::DoNotOptimize(dealer.Deal(++number));
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Deal);
 
 void BM_DealtDiceAreUniform(benchmark::State& state) {
-    constexpr int kDeals = 50000;  // 100,000 dice
+    constexpr std::uint32_t kDeals = 50000;  // 100,000 dice
     double chi2Faces = 0.0;
     double chi2Throws = 0.0;
     for (auto _ : state) {
         DiceDealer dealer(bg::server::crypto::RandomBytes(bg::protocol::kSeedBytes));
         std::array<std::int64_t, 6> faces{};
         std::array<std::int64_t, 36> throws{};
-        for (int i = 0; i < kDeals; ++i) {
-            const auto dice = dealer.Next()->dice;
+        for (std::uint32_t n = 1; n <= kDeals; ++n) {
+            const auto dice = dealer.Deal(n).dice;
             ++faces[dice[0] - 1];
             ++faces[dice[1] - 1];
             ++throws[(dice[0] - 1) * 6 + (dice[1] - 1)];

@@ -33,6 +33,9 @@ void Api::AddRoutes() {
     using P = Router::Params;
     auto& r = router_;
     r.Add("GET", "/healthz", [this](const ApiRequest&, const P&) {
+        if (hub_.Draining()) {
+            throw ApiError::Unavailable("draining");  // a balancer sends no new devices
+        }
         if (context_.store.LobbyCount() < 0) {
             throw ApiError::Unavailable("the store is unreachable");
         }
@@ -95,6 +98,10 @@ void Api::AddRoutes() {
     r.Add("POST", "/v1/relay/join", [this](const ApiRequest& q, const P&) {
         return allocations_.Join(q, auth_.Authenticate(q));
     });
+    r.Add("GET", "/v1/relay/allocations/{allocationId}/relay",
+          [this](const ApiRequest& q, const P& p) {
+              return allocations_.Relay(p.at("allocationId"), auth_.Authenticate(q));
+          });
 }
 
 ApiResponse Api::AdvanceClock(const ApiRequest& request) {

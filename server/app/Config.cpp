@@ -49,6 +49,9 @@ Config Config::FromCommandLine(int argc, char** argv) {
         ->check(CLI::Range(1.0, 1e9));
     add("limit-query", config.limits.queryPerMinute, "lobby queries per token per minute")
         ->check(CLI::Range(1.0, 1e9));
+    add("limit-resume", config.limits.resumeFailuresPerMinute,
+        "refused relay resumes (wrong seat secret, no such seat) per address per minute")
+        ->check(CLI::Range(1.0, 1e9));
     add("max-lobbies", config.limits.maxLobbies, "live lobbies at most");
     add("max-allocations", config.limits.maxAllocations, "live relay allocations at most");
     add("max-relay-connections", config.limits.maxRelayConnections, "relay connections at most");
@@ -57,6 +60,9 @@ Config Config::FromCommandLine(int argc, char** argv) {
         ->check(CLI::Range(std::size_t{1}, std::size_t{1} << 30));
     add("web-root", config.webRoot, "folder of the built browser game, served at /")
         ->check(CLI::ExistingDirectory);
+    add("drain-seconds", config.drainSeconds,
+        "on SIGTERM, how long a relay waits for its devices to move to another relay process")
+        ->check(CLI::Range(0, 3600));
     add("store", config.store, "memory (embedded) or redis://host:port/db (shared)");
     std::string role = "all";
     add("role", role, "all, api (REST only) or relay (relay WebSocket only)")

@@ -19,6 +19,7 @@ struct Config {
     std::string relayPublicIpv4;  // empty = the listen address (127.0.0.1 for 0.0.0.0)
     int relayPublicPort = 0;      // 0 = the listen port
     Limits limits;
+    int drainSeconds = 30;         // SIGTERM: the longest a relay waits for its devices to go
     std::string store = "memory";  // "memory" or redis://host:port/db
     Role role = Role::All;
     bool testClock = false;

@@ -86,7 +86,8 @@ Server::Server(const Config& config)
         std::make_unique<ServiceContext>(*clock, *store_, metrics_, config.limits,
                                          PublicRelay(config, listener_->Port()), config.role);
     context_->offload = offload;
-    hub_ = std::make_unique<RelayHub>(*store_, offload);
+    hub_ = std::make_unique<RelayHub>(*store_, context_->clock, context_->relay.Text(), offload,
+                                      config.limits.resumeFailuresPerMinute);
     if (!config.testDealSeed.empty()) {
         hub_->SeedDealsForTests(config.testDealSeed);
     }
@@ -101,13 +102,19 @@ Server::~Server() = default;
 void Server::Sweep() {
     std::lock_guard lock(sweepMutex_);
     const std::int64_t now = context_->clock.NowMs();
-    if (config_.role != Role::Api) {
-        store_->AnnounceRelay(context_->relay.Text(), now);
+    const bool relay = config_.role != Role::Api;
+    if (relay) {
+        store_->AnnounceRelay(context_->relay.Text(), now, hub_->Draining());
     }
     store_->ExpireLobbies(now - LobbyService::kHeartbeatTimeoutMs);
     store_->ExpireTokens(now - AuthService::kTokenIdleMs);
-    hub_->RetryReleases();
     hub_->ReleaseHosts(store_->ExpireAllocations(now - AllocationService::kBindWithinMs));
+    // Matches whose relay process went and that no device took back within the grace.
+    hub_->ReleaseHosts(
+        store_->ExpireGroups(now - RelayHub::kSeatGraceMs - 2 * RelayHub::kVouchIntervalMs));
+    if (relay) {
+        hub_->Sweep(now);
+    }
     lanes_.TickAll(now);
     if (now - lastRateSweepMs_ >= kRateSweepMs) {
         lastRateSweepMs_ = now;
@@ -136,8 +143,54 @@ void Server::ScheduleSweep() {
 void Server::BeginStop() {
     Log::Write(LogLevel::Info, "stopping");
     stopping_ = true;
-    listener_->Stop();
     sweepTimer_.cancel();
+    if (config_.role == Role::Api) {
+        Stop();
+        return;
+    }
+    // A relay drains first: it takes no new connections (/healthz says so), tells every
+    // device where to take its seat back, and stops once they have gone or at the deadline.
+    net::post(sweeper_, [this] {
+        const std::int64_t now = context_->clock.NowMs();
+        const std::string self = context_->relay.Text();
+        store_->AnnounceRelay(self, now, true);
+        auto live = store_->LiveRelays(now - AllocationService::kRelayAliveMs);
+        std::vector<std::string> targets = live.Ok() ? live.Value() : std::vector<std::string>{};
+        std::erase(targets, self);
+        std::sort(targets.begin(), targets.end());
+        Log::Write(LogLevel::Info, "draining",
+                   {{"relays", static_cast<std::int64_t>(targets.size())}});
+        hub_->Drain([targets](const std::string& hostAllocationId) {
+            // The same target for every device of a match, so they meet again.
+            return targets.empty()
+                       ? std::string()
+                       : targets[std::hash<std::string>{}(hostAllocationId) % targets.size()];
+        });
+        // The rest (connections not seated yet) close now too; each seated one has its MOVE
+        // queued before its close.
+        lanes_.ShutAll(1001, "server shutting down");
+        net::post(pool_.Main(), [this] {
+            WaitForRelays(std::chrono::steady_clock::now() +
+                          std::chrono::seconds(config_.drainSeconds));
+        });
+    });
+}
+
+void Server::WaitForRelays(std::chrono::steady_clock::time_point deadline) {
+    if (hub_->ConnectionCount() == 0 || std::chrono::steady_clock::now() >= deadline) {
+        Stop();
+        return;
+    }
+    stopTimer_.expires_after(kStopPoll);
+    stopTimer_.async_wait([this, deadline](boost::system::error_code ec) {
+        if (!ec) {
+            WaitForRelays(deadline);
+        }
+    });
+}
+
+void Server::Stop() {
+    listener_->Stop();
     lanes_.ShutAll(1001, "server shutting down");
     registry_.StopAll();
     WaitForConnections(std::chrono::steady_clock::now() + kStopGrace);
@@ -162,7 +215,7 @@ void Server::WaitForConnections(std::chrono::steady_clock::time_point deadline) 
 int Server::Run() {
     if (config_.role != Role::Api) {
         // Known before the first request, so an API process can name this relay at once.
-        store_->AnnounceRelay(context_->relay.Text(), context_->clock.NowMs());
+        store_->AnnounceRelay(context_->relay.Text(), context_->clock.NowMs(), false);
     }
     listener_->Start(HttpDeps{*api_, *context_, *hub_, lanes_, registry_, blockingPool_.get()});
     signals_.async_wait([this](boost::system::error_code ec, int) {
@@ -180,6 +233,7 @@ int Server::Run() {
                 {"role", config_.role == Role::Api     ? "api"
                          : config_.role == Role::Relay ? "relay"
                                                        : "all"},
+                {"drainSeconds", static_cast<std::int64_t>(config_.drainSeconds)},
                 {"testClock", config_.testClock},
                 {"testDealSeed", !config_.testDealSeed.empty()}});
     pool_.Run();

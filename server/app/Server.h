@@ -40,6 +40,9 @@ private:
     void Sweep();
     void ScheduleSweep();
     void BeginStop();
+    // A relay's drain: waits for its connections to go, then stops.
+    void WaitForRelays(std::chrono::steady_clock::time_point deadline);
+    void Stop();
     void WaitForConnections(std::chrono::steady_clock::time_point deadline);
 
     // Declared so that the I/O contexts (and the handlers they still hold) go before

@@ -129,4 +129,35 @@ std::string UuidText(std::string_view bytes16) {
            hex.substr(16, 4) + "-" + hex.substr(20, 12);
 }
 
+std::optional<std::string> UuidBytes(std::string_view text) {
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    int high = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<char>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace bg::server::crypto

@@ -31,5 +31,7 @@ std::string Base64Url(std::string_view bytes);
 std::string Hex(std::string_view bytes);
 // Formats 16 bytes as a lower-case 8-4-4-4-12 text.
 std::string UuidText(std::string_view bytes16);
+// The 16 bytes of an 8-4-4-4-12 text (either case); nullopt when it is not one.
+std::optional<std::string> UuidBytes(std::string_view text);
 
 }  // namespace bg::server::crypto

@@ -27,6 +27,13 @@ std::int64_t RateLimiter::Take(const std::string& key, std::int64_t nowMs) {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(missingSeconds)));
 }
 
+bool RateLimiter::Exhausted(const std::string& key, std::int64_t nowMs) {
+    Shard& shard = shards_[std::hash<std::string>{}(key) % kShards];
+    std::lock_guard lock(shard.mutex);
+    const auto it = shard.buckets.find(key);
+    return it != shard.buckets.end() && Refilled(it->second, nowMs) < 1.0;
+}
+
 void RateLimiter::Sweep(std::int64_t nowMs) {
     for (Shard& shard : shards_) {
         std::lock_guard lock(shard.mutex);

@@ -19,6 +19,8 @@ public:
     // Takes one unit for `key`. Returns 0 when allowed, otherwise the whole seconds
     // until a unit is available again (at least 1).
     std::int64_t Take(const std::string& key, std::int64_t nowMs);
+    // Whether `key` has no unit left now (nothing is taken).
+    bool Exhausted(const std::string& key, std::int64_t nowMs);
     // Drops buckets that have been full for a while, so idle keys cost no memory.
     void Sweep(std::int64_t nowMs);
 

@@ -23,6 +23,7 @@ struct Limits {
     std::size_t maxAllocations = 100000;
     std::size_t maxRelayConnections = 20000;
     std::size_t maxConnectionsPerAddress = 256;
+    double resumeFailuresPerMinute = 30;  // refused relay resumes, per address
 };
 
 struct RelayEndpoint {

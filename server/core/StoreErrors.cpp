@@ -25,6 +25,7 @@ void ThrowStoreError(const StoreFailure& failure, const std::string& notFound,
         case StoreError::Refused:
             throw ApiError::Unavailable("the store refused the request")
                 .WithLogReason(failure.reason);
+        case StoreError::MatchOver:  // only binds meet it, and they are not REST calls
         case StoreError::None:
             break;
     }

@@ -27,7 +27,7 @@ struct Harness {
     Harness()
         : clock(1'800'000'000'000),
           context(clock, store, metrics, Limits{1e9, 1e9, 1e9, 1000, 1000, 1000}, RelayEndpoint{}),
-          hub(store),
+          hub(store, clock, "127.0.0.1:7350"),
           api(context, hub, &clock, [] {}) {
         Log::SetLevel(LogLevel::Error);
         ApiRequest signIn{"POST", "/v1/auth/anonymous", "", "", "127.0.0.1", "", ""};

@@ -28,6 +28,8 @@ public:
         Ticket& operator=(const Ticket&) = delete;
         ~Ticket();
 
+        const std::string& Address() const { return address_; }
+
     private:
         ConnectionQuota* quota_ = nullptr;
         std::string address_;

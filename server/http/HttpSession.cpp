@@ -216,8 +216,13 @@ void HttpSession<Stream>::Upgrade(Request request) {
         Answer(std::move(response), false);
         return;
     }
-    if (deps_.hub.ConnectionCount() >=
-        static_cast<std::int64_t>(deps_.context.limits.maxRelayConnections)) {
+    // A new relay connection is refused here, with a status a balancer understands, when
+    // the process drains or has its connections; one counted here is the relay's.
+    if (deps_.hub.Draining()) {
+        Answer(ApiError::Unavailable("draining").ToResponse(), false);
+        return;
+    }
+    if (!deps_.hub.Register(deps_.context.limits.maxRelayConnections)) {
         Answer(ApiError::Unavailable("relay connection limit reached").ToResponse(), false);
         return;
     }
@@ -231,9 +236,11 @@ void HttpSession<Stream>::Upgrade(Request request) {
     busy_ = true;
     http::async_write(stream_, *accept,
                       [self = this->shared_from_this(), accept](beast::error_code ec, std::size_t) {
-                          if (!ec) {
-                              self->StartRelay();
+                          if (ec) {
+                              self->deps_.hub.Unregister();
+                              return;
                           }
+                          self->StartRelay();
                       });
 }
 

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+
 #include "protocol/RelayFrame.h"
 #include "server/core/Crypto.h"
 #include "server/core/StoreErrors.h"
@@ -23,16 +26,16 @@ T Checked(StoreResult<T> result, const std::string& notFound = kNotFound) {
     return std::move(result.Value());
 }
 
+nlohmann::json RelayJson(const std::string& ipv4, int port, bool secure) {
+    return {{"ipv4", ipv4}, {"port", port}, {"path", "/v1/relay/ws"}, {"secure", secure}};
+}
+
 nlohmann::json AllocationJson(const Allocation& allocation, bool secure) {
     return {{"allocationId", allocation.id},
             {"allocationIdBytes", crypto::Base64(allocation.idBytes)},
             {"key", crypto::Base64(allocation.key)},
             {"connectionData", crypto::Base64(allocation.connectionData)},
-            {"relay",
-             {{"ipv4", allocation.relayIpv4},
-              {"port", allocation.relayPort},
-              {"path", "/v1/relay/ws"},
-              {"secure", secure}}},
+            {"relay", RelayJson(allocation.relayIpv4, allocation.relayPort, secure)},
             {"region", "local"},
             {"maxConnections", allocation.maxConnections},
             {"bindWithinSeconds", AllocationService::kBindWithinMs / 1000}};
@@ -66,6 +69,38 @@ void AllocationService::ChooseRelay(Allocation& allocation) const {
     const auto colon = chosen.rfind(':');
     allocation.relayIpv4 = chosen.substr(0, colon);
     allocation.relayPort = std::stoi(chosen.substr(colon + 1));
+}
+
+ApiResponse AllocationService::Relay(const std::string& allocationId, const std::string& playerId) {
+    const auto bytes = crypto::UuidBytes(allocationId);
+    if (!bytes) {
+        throw ApiError::NotFound(kNotFound);
+    }
+    const Allocation allocation = Checked(context_.store.FindAllocation(*bytes));
+    if (allocation.creatorId != playerId) {
+        throw ApiError::Forbidden(kCreatorOnly);
+    }
+    std::string home = allocation.relayIpv4 + ":" + std::to_string(allocation.relayPort);
+    const auto group = context_.store.GetRelayGroup(allocation.HostAllocationId());
+    if (group.Ok()) {
+        home = group.Value().home;
+    } else if (group.Error() != StoreError::NotFound) {
+        Checked(group);
+    }
+    auto live = Checked(context_.store.LiveRelays(context_.clock.NowMs() - kRelayAliveMs));
+    if (std::find(live.begin(), live.end(), home) == live.end()) {
+        if (live.empty()) {
+            throw ApiError::Unavailable("no relay is running");
+        }
+        // Chosen by the match, so that its devices meet on one process.
+        std::sort(live.begin(), live.end());
+        home = live[std::hash<std::string>{}(allocation.HostAllocationId()) % live.size()];
+    }
+    const auto colon = home.rfind(':');
+    return {200, nlohmann::json{{"relay",
+                                 RelayJson(home.substr(0, colon), std::stoi(home.substr(colon + 1)),
+                                           context_.relay.secure)}}
+                     .dump()};
 }
 
 ApiResponse AllocationService::Create(const ApiRequest& request, const std::string& playerId) {

@@ -1,16 +1,13 @@
-// The dice of one match (one relay group): its secret seed, the deal counter and whether the
-// seed has been revealed, after which nothing more is dealt. The relay keeps no other game
-// state: it neither knows whose turn it is nor reads the devices' messages. Each deal is
-// derived from the seed and its number (protocol/DiceDeal.h); SHA-256 of the seed is the
-// commitment both devices receive with BOUND, so that once the seed is revealed they can
-// check every deal of the match.
-//
-// Not locked: the hub calls Next() and Reveal() under its group's lock. The seed and the
-// commitment never change.
+// The dice of one match (one relay group) from its secret seed: SHA-256 of the seed is the
+// commitment both devices receive with BOUND, and deal n's dice follow from the seed and n
+// (protocol/DiceDeal.h), so that once the seed is revealed the devices can check every deal
+// of the match. The count of deals and whether the seed is out live in the store, so that
+// whichever relay process deals, no deal is repeated or skipped; this holds only the seed.
+// The relay keeps no other game state: it neither knows whose turn it is nor reads the
+// devices' messages.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "protocol/DiceDeal.h"
@@ -22,17 +19,14 @@ public:
     // `seed`: kSeedBytes from the CSPRNG (or a test's fixed seed).
     explicit DiceDealer(std::string seed);
 
+    const std::string& Seed() const { return seed_; }
     const std::string& Commitment() const { return commitment_; }
-    // The next deal; nullopt once the seed has been revealed.
-    std::optional<protocol::Deal> Next();
-    // The seed; nothing is dealt from now on.
-    const std::string& Reveal();
+    // Deal `number` (1 for the first).
+    protocol::Deal Deal(std::uint32_t number) const;
 
 private:
-    const std::string seed_;
-    const std::string commitment_;
-    std::uint32_t dealt_ = 0;
-    bool revealed_ = false;
+    std::string seed_;
+    std::string commitment_;
 };
 
 }  // namespace bg::server

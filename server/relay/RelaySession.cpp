@@ -12,6 +12,7 @@
 #include "protocol/RelayFrame.h"
 #include "server/core/Crypto.h"
 #include "server/core/Log.h"
+#include "server/relay/RelayCloseCodes.h"
 
 namespace bg::server {
 
@@ -23,12 +24,7 @@ using protocol::RelayFrame;
 
 namespace {
 
-constexpr std::uint16_t kProtocolError = 4000;
-constexpr std::uint16_t kBindRefused = 4001;
-constexpr std::uint16_t kAllocationFull = 4002;
-constexpr std::uint16_t kTimeout = 4008;
-constexpr std::uint16_t kTooManyDealRequests = 4029;
-constexpr std::uint16_t kGoingAway = 1001;
+namespace close = relay_close;
 constexpr auto kTeardownGrace = std::chrono::seconds(2);
 // Reads ask for at least this much room, more (up to kMaxReadBytes) while the client
 // keeps filling it, and back to the least once it is quiet; write buffers grown past
@@ -81,13 +77,9 @@ void RelaySession<Stream>::Start() {
     startedMs_ = lastHeardMs_ = now;
     nextPingMs_ = now + PingOffsetMs(kPingIntervalMs);
     deps_.lanes.Add(*io_, this);
-    registered_ = deps_.hub.Register(deps_.service.limits.maxRelayConnections);
-    if (!registered_) {
-        StartClose(1013, "try again later");
-        return;
-    }
+    registered_ = true;  // by the upgrade, which counted it (HttpSession)
     if (deps_.lanes.ShuttingDown()) {
-        StartClose(kGoingAway, "server shutting down");
+        StartClose(close::kGoingAway, "server shutting down");
         return;
     }
     nonce_ = crypto::RandomBytes(RelayFrame::kNonceBytes);
@@ -101,9 +93,9 @@ void RelaySession<Stream>::Tick(std::int64_t nowMs) {
         return;
     }
     if (!binding_ && nowMs - startedMs_ >= kBindTimeoutMs) {
-        StartClose(kTimeout, "bind timeout");
+        StartClose(close::kTimeout, "bind timeout");
     } else if (nowMs - lastHeardMs_ >= kSilentDropMs) {
-        StartClose(kTimeout, "silent too long");
+        StartClose(close::kTimeout, "silent too long");
     } else if (nowMs >= nextPingMs_) {
         // A connection heard within the interval is known to be there: only a quiet one is
         // pinged, so a busy relay does not write a ping to every connection every interval.
@@ -116,6 +108,9 @@ void RelaySession<Stream>::Tick(std::int64_t nowMs) {
 
 template <class Stream>
 void RelaySession<Stream>::Shut(std::uint16_t code, const std::string& reason) {
+    if ((bindPending_ || pendingMove_) && deps_.hub.Draining()) {
+        return;  // its seat is being taken: once seated it is told where to go (Arrive)
+    }
     StartClose(code, reason);
 }
 
@@ -149,7 +144,7 @@ void RelaySession<Stream>::StartClose(std::uint16_t code, const std::string& rea
 template <class Stream>
 void RelaySession<Stream>::LeaveGroup() {
     if (binding_) {
-        deps_.hub.Leave(*binding_);
+        deps_.hub.Leave(*binding_, departure_);
         binding_.reset();
     }
 }
@@ -243,7 +238,8 @@ void RelaySession<Stream>::ProcessInput() {
         return;
     }
     processing_ = true;
-    while (!finished_ && !inputBroken_ && !(bindPending_ && !closeRequested_) && !pendingMove_) {
+    while (!finished_ && !inputBroken_ && !((bindPending_ || dealPending_) && !closeRequested_) &&
+           !pendingMove_) {
         const std::string_view unread(in_.data() + parsed_, filled_ - parsed_);
         const ws::HeaderRead head = ws::ReadClientHeader(unread, RelayFrame::kMaxFrameBytes);
         if (head.status == ws::HeaderRead::Status::Refused) {
@@ -261,7 +257,7 @@ void RelaySession<Stream>::ProcessInput() {
         OnWebSocketFrame(head.frame, std::string_view(payload, head.frame.payloadBytes));
     }
     processing_ = false;
-    if (!finished_ && !inputBroken_ && !bindPending_ && !pendingMove_) {
+    if (!finished_ && !inputBroken_ && !bindPending_ && !dealPending_ && !pendingMove_) {
         ReadMore();
     }
 }
@@ -314,8 +310,12 @@ void RelaySession<Stream>::OnPeerClose(std::string_view payload) {
         Teardown();  // the answer to ours
         return;
     }
-    // The client closes: answer with its code, then go.
+    // The client closes: answer with its code, then go. Only its own normal close gives
+    // its seat up; any other (a page going away, an error) keeps it for the grace.
     const std::uint16_t code = ws::CloseCodeOf(payload);
+    if (code == ws::kNormalClose) {
+        departure_ = RelayHub::Departure::Left;
+    }
     Fail(code == 1005 ? ws::kNormalClose : code, "");
 }
 
@@ -334,15 +334,16 @@ void RelaySession<Stream>::HandleMessage(std::string_view bytes) {
     }
     const auto frame = RelayFrame::ParseFromClient(bytes);
     if (!frame) {
-        StartClose(kProtocolError, "malformed frame");
+        StartClose(close::kProtocolError, "malformed frame");
         return;
     }
     switch (frame->type) {
         case FrameType::Bind:
+        case FrameType::Resume:
             if (binding_ || bindPending_) {
-                StartClose(kProtocolError, "already bound");
+                StartClose(close::kProtocolError, "already bound");
             } else {
-                HandleBind(frame->payload);
+                HandleArrival(frame->payload, frame->type == FrameType::Resume);
             }
             return;
         case FrameType::Ping:
@@ -350,7 +351,7 @@ void RelaySession<Stream>::HandleMessage(std::string_view bytes) {
             return;
         case FrameType::Data:
             if (!binding_ || (!binding_->IsHost() && frame->peer != RelayHub::kHostId)) {
-                StartClose(kProtocolError,
+                StartClose(close::kProtocolError,
                            binding_ ? "clients send to the host only" : "bind first");
                 return;
             }
@@ -362,7 +363,7 @@ void RelaySession<Stream>::HandleMessage(std::string_view bytes) {
             HandleDealing(frame->type);
             return;
         default:
-            StartClose(kProtocolError, "unexpected frame type");
+            StartClose(close::kProtocolError, "unexpected frame type");
             return;
     }
 }
@@ -370,59 +371,84 @@ void RelaySession<Stream>::HandleMessage(std::string_view bytes) {
 template <class Stream>
 void RelaySession<Stream>::HandleDealing(FrameType type) {
     if (!binding_) {
-        StartClose(kProtocolError, "bind first");
+        StartClose(close::kProtocolError, "bind first");
         return;
     }
     if (!dealRequests_->Take(deps_.service.clock.NowMs())) {
-        StartClose(kTooManyDealRequests, "too many deal requests");
+        StartClose(close::kTooManyRequests, "too many deal requests");
         return;
     }
-    if (type == FrameType::DealRequest) {
-        deps_.hub.Deal(*binding_);
-    } else {
-        deps_.hub.Reveal(*binding_);
-    }
+    // Nothing more is read until the deal has gone out (it takes a store call).
+    dealPending_ = true;
+    deps_.hub.Deal(*binding_, type == FrameType::RevealRequest,
+                   [self = this->shared_from_this()](bool dealt) {
+                       if (self->io_->get_executor().running_in_this_thread()) {
+                           self->AfterDealing(dealt);
+                           return;
+                       }
+                       net::post(*self->io_, [self, dealt] { self->AfterDealing(dealt); });
+                   });
 }
 
-// ---- binding
+template <class Stream>
+void RelaySession<Stream>::AfterDealing(bool dealt) {
+    dealPending_ = false;
+    if (!dealt) {
+        // The store could not deal: the device takes its seat back and asks again.
+        StartClose(close::kTryAgainLater, "try again later");
+        return;
+    }
+    ProcessInput();
+}
+
+// ---- arriving: a BIND or a RESUME
 
 template <class Stream>
-void RelaySession<Stream>::HandleBind(std::string_view payload) {
+void RelaySession<Stream>::HandleArrival(std::string_view payload, bool resume) {
     // Nothing more is read until the store has answered: what waits is bounded by what
     // one read brought in.
     bindPending_ = true;
     net::io_context* origin = io_;
     deps_.service.Run([self = this->shared_from_this(), origin, payload = std::string(payload),
-                       nonce = nonce_] {
-        auto check = self->deps_.hub.CheckBind(payload, nonce, self->deps_.service.clock.NowMs());
-        net::post(*origin, [self, check = std::move(check)]() mutable {
-            self->OnBindChecked(std::move(check));
+                       nonce = nonce_, resume] {
+        auto arrival = resume ? self->deps_.hub.CheckResume(payload, nonce, self->ticket_.Address())
+                              : self->deps_.hub.CheckBind(payload, nonce);
+        net::post(*origin, [self, arrival = std::move(arrival)]() mutable {
+            self->OnArrivalChecked(std::move(arrival));
         });
     });
 }
 
 template <class Stream>
-void RelaySession<Stream>::OnBindChecked(RelayHub::BindCheck check) {
-    if (!check.allocation) {
+void RelaySession<Stream>::OnArrivalChecked(RelayHub::Arrival arrival) {
+    if (arrival.closeCode != 0) {
         bindPending_ = false;
-        StartClose(check.closeCode, check.reason);
+        StartClose(arrival.closeCode, arrival.reason);
+        return;
+    }
+    if (!arrival.moveTo.empty()) {
+        // Another relay process serves the match: the device goes there.
+        bindPending_ = false;
+        Append(FrameType::Move, 0, arrival.moveTo);
+        StartClose(close::kGoingAway, "match moved");
         return;
     }
     if (closeRequested_ || finished_) {
         bindPending_ = false;
-        deps_.hub.ReleaseLater(check.allocation->id);  // gone while the bind was checked
+        if (!arrival.resume) {
+            deps_.hub.ReleaseLater(arrival.allocation->id);  // gone while the bind was checked
+        }
         return;
     }
     net::io_context* home = io_;
     if constexpr (std::is_same_v<Stream, PlainSocket>) {
-        const Allocation& a = *check.allocation;
-        home = &deps_.lanes.LaneFor(a.IsHost() ? a.id : a.hostAllocationId);
+        home = &deps_.lanes.LaneFor(arrival.allocation->HostAllocationId());
     }
     if (home == io_) {
-        Arrive(*check.allocation);
+        Arrive(arrival);
         return;
     }
-    pendingMove_.emplace(home, std::move(*check.allocation));
+    pendingMove_.emplace(home, std::move(arrival));
     if (!writing_) {
         Migrate();
     }
@@ -431,7 +457,7 @@ void RelaySession<Stream>::OnBindChecked(RelayHub::BindCheck check) {
 template <class Stream>
 void RelaySession<Stream>::Migrate() {
     if constexpr (std::is_same_v<Stream, PlainSocket>) {
-        auto [home, allocation] = std::move(*pendingMove_);
+        auto [home, arrival] = std::move(*pendingMove_);
         pendingMove_.reset();
         // No operation is pending on the socket: its descriptor moves to the home thread.
         boost::system::error_code ec;
@@ -439,45 +465,87 @@ void RelaySession<Stream>::Migrate() {
         const int fd = ec ? -1 : stream_->release(ec);
         if (ec || fd < 0) {
             Teardown();
-            deps_.hub.ReleaseLater(allocation.id);
+            if (!arrival.resume) {
+                deps_.hub.ReleaseLater(arrival.allocation->id);
+            }
             return;
         }
         deps_.lanes.Remove(*io_, this);
         io_ = home;
         stream_.emplace(home->get_executor(), protocol, fd);
-        net::post(*home, [self = this->shared_from_this(), allocation = std::move(allocation)] {
+        net::post(*home, [self = this->shared_from_this(), arrival = std::move(arrival)] {
             self->deps_.lanes.Add(*self->io_, self.get());
-            self->Arrive(allocation);
+            self->Arrive(arrival);
         });
     }
 }
 
 template <class Stream>
-void RelaySession<Stream>::Arrive(const Allocation& allocation) {
+void RelaySession<Stream>::Arrive(const RelayHub::Arrival& arrival) {
     bindPending_ = false;
-    if (finished_ || deps_.lanes.ShuttingDown()) {
+    if (finished_ || closeRequested_) {
         // Gone, or the stop's close came while this connection was between lanes.
-        deps_.hub.ReleaseLater(allocation.id);
-        StartClose(kGoingAway, "server shutting down");
+        if (!arrival.resume) {
+            deps_.hub.ReleaseLater(arrival.allocation->id);
+        }
+        StartClose(close::kGoingAway, "server shutting down");
         return;
     }
-    auto joined = deps_.hub.Join(allocation, this->shared_from_this());
-    if (!joined.Ok()) {
-        StartClose(joined.Error() == StoreError::Full ? kAllocationFull : kBindRefused,
-                   joined.Error() == StoreError::Full ? "allocation full" : "bind refused");
+    auto seated = deps_.hub.Seat(arrival, this->shared_from_this());
+    if (!seated) {
+        StartClose(close::kSeatGone, "seat gone");  // the match ended meanwhile
         return;
     }
-    binding_ = std::move(joined.Value());
+    binding_ = seated->binding;
     dealRequests_.emplace(kDealRequestBurst, kDealRequestsPerSecond, deps_.service.clock.NowMs());
-    // BOUND (with the commitment to the match's dice) first, then who is already there;
-    // frames from the others follow.
-    Append(FrameType::Bound, binding_->clientId, binding_->group->dealer.Commitment());
-    for (std::uint32_t id : binding_->connected) {
-        Append(FrameType::Connected, id, {});
-    }
-    Log::Write(LogLevel::Debug, "relay bound",
+    AppendSeated(arrival, *seated);
+    Log::Write(LogLevel::Debug, arrival.resume ? "relay resumed" : "relay bound",
                {{"client", static_cast<std::int64_t>(binding_->clientId)}});
+    if (deps_.hub.Draining()) {
+        // Seated while this process drains: the device goes on at once.
+        const std::string target = deps_.hub.DrainTarget(arrival.allocation->HostAllocationId());
+        if (!target.empty()) {
+            Append(FrameType::Move, 0, target);
+        }
+        StartClose(close::kGoingAway, "server shutting down");
+        return;
+    }
     ProcessInput();  // what came in after the BIND
+}
+
+template <class Stream>
+void RelaySession<Stream>::AppendSeated(const RelayHub::Arrival& arrival,
+                                        const RelayHub::Seated& seated) {
+    const std::uint32_t id = seated.binding.clientId;
+    if (!arrival.resume) {
+        // BOUND (with the commitment to the match's dice), the seat secret (to a device
+        // that can resume), then who is already there; frames from the others follow.
+        Append(FrameType::Bound, id, seated.commitment);
+        if (arrival.resumable) {
+            Append(FrameType::Seat, id, arrival.secret);
+        }
+    }
+    // A resume: the deals (and the seed) the device has not seen, the others, then RESUMED
+    // and what was kept for the seat.
+    for (std::size_t i = 0; i < seated.deals.size(); ++i) {
+        Append(FrameType::Deal, seated.dealAskers[i], protocol::DealPayload(seated.deals[i]));
+    }
+    if (seated.seed) {
+        Append(FrameType::Reveal, id, *seated.seed);
+    }
+    for (std::uint32_t other : seated.connected) {
+        Append(FrameType::Connected, other, {});
+    }
+    for (const auto& [other, graceLeftMs] : seated.absent) {
+        Append(FrameType::Absent, other,
+               protocol::Uint32Bytes(static_cast<std::uint32_t>(graceLeftMs)));
+    }
+    if (arrival.resume) {
+        Append(FrameType::Resumed, id, seated.commitment);
+        for (const auto& [source, payload] : seated.held) {
+            Append(FrameType::Data, source, payload);
+        }
+    }
 }
 
 // ---- writing

@@ -1,6 +1,6 @@
 // One relay WebSocket connection after the HTTP upgrade (answered by HttpSession): the
-// challenge, the HMAC bind, then DATA forwarded through the hub, the dealing requests
-// (rate-limited per connection), pings and liveness. The
+// challenge, the HMAC bind (or the resume of a held seat), then DATA forwarded through the
+// hub, the dealing requests (rate-limited per connection), pings and liveness. The
 // WebSocket framing is done here (WebSocketFrames), so that frames forwarded to this
 // connection are appended to one buffer straight from the sender's read buffer and go out
 // together in one write: no allocation per frame, and the memory held for a slow reader
@@ -9,7 +9,8 @@
 // Threads: every step runs on the connection's I/O thread. A plain connection moves to
 // its allocation's lane when its bind has been checked (RelayLanes), so both ends of a
 // match share one thread; a TLS connection stays where it was accepted, and frames for it
-// from other threads are posted. While a BIND is being checked nothing more is read.
+// from other threads are posted. While a BIND or RESUME is being checked, or a deal is
+// being made, nothing more is read (so a DEAL goes out before the asker's next DATA).
 // `Stream` is PlainSocket or a TLS stream.
 #pragma once
 
@@ -77,11 +78,14 @@ private:
     void OnWebSocketFrame(const websocket::ClientFrame& frame, std::string_view payload);
     void OnPeerClose(std::string_view payload);
     void HandleMessage(std::string_view bytes);
-    void HandleBind(std::string_view payload);
+    void HandleArrival(std::string_view payload, bool resume);
     void HandleDealing(protocol::FrameType type);
-    void OnBindChecked(RelayHub::BindCheck check);
+    void AfterDealing(bool dealt);
+    void OnArrivalChecked(RelayHub::Arrival arrival);
     void Migrate();
-    void Arrive(const Allocation& allocation);
+    void Arrive(const RelayHub::Arrival& arrival);
+    // What a seated connection is told first (see RelayHub::Seated).
+    void AppendSeated(const RelayHub::Arrival& arrival, const RelayHub::Seated& seated);
 
     // Writing: everything queued goes out in one write, the next batch collects meanwhile.
     void Append(protocol::FrameType type, std::uint32_t peer, std::string_view payload);
@@ -120,12 +124,14 @@ private:
     bool reading_ = false;
     bool writing_ = false;
     bool bindPending_ = false;
+    bool dealPending_ = false;
+    RelayHub::Departure departure_ = RelayHub::Departure::Lost;
     bool closeRequested_ = false;
     bool inputBroken_ = false;  // a WebSocket protocol error: nothing more is parsed
     bool tearAfterWrite_ = false;
     bool tooSlow_ = false;
     bool finished_ = false;
-    std::optional<std::pair<boost::asio::io_context*, Allocation>> pendingMove_;
+    std::optional<std::pair<boost::asio::io_context*, RelayHub::Arrival>> pendingMove_;
     std::string nonce_;
     std::optional<RelayHub::Binding> binding_;
     std::optional<TokenBucket> dealRequests_;  // from the bind on

@@ -368,20 +368,6 @@ StoreResult<Allocation> MemoryStore::FindAllocation(const std::string& idBytes) 
     return allocations_.at(it->second);
 }
 
-StoreResult<bool> MemoryStore::MarkBound(const std::string& allocationId) {
-    std::lock_guard lock(allocationMutex_);
-    auto it = allocations_.find(allocationId);
-    if (it == allocations_.end()) {
-        return StoreError::NotFound;
-    }
-    if (it->second.bound) {
-        return StoreError::AlreadyBound;
-    }
-    it->second.bound = true;
-    unboundByCreation_.erase({it->second.createdMs, allocationId});
-    return true;
-}
-
 void MemoryStore::ReleaseLocked(const std::string& allocationId) {
     auto it = allocations_.find(allocationId);
     if (it == allocations_.end()) {
@@ -398,16 +384,34 @@ void MemoryStore::ReleaseLocked(const std::string& allocationId) {
         for (const std::string& participant : host.participants) {
             ReleaseLocked(participant);
         }
+        groups_.erase(allocation.id);
+        if (auto vouched = vouchedMs_.find(allocation.id); vouched != vouchedMs_.end()) {
+            groupsByVouch_.erase({vouched->second, allocation.id});
+            vouchedMs_.erase(vouched);
+        }
         return;
     }
     auto host = hosts_.find(allocation.hostAllocationId);
     if (host != hosts_.end()) {
         std::erase(host->second.participants, allocation.id);
     }
+    if (auto group = groups_.find(allocation.hostAllocationId); group != groups_.end()) {
+        std::erase_if(group->second.seats,
+                      [&](const RelaySeat& seat) { return seat.allocationId == allocation.id; });
+    }
 }
 
-StoreResult<bool> MemoryStore::ReleaseAllocation(const std::string& allocationId) {
+StoreResult<bool> MemoryStore::ReleaseAllocation(const std::string& allocationId,
+                                                 const std::string& onlyIfHome) {
     std::lock_guard lock(allocationMutex_);
+    if (!onlyIfHome.empty()) {
+        if (auto it = allocations_.find(allocationId); it != allocations_.end()) {
+            auto group = groups_.find(it->second.HostAllocationId());
+            if (group != groups_.end() && group->second.home != onlyIfHome) {
+                return false;
+            }
+        }
+    }
     ReleaseLocked(allocationId);
     return true;
 }
@@ -431,18 +435,151 @@ std::int64_t MemoryStore::AllocationCount() {
     return static_cast<std::int64_t>(hosts_.size());
 }
 
+// ---- relay groups
+
+void MemoryStore::VouchLocked(const std::string& hostAllocationId, std::int64_t nowMs) {
+    auto [it, added] = vouchedMs_.try_emplace(hostAllocationId, nowMs);
+    if (!added) {
+        groupsByVouch_.erase({it->second, hostAllocationId});
+        it->second = nowMs;
+    }
+    groupsByVouch_.emplace(nowMs, hostAllocationId);
+}
+
+StoreResult<SeatClaim> MemoryStore::BindSeat(const std::string& allocationId,
+                                             const std::string& secretHash, const std::string& seed,
+                                             const std::string& home,
+                                             const std::string& takeOverFrom, std::int64_t nowMs) {
+    std::lock_guard lock(allocationMutex_);
+    auto it = allocations_.find(allocationId);
+    if (it == allocations_.end()) {
+        return StoreError::NotFound;
+    }
+    Allocation& allocation = it->second;
+    if (allocation.bound) {
+        return StoreError::AlreadyBound;
+    }
+    const std::string& hostId = allocation.HostAllocationId();
+    auto [found, made] = groups_.try_emplace(hostId);
+    RelayGroup& group = found->second;
+    if (made) {
+        group.hostAllocationId = hostId;
+        group.seed = seed;
+        group.home = home;
+    } else if (group.revealed) {
+        return StoreError::MatchOver;
+    } else if (group.home != home) {
+        if (group.home != takeOverFrom) {
+            return SeatClaim{group, {}, true};
+        }
+        group.home = home;
+    }
+    RelaySeat seat{allocationId, 0, secretHash};
+    if (!allocation.IsHost()) {
+        const auto clients = std::count_if(group.seats.begin(), group.seats.end(),
+                                           [](const RelaySeat& s) { return s.clientId != 0; });
+        if (clients >= allocation.maxConnections) {
+            if (made) {
+                groups_.erase(found);
+            }
+            return StoreError::Full;
+        }
+        seat.clientId = group.nextClientId++;
+    }
+    group.seats.push_back(seat);
+    allocation.bound = true;
+    unboundByCreation_.erase({allocation.createdMs, allocation.id});
+    VouchLocked(hostId, nowMs);
+    return SeatClaim{group, seat, false};
+}
+
+StoreResult<RelayGroup> MemoryStore::GetRelayGroup(const std::string& hostAllocationId) {
+    std::lock_guard lock(allocationMutex_);
+    auto it = groups_.find(hostAllocationId);
+    if (it == groups_.end()) {
+        return StoreError::NotFound;
+    }
+    return it->second;
+}
+
+StoreResult<RelayGroup> MemoryStore::TakeOverGroup(const std::string& hostAllocationId,
+                                                   const std::string& from, const std::string& home,
+                                                   std::int64_t nowMs) {
+    std::lock_guard lock(allocationMutex_);
+    auto it = groups_.find(hostAllocationId);
+    if (it == groups_.end()) {
+        return StoreError::NotFound;
+    }
+    if (it->second.home == from) {
+        it->second.home = home;
+        VouchLocked(hostAllocationId, nowMs);
+    }
+    return it->second;
+}
+
+StoreResult<std::uint32_t> MemoryStore::NextDeal(const std::string& hostAllocationId,
+                                                 std::uint32_t askerId) {
+    std::lock_guard lock(allocationMutex_);
+    auto it = groups_.find(hostAllocationId);
+    if (it == groups_.end()) {
+        return StoreError::NotFound;
+    }
+    RelayGroup& group = it->second;
+    if (group.revealed) {
+        return std::uint32_t{0};
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        group.askers.push_back(static_cast<char>((askerId >> shift) & 0xff));
+    }
+    return group.Dealt();
+}
+
+StoreResult<bool> MemoryStore::RevealSeed(const std::string& hostAllocationId) {
+    std::lock_guard lock(allocationMutex_);
+    auto it = groups_.find(hostAllocationId);
+    if (it == groups_.end()) {
+        return StoreError::NotFound;
+    }
+    it->second.revealed = true;
+    return true;
+}
+
+void MemoryStore::VouchGroups(const std::vector<std::string>& hostAllocationIds,
+                              std::int64_t nowMs) {
+    std::lock_guard lock(allocationMutex_);
+    for (const std::string& id : hostAllocationIds) {
+        if (groups_.contains(id)) {
+            VouchLocked(id, nowMs);
+        }
+    }
+}
+
+std::vector<std::string> MemoryStore::ExpireGroups(std::int64_t vouchedBeforeMs) {
+    std::lock_guard lock(allocationMutex_);
+    std::vector<std::string> released;
+    while (!groupsByVouch_.empty() && groupsByVouch_.begin()->first < vouchedBeforeMs) {
+        const std::string id = groupsByVouch_.begin()->second;
+        groupsByVouch_.erase(groupsByVouch_.begin());
+        vouchedMs_.erase(id);
+        released.push_back(id);
+        ReleaseLocked(id);
+        groups_.erase(id);  // a group whose host allocation had already gone
+    }
+    return released;
+}
+
 // ---- relay processes
 
-void MemoryStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) {
+void MemoryStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs, bool draining) {
     std::lock_guard lock(relayMutex_);
-    relays_[endpoint] = nowMs;
+    relays_[endpoint] = {nowMs, draining};
 }
 
 StoreResult<std::vector<std::string>> MemoryStore::LiveRelays(std::int64_t sinceMs) {
     std::lock_guard lock(relayMutex_);
     std::vector<std::string> live;
-    for (const auto& [endpoint, announcedMs] : relays_) {
-        if (announcedMs >= sinceMs) {
+    for (const auto& [endpoint, process] : relays_) {
+        if (process.announcedMs >= sinceMs && !process.draining) {
             live.push_back(endpoint);
         }
     }

@@ -54,12 +54,26 @@ public:
     StoreResult<Allocation> JoinAllocation(const std::string& joinCode,
                                            Allocation participant) override;
     StoreResult<Allocation> FindAllocation(const std::string& idBytes) override;
-    StoreResult<bool> MarkBound(const std::string& allocationId) override;
-    StoreResult<bool> ReleaseAllocation(const std::string& allocationId) override;
+    StoreResult<bool> ReleaseAllocation(const std::string& allocationId,
+                                        const std::string& onlyIfHome) override;
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 
-    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) override;
+    StoreResult<SeatClaim> BindSeat(const std::string& allocationId, const std::string& secretHash,
+                                    const std::string& seed, const std::string& home,
+                                    const std::string& takeOverFrom, std::int64_t nowMs) override;
+    StoreResult<RelayGroup> GetRelayGroup(const std::string& hostAllocationId) override;
+    StoreResult<RelayGroup> TakeOverGroup(const std::string& hostAllocationId,
+                                          const std::string& from, const std::string& home,
+                                          std::int64_t nowMs) override;
+    StoreResult<std::uint32_t> NextDeal(const std::string& hostAllocationId,
+                                        std::uint32_t askerId) override;
+    StoreResult<bool> RevealSeed(const std::string& hostAllocationId) override;
+    void VouchGroups(const std::vector<std::string>& hostAllocationIds,
+                     std::int64_t nowMs) override;
+    std::vector<std::string> ExpireGroups(std::int64_t vouchedBeforeMs) override;
+
+    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs, bool draining) override;
     StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) override;
 
 private:
@@ -75,6 +89,7 @@ private:
     void UnindexLocked(const Lobby& lobby);
     void EraseLobbyLocked(Seq seq);
     void ReleaseLocked(const std::string& allocationId);
+    void VouchLocked(const std::string& hostAllocationId, std::int64_t nowMs);
 
     // Tokens are split over shards by hash, each with its own lock, so that sign-ins on
     // several threads rarely meet and a growing table rehashes a small part at a time.
@@ -111,9 +126,17 @@ private:
     std::unordered_map<std::string, HostState> hosts_;
     std::unordered_map<std::string, std::string> hostByJoinCode_;
     std::set<std::pair<std::int64_t, std::string>> unboundByCreation_;
+    // Relay groups by host allocation id, under the allocations' lock.
+    std::unordered_map<std::string, RelayGroup> groups_;
+    std::unordered_map<std::string, std::int64_t> vouchedMs_;
+    std::set<std::pair<std::int64_t, std::string>> groupsByVouch_;
 
+    struct RelayProcess {
+        std::int64_t announcedMs = 0;
+        bool draining = false;
+    };
     std::mutex relayMutex_;
-    std::map<std::string, std::int64_t> relays_;  // endpoint -> last announcement
+    std::map<std::string, RelayProcess> relays_;  // by endpoint
 };
 
 }  // namespace bg::server

@@ -1,5 +1,6 @@
-// The records the store keeps: sign-in tokens, lobbies and relay allocations. Plain
-// values; the store copies them in and out, so callers never share state with it.
+// The records the store keeps: sign-in tokens, lobbies, relay allocations and the relay
+// groups of matches. Plain values; the store copies them in and out, so callers never
+// share state with it.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,54 @@ struct Allocation {
     bool bound = false;
 
     bool IsHost() const { return hostAllocationId.empty(); }
+    const std::string& HostAllocationId() const { return IsHost() ? id : hostAllocationId; }
+};
+
+// A member's place in its relay group: the client id it was given at its bind and the hash
+// of the seat secret with which its device takes the place back after a lost connection.
+struct RelaySeat {
+    std::string allocationId;
+    std::uint32_t clientId = 0;
+    std::string secretHash;  // SHA-256 of the secret; the secret itself is never kept
+};
+
+// One match on the relay: a host allocation with the allocations joined to it. What is here
+// outlives the relay process that serves the match, so that another one can carry it on:
+// the dice (seed, who asked for each deal, whether the seed is out), the seats, and which
+// relay process serves it now.
+struct RelayGroup {
+    std::string hostAllocationId;
+    std::string seed;    // kSeedBytes
+    std::string askers;  // deal n's asker: bytes 4(n-1)..4n-1, big-endian; 4 bytes a deal
+    bool revealed = false;
+    std::string home;  // the relay process serving the match, "ipv4:port"
+    std::uint32_t nextClientId = 1;
+    std::vector<RelaySeat> seats;
+
+    std::uint32_t Dealt() const { return static_cast<std::uint32_t>(askers.size() / 4); }
+    std::uint32_t AskerOf(std::uint32_t dealNumber) const {
+        std::uint32_t id = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            id = (id << 8) | static_cast<unsigned char>(askers[4 * (dealNumber - 1) + i]);
+        }
+        return id;
+    }
+    const RelaySeat* SeatOf(const std::string& allocationId) const {
+        for (const RelaySeat& seat : seats) {
+            if (seat.allocationId == allocationId) {
+                return &seat;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// What a bind into a relay group answers: the group, and the seat the bind took. `moved`:
+// the group is served by another relay process (`group.home`) and nothing was changed.
+struct SeatClaim {
+    RelayGroup group;
+    RelaySeat seat;
+    bool moved = false;
 };
 
 }  // namespace bg::server

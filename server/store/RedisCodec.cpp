@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+
 #include "server/core/Crypto.h"
 
 namespace bg::server::redis_codec {
@@ -123,6 +126,62 @@ std::optional<StoredAllocation> DecodeAllocation(const std::string& text) {
     stored.joinCode = j.value("joinCode", "");
     stored.participants = j.value("participants", std::vector<std::string>{});
     return stored;
+}
+
+namespace {
+
+const std::string kSeatPrefix = "seat:";
+
+// A stored number; 0 for a text that is not one (the store never writes such a text).
+std::uint32_t NumberOf(std::string_view text) {
+    std::uint32_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+std::string SeatField(const std::string& allocationId) {
+    return kSeatPrefix + allocationId;
+}
+
+std::string EncodeSeat(const RelaySeat& seat) {
+    return std::to_string(seat.clientId) + " " + crypto::Hex(seat.secretHash);
+}
+
+std::optional<RelayGroup> DecodeGroup(const std::string& hostAllocationId,
+                                      const std::vector<std::string>& fieldsAndValues) {
+    if (fieldsAndValues.empty()) {
+        return std::nullopt;
+    }
+    RelayGroup group;
+    group.hostAllocationId = hostAllocationId;
+    for (std::size_t i = 0; i + 1 < fieldsAndValues.size(); i += 2) {
+        const std::string& field = fieldsAndValues[i];
+        const std::string& value = fieldsAndValues[i + 1];
+        if (field == "seed") {
+            group.seed = value;
+        } else if (field == "askers") {
+            group.askers = value;
+        } else if (field == "revealed") {
+            group.revealed = value == "1";
+        } else if (field == "home") {
+            group.home = value;
+        } else if (field == "next") {
+            group.nextClientId = NumberOf(value);
+        } else if (field.starts_with(kSeatPrefix)) {
+            const auto space = value.find(' ');
+            if (space == std::string::npos) {
+                continue;
+            }
+            group.seats.push_back({field.substr(kSeatPrefix.size()),
+                                   NumberOf(std::string_view(value).substr(0, space)),
+                                   Unhex(value.substr(space + 1))});
+        }
+    }
+    std::sort(group.seats.begin(), group.seats.end(),
+              [](const RelaySeat& a, const RelaySeat& b) { return a.clientId < b.clientId; });
+    return group;
 }
 
 }  // namespace bg::server::redis_codec

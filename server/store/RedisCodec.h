@@ -22,6 +22,15 @@ struct StoredAllocation {
 std::string Encode(const StoredAllocation& allocation);
 std::optional<StoredAllocation> DecodeAllocation(const std::string& text);
 
+// A relay group is one Redis hash: "seed", "askers" (raw bytes), "revealed" ("0"/"1"),
+// "home", "next" (the next client id) and one "seat:<allocation id>" field per seat,
+// "<client id> <hex of the secret's hash>".
+std::string SeatField(const std::string& allocationId);
+std::string EncodeSeat(const RelaySeat& seat);
+// From HGETALL's answer (field, value, field, value, ...); nullopt when it is empty.
+std::optional<RelayGroup> DecodeGroup(const std::string& hostAllocationId,
+                                      const std::vector<std::string>& fieldsAndValues);
+
 std::string Unhex(const std::string& hex);
 
 }  // namespace bg::server::redis_codec

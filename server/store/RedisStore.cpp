@@ -38,7 +38,26 @@ std::string BytesKey(const std::string& idBytes) {
 std::string JoinCodeKey(const std::string& code) {
     return "bg:joincode:" + code;
 }
-const std::string kRelays = "bg:relays";
+std::string GroupKey(const std::string& hostAllocationId) {
+    return "bg:group:" + hostAllocationId;
+}
+const std::string kRelays = "bg:relays", kDraining = "bg:relays:draining", kGroups = "bg:groups";
+// The next deal of a group (KEYS[1]) asked for by ARGV[1] (4 bytes): -1 when the group is
+// gone, 0 once its seed is revealed, else the deal's number.
+const std::string kNextDealScript = R"(
+if redis.call('EXISTS', KEYS[1]) == 0 then return -1 end
+if redis.call('HGET', KEYS[1], 'revealed') == '1' then return 0 end
+local askers = (redis.call('HGET', KEYS[1], 'askers') or '') .. ARGV[1]
+redis.call('HSET', KEYS[1], 'askers', askers)
+return string.len(askers) / 4
+)";
+const std::string kRevealScript = R"(
+if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end
+redis.call('HSET', KEYS[1], 'revealed', '1')
+return 1
+)";
+// Vouches go out in commands of at most this many groups.
+constexpr std::size_t kVouchBatch = 500;
 const std::string kTokens = "bg:tokens", kLobbies = "bg:lobbies", kPublic = "bg:public",
                   kOpen = "bg:open", kSeq = "bg:seq", kUnbound = "bg:unbound", kHosts = "bg:hosts";
 // A lobby query index: a sorted set of lobby ids scored by creation order. Slot indexes
@@ -95,6 +114,11 @@ std::optional<Lobby> ReadLobby(RedisConnection& c, const std::string& id) {
 std::optional<codec::StoredAllocation> ReadAllocation(RedisConnection& c, const std::string& id) {
     const RedisReply reply = c.Command({"GET", AllocationKey(id)});
     return reply.IsNil() ? std::nullopt : codec::DecodeAllocation(reply.Text());
+}
+
+std::optional<RelayGroup> ReadGroup(RedisConnection& c, const std::string& hostAllocationId) {
+    return codec::DecodeGroup(hostAllocationId,
+                              c.Command({"HGETALL", GroupKey(hostAllocationId)}).Texts());
 }
 
 void WriteLobby(Commands& writes, const Lobby& lobby) {
@@ -623,28 +647,6 @@ StoreResult<Allocation> RedisStore::FindAllocation(const std::string& idBytes) {
     BG_REDIS_GUARD
 }
 
-StoreResult<bool> RedisStore::MarkBound(const std::string& allocationId) {
-    try {
-        auto lease = Acquire();
-        RedisConnection& c = *lease;
-        return Optimistic<bool>(
-            c, {AllocationKey(allocationId)}, [&](Commands& writes) -> StoreResult<bool> {
-                auto stored = ReadAllocation(c, allocationId);
-                if (!stored) {
-                    return StoreError::NotFound;
-                }
-                if (stored->allocation.bound) {
-                    return StoreError::AlreadyBound;
-                }
-                stored->allocation.bound = true;
-                writes.push_back({"SET", AllocationKey(allocationId), codec::Encode(*stored)});
-                writes.push_back({"ZREM", kUnbound, allocationId});
-                return true;
-            });
-    }
-    BG_REDIS_GUARD
-}
-
 namespace {
 
 void ReleaseWrites(Commands& writes, const Allocation& allocation) {
@@ -652,48 +654,72 @@ void ReleaseWrites(Commands& writes, const Allocation& allocation) {
     writes.push_back({"ZREM", kUnbound, allocation.id});
 }
 
-// Releases one allocation; answers whether it was a host allocation.
-bool Release(RedisConnection& c, const std::string& allocationId) {
+void DeleteGroupWrites(Commands& writes, const std::string& hostAllocationId) {
+    writes.push_back({"DEL", GroupKey(hostAllocationId)});
+    writes.push_back({"ZREM", kGroups, hostAllocationId});
+}
+
+struct Released {
+    bool done = true;  // false: another relay process serves the allocation's group
     bool wasHost = false;
-    auto stored = ReadAllocation(c, allocationId);
-    if (!stored) {
-        return false;
+};
+
+// Releases one allocation, unless `onlyIfHome` is given and its group has another home.
+Released Release(RedisConnection& c, const std::string& allocationId,
+                 const std::string& onlyIfHome) {
+    const auto first = ReadAllocation(c, allocationId);
+    if (!first) {
+        return {};
     }
-    if (stored->allocation.IsHost()) {
-        wasHost = true;
-        Commands writes;
-        ReleaseWrites(writes, stored->allocation);
-        writes.push_back({"SREM", kHosts, allocationId});
-        if (!stored->joinCode.empty()) {
-            writes.push_back({"DEL", JoinCodeKey(stored->joinCode)});
-        }
-        for (const std::string& participant : stored->participants) {
-            if (auto p = ReadAllocation(c, participant)) {
-                ReleaseWrites(writes, p->allocation);
+    const std::string hostId = first->allocation.HostAllocationId();
+    Released released;
+    Optimistic<bool>(
+        c, {AllocationKey(allocationId), AllocationKey(hostId), GroupKey(hostId)},
+        [&](Commands& writes) -> StoreResult<bool> {
+            released = {};
+            const auto stored = ReadAllocation(c, allocationId);
+            if (!stored) {
+                return true;
             }
-        }
-        Transaction(c, writes);
-        return wasHost;
-    }
-    const std::string hostId = stored->allocation.hostAllocationId;
-    Optimistic<bool>(c, {AllocationKey(hostId)}, [&](Commands& writes) -> StoreResult<bool> {
-        if (auto host = ReadAllocation(c, hostId)) {
-            std::erase(host->participants, allocationId);
-            writes.push_back({"SET", AllocationKey(hostId), codec::Encode(*host)});
-        }
-        ReleaseWrites(writes, stored->allocation);
-        return true;
-    });
-    return wasHost;
+            if (!onlyIfHome.empty()) {
+                const RedisReply home = c.Command({"HGET", GroupKey(hostId), "home"});
+                if (!home.IsNil() && home.Text() != onlyIfHome) {
+                    released.done = false;
+                    return true;
+                }
+            }
+            ReleaseWrites(writes, stored->allocation);
+            if (stored->allocation.IsHost()) {
+                released.wasHost = true;
+                writes.push_back({"SREM", kHosts, allocationId});
+                if (!stored->joinCode.empty()) {
+                    writes.push_back({"DEL", JoinCodeKey(stored->joinCode)});
+                }
+                for (const std::string& participant : stored->participants) {
+                    if (auto p = ReadAllocation(c, participant)) {
+                        ReleaseWrites(writes, p->allocation);
+                    }
+                }
+                DeleteGroupWrites(writes, allocationId);
+                return true;
+            }
+            if (auto host = ReadAllocation(c, hostId)) {
+                std::erase(host->participants, allocationId);
+                writes.push_back({"SET", AllocationKey(hostId), codec::Encode(*host)});
+            }
+            writes.push_back({"HDEL", GroupKey(hostId), codec::SeatField(allocationId)});
+            return true;
+        });
+    return released;
 }
 
 }  // namespace
 
-StoreResult<bool> RedisStore::ReleaseAllocation(const std::string& allocationId) {
+StoreResult<bool> RedisStore::ReleaseAllocation(const std::string& allocationId,
+                                                const std::string& onlyIfHome) {
     try {
         auto lease = Acquire();
-        Release(*lease, allocationId);
-        return true;
+        return Release(*lease, allocationId, onlyIfHome).done;
     }
     BG_REDIS_GUARD
 }
@@ -711,7 +737,7 @@ std::vector<std::string> RedisStore::ExpireAllocations(std::int64_t createdBefor
             auto stored = ReadAllocation(c, id);
             if (!stored) {
                 c.Command({"ZREM", kUnbound, id});
-            } else if (!stored->allocation.bound && Release(c, id)) {
+            } else if (!stored->allocation.bound && Release(c, id, "").wasHost) {
                 hosts.push_back(id);
             }
         }
@@ -729,12 +755,191 @@ std::int64_t RedisStore::AllocationCount() {
     }
 }
 
-// ---- relay processes
+// ---- relay groups
 
-void RedisStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) {
+StoreResult<SeatClaim> RedisStore::BindSeat(const std::string& allocationId,
+                                            const std::string& secretHash, const std::string& seed,
+                                            const std::string& home,
+                                            const std::string& takeOverFrom, std::int64_t nowMs) {
     try {
         auto lease = Acquire();
-        (*lease).Command({"ZADD", kRelays, std::to_string(nowMs), endpoint});
+        RedisConnection& c = *lease;
+        const auto first = ReadAllocation(c, allocationId);
+        if (!first) {
+            return StoreError::NotFound;
+        }
+        const std::string hostId = first->allocation.HostAllocationId();
+        const std::string group = GroupKey(hostId);
+        return Optimistic<SeatClaim>(
+            c, {AllocationKey(allocationId), group},
+            [&](Commands& writes) -> StoreResult<SeatClaim> {
+                auto stored = ReadAllocation(c, allocationId);
+                if (!stored) {
+                    return StoreError::NotFound;
+                }
+                Allocation& allocation = stored->allocation;
+                if (allocation.bound) {
+                    return StoreError::AlreadyBound;
+                }
+                RelayGroup current;
+                if (auto found = ReadGroup(c, hostId)) {
+                    current = std::move(*found);
+                    if (current.revealed) {
+                        return StoreError::MatchOver;
+                    }
+                    if (current.home != home) {
+                        if (current.home != takeOverFrom) {
+                            return SeatClaim{current, {}, true};
+                        }
+                        current.home = home;
+                        writes.push_back({"HSET", group, "home", home});
+                    }
+                } else {
+                    current = RelayGroup{hostId, seed, "", false, home, 1, {}};
+                    writes.push_back({"HSET", group, "seed", seed, "askers", "", "revealed", "0",
+                                      "home", home, "next", "1"});
+                }
+                RelaySeat seat{allocationId, 0, secretHash};
+                if (!allocation.IsHost()) {
+                    const auto clients =
+                        std::count_if(current.seats.begin(), current.seats.end(),
+                                      [](const RelaySeat& s) { return s.clientId != 0; });
+                    if (clients >= allocation.maxConnections) {
+                        writes.clear();
+                        return StoreError::Full;
+                    }
+                    seat.clientId = current.nextClientId++;
+                    writes.push_back({"HSET", group, "next", std::to_string(current.nextClientId)});
+                }
+                current.seats.push_back(seat);
+                allocation.bound = true;
+                writes.push_back(
+                    {"HSET", group, codec::SeatField(allocationId), codec::EncodeSeat(seat)});
+                writes.push_back({"SET", AllocationKey(allocationId), codec::Encode(*stored)});
+                writes.push_back({"ZREM", kUnbound, allocationId});
+                writes.push_back({"ZADD", kGroups, std::to_string(nowMs), hostId});
+                return SeatClaim{current, seat, false};
+            });
+    }
+    BG_REDIS_GUARD
+}
+
+StoreResult<RelayGroup> RedisStore::GetRelayGroup(const std::string& hostAllocationId) {
+    try {
+        auto lease = Acquire();
+        auto group = ReadGroup(*lease, hostAllocationId);
+        if (!group) {
+            return StoreError::NotFound;
+        }
+        return *group;
+    }
+    BG_REDIS_GUARD
+}
+
+StoreResult<RelayGroup> RedisStore::TakeOverGroup(const std::string& hostAllocationId,
+                                                  const std::string& from, const std::string& home,
+                                                  std::int64_t nowMs) {
+    try {
+        auto lease = Acquire();
+        RedisConnection& c = *lease;
+        return Optimistic<RelayGroup>(
+            c, {GroupKey(hostAllocationId)}, [&](Commands& writes) -> StoreResult<RelayGroup> {
+                auto group = ReadGroup(c, hostAllocationId);
+                if (!group) {
+                    return StoreError::NotFound;
+                }
+                if (group->home == from) {
+                    group->home = home;
+                    writes.push_back({"HSET", GroupKey(hostAllocationId), "home", home});
+                    writes.push_back({"ZADD", kGroups, std::to_string(nowMs), hostAllocationId});
+                }
+                return *group;
+            });
+    }
+    BG_REDIS_GUARD
+}
+
+StoreResult<std::uint32_t> RedisStore::NextDeal(const std::string& hostAllocationId,
+                                                std::uint32_t askerId) {
+    try {
+        auto lease = Acquire();
+        std::string asker(4, '\0');
+        for (int i = 0; i < 4; ++i) {
+            asker[static_cast<std::size_t>(i)] =
+                static_cast<char>((askerId >> (24 - 8 * i)) & 0xff);
+        }
+        const long long number =
+            (*lease)
+                .Command({"EVAL", kNextDealScript, "1", GroupKey(hostAllocationId), asker})
+                .Integer();
+        if (number < 0) {
+            return StoreError::NotFound;
+        }
+        return static_cast<std::uint32_t>(number);
+    }
+    BG_REDIS_GUARD
+}
+
+StoreResult<bool> RedisStore::RevealSeed(const std::string& hostAllocationId) {
+    try {
+        auto lease = Acquire();
+        if ((*lease).Command({"EVAL", kRevealScript, "1", GroupKey(hostAllocationId)}).Integer() ==
+            0) {
+            return StoreError::NotFound;
+        }
+        return true;
+    }
+    BG_REDIS_GUARD
+}
+
+void RedisStore::VouchGroups(const std::vector<std::string>& hostAllocationIds,
+                             std::int64_t nowMs) {
+    try {
+        auto lease = Acquire();
+        const std::string now = std::to_string(nowMs);
+        for (std::size_t start = 0; start < hostAllocationIds.size(); start += kVouchBatch) {
+            // XX: a group released meanwhile is not vouched back into the index.
+            std::vector<std::string> command = {"ZADD", kGroups, "XX"};
+            const std::size_t end = std::min(hostAllocationIds.size(), start + kVouchBatch);
+            for (std::size_t i = start; i < end; ++i) {
+                command.push_back(now);
+                command.push_back(hostAllocationIds[i]);
+            }
+            (*lease).Command(command);
+        }
+    } catch (const RedisUnavailable&) {
+    }
+}
+
+std::vector<std::string> RedisStore::ExpireGroups(std::int64_t vouchedBeforeMs) {
+    std::vector<std::string> released;
+    try {
+        auto lease = Acquire();
+        RedisConnection& c = *lease;
+        const auto ids =
+            c.Command({"ZRANGEBYSCORE", kGroups, "-inf", "(" + std::to_string(vouchedBeforeMs),
+                       "LIMIT", "0", kSweepBatch})
+                .Texts();
+        for (const std::string& id : ids) {
+            Release(c, id, "");
+            // Also when the host allocation had gone before its group.
+            Commands writes;
+            DeleteGroupWrites(writes, id);
+            Transaction(c, writes);
+            released.push_back(id);
+        }
+    } catch (const RedisUnavailable&) {
+    }
+    return released;
+}
+
+// ---- relay processes
+
+void RedisStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs, bool draining) {
+    try {
+        auto lease = Acquire();
+        Transaction(*lease, {{"ZADD", kRelays, std::to_string(nowMs), endpoint},
+                             {draining ? "SADD" : "SREM", kDraining, endpoint}});
     } catch (const RedisUnavailable&) {
     }
 }
@@ -742,9 +947,13 @@ void RedisStore::AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) 
 StoreResult<std::vector<std::string>> RedisStore::LiveRelays(std::int64_t sinceMs) {
     try {
         auto lease = Acquire();
-        return (*lease)
-            .Command({"ZRANGEBYSCORE", kRelays, std::to_string(sinceMs), "+inf"})
-            .Texts();
+        RedisConnection& c = *lease;
+        auto live = c.Command({"ZRANGEBYSCORE", kRelays, std::to_string(sinceMs), "+inf"}).Texts();
+        const auto draining = c.Command({"SMEMBERS", kDraining}).Texts();
+        std::erase_if(live, [&](const std::string& endpoint) {
+            return std::find(draining.begin(), draining.end(), endpoint) != draining.end();
+        });
+        return live;
     }
     BG_REDIS_GUARD
 }

@@ -1,8 +1,10 @@
 // The shared store on Redis, for several service processes over one database. Records
-// are JSON texts under "bg:" keys; sorted sets order lobbies (creation, heartbeat),
-// tokens (last use) and unbound allocations (creation) for queries and expiry. Every
-// change that checks before it writes runs as WATCH/MULTI/EXEC and is retried when
-// another writer got there first, so each operation stays atomic across processes.
+// are JSON texts under "bg:" keys (a relay group is a hash, see RedisCodec); sorted sets
+// order lobbies (creation, heartbeat), tokens (last use), unbound allocations (creation)
+// and relay groups (last vouched for) for queries and expiry. Every change that checks
+// before it writes runs as WATCH/MULTI/EXEC and is retried when another writer got there
+// first, so each operation stays atomic across processes; a deal and a reveal are one Lua
+// script each (one atomic step, one round trip).
 // Redis unreachable: operations answer Unavailable; the next call connects again.
 #pragma once
 
@@ -54,12 +56,26 @@ public:
     StoreResult<Allocation> JoinAllocation(const std::string& joinCode,
                                            Allocation participant) override;
     StoreResult<Allocation> FindAllocation(const std::string& idBytes) override;
-    StoreResult<bool> MarkBound(const std::string& allocationId) override;
-    StoreResult<bool> ReleaseAllocation(const std::string& allocationId) override;
+    StoreResult<bool> ReleaseAllocation(const std::string& allocationId,
+                                        const std::string& onlyIfHome) override;
     std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) override;
     std::int64_t AllocationCount() override;
 
-    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) override;
+    StoreResult<SeatClaim> BindSeat(const std::string& allocationId, const std::string& secretHash,
+                                    const std::string& seed, const std::string& home,
+                                    const std::string& takeOverFrom, std::int64_t nowMs) override;
+    StoreResult<RelayGroup> GetRelayGroup(const std::string& hostAllocationId) override;
+    StoreResult<RelayGroup> TakeOverGroup(const std::string& hostAllocationId,
+                                          const std::string& from, const std::string& home,
+                                          std::int64_t nowMs) override;
+    StoreResult<std::uint32_t> NextDeal(const std::string& hostAllocationId,
+                                        std::uint32_t askerId) override;
+    StoreResult<bool> RevealSeed(const std::string& hostAllocationId) override;
+    void VouchGroups(const std::vector<std::string>& hostAllocationIds,
+                     std::int64_t nowMs) override;
+    std::vector<std::string> ExpireGroups(std::int64_t vouchedBeforeMs) override;
+
+    void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs, bool draining) override;
     StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) override;
 
     using Commands = std::vector<std::vector<std::string>>;

@@ -72,19 +72,53 @@ public:
     virtual StoreResult<Allocation> JoinAllocation(const std::string& joinCode,
                                                    Allocation participant) = 0;
     virtual StoreResult<Allocation> FindAllocation(const std::string& idBytes) = 0;
-    // Marks an allocation bound; AlreadyBound when it was.
-    virtual StoreResult<bool> MarkBound(const std::string& allocationId) = 0;
-    // Releases an allocation; a host allocation takes its join code and participants.
-    virtual StoreResult<bool> ReleaseAllocation(const std::string& allocationId) = 0;
+    // Releases an allocation: a host allocation takes its join code, its participants and
+    // its relay group, a joined one its seat. With `onlyIfHome` given, an allocation whose
+    // group another relay process serves is left alone (answers false).
+    virtual StoreResult<bool> ReleaseAllocation(const std::string& allocationId,
+                                                const std::string& onlyIfHome) = 0;
     // Releases allocations created before `createdBeforeMs` that were never bound, and
     // answers the ids of the released host allocations.
     virtual std::vector<std::string> ExpireAllocations(std::int64_t createdBeforeMs) = 0;
     virtual std::int64_t AllocationCount() = 0;
 
+    // --- relay groups (one per match, made by the first bind of one of its allocations)
+    // Binds the unbound allocation `allocationId` into its group at `nowMs`: marks it
+    // bound, makes the group on the first bind (with `seed`, served by `home`) and gives it
+    // its seat under `secretHash` (the host 0, clients 1, 2, ... in bind order, never
+    // reused). A group served by another process than `home` is answered `moved` and left
+    // unchanged, unless that process is `takeOverFrom`: then `home` takes the group over.
+    // NotFound, AlreadyBound, Full when every client seat is taken, or MatchOver when the
+    // group's seed is already revealed (nothing is changed then).
+    virtual StoreResult<SeatClaim> BindSeat(const std::string& allocationId,
+                                            const std::string& secretHash, const std::string& seed,
+                                            const std::string& home,
+                                            const std::string& takeOverFrom,
+                                            std::int64_t nowMs) = 0;
+    virtual StoreResult<RelayGroup> GetRelayGroup(const std::string& hostAllocationId) = 0;
+    // `home` takes the group over when `from` serves it; answers the group as it is after.
+    virtual StoreResult<RelayGroup> TakeOverGroup(const std::string& hostAllocationId,
+                                                  const std::string& from, const std::string& home,
+                                                  std::int64_t nowMs) = 0;
+    // One atomic step per deal: records `askerId` as the asker of the next deal and answers
+    // its number (1 for the first), or 0 once the seed is revealed.
+    virtual StoreResult<std::uint32_t> NextDeal(const std::string& hostAllocationId,
+                                                std::uint32_t askerId) = 0;
+    // Marks the group's seed revealed: nothing more is dealt.
+    virtual StoreResult<bool> RevealSeed(const std::string& hostAllocationId) = 0;
+    // The relay process serving these groups still holds them at `nowMs`.
+    virtual void VouchGroups(const std::vector<std::string>& hostAllocationIds,
+                             std::int64_t nowMs) = 0;
+    // Releases the groups nobody has vouched for since `vouchedBeforeMs` (their process
+    // is gone and no other took them over), at most a batch a call; answers their host
+    // allocation ids.
+    virtual std::vector<std::string> ExpireGroups(std::int64_t vouchedBeforeMs) = 0;
+
     // --- relay processes
-    // A relay process says it is alive at `endpoint` ("ipv4:port").
-    virtual void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs) = 0;
-    // Relays announced at or after `sinceMs`.
+    // A relay process says it is alive at `endpoint` ("ipv4:port"); a draining one takes
+    // no new matches.
+    virtual void AnnounceRelay(const std::string& endpoint, std::int64_t nowMs, bool draining) = 0;
+    // Relays announced at or after `sinceMs` and not draining.
     virtual StoreResult<std::vector<std::string>> LiveRelays(std::int64_t sinceMs) = 0;
 };
 

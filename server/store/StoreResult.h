@@ -14,6 +14,7 @@ enum class StoreError {
     Full,          // no free slot or connection
     Locked,        // the lobby is locked
     AlreadyBound,  // the allocation has a connection already
+    MatchOver,     // the relay group's seed is revealed: it deals no more
     Capacity,      // a configured limit of live records is reached
     Unavailable,   // the store cannot be reached or did not answer in time
     Refused,       // the store answered with an error (out of memory, read-only, loading)

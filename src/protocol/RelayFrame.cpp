@@ -9,15 +9,20 @@ bool IsKnown(std::uint8_t type) {
         case FrameType::Challenge:
         case FrameType::Bind:
         case FrameType::Bound:
+        case FrameType::Seat:
+        case FrameType::Resume:
+        case FrameType::Resumed:
         case FrameType::Data:
         case FrameType::Connected:
         case FrameType::Disconnected:
+        case FrameType::Absent:
         case FrameType::Ping:
         case FrameType::Pong:
         case FrameType::DealRequest:
         case FrameType::Deal:
         case FrameType::RevealRequest:
         case FrameType::Reveal:
+        case FrameType::Move:
             return true;
     }
     return false;
@@ -26,8 +31,8 @@ bool IsKnown(std::uint8_t type) {
 }  // namespace
 
 bool SentByClient(FrameType type) {
-    return type == FrameType::Bind || type == FrameType::Data || type == FrameType::Ping ||
-           IsDealingRequest(type);
+    return type == FrameType::Bind || type == FrameType::Resume || type == FrameType::Data ||
+           type == FrameType::Ping || IsDealingRequest(type);
 }
 
 bool IsDealingRequest(FrameType type) {
@@ -51,7 +56,9 @@ std::optional<RelayFrame> RelayFrame::Parse(std::string_view bytes) {
 std::optional<RelayFrame> RelayFrame::ParseFromClient(std::string_view bytes) {
     auto frame = Parse(bytes);
     if (!frame || !SentByClient(frame->type) ||
-        (frame->type == FrameType::Bind && frame->payload.size() != kBindPayloadBytes) ||
+        (frame->type == FrameType::Bind && frame->payload.size() != kBindPayloadBytes &&
+         frame->payload.size() != kBindPayloadBytes + 1) ||
+        (frame->type == FrameType::Resume && frame->payload.size() != kResumePayloadBytes) ||
         (IsDealingRequest(frame->type) && (frame->peer != 0 || !frame->payload.empty()))) {
         return std::nullopt;
     }
@@ -63,6 +70,22 @@ void WriteHeader(char* header, FrameType type, std::uint32_t peer) {
     for (std::size_t i = 0; i < 4; ++i) {
         header[4 - i] = static_cast<char>((peer >> (8 * i)) & 0xff);
     }
+}
+
+std::string Uint32Bytes(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[3 - i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+std::uint32_t ReadUint32(std::string_view fourBytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4 && i < fourBytes.size(); ++i) {
+        value = (value << 8) | static_cast<std::uint8_t>(fourBytes[i]);
+    }
+    return value;
 }
 
 std::string BuildFrame(FrameType type, std::uint32_t peer, std::string_view payload) {

@@ -67,26 +67,75 @@ std::string RelayClient::Frame5(std::uint8_t type, std::uint32_t peer, const std
     return frame + payload;
 }
 
-void RelayClient::SendBind(const nlohmann::json& allocation, const std::string& keyOverride) {
-    const std::string id = Decode64(allocation.at("allocationIdBytes"));
-    const std::string connection = Decode64(allocation.at("connectionData"));
-    const std::string key = keyOverride.empty() ? Decode64(allocation.at("key")) : keyOverride;
+std::string RelayClient::Mac(const std::string& key, const std::string& id,
+                             const std::string& connection) const {
     const std::string message = "bg-relay-bind" + nonce_ + id + connection;
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
-    Send(kBind, 0, id + connection + std::string(reinterpret_cast<char*>(mac), length));
+    return std::string(reinterpret_cast<char*>(mac), length);
 }
 
-std::uint32_t RelayClient::Bind(const nlohmann::json& allocation) {
-    SendBind(allocation);
+void RelayClient::SendBind(const nlohmann::json& allocation, const std::string& keyOverride,
+                           int version) {
+    const std::string id = Decode64(allocation.at("allocationIdBytes"));
+    const std::string connection = Decode64(allocation.at("connectionData"));
+    const std::string key = keyOverride.empty() ? Decode64(allocation.at("key")) : keyOverride;
+    std::string payload = id + connection + Mac(key, id, connection);
+    if (version > 0) {
+        payload.push_back(static_cast<char>(version));
+    }
+    Send(kBind, 0, payload);
+}
+
+std::uint32_t RelayClient::Bind(const nlohmann::json& allocation, int version) {
+    SendBind(allocation, "", version);
     const Frame bound = Read();
     if (bound.type != kBound) {
         throw std::runtime_error("not bound");
     }
     commitment_ = bound.payload;
+    if (version < 2) {
+        return bound.peer;
+    }
+    const Frame seat = Read();
+    if (seat.type != kSeat || seat.payload.size() != 32) {
+        throw std::runtime_error("no seat secret");
+    }
+    secret_ = seat.payload;
     return bound.peer;
+}
+
+void RelayClient::SendResume(const nlohmann::json& allocation, const std::string& secret,
+                             std::uint32_t dealsSeen) {
+    const std::string id = Decode64(allocation.at("allocationIdBytes"));
+    const std::string connection = Decode64(allocation.at("connectionData"));
+    std::string seen;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        seen.push_back(static_cast<char>((dealsSeen >> shift) & 0xff));
+    }
+    Send(kResume, 0,
+         id + connection + Mac(Decode64(allocation.at("key")), id, connection) + secret + seen);
+}
+
+std::vector<Frame> RelayClient::Resume(const nlohmann::json& allocation, const std::string& secret,
+                                       std::uint32_t dealsSeen) {
+    SendResume(allocation, secret, dealsSeen);
+    std::vector<Frame> before;
+    for (;;) {
+        Frame frame = Read();
+        if (frame.type == kResumed) {
+            commitment_ = frame.payload;
+            secret_ = secret;
+            return before;
+        }
+        if (frame.type != kDeal && frame.type != kReveal && frame.type != kConnected &&
+            frame.type != kAbsent) {
+            throw std::runtime_error("not resumed: frame type " + std::to_string(frame.type));
+        }
+        before.push_back(std::move(frame));
+    }
 }
 
 void RelayClient::Send(std::uint8_t type, std::uint32_t peer, const std::string& payload) {
@@ -147,6 +196,13 @@ int RelayClient::ReadUntilClosed() {
 
 void RelayClient::Close() {
     impl_->ws.close(websocket::close_code::normal);
+}
+
+void RelayClient::Drop() {
+    boost::system::error_code ignored;
+    beast::get_lowest_layer(impl_->ws).socket().shutdown(net::ip::tcp::socket::shutdown_both,
+                                                         ignored);
+    beast::get_lowest_layer(impl_->ws).socket().close(ignored);
 }
 
 int RelayClient::PingsReceived() const {

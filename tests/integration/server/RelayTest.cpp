@@ -189,6 +189,7 @@ TEST_F(RelayTest, ProtocolViolationsClose) {
         {"short frame", std::string("\x10\x00", 2), 4000},
         {"unknown type", R::Frame5(0x7f, 0, ""), 4000},
         {"bind of the wrong size", R::Frame5(R::kBind, 0, "abc"), 4000},
+        {"resume of the wrong size", R::Frame5(R::kResume, 0, std::string(64, 'r')), 4000},
         {"deal request before bind", R::Frame5(R::kDealRequest, 0, ""), 4000},
         {"deal request with a payload", R::Frame5(R::kDealRequest, 0, "6"), 4000},
         {"frame over 4 KiB", R::Frame5(R::kPing, 0, std::string(4092, 'x')), 1009},

@@ -1,5 +1,5 @@
-// The relay's dealer on the worked example of docs/service-api.md: its commitment, its
-// first deals, and no deal once the seed is revealed.
+// The relay's dealer on the worked example of docs/service-api.md: its commitment and its
+// first deals.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +11,7 @@
 namespace bg::server {
 namespace {
 
-TEST(DiceDealerTest, DealsTheDocumentedExampleAndNothingAfterTheReveal) {
+TEST(DiceDealerTest, DealsTheDocumentedExample) {
     std::string seed;
     for (int i = 0; i < 32; ++i) {
         seed.push_back(static_cast<char>(i));
@@ -23,15 +23,13 @@ TEST(DiceDealerTest, DealsTheDocumentedExampleAndNothingAfterTheReveal) {
     const std::map<std::uint32_t, std::array<int, 2>> documented = {
         {1, {2, 6}}, {2, {6, 1}}, {3, {4, 6}}, {4, {1, 6}}, {5, {2, 3}}, {9, {5, 5}}};
     for (std::uint32_t n = 1; n <= 9; ++n) {
-        const auto deal = dealer.Next();
-        ASSERT_TRUE(deal);
-        EXPECT_EQ(deal->number, n);
+        const auto deal = dealer.Deal(n);
+        EXPECT_EQ(deal.number, n);
         if (const auto it = documented.find(n); it != documented.end()) {
-            EXPECT_EQ(deal->dice, it->second) << "deal " << n;
+            EXPECT_EQ(deal.dice, it->second) << "deal " << n;
         }
     }
-    EXPECT_EQ(dealer.Reveal(), seed);
-    EXPECT_FALSE(dealer.Next());
+    EXPECT_EQ(dealer.Seed(), seed);
 }
 
 }  // namespace

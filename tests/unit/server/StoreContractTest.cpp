@@ -3,6 +3,7 @@
 // store and by the integration tests for Redis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -187,8 +188,9 @@ TEST_P(StoreContractTest, AllocationsJoinBindAndRelease) {
     EXPECT_EQ(store->JoinAllocation(code, NewAllocation("K", 0)).Error(), StoreError::Full);
     EXPECT_EQ(store->FindAllocation("bytes-J").Value().id, "J");
 
-    ASSERT_TRUE(store->MarkBound("J").Ok());
-    EXPECT_EQ(store->MarkBound("J").Error(), StoreError::AlreadyBound);
+    ASSERT_TRUE(store->BindSeat("J", "hash-J", "seed", "relay-a", "", 0).Ok());
+    EXPECT_EQ(store->BindSeat("J", "hash-J", "seed", "relay-a", "", 0).Error(),
+              StoreError::AlreadyBound);
     // The unbound host expires and takes its participants and code with it.
     EXPECT_EQ(store->ExpireAllocations(1), std::vector<std::string>{"H"});
     EXPECT_EQ(store->FindAllocation("bytes-J").Error(), StoreError::NotFound);
@@ -199,8 +201,130 @@ TEST_P(StoreContractTest, AllocationsJoinBindAndRelease) {
     store->CreateAllocation(NewAllocation("H2", 1), 10);
     const std::string code2 = store->JoinCode("H2", "host", newCode).Value();
     store->JoinAllocation(code2, NewAllocation("J2", 0));
-    store->ReleaseAllocation("J2");
+    store->ReleaseAllocation("J2", "");
     EXPECT_TRUE(store->JoinAllocation(code2, NewAllocation("J3", 0)).Ok());
+}
+
+// A match's relay group: its first bind fixes the seed and the home; seats are numbered in
+// bind order; a group served elsewhere is answered moved until it is taken over from its
+// home; deals count on through a reveal; releases take seats (only at the home when asked).
+TEST_P(StoreContractTest, RelayGroupsKeepSeatsDiceAndHome) {
+    store->CreateAllocation(NewAllocation("H", 2), 10);
+    const std::string code = store->JoinCode("H", "host", newCode).Value();
+    store->JoinAllocation(code, NewAllocation("A", 0));
+    store->JoinAllocation(code, NewAllocation("B", 0));
+
+    // The first client binds before its host: it makes the group.
+    const auto a = store->BindSeat("A", "hash-A", "seed-1", "relay-1", "", 10);
+    ASSERT_TRUE(a.Ok());
+    EXPECT_FALSE(a.Value().moved);
+    EXPECT_EQ(a.Value().seat.clientId, 1u);
+    EXPECT_EQ(a.Value().group.seed, "seed-1");
+    const auto host = store->BindSeat("H", "hash-H", "seed-2", "relay-1", "", 10);
+    ASSERT_TRUE(host.Ok());
+    EXPECT_EQ(host.Value().seat.clientId, 0u);
+    EXPECT_EQ(host.Value().group.seed, "seed-1");  // the first bind's
+
+    // Another process is sent on to the home, then takes the group over from it.
+    const auto moved = store->BindSeat("B", "hash-B", "seed-3", "relay-2", "", 10);
+    ASSERT_TRUE(moved.Ok());
+    EXPECT_TRUE(moved.Value().moved);
+    EXPECT_EQ(moved.Value().group.home, "relay-1");
+    const auto b = store->BindSeat("B", "hash-B", "seed-3", "relay-2", "relay-1", 10);
+    ASSERT_TRUE(b.Ok());
+    EXPECT_FALSE(b.Value().moved);
+    EXPECT_EQ(b.Value().seat.clientId, 2u);
+    EXPECT_EQ(store->TakeOverGroup("H", "relay-9", "relay-3", 10).Value().home, "relay-2");
+    EXPECT_EQ(store->TakeOverGroup("H", "relay-2", "relay-1", 10).Value().home, "relay-1");
+
+    const RelayGroup group = store->GetRelayGroup("H").Value();
+    ASSERT_EQ(group.seats.size(), 3u);
+    EXPECT_EQ(group.SeatOf("A")->secretHash, "hash-A");
+    EXPECT_EQ(group.SeatOf("B")->clientId, 2u);
+
+    EXPECT_EQ(store->NextDeal("H", 1).Value(), 1u);
+    EXPECT_EQ(store->NextDeal("H", 0).Value(), 2u);
+    EXPECT_EQ(store->GetRelayGroup("H").Value().AskerOf(1), 1u);
+    EXPECT_EQ(store->GetRelayGroup("H").Value().Dealt(), 2u);
+    ASSERT_TRUE(store->RevealSeed("H").Ok());
+    EXPECT_EQ(store->NextDeal("H", 1).Value(), 0u);  // nothing once the seed is out
+    EXPECT_TRUE(store->GetRelayGroup("H").Value().revealed);
+
+    // A client's release takes its seat, but only at the home when a home is named.
+    EXPECT_FALSE(store->ReleaseAllocation("A", "relay-2").Value());
+    EXPECT_TRUE(store->GetRelayGroup("H").Value().SeatOf("A") != nullptr);
+    EXPECT_TRUE(store->ReleaseAllocation("A", "relay-1").Value());
+    EXPECT_EQ(store->GetRelayGroup("H").Value().SeatOf("A"), nullptr);
+    // The host's takes the whole group.
+    EXPECT_TRUE(store->ReleaseAllocation("H", "").Value());
+    EXPECT_EQ(store->GetRelayGroup("H").Error(), StoreError::NotFound);
+    EXPECT_EQ(store->NextDeal("H", 0).Error(), StoreError::NotFound);
+    EXPECT_EQ(store->FindAllocation("bytes-B").Error(), StoreError::NotFound);
+}
+
+TEST_P(StoreContractTest, ABindIntoARevealedGroupIsRefusedAndChangesNothing) {
+    store->CreateAllocation(NewAllocation("H", 1), 10);
+    store->JoinAllocation(store->JoinCode("H", "host", newCode).Value(), NewAllocation("J", 0));
+    ASSERT_TRUE(store->BindSeat("J", "hash-J", "seed", "relay-1", "", 0).Ok());
+    store->RevealSeed("H");
+    EXPECT_EQ(store->BindSeat("H", "hash-H", "seed", "relay-1", "", 0).Error(),
+              StoreError::MatchOver);
+    EXPECT_EQ(store->GetRelayGroup("H").Value().seats.size(), 1u);
+    // Still unbound, so it expires as a host nobody bound.
+    EXPECT_EQ(store->ExpireAllocations(1), std::vector<std::string>{"H"});
+}
+
+TEST_P(StoreContractTest, ConcurrentDealsAreNeverRepeatedOrSkipped) {
+    store->CreateAllocation(NewAllocation("H", 1), 10);
+    ASSERT_TRUE(store->BindSeat("H", "hash", "seed", "relay-1", "", 0).Ok());
+    constexpr int kThreads = 6;
+    constexpr int kDealsEach = 100;
+    std::vector<std::vector<std::uint32_t>> numbers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kDealsEach; ++i) {
+                numbers[t].push_back(store->NextDeal("H", static_cast<std::uint32_t>(t)).Value());
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    // Every number from 1 once, and the stored asker of each is the thread that got it.
+    const RelayGroup group = store->GetRelayGroup("H").Value();
+    ASSERT_EQ(group.Dealt(), static_cast<std::uint32_t>(kThreads * kDealsEach));
+    std::vector<int> seen(kThreads * kDealsEach + 1, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        for (std::uint32_t n : numbers[t]) {
+            ASSERT_GE(n, 1u);
+            ASSERT_LE(n, group.Dealt());
+            ++seen[n];
+            EXPECT_EQ(group.AskerOf(n), static_cast<std::uint32_t>(t));
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), kThreads * kDealsEach);
+}
+
+TEST_P(StoreContractTest, GroupsNobodyVouchesForExpireWithTheirAllocations) {
+    for (const std::string id : {"H1", "H2"}) {
+        store->CreateAllocation(NewAllocation(id, 1), 10);
+        ASSERT_TRUE(store->BindSeat(id, "hash", "seed", "relay-1", "", 100).Ok());
+    }
+    store->VouchGroups({"H2", "gone"}, 500);
+    EXPECT_EQ(store->ExpireGroups(400), std::vector<std::string>{"H1"});
+    EXPECT_EQ(store->FindAllocation("bytes-H1").Error(), StoreError::NotFound);
+    EXPECT_TRUE(store->GetRelayGroup("H2").Ok());
+    EXPECT_TRUE(store->ExpireGroups(400).empty());
+}
+
+TEST_P(StoreContractTest, DrainingRelaysAreNotLive) {
+    store->AnnounceRelay("relay-1", 100, false);
+    store->AnnounceRelay("relay-2", 100, true);
+    store->AnnounceRelay("relay-3", 10, false);
+    EXPECT_EQ(store->LiveRelays(50).Value(), std::vector<std::string>{"relay-1"});
+    store->AnnounceRelay("relay-2", 100, false);  // back after a restart
+    EXPECT_EQ(store->LiveRelays(50).Value().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, StoreContractTest, ::testing::Values(StoreFactory([] {
