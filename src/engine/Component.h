@@ -1,12 +1,14 @@
 // Behaviour attached to a scene object. The scene calls, for a component that is not
 // destroyed: Awake once when the scene is loaded (or at once when added later), OnEnable
 // when its object becomes shown (and it is enabled), Start once before its first Update,
-// Update every frame while shown, OnTap when the player taps its object or UI node, and the
-// app lifecycle calls. Destroyed components get no further calls.
+// Update every frame while shown, OnTap when the player taps its object or UI node, the drag
+// calls when the player drags from it (and it took the drag), and the app lifecycle calls.
+// Destroyed components get no further calls.
 #pragma once
 
 #include <memory>
 
+#include "engine/Math.h"
 #include "engine/SequenceHandle.h"
 #include "engine/Task.h"
 
@@ -30,6 +32,14 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnTap() {}
+    // A drag that starts on this object (screen pixels): return true to take it; then OnDrag
+    // as it moves and OnDragEnd where it is released. A drag taken is no tap.
+    virtual bool OnDragBegin(Vec2 screenPoint) {
+        (void)screenPoint;
+        return false;
+    }
+    virtual void OnDrag(Vec2 screenPoint) { (void)screenPoint; }
+    virtual void OnDragEnd(Vec2 screenPoint) { (void)screenPoint; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}

@@ -68,18 +68,13 @@ void Engine::HandleEvent(const platform::Event& event) {
     const Vec2 point(event.x, event.y);
     switch (event.type) {
         case Type::PointerDown:
-            pointerDown_ = true;
-            pointerDownAt_ = point;
-            pointerDownTarget_ = scene_.TapTarget(point);
+            scene_.PointerDown(point);
+            break;
+        case Type::PointerMoved:
+            scene_.PointerMove(point);
             break;
         case Type::PointerUp:
-            // A tap: pressed and released over the same target (or over nothing, which ends
-            // any text editing).
-            if (pointerDown_ && scene_.TapTarget(point) == pointerDownTarget_) {
-                scene_.Tap(pointerDownAt_);
-            }
-            pointerDown_ = false;
-            pointerDownTarget_ = nullptr;
+            scene_.PointerUp(point);
             break;
         case Type::TextTyped:
             scene_.TypeText(event.text);

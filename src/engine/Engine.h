@@ -64,9 +64,6 @@ private:
     std::vector<Poller> pollers_;
     std::size_t lastPollerId_ = 0;
     platform::Event event_;
-    bool pointerDown_ = false;
-    Vec2 pointerDownAt_{0.0f};
-    const SceneObject* pointerDownTarget_ = nullptr;
     bool polling_ = false;
     bool quitRequested_ = false;
     bool paused_ = false;

@@ -213,9 +213,15 @@ void Scene::MarkDestroyed(SceneObject& object) {
         if (focused_ == component.get()) {
             focused_ = nullptr;
         }
+        if (pointer_.dragging == component.get()) {
+            pointer_.dragging = nullptr;  // the drag ends with its owner; the release does nothing
+        }
         if (mainCamera_ == component.get()) {
             mainCamera_ = nullptr;
         }
+    }
+    if (pointer_.target == &object) {
+        pointer_.target = nullptr;
     }
     object.destroyed_ = true;
     object.shownCache_ = false;
@@ -475,6 +481,53 @@ SceneObject* Scene::Tap(Vec2 screenPoint) {
         SendTap(*target);
     }
     return target;
+}
+
+void Scene::PointerDown(Vec2 screenPoint) {
+    pointer_ = Pointer{.down = true, .downAt = screenPoint, .target = TapTarget(screenPoint)};
+}
+
+void Scene::PointerMove(Vec2 screenPoint) {
+    if (!pointer_.down) {
+        return;
+    }
+    if (pointer_.dragging != nullptr) {
+        pointer_.dragging->OnDrag(screenPoint);
+        return;
+    }
+    const float start = kDragStartPoints * canvas_.PixelRatio();
+    if (pointer_.dragTried || pointer_.target == nullptr ||
+        glm::length(screenPoint - pointer_.downAt) < start) {
+        return;
+    }
+    pointer_.dragTried = true;
+    for (auto& component : pointer_.target->components_) {
+        if (!component->destroyed_ && component->IsEnabled() &&
+            component->OnDragBegin(pointer_.downAt)) {
+            pointer_.dragging = component.get();
+            pointer_.dragging->OnDrag(screenPoint);
+            return;
+        }
+    }
+    // Nothing takes the drag: the release may still tap, as a shaky finger does.
+    pointer_.dragTried = false;
+}
+
+void Scene::PointerUp(Vec2 screenPoint) {
+    const Pointer pointer = pointer_;
+    pointer_ = Pointer{};
+    if (!pointer.down) {
+        return;
+    }
+    if (pointer.dragging != nullptr) {
+        pointer.dragging->OnDragEnd(screenPoint);
+        return;
+    }
+    // A tap: pressed and released over the same target (or over nothing, which ends any
+    // text editing).
+    if (!pointer.dragTried && TapTarget(screenPoint) == pointer.target) {
+        Tap(pointer.downAt);
+    }
 }
 
 void Scene::Focus(InputField* field) {

@@ -87,6 +87,16 @@ public:
     SceneObject* Tap(Vec2 screenPoint);
     // The object a tap at this point would reach (no handlers run).
     SceneObject* TapTarget(Vec2 screenPoint) const;
+    // A finger or the mouse: pressed, moved while held, released. Released over what it was
+    // pressed on, it taps (at the press point). Moved further than kDragStartPoints from
+    // there first, it drags instead when a component of the pressed object takes the drag
+    // (OnDragBegin); that one follows it (OnDrag) and gets the release (OnDragEnd).
+    static constexpr float kDragStartPoints = 8.0f;
+    void PointerDown(Vec2 screenPoint);
+    void PointerMove(Vec2 screenPoint);
+    void PointerUp(Vec2 screenPoint);
+    // A component follows the pointer now.
+    bool Dragging() const { return pointer_.dragging != nullptr; }
     // Text and keys go to the focused input field; its caret blinks on for this long, then
     // off as long, restarting on with every focus and every key.
     static constexpr double kCaretBlinkSeconds = 0.53;
@@ -141,6 +151,14 @@ private:
     Random random_;
     Camera* mainCamera_ = nullptr;
     InputField* focused_ = nullptr;
+    struct Pointer {
+        bool down = false;
+        Vec2 downAt{0.0f};
+        const SceneObject* target = nullptr;  // what the press would tap
+        Component* dragging = nullptr;        // took the drag
+        bool dragTried = false;               // moved past the start: no tap any more
+    };
+    Pointer pointer_;
     double caretSince_ = 0.0;  // the caret's blink starts on at this time
     bool loaded_ = false;
     bool pendingFree_ = false;

@@ -11,6 +11,7 @@ enum class Key { None, Backspace, Enter, Escape };
 struct Event {
     enum class Type {
         PointerDown,
+        PointerMoved,  // while held: the finger or the mouse with its button down
         PointerUp,
         TextTyped,      // `text` holds the typed UTF-8 characters
         KeyPressed,     // `key` says which

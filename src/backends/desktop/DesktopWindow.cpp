@@ -72,6 +72,9 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
         DesktopWindow& self = From(w);
         self.cursorX_ = x;
         self.cursorY_ = y;
+        if (glfwGetMouseButton(w, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) {
+            self.PushPointer(Event::Type::PointerMoved);  // a drag
+        }
     });
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
         if (button == GLFW_MOUSE_BUTTON_LEFT) {

@@ -35,6 +35,18 @@ void HeadlessApp::TapScreen(engine::Vec2 screenPoint) {
     Step();
 }
 
+void HeadlessApp::DragScreen(engine::Vec2 from, engine::Vec2 to, int moves) {
+    events_.PushPointer(Event::Type::PointerDown, from.x, from.y);
+    Step();
+    for (int i = 1; i <= moves; ++i) {
+        const engine::Vec2 at = from + (to - from) * (static_cast<float>(i) / moves);
+        events_.PushPointer(Event::Type::PointerMoved, at.x, at.y);
+        Step();
+    }
+    events_.PushPointer(Event::Type::PointerUp, to.x, to.y);
+    Step();
+}
+
 bool HeadlessApp::TapObject(const engine::SceneObject& object) {
     engine::Vec2 point(0.0f);
     if (object.Rect() != nullptr) {

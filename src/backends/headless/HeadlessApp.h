@@ -60,6 +60,9 @@ public:
 
     // ---- Input (each runs one frame)
     void TapScreen(engine::Vec2 screenPoint);
+    // Presses at `from`, moves to `to` in `moves` even steps, one frame each, and releases
+    // there (moves + 2 frames).
+    void DragScreen(engine::Vec2 from, engine::Vec2 to, int moves = 8);
     // Taps the centre of a UI node's rectangle, or the screen point of a 3D object's
     // collider centre. Returns whether the tap reached that object.
     bool TapObject(const engine::SceneObject& object);

@@ -24,6 +24,14 @@ void ScriptedEvents::PushTap(float x, float y) {
     Push(up);
 }
 
+void ScriptedEvents::PushPointer(Event::Type type, float x, float y) {
+    Event event;
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    Push(event);
+}
+
 void ScriptedEvents::PushText(const std::string& text) {
     Event event;
     event.type = Event::Type::TextTyped;

@@ -13,6 +13,7 @@ public:
     bool NextEvent(Event& out) override;
     void Push(Event event) { queue_.push_back(std::move(event)); }
     void PushTap(float x, float y);
+    void PushPointer(Event::Type type, float x, float y);
     void PushText(const std::string& text);
     void PushKey(Key key);
     void PushLifecycle(Event::Type type);

@@ -82,10 +82,12 @@ EMSCRIPTEN_KEEPALIVE void bg_web_quit() {
 WebEvents::WebEvents(const char* canvasSelector) : canvas_(canvasSelector) {
     gEvents = this;
     emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
+    emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
     emscripten_set_touchend_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
     emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
     emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, &WebEvents::Mouse);
     emscripten_set_mouseup_callback(canvas_, this, EM_TRUE, &WebEvents::Mouse);
+    emscripten_set_mousemove_callback(canvas_, this, EM_TRUE, &WebEvents::Mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::Key);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebEvents::Visibility);
     InstallPageListeners();
@@ -125,6 +127,8 @@ EM_BOOL WebEvents::Touch(int type, const EmscriptenTouchEvent* event, void* self
                 events.activeTouch_ = touch.identifier;
                 events.Pointer(Event::Type::PointerDown, touch.targetX, touch.targetY);
             }
+        } else if (touch.identifier == events.activeTouch_ && type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            events.Pointer(Event::Type::PointerMoved, touch.targetX, touch.targetY);
         } else if (touch.identifier == events.activeTouch_) {
             events.activeTouch_ = -1;
             // A cancelled touch ends outside the page, so it taps nothing.
@@ -139,10 +143,18 @@ EM_BOOL WebEvents::Touch(int type, const EmscriptenTouchEvent* event, void* self
 }
 
 EM_BOOL WebEvents::Mouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& events = *static_cast<WebEvents*>(self);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        // Only a drag: the main button held.
+        if ((event->buttons & 1) == 0) {
+            return EM_FALSE;
+        }
+        events.Pointer(Event::Type::PointerMoved, event->targetX, event->targetY);
+        return EM_TRUE;
+    }
     if (event->button != 0) {
         return EM_FALSE;
     }
-    auto& events = *static_cast<WebEvents*>(self);
     events.Pointer(
         type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Event::Type::PointerDown : Event::Type::PointerUp,
         event->targetX, event->targetY);
