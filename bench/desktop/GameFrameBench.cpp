@@ -14,8 +14,10 @@
 #include "BenchWindow.h"
 #include "ads/AdServices.h"
 #include "backends/desktop/DesktopApp.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/automation/Automation.h"
 #include "game/online/GameAdLanguage.h"
@@ -34,10 +36,12 @@ public:
         // A first start: the preferences live in a folder of their own.
         setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         const auto options = bg::bench::BenchOptions();
+        const std::string languageFolder = DesktopApp::AssetsDir(options) + "/lang";
+        texts_ = std::make_unique<bg::LanguageHelper>(languageFolder, shaper_);
         app_ = std::make_unique<DesktopApp>(options, "backgammon");
-        built_ = std::make_unique<bg::GameScene>(bg::SceneBuilder::Build(
-            app_->GetScene(), DesktopApp::AssetsDir(options) + "/lang", &services_));
-        ads_ = std::make_unique<bg::AdServices>(app_->GetScene(), bg::GameAdLanguage(),
+        built_ = std::make_unique<bg::GameScene>(
+            bg::SceneBuilder::Build(app_->GetScene(), languageFolder, *texts_, &services_));
+        ads_ = std::make_unique<bg::AdServices>(app_->GetScene(), bg::GameAdLanguage(*texts_),
                                                 serviceAddress_);
         ads_->Install(built_->networkManager.adFlow, *built_->game.privacyButton,
                       *built_->game.privacyOptionsButton);
@@ -100,6 +104,8 @@ private:
     bg::platform::net::BeastNetwork network_;
     std::string serviceAddress_ = bg::ServiceAddress();
     bg::OnlineServices services_{network_, serviceAddress_};
+    const bg::platform::desktop::FriBidiShaper shaper_;
+    std::unique_ptr<bg::LanguageHelper> texts_;
     std::unique_ptr<DesktopApp> app_;
     std::unique_ptr<bg::GameScene> built_;
     std::unique_ptr<bg::AdServices> ads_;

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <vector>
 
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 
 namespace {
@@ -27,9 +29,12 @@ void StrongComputerFrames(benchmark::State& state) {
     std::vector<double> moving;
     std::uint32_t seed = 1;
     for (auto _ : state) {
+        const bg::platform::desktop::FriBidiShaper shaper;
+        bg::LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
         bg::platform::HeadlessApp app(1280, 720);
         app.GetScene().GetRandom().Seed(seed++);
-        bg::GameScene built = bg::SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        bg::GameScene built =
+            bg::SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
         bg::Game& game = built.game;
         app.Step();
         game.ComputerLevelPressed(bg::ComputerLevel::Strong);

@@ -6,7 +6,7 @@
 namespace bg {
 
 void ClearInputField::OnPointerClick() {
-    if (input != nullptr && LanguageHelper::IsRightToLeft()) {
+    if (input != nullptr && texts != nullptr && texts->IsRightToLeft()) {
         input->SetText("");
     }
 }

@@ -11,9 +11,12 @@ class InputField;
 
 namespace bg {
 
+class LanguageHelper;
+
 class ClearInputField : public engine::CopyableComponent<ClearInputField> {
 public:
     engine::InputField* input = nullptr;
+    const LanguageHelper* texts = nullptr;
 
     // The tap on the field; the tap's details are not needed.
     void OnPointerClick();

@@ -63,7 +63,7 @@ class AdBreaks;
 class BearArrow;
 class CheckerHighlight;
 class GameTestAccess;
-class Localization;
+class LanguageHelper;
 class MatchMessenger;
 class OnlineSession;
 class PointHighlight;
@@ -282,8 +282,8 @@ public:
     engine::Vec3 trayMiddle{0.0f};
     std::array<engine::Vec3, 2> boxCorners{engine::Vec3(0.0f), engine::Vec3(0.0f)};
 
-    // Where the language files are (<code>.json); set before the scene is loaded.
-    std::string languageFolder;
+    // The game's texts; set before the scene is loaded. Awake chooses their language.
+    LanguageHelper* texts = nullptr;
     // The strong player's weights file (WeightsFile); read at start-up. A file that is
     // missing or refused leaves the normal computer only.
     std::string strongWeightsFile;
@@ -529,8 +529,6 @@ private:
     engine::SequenceHandle checkersEntry_;  // the opening's flight-in and first roll
     engine::SequenceHandle lidTurn_;
     engine::SequenceHandle returnToMenu_;
-    std::unique_ptr<Localization> localization_;
-    Localization* previousLocalization_ = nullptr;
 };
 
 }  // namespace bg

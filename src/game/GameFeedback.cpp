@@ -46,7 +46,7 @@ engine::Label* ChildLabel(engine::SceneObject* node, int child) {
 void Game::ShowNoMoveNotice() {
     screens_.noMoveNoticeSeconds = pace_.Seconds(kNoMoveNoticeSeconds);
     if (engine::Label* label = ChildLabel(noMoveNotice, 0)) {
-        label->text = LanguageHelper::GetTextValue("no legal move");
+        label->text = texts->GetTextValue("no legal move");
     }
     SetShown(noMoveNotice, true);
 }
@@ -120,8 +120,8 @@ void Game::UpdatePipPlates() {
         engine::Label* caption = ChildLabel(fill, 1);
         if (count != nullptr && caption != nullptr && pips != shown) {
             shown = pips;
-            count->text = LanguageHelper::JoinText(std::to_string(pips));
-            caption->text = LanguageHelper::GetTextValue("pips");
+            count->text = texts->JoinText(std::to_string(pips));
+            caption->text = texts->GetTextValue("pips");
         }
         if (auto* image = plate->GetComponent<engine::Image>()) {
             image->color = pipPlateColors[MoverSide() == side ? 1 : 0];

@@ -180,7 +180,7 @@ void Game::PlayButtonPressed() {
     }
     if (choice_.isLan &&
         GetScene().System().NetworkReachability() == platform::Reachability::NotReachable) {
-        ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
+        ShowErrorMessage(texts->GetTextValue("no internet connection"));
         return;
     }
     ShowScreen(Screen::Connecting);
@@ -269,8 +269,7 @@ void Game::StartGame() {
 
 std::string Game::StoredNameOr(const std::string& key, const std::string& textKey) const {
     platform::PreferenceStore& preferences = GetScene().Preferences();
-    return preferences.HasKey(key) ? preferences.GetString(key, "")
-                                   : LanguageHelper::GetTextValue(textKey);
+    return preferences.HasKey(key) ? preferences.GetString(key, "") : texts->GetTextValue(textKey);
 }
 
 void Game::MoveCheckers(bool on, float initialDelay) {

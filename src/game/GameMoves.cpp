@@ -312,7 +312,7 @@ void Game::ShowDiceVerified() {
         return;  // only a won match's end screen carries the mark
     }
     if (auto* label = diceVerifiedMark->Child(0)->GetComponent<engine::Label>()) {
-        label->text = LanguageHelper::GetTextValue("dice verified");
+        label->text = texts->GetTextValue("dice verified");
     }
     SetShown(diceVerifiedMark, true);
 }

@@ -61,8 +61,7 @@ void Game::ShowComputerLevel() {
 }
 
 std::string Game::ComputerName(ComputerLevel level) const {
-    return LanguageHelper::GetTextValue(level == ComputerLevel::Strong ? "strong computer"
-                                                                       : "computer");
+    return texts->GetTextValue(level == ComputerLevel::Strong ? "strong computer" : "computer");
 }
 
 ComputerLevel Game::MatchLevel() const {

@@ -12,7 +12,6 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "game/Localization.h"
 #include "game/MatchMessenger.h"
 
 namespace bg {
@@ -38,19 +37,16 @@ engine::Label* PlateLabel(engine::SceneObject* plate) {
 
 // Two already shaped phrases as one line: in a right-to-left language the first phrase
 // stands on the right, where such a reader begins.
-std::string JoinPhrases(const std::string& first, const std::string& second) {
-    return LanguageHelper::IsRightToLeft() ? second + " " + first : first + " " + second;
+std::string JoinPhrases(const LanguageHelper& texts, const std::string& first,
+                        const std::string& second) {
+    return texts.IsRightToLeft() ? second + " " + first : first + " " + second;
 }
 
 }  // namespace
 
 Game::Game() = default;
 
-Game::~Game() {
-    if (localization_ != nullptr && Localization::Current() == localization_.get()) {
-        Localization::SetCurrent(previousLocalization_);
-    }
-}
+Game::~Game() = default;
 
 // ---- Language
 
@@ -59,31 +55,26 @@ void Game::Awake() {
 }
 
 void Game::ChooseLanguage() {
-    localization_ = std::make_unique<Localization>(languageFolder);
-    previousLocalization_ = Localization::Current();
-    Localization::SetCurrent(localization_.get());
-    const std::optional<std::string> device =
-        localization_->SystemLanguage(GetScene().System().DeviceLanguage());
-    localization_->SwitchLanguage(device && localization_->IsSupported(*device) ? *device : "en");
+    texts->ChooseLanguage(GetScene().System().DeviceLanguage());
 
     if (engine::Label* title = PlateLabel(gameTitle)) {
-        title->text = LanguageHelper::GetTextValue("game title");
+        title->text = texts->GetTextValue("game title");
     }
     const char* const captions[] = {"play the computer", "two players", "play online",
                                     "on this device", "private game"};
     for (std::size_t i = 0; i < optionCaptions.size(); ++i) {
         if (optionCaptions[i] != nullptr) {
-            optionCaptions[i]->text = LanguageHelper::GetTextValue(captions[i]);
+            optionCaptions[i]->text = texts->GetTextValue(captions[i]);
         }
     }
 
-    const std::string joinCode = LanguageHelper::GetTextValue("join code");
+    const std::string joinCode = texts->GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {
         showJoinCodeLabel->text = joinCode;
     }
     if (joinCodeInputText != nullptr && joinCodeInputText->placeholder != nullptr) {
         joinCodeInputText->placeholder->text =
-            joinCode + (localization_->CurrentCode() == "en" ? "..." : "");
+            joinCode + (texts->LanguageCode() == "en" ? "..." : "");
     }
 }
 
@@ -91,10 +82,10 @@ void Game::ChooseLanguage() {
 // "player 1" and "name" side by side, which read word for word in most languages.
 void Game::SetNamePlaceholders() {
     if (nameInput1 != nullptr && nameInput1->placeholder != nullptr) {
-        nameInput1->placeholder->text = LanguageHelper::GetTextValue("player 1 name");
+        nameInput1->placeholder->text = texts->GetTextValue("player 1 name");
     }
     if (nameInput2 != nullptr && nameInput2->placeholder != nullptr) {
-        nameInput2->placeholder->text = LanguageHelper::GetTextValue("player 2 name");
+        nameInput2->placeholder->text = texts->GetTextValue("player 2 name");
     }
 }
 
@@ -118,11 +109,11 @@ void Game::ShowTwoWayChoice(engine::Label* caption, const char* captionKey,
                             const std::array<engine::Image*, 2>& buttons,
                             const std::array<const char*, 2>& words, std::size_t chosen) const {
     if (caption != nullptr) {
-        caption->text = LanguageHelper::GetTextValue(captionKey);
+        caption->text = texts->GetTextValue(captionKey);
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (labels[i] != nullptr) {
-            labels[i]->text = LanguageHelper::GetTextValue(words[i]);
+            labels[i]->text = texts->GetTextValue(words[i]);
         }
         if (buttons[i] != nullptr) {
             buttons[i]->color = choiceButtonColors[chosen == i ? 1 : 0];
@@ -147,7 +138,7 @@ void Game::NameInputChanged(engine::InputField& input) {
     const std::string displayed =
         input.textComponent != nullptr ? input.textComponent->text : input.Text();
     if (!displayed.empty()) {
-        input.SetText(LanguageHelper::JoinText(displayed));
+        input.SetText(texts->JoinText(displayed));
     }
 }
 
@@ -164,12 +155,11 @@ void Game::ShowErrorMessage(const std::string& s) {
 
 void Game::LeaveGame(int p) {
     EndLeftMatch(LeaveReason::OpponentLeft,
-                 JoinPhrases(PlateName(p), LanguageHelper::GetTextValue("left the game")));
+                 JoinPhrases(*texts, PlateName(p), texts->GetTextValue("left the game")));
 }
 
 void Game::ShowRulesBroken() {
-    EndLeftMatch(LeaveReason::RulesBroken,
-                 LanguageHelper::GetTextValue("other device broke the rules"));
+    EndLeftMatch(LeaveReason::RulesBroken, texts->GetTextValue("other device broke the rules"));
 }
 
 void Game::EndLeftMatch(LeaveReason reason, const std::string& message) {

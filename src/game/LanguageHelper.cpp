@@ -1,16 +1,20 @@
 #include "game/LanguageHelper.h"
 
-#include "game/Localization.h"
-#include "game/RtlShaper.h"
+#include "platform/TextShaper.h"
 
 namespace bg {
 
-bool LanguageHelper::IsRightToLeft() {
-    const Localization* localization = Localization::Current();
-    if (localization == nullptr) {
-        return false;
-    }
-    const std::string& code = localization->CurrentCode();
+LanguageHelper::LanguageHelper(std::filesystem::path languageFolder,
+                               const platform::TextShaper& shaper)
+    : localization_(std::move(languageFolder)), shaper_(shaper) {}
+
+void LanguageHelper::ChooseLanguage(std::string_view deviceLocale) {
+    const std::optional<std::string> device = localization_.SystemLanguage(deviceLocale);
+    localization_.SwitchLanguage(device && localization_.IsSupported(*device) ? *device : "en");
+}
+
+bool LanguageHelper::IsRightToLeft() const {
+    const std::string& code = localization_.CurrentCode();
     auto startsWith = [&code](char a, char b) {
         return code.size() >= 2 && (code[0] | 0x20) == a && (code[1] | 0x20) == b;
     };
@@ -18,12 +22,11 @@ bool LanguageHelper::IsRightToLeft() {
 }
 
 std::string LanguageHelper::GetTextValue(const std::string& s) {
-    Localization* localization = Localization::Current();
-    return JoinText(localization != nullptr ? localization->GetText(s) : s);
+    return JoinText(localization_.GetText(s));
 }
 
-std::string LanguageHelper::JoinText(const std::string& s) {
-    return IsRightToLeft() ? RtlShaper::Shape(s) : s;
+std::string LanguageHelper::JoinText(const std::string& s) const {
+    return IsRightToLeft() ? shaper_.Shape(s) : s;
 }
 
 }  // namespace bg

@@ -1,20 +1,43 @@
-// LanguageHelper: localised texts for display. Both operations shape their result for
-// right-to-left display when the current language is Arabic or Persian. No state of its
-// own: it reads the current Localization (texts come back as their keys when none is set).
+// LanguageHelper: the game's texts in the player's language. Both lookups shape their result
+// for right-to-left display when the current language is Arabic or Persian. The program
+// makes one per game, over the language folder and the platform's shaper, and hands it to
+// every part that shows text; `Game` chooses its language when it is created.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+
+#include "game/Localization.h"
+
+namespace bg::platform {
+class TextShaper;
+}
 
 namespace bg {
 
 class LanguageHelper {
 public:
+    // The languages of `languageFolder`; none is current until ChooseLanguage.
+    LanguageHelper(std::filesystem::path languageFolder, const platform::TextShaper& shaper);
+    LanguageHelper(const LanguageHelper&) = delete;
+    LanguageHelper& operator=(const LanguageHelper&) = delete;
+
+    // The device's language when the folder has it (see Localization::SystemLanguage),
+    // else English.
+    void ChooseLanguage(std::string_view deviceLocale);
     // The text for key `s` in the current language, shaped when right-to-left.
-    static std::string GetTextValue(const std::string& s);
+    std::string GetTextValue(const std::string& s);
     // `s` shaped when the current language is right-to-left, else `s` unchanged.
-    static std::string JoinText(const std::string& s);
+    std::string JoinText(const std::string& s) const;
     // The current language code, lower-cased, begins with "ar" or "fa".
-    static bool IsRightToLeft();
+    bool IsRightToLeft() const;
+    // "en", "de", ...; empty before ChooseLanguage.
+    const std::string& LanguageCode() const { return localization_.CurrentCode(); }
+
+private:
+    Localization localization_;
+    const platform::TextShaper& shaper_;
 };
 
 }  // namespace bg

@@ -3,10 +3,7 @@
 // One JSON file per language, `<code>.json` in the language folder, each a flat object
 // from key to text. The supported languages are the files found there; one of them is
 // the current language. A key the current language lacks yields the key itself, and the
-// first such lookup of each key is logged.
-//
-// The current instance is the one process-wide localisation state: `LanguageHelper`'s
-// static operations read it. `Game` installs it when it is created.
+// first such lookup of each key is logged. The game's `LanguageHelper` holds one.
 #pragma once
 
 #include <filesystem>
@@ -35,17 +32,12 @@ public:
     // The text for `key` in the current language, or `key` itself when it has none.
     std::string GetText(const std::string& key);
 
-    static Localization* Current() { return current; }
-    static void SetCurrent(Localization* localization) { current = localization; }
-
 private:
     std::filesystem::path folder;
     std::vector<std::string> codes;
     std::string currentCode;
     std::map<std::string, std::string, std::less<>> texts;
     std::set<std::string, std::less<>> reportedMissing;
-
-    static inline Localization* current = nullptr;
 };
 
 }  // namespace bg

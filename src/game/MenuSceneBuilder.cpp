@@ -210,7 +210,9 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     game.joinCodeInputText =
         &Field(scene, "JoinCodeInput", root, kSecondFieldY, kSecondFieldYPortrait, kJoinCodeLimit);
     for (engine::InputField* name : {game.nameInput1, game.nameInput2}) {
-        name->Object().AddComponent<ClearInputField>().input = name;
+        auto& clear = name->Object().AddComponent<ClearInputField>();
+        clear.input = name;
+        clear.texts = game.texts;
         name->onEndEdit.Subscribe(
             [&game, name](const std::string&) { game.NameInputChanged(*name); });
     }

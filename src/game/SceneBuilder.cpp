@@ -55,7 +55,7 @@ engine::SceneObject& HintButton(engine::Scene& scene, engine::SceneObject& root)
 }  // namespace
 
 GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolder,
-                              OnlineServices* services) {
+                              LanguageHelper& texts, OnlineServices* services) {
     engine::SceneObject& camera = scene.CreateObject("Main camera");
     camera.transform.SetPosition(models::kMenuCameraPosition);
     camera.transform.SetEulerAngles(models::kMenuCameraRotation);
@@ -72,7 +72,7 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
 
     engine::SceneObject& gameObject = scene.CreateObject("Game");
     Game& game = gameObject.AddComponent<Game>();
-    game.languageFolder = languageFolder;
+    game.texts = &texts;
     // The asset folder holds lang/ and ai/ side by side.
     game.strongWeightsFile =
         (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset)
@@ -110,6 +110,7 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     engine::SceneObject& online = scene.CreateObject("Network manager");
     MyNetworkManager& networkManager = online.AddComponent<MyNetworkManager>();
     networkManager.gameScript = &game;
+    networkManager.texts = &texts;
     networkManager.services = services;
     game.messenger = &networkManager;
     game.session = &networkManager;

@@ -17,6 +17,7 @@ class Scene;
 namespace bg {
 
 class Game;
+class LanguageHelper;
 class MyNetworkManager;
 class OnlineServices;
 
@@ -29,10 +30,10 @@ class SceneBuilder {
 public:
     // `languageFolder` holds the <code>.json language files, beside the asset folder's ai/
     // with the strong player's weights (Game::strongWeightsFile may name another file before
-    // the first frame); `services` may be null (no online play: every online call then does
-    // nothing).
+    // the first frame); `texts` are the game's, over that folder; `services` may be null (no
+    // online play: every online call then does nothing).
     static GameScene Build(engine::Scene& scene, const std::string& languageFolder,
-                           OnlineServices* services);
+                           LanguageHelper& texts, OnlineServices* services);
 };
 
 }  // namespace bg

@@ -23,10 +23,12 @@
 #include "app/desktop/WindowAutomation.h"
 #include "backends/desktop/DesktopApp.h"
 #include "backends/desktop/DesktopOptions.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
@@ -57,10 +59,12 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Mode
     bg::platform::net::BeastNetwork network;
     const std::string serviceAddress = bg::ServiceAddress();
     bg::OnlineServices services(network, serviceAddress);
+    const bg::platform::desktop::FriBidiShaper shaper;
+    bg::LanguageHelper texts(LanguageFolder(options), shaper);
     bg::platform::HeadlessApp app(options.width, options.height);
     bg::GameScene built =
-        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
-    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(), serviceAddress);
+        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), texts, &services);
+    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(texts), serviceAddress);
     InstallAds(ads, built);
     if (modes.automation) {
         return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
@@ -81,10 +85,12 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes&
     bg::platform::net::BeastNetwork network;
     const std::string serviceAddress = bg::ServiceAddress();
     bg::OnlineServices services(network, serviceAddress);
+    const bg::platform::desktop::FriBidiShaper shaper;
+    bg::LanguageHelper texts(LanguageFolder(options), shaper);
     bg::platform::desktop::DesktopApp app(options, "backgammon");
     bg::GameScene built =
-        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), &services);
-    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(), serviceAddress);
+        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), texts, &services);
+    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(texts), serviceAddress);
     InstallAds(ads, built);
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {

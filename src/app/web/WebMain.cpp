@@ -9,11 +9,13 @@
 
 #include "ads/AdServices.h"
 #include "app/web/WebAutomation.h"
+#include "backends/web/UnicodeShaper.h"
 #include "backends/web/WebApp.h"
 #include "backends/web/WebLogSink.h"
 #include "backends/web/WebNetwork.h"
 #include "engine/Log.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/GameAdLanguage.h"
 #include "game/online/MyNetworkManager.h"
@@ -25,10 +27,14 @@ namespace {
 // Everything the page runs; it lives as long as the page (the frame loop outlives main).
 struct WebGame {
     explicit WebGame(bg::platform::web::WebOptions options)
-        : services(network, bg::ServiceAddress()), app(std::move(options)) {}
+        : services(network, bg::ServiceAddress()),
+          texts(options.assetsDir + "/lang", shaper),
+          app(std::move(options)) {}
 
     bg::platform::web::WebNetwork network;
     bg::OnlineServices services;
+    const bg::platform::web::UnicodeShaper shaper;
+    bg::LanguageHelper texts;
     bg::platform::web::WebApp app;
     std::unique_ptr<bg::AdServices> ads;
     std::unique_ptr<bg::automation::WebAutomation> automation;
@@ -68,10 +74,10 @@ int main() {
         options.stepsPerFrame = PageStepsPerFrame();
         auto* game = new WebGame(options);
         bg::engine::Scene& scene = game->app.GetScene();
-        bg::GameScene built =
-            bg::SceneBuilder::Build(scene, options.assetsDir + "/lang", &game->services);
-        game->ads =
-            std::make_unique<bg::AdServices>(scene, bg::GameAdLanguage(), bg::ServiceAddress());
+        bg::GameScene built = bg::SceneBuilder::Build(scene, options.assetsDir + "/lang",
+                                                      game->texts, &game->services);
+        game->ads = std::make_unique<bg::AdServices>(scene, bg::GameAdLanguage(game->texts),
+                                                     bg::ServiceAddress());
         game->ads->Install(built.networkManager.adFlow, *built.game.privacyButton,
                            *built.game.privacyOptionsButton);
         game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);

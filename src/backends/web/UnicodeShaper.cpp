@@ -471,7 +471,7 @@ std::string ShapeLine(std::string_view line) {
 
 }  // namespace
 
-std::string UnicodeShaper::Shape(std::string_view text) {
+std::string UnicodeShaper::Shape(std::string_view text) const {
     std::string shaped;
     size_t start = 0;
     while (true) {

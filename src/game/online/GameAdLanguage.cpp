@@ -1,19 +1,15 @@
 #include "game/online/GameAdLanguage.h"
 
 #include "game/LanguageHelper.h"
-#include "game/Localization.h"
 
 namespace bg {
 
-AdLanguage GameAdLanguage() {
+AdLanguage GameAdLanguage(LanguageHelper& texts) {
     return AdLanguage{
-        .text = [](const std::string& key) { return LanguageHelper::GetTextValue(key); },
+        .text = [&texts](const std::string& key) { return texts.GetTextValue(key); },
         .code =
-            [] {
-                const Localization* localization = Localization::Current();
-                return localization != nullptr && !localization->CurrentCode().empty()
-                           ? localization->CurrentCode()
-                           : std::string("en");
+            [&texts] {
+                return texts.LanguageCode().empty() ? std::string("en") : texts.LanguageCode();
             },
     };
 }

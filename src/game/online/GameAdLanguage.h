@@ -6,6 +6,9 @@
 
 namespace bg {
 
-AdLanguage GameAdLanguage();
+class LanguageHelper;
+
+// `texts` must outlive what is returned.
+AdLanguage GameAdLanguage(LanguageHelper& texts);
 
 }  // namespace bg

@@ -63,28 +63,28 @@ void MyNetworkManager::NetworkEvent(NetworkEvents n) {
     }
     switch (n) {
         case NetworkEvents::ServerConnected:
-            gameScript->SetMessage(LanguageHelper::GetTextValue("connected"));
+            gameScript->SetMessage(texts->GetTextValue("connected"));
             gameScript->SetPlayerName(1, StoredName());
             SendNetworkMessage(playGameMsgId, StoredName());
             break;
         case NetworkEvents::WrongCode:
-            ShowErrorMessage(LanguageHelper::GetTextValue("wrong code"));
+            ShowErrorMessage(texts->GetTextValue("wrong code"));
             break;
         case NetworkEvents::ClientConnected:
-            gameScript->SetMessage(LanguageHelper::GetTextValue("connected"));
+            gameScript->SetMessage(texts->GetTextValue("connected"));
             break;
         case NetworkEvents::Waiting:
-            gameScript->SetMessage(LanguageHelper::GetTextValue("waiting for another player"));
+            gameScript->SetMessage(texts->GetTextValue("waiting for another player"));
             break;
         case NetworkEvents::ClearMessage:
             gameScript->SetMessage("");
             break;
         case NetworkEvents::Searching:
             serverReady = false;
-            gameScript->SetMessage(LanguageHelper::GetTextValue("searching for players"));
+            gameScript->SetMessage(texts->GetTextValue("searching for players"));
             break;
         case NetworkEvents::NoConnection:
-            gameScript->ShowErrorMessage(LanguageHelper::GetTextValue("no internet connection"));
+            gameScript->ShowErrorMessage(texts->GetTextValue("no internet connection"));
             break;
         case NetworkEvents::Error:
             ShowErrorMessage("There was an error!");
@@ -246,11 +246,11 @@ void MyNetworkManager::SetPlayerNames(std::string player1NameString,
         return;
     }
     if (player1NameString.empty()) {
-        player1NameString = LanguageHelper::GetTextValue("player 1");
+        player1NameString = texts->GetTextValue("player 1");
     }
     gameScript->SetPlayerName(1, player1NameString);
     if (player2NameString.empty()) {
-        player2NameString = LanguageHelper::GetTextValue("player 2");
+        player2NameString = texts->GetTextValue("player 2");
     }
     gameScript->SetPlayerName(2, player2NameString);
 }

@@ -31,6 +31,7 @@
 
 namespace bg {
 
+class LanguageHelper;
 class MatchController;
 
 class MyNetworkManager : public MyNetworkManagerBase,
@@ -50,6 +51,8 @@ public:
     static std::string WireName(MatchMessage message);
 
     MatchController* gameScript = nullptr;
+    // The game's texts, for the session's messages and the default names.
+    LanguageHelper* texts = nullptr;
 
     // ---- Match messages
     bool serverReady = false;

@@ -10,12 +10,14 @@
 
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FontAtlas.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/desktop/TextLayout.h"
 #include "backends/headless/HeadlessApp.h"
 #include "engine/InputField.h"
 #include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 
 namespace bg {
@@ -127,9 +129,11 @@ TEST_F(NameScripts, ACharacterNoFontHasIsDrawnAsTheReplacementSign) {
 
 // The names typed on the two players' setup screen are the plates' names in the match.
 TEST_F(NameScripts, NamesTypedInAnyScriptStandOnThePlates) {
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
     platform::HeadlessApp app(390, 844);
     app.GetScene().GetRandom().Seed(3);
-    GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+    GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
     Game& game = built.game;
     app.Step(3);
     ASSERT_TRUE(app.PressButton(*game.optionButtons[1]));

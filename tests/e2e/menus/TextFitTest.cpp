@@ -24,6 +24,7 @@
 #include "ads/ProviderScreens.h"
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/FontAtlas.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/desktop/TextFit.h"
 #include "backends/desktop/TextLayout.h"
 #include "backends/desktop/Utf8.h"
@@ -109,14 +110,14 @@ protected:
         app = std::make_unique<platform::HeadlessApp>(shape.width, shape.height);
         app->System().deviceLanguage = language;
         app->GetScene().GetRandom().Seed(3);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
         game = &built.game;
         AdSettings settings = AdSettings::BuildDefaults();
         settings.houseAdLoadSeconds = 0.1;
         settings.houseAdFailureRate = 0.0;
         settings.houseAdCloseDelaySeconds = 0.1;
         settings.privacyOptionsRequired = true;
-        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(),
+        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(texts),
                                            "http://127.0.0.1:9");
         ads->Install(built.networkManager.adFlow, *game->privacyButton,
                      *game->privacyOptionsButton);
@@ -216,6 +217,8 @@ protected:
     void WalkScreens(const std::string& language, WindowShape shape,
                      const std::function<void(const std::string& where)>& check);
 
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
     std::unique_ptr<platform::HeadlessApp> app;
     std::unique_ptr<AdServices> ads;
     Game* game = nullptr;
@@ -250,7 +253,7 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     ASSERT_TRUE(app->StepUntil([&] { return game->IsPlaying(); }, 60));
     app->StepSeconds(5.0f);
     check("match");
-    game->SetPlayerName(2, LanguageHelper::GetTextValue("strong computer"));
+    game->SetPlayerName(2, texts.GetTextValue("strong computer"));
     check("the strong computer's plate");
 
     // A throw without a legal move: the notice.

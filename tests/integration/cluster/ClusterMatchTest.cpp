@@ -50,7 +50,7 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
 
     host->PlayOnline(byCode);
     ASSERT_TRUE(StepUntil({host.get()}, [&] {
-        return host->Message() == LanguageHelper::GetTextValue("waiting for another player") &&
+        return host->Message() == host->texts.GetTextValue("waiting for another player") &&
                (!byCode || !host->game.showJoinCode->text.empty());
     }));
     client->PlayOnline(byCode, byCode ? host->game.showJoinCode->text : "");
@@ -91,7 +91,7 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
             << "step " << k << "\n host   " << host->snapshots[k].Describe() << "\n client "
             << client->snapshots[k].Describe();
     }
-    const std::string left = LanguageHelper::GetTextValue("left the game");
+    const std::string left = host->texts.GetTextValue("left the game");
     for (GameDevice* device : {host.get(), client.get()}) {
         EXPECT_FALSE(device->EndScreenText().empty());
         EXPECT_EQ(device->EndScreenText().find(left), std::string::npos);

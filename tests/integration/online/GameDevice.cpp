@@ -53,6 +53,7 @@ std::string MatchSnapshot::Describe() const {
 GameDevice::GameDevice(const std::string& serviceAddress, const std::string& storedName,
                        float frameSeconds, unsigned seed)
     : services(network, serviceAddress),
+      texts(BG_LANGUAGE_FOLDER, shaper),
       scene(Build(storedName, frameSeconds)),
       game(scene.game),
       networkManager(scene.networkManager),
@@ -69,7 +70,7 @@ GameScene GameDevice::Build(const std::string& storedName, float frameSeconds) {
     if (!storedName.empty()) {
         app.Preferences().SetString("PlayerName1", storedName);
     }
-    return SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, &services);
+    return SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, &services);
 }
 
 MatchSnapshot GameDevice::Snapshot() const {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
@@ -57,6 +59,8 @@ public:
 
     platform::net::BeastNetwork network;
     OnlineServices services;
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts;
     platform::HeadlessApp app;
     GameScene scene;
     Game& game;

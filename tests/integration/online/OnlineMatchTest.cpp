@@ -44,7 +44,7 @@ protected:
     void Connect(GameDevice& host, GameDevice& client, bool isLan) {
         host.PlayOnline(isLan);
         ASSERT_TRUE(StepUntil({&host}, [&] {
-            return host.Message() == LanguageHelper::GetTextValue("waiting for another player") &&
+            return host.Message() == host.texts.GetTextValue("waiting for another player") &&
                    (!isLan || !host.game.showJoinCode->text.empty());
         }));
         client.PlayOnline(isLan, isLan ? host.game.showJoinCode->text : "");
@@ -71,13 +71,13 @@ TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
     // Stored after play (the name field holds fewer letters); the host sends it on connect.
     host->app.Preferences().SetString("PlayerName1", longName);
     ASSERT_TRUE(StepUntil({host.get()}, [&] {
-        return host->Message() == LanguageHelper::GetTextValue("waiting for another player");
+        return host->Message() == host->texts.GetTextValue("waiting for another player");
     }));
     EXPECT_FALSE(host->game.joinCodePanel->IsShown());
 
     client->PlayOnline(false);
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
-        return client->Message() == LanguageHelper::GetTextValue("connected");
+        return client->Message() == client->texts.GetTextValue("connected");
     }));
     ASSERT_TRUE(StepUntil({host.get(), client.get()},
                           [&] { return host->InMatch() && client->InMatch(); }));
@@ -86,7 +86,7 @@ TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
     EXPECT_EQ(host->PlateName(1), longName);
     EXPECT_EQ(client->PlateName(1), Repeat("\xc3\xa9", 30));
     for (GameDevice* device : {host.get(), client.get()}) {
-        EXPECT_EQ(device->PlateName(2), LanguageHelper::GetTextValue("player 2"));
+        EXPECT_EQ(device->PlateName(2), device->texts.GetTextValue("player 2"));
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(OnlineMatchTest, PrivateGameShowsTheCodeAndTheOtherDeviceJoinsWithIt) {
     auto wrong = Device("Cy");
     wrong->PlayOnline(true, "ZZZZZZ");
     ASSERT_TRUE(StepUntil({wrong.get()}, [&] {
-        return wrong->Message() == LanguageHelper::GetTextValue("wrong code");
+        return wrong->Message() == wrong->texts.GetTextValue("wrong code");
     }));
 
     client->PlayOnline(true, host->game.showJoinCode->text);
@@ -182,7 +182,7 @@ TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
         return !host->EndScreenText().empty() && !client->EndScreenText().empty();
     }));
     EXPECT_LT(host->app.Clock().Now() - cutAt, 20.0);
-    const std::string left = LanguageHelper::GetTextValue("left the game");
+    const std::string left = host->texts.GetTextValue("left the game");
     EXPECT_NE(host->EndScreenText().find("Ben"), std::string::npos);
     EXPECT_NE(host->EndScreenText().find(left), std::string::npos);
     EXPECT_NE(client->EndScreenText().find("Ann"), std::string::npos);
@@ -233,9 +233,9 @@ TEST_F(OnlineMatchTest, ACheatIsCaughtAndExtraDealsChangeNothing) {
             continue;
         }
         EXPECT_EQ(honest->EndScreenText(),
-                  LanguageHelper::GetTextValue("other device broke the rules"));
+                  honest->texts.GetTextValue("other device broke the rules"));
         EXPECT_TRUE(log.Contains(c.logged));
-        EXPECT_NE(cheater->EndScreenText().find(LanguageHelper::GetTextValue("left the game")),
+        EXPECT_NE(cheater->EndScreenText().find(cheater->texts.GetTextValue("left the game")),
                   std::string::npos);
         EXPECT_FALSE(honest->networkManager.Network()->IsListening());
     }
@@ -337,7 +337,7 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
             {&host, &client}, [&] { return host.DiceVerified() && client.DiceVerified(); }, 600))
             << "match " << match;
         // The winner's end screen, never "left the game", on both; then both go back.
-        const std::string left = LanguageHelper::GetTextValue("left the game");
+        const std::string left = host.texts.GetTextValue("left the game");
         EXPECT_EQ(host.EndScreenText().find(left), std::string::npos);
         EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
         host.game.BackButtonPressed();

@@ -13,11 +13,13 @@
 #include "ads/AdSettings.h"
 #include "ads/testing/ScriptedAdSdk.h"
 #include "ads/testing/ScriptedConsentSdk.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/LogCapture.h"
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
 
@@ -43,7 +45,7 @@ protected:
         app = std::make_unique<platform::HeadlessApp>();
         app->System().deviceLanguage = "en_GB";
         app->GetScene().GetRandom().Seed(11);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
         game = &built.game;
         manager = &built.networkManager;
         AdServices::Install(
@@ -125,6 +127,8 @@ protected:
     AdSettings settings;
     ScriptedAdSdk ads;
     ScriptedConsentSdk consent;
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
     MyNetworkManager* manager = nullptr;

@@ -8,6 +8,7 @@
 #include "AdFlowFixture.h"
 #include "ads/ConsentProvider.h"
 #include "ads/ProviderScreens.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/LogCapture.h"
 #include "backends/shared/MemoryPreferenceStore.h"
 #include "game/LanguageHelper.h"
@@ -313,10 +314,12 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
 
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        const platform::desktop::FriBidiShaper shaper;
+        LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
         platform::HeadlessApp app(1920, 1080, &preferences);
         app.System().deviceLanguage = "en_GB";
-        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
-        AdServices services(app.GetScene(), settings, GameAdLanguage(), "http://service.test");
+        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
+        AdServices services(app.GetScene(), settings, GameAdLanguage(texts), "http://service.test");
         services.Install(built.networkManager.adFlow, *built.game.privacyButton,
                          *built.game.privacyOptionsButton);
         app.Step(3);
@@ -364,15 +367,17 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
     for (const std::string& code : codes) {
         SCOPED_TRACE(code);
         platform::LogCapture log;
+        const platform::desktop::FriBidiShaper shaper;
+        LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
         platform::HeadlessApp app;
         app.System().deviceLanguage = code;
-        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
-        AdServices services(app.GetScene(), settings, GameAdLanguage(), "http://service.test");
+        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
+        AdServices services(app.GetScene(), settings, GameAdLanguage(texts), "http://service.test");
         services.Install(built.networkManager.adFlow, *built.game.privacyButton,
                          *built.game.privacyOptionsButton);
         app.Step(3);
         const auto shown = [&](const char* key) {
-            const std::string text = LanguageHelper::GetTextValue(key);
+            const std::string text = texts.GetTextValue(key);
             return text != key && app.FindShownText(text).has_value();
         };
         for (const char* key : {kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey,

@@ -86,7 +86,7 @@ TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
     GiveDice(3, 4);
     Step();
     EXPECT_TRUE(game->noMoveNotice->IsShown());
-    EXPECT_EQ(LabelOf(game->noMoveNotice, 0), LanguageHelper::GetTextValue("no legal move"));
+    EXPECT_EQ(LabelOf(game->noMoveNotice, 0), texts.GetTextValue("no legal move"));
     EXPECT_EQ(Dimming(), "dim/dim") << "both values are forfeited";
     // About 2 s, gone before the next throw, which comes as ever 2.25 s after the empty list.
     const int hidden = 1 + StepUntil([this] { return !game->noMoveNotice->IsShown(); }, 300);

@@ -402,11 +402,11 @@ TEST_F(OnlineMovesTest, WonMatchEndsTheDealingAndShowsTheMarkOnceVerified) {
     game->ShowDiceVerified();
     EXPECT_TRUE(game->diceVerifiedMark->IsShown());
     EXPECT_EQ(game->diceVerifiedMark->Child(0)->GetComponent<engine::Label>()->text,
-              LanguageHelper::GetTextValue("dice verified"));
+              texts.GetTextValue("dice verified"));
 
     game->ShowRulesBroken();  // the other device's break after the end still has its word
     EXPECT_TRUE(game->IsGameFinished());
-    EXPECT_EQ(game->endText->text, LanguageHelper::GetTextValue("other device broke the rules"));
+    EXPECT_EQ(game->endText->text, texts.GetTextValue("other device broke the rules"));
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());
     game->ShowDiceVerified();
     EXPECT_FALSE(game->diceVerifiedMark->IsShown());

@@ -33,8 +33,8 @@ MoveMessage MoveFrom(std::string_view text) {
     return message.value_or(MoveMessage{});
 }
 
-MatchFixture::MatchFixture() {
-    GameScene scene = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+MatchFixture::MatchFixture() : texts(BG_LANGUAGE_FOLDER, shaper) {
+    GameScene scene = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
     game = &scene.game;
     backButton = game->backButton;
     viewButton = game->viewButton;

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "GameTestAccess.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/LogCapture.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
 #include "game/online/MessageText.h"
 #include "rules/Board.h"
@@ -115,6 +117,8 @@ protected:
     // Taps a random marker that a player could tap now; false when there is none.
     bool TapRandomMarker(std::mt19937& rng);
 
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts;
     platform::HeadlessApp app;
     platform::LogCapture log;
     Game* game = nullptr;

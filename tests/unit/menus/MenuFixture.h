@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameTestAccess.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
 #include "engine/Image.h"
@@ -17,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
@@ -28,10 +30,13 @@ public:
     // Builds and loads the scene and runs the first frame (the start routine).
     void Open(const std::string& deviceLanguage = "en_GB",
               platform::PreferenceStore* preferences = nullptr) {
+        app.reset();
+        texts = std::make_unique<LanguageHelper>(BG_LANGUAGE_FOLDER, shaper);
         app = std::make_unique<platform::HeadlessApp>(1920, 1080, preferences);
         app->System().deviceLanguage = deviceLanguage;
         app->GetScene().GetRandom().Seed(7);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, services.get());
+        GameScene built =
+            SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, *texts, services.get());
         game = &built.game;
         networkManager = &built.networkManager;
         if (!strongWeightsFile.empty()) {
@@ -84,9 +89,11 @@ public:
 
     void TestBody() override {}
 
-    // Declared first: the network and services outlive the scene that uses them.
+    // Declared first: the network, services and texts outlive the scene that uses them.
     std::unique_ptr<platform::net::BeastNetwork> network;
     std::unique_ptr<OnlineServices> services;
+    const platform::desktop::FriBidiShaper shaper;
+    std::unique_ptr<LanguageHelper> texts;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
     MyNetworkManager* networkManager = nullptr;

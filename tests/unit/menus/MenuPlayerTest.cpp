@@ -217,20 +217,19 @@ TEST_F(MenuPlayer, OtherLanguagesHaveNoEllipsis) {
 
 TEST_F(MenuPlayer, ArabicLabelsAreShapedAndReadFromTheRight) {
     Open("ar_EG");
-    const std::string player1 = LanguageHelper::GetTextValue("player 1");
+    const std::string player1 = texts->GetTextValue("player 1");
     EXPECT_EQ(player1, "\u0661 \uFE90\uFECB\uFEFC\uFEDF\uFE8D");  // "١ ﺐﻋﻼﻟﺍ"
-    EXPECT_EQ(game->nameInput1->placeholder->text, LanguageHelper::GetTextValue("player 1 name"));
-    EXPECT_EQ(game->joinCodeInputText->placeholder->text,
-              LanguageHelper::GetTextValue("join code"));
+    EXPECT_EQ(game->nameInput1->placeholder->text, texts->GetTextValue("player 1 name"));
+    EXPECT_EQ(game->joinCodeInputText->placeholder->text, texts->GetTextValue("join code"));
 
     Option(0);
     Press(game->playButton);
-    EXPECT_EQ(PlateName(2), LanguageHelper::GetTextValue("computer"));
+    EXPECT_EQ(PlateName(2), texts->GetTextValue("computer"));
     EXPECT_EQ(PlateName(2), "\uFEAE\uFE97\uFEEE\uFEF4\uFE92\uFEE4\uFEDC\uFEDF\uFE8D");
     // The leaving player's name is read first, so it stands on the right.
     game->SetPlayerName(2, "Zoe");
     game->LeaveGame(2);
-    EXPECT_EQ(game->endText->text, LanguageHelper::GetTextValue("left the game") + " Zoe");
+    EXPECT_EQ(game->endText->text, texts->GetTextValue("left the game") + " Zoe");
 }
 
 TEST_F(MenuPlayer, PersianNamesAreShapedWhenTypedAndTappingAFieldEmptiesIt) {

@@ -20,6 +20,7 @@
 #include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
@@ -30,6 +31,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
 #include "game/SceneBuilder.h"
 #include "game/automation/GameInspector.h"
 #include "game/online/GameAdLanguage.h"
@@ -139,13 +141,13 @@ public:
             app->Preferences().SetInt(ConsentProvider::kConsentKey, 1);
         }
         app->GetScene().GetRandom().Seed(11);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, nullptr);
+        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
         game = &built.game;
         AdSettings settings = AdSettings::BuildDefaults();
         settings.houseAdLoadSeconds = 0.5;
         settings.houseAdCloseDelaySeconds = 0.5;
         settings.privacyOptionsRequired = true;  // the fullest row of menu buttons
-        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(),
+        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(texts),
                                            "http://127.0.0.1:9");
         ads->Install(built.networkManager.adFlow, *game->privacyButton,
                      *game->privacyOptionsButton);
@@ -441,6 +443,8 @@ public:
         }
     }
 
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
     std::unique_ptr<AdServices> ads;

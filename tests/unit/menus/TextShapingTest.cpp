@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "ads/ProviderScreens.h"
+#include "backends/desktop/FriBidiShaper.h"
 #include "engine/Log.h"
 #include "game/LanguageHelper.h"
 #include "game/Localization.h"
-#include "game/RtlShaper.h"
 
 namespace bg {
 namespace {
@@ -64,11 +64,11 @@ struct ShapeCase {
 class ShapeTable : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeTable, GivesPresentationFormsInVisualOrder) {
-    EXPECT_EQ(RtlShaper::Shape(GetParam().logical), GetParam().visual);
+    EXPECT_EQ(platform::desktop::FriBidiShaper().Shape(GetParam().logical), GetParam().visual);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RtlShaper, ShapeTable,
+    FriBidiShaper, ShapeTable,
     testing::Values(
         // alef, lam, lam+alef (ligature), ain, beh, space, 1: read from the right,
         // with the digit as Eastern Arabic one on the left.
@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LanguageFiles : public testing::Test {
 protected:
-    void TearDown() override { Localization::SetCurrent(nullptr); }
     Localization localization{BG_LANGUAGE_FOLDER};
+    const platform::desktop::FriBidiShaper shaper;
+    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
 };
 
 TEST_F(LanguageFiles, EveryLanguageFileHasEveryKey) {
@@ -125,37 +126,34 @@ TEST_F(LanguageFiles, DeviceLocalesMatchSupportedLanguages) {
 }
 
 TEST_F(LanguageFiles, ArabicAndPersianTextsComeOutShaped) {
-    Localization::SetCurrent(&localization);
-    localization.SwitchLanguage("ar");
-    EXPECT_TRUE(LanguageHelper::IsRightToLeft());
-    EXPECT_EQ(LanguageHelper::GetTextValue("player 1"),
+    texts.ChooseLanguage("ar");
+    EXPECT_TRUE(texts.IsRightToLeft());
+    EXPECT_EQ(texts.GetTextValue("player 1"),
               Utf8({0x0661, ' ', 0xFE90, 0xFECB, 0xFEFC, 0xFEDF, 0xFE8D}));
     // "searching for players" carries a tanween in its first word.
-    EXPECT_EQ(LanguageHelper::GetTextValue("searching for players").find("\u064D"),
-              std::string::npos);
-    EXPECT_EQ(LanguageHelper::JoinText("Ali 7"), Utf8({0x0667, ' ', 'A', 'l', 'i'}));
+    EXPECT_EQ(texts.GetTextValue("searching for players").find("\u064D"), std::string::npos);
+    EXPECT_EQ(texts.JoinText("Ali 7"), Utf8({0x0667, ' ', 'A', 'l', 'i'}));
 
-    localization.SwitchLanguage("fa");
-    EXPECT_EQ(LanguageHelper::GetTextValue("player 2"),
+    texts.ChooseLanguage("fa_IR");
+    EXPECT_EQ(texts.GetTextValue("player 2"),
               Utf8({0x0662, ' ', 0xFEE6, 0xFB91, 0xFBFE, 0xFEAF, 0xFE8E, 0xFE91}));
 }
 
 TEST_F(LanguageFiles, LeftToRightLanguagesAreLeftAlone) {
-    Localization::SetCurrent(&localization);
-    localization.SwitchLanguage("de");
-    EXPECT_FALSE(LanguageHelper::IsRightToLeft());
-    EXPECT_EQ(LanguageHelper::GetTextValue("computer"), "Computer");
-    EXPECT_EQ(LanguageHelper::JoinText("Ali 7"), "Ali 7");
+    texts.ChooseLanguage("de_DE.UTF-8");
+    EXPECT_FALSE(texts.IsRightToLeft());
+    EXPECT_EQ(texts.GetTextValue("computer"), "Computer");
+    EXPECT_EQ(texts.JoinText("Ali 7"), "Ali 7");
 }
 
 TEST_F(LanguageFiles, MissingKeyGivesTheKeyAndIsLoggedOnce) {
     CaptureLog log;
     platform::LogSink* previous = engine::Log::SetSink(&log);
-    Localization::SetCurrent(&localization);
-    localization.SwitchLanguage("en");
-    EXPECT_EQ(LanguageHelper::GetTextValue("no such key"), "no such key");
-    EXPECT_EQ(LanguageHelper::GetTextValue("no such key"), "no such key");
-    EXPECT_EQ(LanguageHelper::GetTextValue("player 1"), "Player 1");
+    texts.ChooseLanguage("xx_YY");  // not supported: English
+    EXPECT_EQ(texts.LanguageCode(), "en");
+    EXPECT_EQ(texts.GetTextValue("no such key"), "no such key");
+    EXPECT_EQ(texts.GetTextValue("no such key"), "no such key");
+    EXPECT_EQ(texts.GetTextValue("player 1"), "Player 1");
     engine::Log::SetSink(previous);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("no such key"), std::string::npos);

@@ -1,4 +1,4 @@
-// The browser's shaper gives exactly FriBidi's output (the desktop's RtlShaper) for every
+// The browser's shaper gives exactly FriBidi's output (the desktop's shaper) for every
 // text of the language files and for a corpus of mixed right-to-left strings.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/desktop/FriBidiShaper.h"
 #include "backends/web/UnicodeShaper.h"
-#include "game/RtlShaper.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ std::string CodePoints(const std::string& utf8) {
 }
 
 void ExpectSameAsFriBidi(const std::string& text, const std::string& where) {
-    const std::string expected = bg::RtlShaper::Shape(text);
-    const std::string shaped = bg::platform::web::UnicodeShaper::Shape(text);
+    const std::string expected = bg::platform::desktop::FriBidiShaper().Shape(text);
+    const std::string shaped = bg::platform::web::UnicodeShaper().Shape(text);
     EXPECT_EQ(CodePoints(shaped), CodePoints(expected)) << where << ": \"" << text << "\"";
 }
 
@@ -110,10 +110,10 @@ TEST(UnicodeShaper, MatchesFriBidiOnMixedText) {
 // FriBidi's own decoder turns an invalid byte into a wrong character and loses the rest;
 // this shaper drops the byte, as the shaper's contract says.
 TEST(UnicodeShaper, DropsInvalidBytes) {
-    EXPECT_EQ(bg::platform::web::UnicodeShaper::Shape("a\xFF"
-                                                      "b \xD8"),
-              bg::platform::web::UnicodeShaper::Shape("ab "));
-    EXPECT_EQ(bg::platform::web::UnicodeShaper::Shape("\xD8\xA8\xC0"),
+    EXPECT_EQ(bg::platform::web::UnicodeShaper().Shape("a\xFF"
+                                                       "b \xD8"),
+              bg::platform::web::UnicodeShaper().Shape("ab "));
+    EXPECT_EQ(bg::platform::web::UnicodeShaper().Shape("\xD8\xA8\xC0"),
               "\xEF\xBA\x8F");  // beh alone
 }
 

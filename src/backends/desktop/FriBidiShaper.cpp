@@ -1,10 +1,10 @@
-#include "game/RtlShaper.h"
+#include "backends/desktop/FriBidiShaper.h"
 
 #include <fribidi.h>
 
 #include <vector>
 
-namespace bg {
+namespace bg::platform::desktop {
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string ShapeLine(std::string_view line) {
 
 }  // namespace
 
-std::string RtlShaper::Shape(std::string_view text) {
+std::string FriBidiShaper::Shape(std::string_view text) const {
     std::string shaped;
     size_t start = 0;
     while (true) {
@@ -80,4 +80,4 @@ std::string RtlShaper::Shape(std::string_view text) {
     }
 }
 
-}  // namespace bg
+}  // namespace bg::platform::desktop
