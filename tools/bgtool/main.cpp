@@ -14,17 +14,21 @@
 #include "Duel.h"
 #include "InputError.h"
 #include "Level.h"
+#include "MatchCommands.h"
 #include "RulesJson.h"
 #include "SelfPlay.h"
+#include "ToolOptions.h"
 #include "rules/Board.h"
-#include "rules/strong/WeightsFile.h"
 
 namespace {
 
 using bg::CommandOptions;
 using bg::InputError;
 using bg::Level;
+using bg::LoadWeights;
+using bg::ReadLevel;
 using bg::RulesJson;
+using bg::Share;
 
 constexpr int kBadInputStatus = 2;
 constexpr int kInternalErrorStatus = 1;
@@ -37,45 +41,22 @@ constexpr const char* kUsage =
     "                                            the computer's choice (normal: turn 2 only)\n"
     "  bgtool batch [--level normal|strong]      one {\"position\",\"dice\"} per stdin line\n"
     "  bgtool selfplay [--seed N] [--games N] [--quiet]\n"
-    "  bgtool duel --p1 LEVEL --p2 LEVEL --games N --seed S [--threads T]\n"
+    "  bgtool duel --p1 LEVEL --p2 LEVEL --games N --seed S [--threads T] [--match L]\n"
     "                                            whole games, seats changing every game;\n"
-    "                                            LEVEL: normal|strong|greedy|random|race\n"
+    "                                            LEVEL: normal|strong|greedy|random|race;\n"
+    "                                            --match: N matches to L points with the\n"
+    "                                            cube (normal|strong)\n"
+    "  bgtool cube --position JSON --match L --score A,B [--cube V] [--owner 1|2]\n"
+    "       [--crawford] [--level normal|strong] [--chances W,WG,WB,LG,LB]\n"
+    "                                            the cube decision of the side to move\n"
     "  --weights FILE: the strong player's weights (default: the build's asset folder)\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
-
-nlohmann::json ParseJson(const std::string& text, const std::string& field) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error&) {
-        throw InputError(field + ": not valid JSON");
-    }
-}
 
 // The level of `ai` and `batch`, with the network it needs loaded.
 struct Player {
     Level level = Level::Normal;
     std::unique_ptr<bg::MoveChooser> chooser;
 };
-
-std::shared_ptr<const bg::Network> LoadWeights(const CommandOptions& options) {
-    const std::string path = options.Text("weights", BG_STRONG_WEIGHTS_PATH);
-    try {
-        return std::make_shared<const bg::Network>(bg::WeightsFile::Load(path));
-    } catch (const bg::WeightsError& error) {
-        throw InputError(std::string("--weights: ") + error.what());
-    }
-}
-
-Level ReadLevel(const CommandOptions& options, const std::string& name, bool benchmarkLevels) {
-    const std::string text = options.Text(name, "normal");
-    const std::optional<Level> level = bg::ParseLevel(text);
-    if (!level || (!benchmarkLevels && *level != Level::Normal && *level != Level::Strong)) {
-        throw InputError("--" + name + ": expected " +
-                         (benchmarkLevels ? bg::LevelNames() : std::string("normal|strong")) +
-                         ", not '" + text + "'");
-    }
-    return *level;
-}
 
 Player ReadPlayer(const CommandOptions& options) {
     Player player;
@@ -98,7 +79,7 @@ struct Question {
 };
 
 Question ReadQuestion(const CommandOptions& options) {
-    const nlohmann::json position = ParseJson(options.Required("position"), "--position");
+    const nlohmann::json position = bg::ParseJsonOption(options.Required("position"), "--position");
     Question question{RulesJson::ParsePosition(position, "--position"),
                       RulesJson::ParseDiceList(options.Required("dice"), "--dice")};
     RulesJson::CheckDiceFor(question.board, question.dice, "--dice");
@@ -209,14 +190,9 @@ int RunSelfPlay(const std::vector<std::string>& args) {
     return 0;
 }
 
-std::string Share(double value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
-}
-
 int RunDuel(const std::vector<std::string>& args) {
-    const CommandOptions options(args, {"p1", "p2", "games", "seed", "threads", "weights"}, {});
+    const CommandOptions options(args, {"p1", "p2", "games", "seed", "threads", "weights", "match"},
+                                 {});
     options.Required("p1");
     options.Required("p2");
     const Level first = ReadLevel(options, "p1", true);
@@ -230,6 +206,9 @@ int RunDuel(const std::vector<std::string>& args) {
     const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
     const auto network =
         bg::UsesNetwork(first) || bg::UsesNetwork(second) ? LoadWeights(options) : nullptr;
+    if (options.Has("match")) {
+        return bg::RunMatchDuel(options, {first, second}, network, games, seed, threads);
+    }
 
     const bg::Duel::Result result = bg::Duel::Run(first, second, network, games, seed, threads);
     const std::uint64_t decided = result.wins[0] + result.wins[1];
@@ -239,7 +218,10 @@ int RunDuel(const std::vector<std::string>& args) {
         const double rate = decided == 0 ? 0.0 : static_cast<double>(wins) / decided;
         return std::string("{\"level\":\"") + bg::LevelName(level) +
                "\",\"wins\":" + std::to_string(wins) + ",\"rate\":" + Share(rate) + ",\"ci95\":[" +
-               Share(interval[0]) + "," + Share(interval[1]) + "]}";
+               Share(interval[0]) + "," + Share(interval[1]) +
+               "],\"gammons\":" + std::to_string(result.gammons[static_cast<std::size_t>(index)]) +
+               ",\"backgammons\":" +
+               std::to_string(result.backgammons[static_cast<std::size_t>(index)]) + "}";
     };
     std::cout << "{\"games\":" << games << ",\"seed\":" << seed << ",\"p1\":" << side(0, first)
               << ",\"p2\":" << side(1, second) << ",\"unfinished\":" << result.unfinished << "}\n"
@@ -271,6 +253,9 @@ int main(int argc, char** argv) {
         }
         if (command == "duel") {
             return RunDuel(args);
+        }
+        if (command == "cube") {
+            return bg::RunCube(args);
         }
         if (command == "help" || command == "--help" || command == "-h") {
             std::cout << kUsage;

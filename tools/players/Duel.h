@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Level.h"
+#include "rules/match/GameResult.h"
 #include "rules/strong/Network.h"
 
 namespace bg {
@@ -25,12 +26,19 @@ public:
 
     struct Result {
         std::array<std::uint64_t, 2> wins{};  // index 0 the first level, 1 the second
+        // Of those wins, the gammons (backgammons not included) and the backgammons.
+        std::array<std::uint64_t, 2> gammons{};
+        std::array<std::uint64_t, 2> backgammons{};
         std::uint64_t unfinished = 0;
     };
 
-    // 0 when player 1 wins game `index`, 1 for player 2, -1 when it is stuck.
-    static int PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
-                        std::uint64_t index);
+    struct GameEnd {
+        int winner = -1;  // 0 player 1, 1 player 2, -1 when the game is stuck
+        GameEnding ending = GameEnding::Single;
+    };
+
+    static GameEnd PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
+                            std::uint64_t index);
 
     static Result Run(Level first, Level second, std::shared_ptr<const Network> network,
                       std::uint64_t games, std::uint64_t seed, int threads);

@@ -26,7 +26,7 @@ namespace bg {
 class MatchEquityTable {
 public:
     static constexpr int kMostAway = MatchScore::kLongestMatch;
-    static constexpr GammonRates kMeasuredRates{0.25, 0.03};
+    static constexpr GammonRates kMeasuredRates{0.481, 0.184};
 
     explicit MatchEquityTable(GammonRates rates = kMeasuredRates);
 

@@ -81,9 +81,11 @@ TEST(MatchEquityTable, AgreesWithTheScoresWorkedOutByHand) {
     EXPECT_NEAR(table.Equity(2, 1, Crawford::Game), 0.25 - 0.25 * (1 - g) + 0.25, 1e-9);
     EXPECT_DOUBLE_EQ(table.Equity(0, 3, Crawford::Before), 1.0);
     EXPECT_DOUBLE_EQ(table.Equity(3, 0, Crawford::Before), 0.0);
-    // Published tables give about 60% at 2-away 3-away and 57% at 3-away 4-away.
-    EXPECT_NEAR(MatchEquityTable::Measured().Equity(2, 3, Crawford::Before), 0.60, 0.02);
-    EXPECT_NEAR(MatchEquityTable::Measured().Equity(3, 4, Crawford::Before), 0.57, 0.02);
+    // Published tables, made for players who win about a quarter of their games with a
+    // gammon, give about 60% at 2-away 3-away and 57% at 3-away 4-away.
+    const MatchEquityTable published({0.25, 0.02});
+    EXPECT_NEAR(published.Equity(2, 3, Crawford::Before), 0.60, 0.02);
+    EXPECT_NEAR(published.Equity(3, 4, Crawford::Before), 0.57, 0.02);
 }
 
 MatchScore ScoreOf(int length, std::array<int, 2> points, Crawford stage, int games = 1) {

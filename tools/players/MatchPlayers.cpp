@@ -1,0 +1,82 @@
+#include "MatchPlayers.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "rules/NormalComputer.h"
+#include "rules/match/CubeDecisions.h"
+#include "rules/match/MatchEquityTable.h"
+#include "rules/strong/CubeChances.h"
+#include "rules/strong/StrongPlayer.h"
+
+namespace bg {
+
+namespace {
+
+class NormalMatchPlayer : public MatchPlayer {
+public:
+    MoveChooser& Mover() override { return computer_; }
+    void StartTurn(const MatchScore&, const DoublingCube&, int) override {}
+    bool Doubles(const Board& board, const MatchScore& score, const DoublingCube& cube) override {
+        return CubeDecisions::Normal(board, score, cube).doubles;
+    }
+    bool Takes(const Board& board, const MatchScore& score, const DoublingCube& cube) override {
+        return CubeDecisions::Normal(board, score, cube).takes;
+    }
+
+private:
+    NormalComputer computer_;
+};
+
+class StrongMatchPlayer : public MatchPlayer {
+public:
+    explicit StrongMatchPlayer(std::shared_ptr<const Network> network)
+        : network_(network), player_(std::move(network)) {}
+
+    MoveChooser& Mover() override { return player_; }
+    void StartTurn(const MatchScore& score, const DoublingCube& cube, int side) override {
+        player_.SetMoveRule(score.Rule());
+        player_.SetOutcomeValues(table_.Values(score, cube.Value(), side));
+    }
+    bool Doubles(const Board& board, const MatchScore& score, const DoublingCube& cube) override {
+        return Decide(board, score, cube).doubles;
+    }
+    bool Takes(const Board& board, const MatchScore& score, const DoublingCube& cube) override {
+        return Decide(board, score, cube).takes;
+    }
+
+private:
+    CubeDecision Decide(const Board& board, const MatchScore& score, const DoublingCube& cube) {
+        const int onRoll = board.player1Turn ? 0 : 1;
+        const GameOutcomes chances =
+            CubeChances(*network_, board, table_.Values(score, cube.Value(), onRoll));
+        return CubeDecisions::Strong(table_, score, cube, onRoll, chances);
+    }
+
+    std::shared_ptr<const Network> network_;
+    StrongPlayer player_;
+    const MatchEquityTable& table_ = MatchEquityTable::Measured();
+};
+
+}  // namespace
+
+bool PlaysMatches(Level level) {
+    return level == Level::Normal || level == Level::Strong;
+}
+
+std::unique_ptr<MatchPlayer> MakeMatchPlayer(Level level, std::shared_ptr<const Network> network) {
+    switch (level) {
+        case Level::Normal:
+            return std::make_unique<NormalMatchPlayer>();
+        case Level::Strong:
+            if (!network) {
+                throw std::invalid_argument("level strong needs weights");
+            }
+            return std::make_unique<StrongMatchPlayer>(std::move(network));
+        default:
+            throw std::invalid_argument(std::string("level ") + LevelName(level) +
+                                        " does not play matches");
+    }
+}
+
+}  // namespace bg
