@@ -258,6 +258,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"DuelMissingSeed",
                      {"duel", "--p1", "normal", "--p2", "race", "--games", "2"},
                      "--seed: missing"},
+        BadInputCase{"DuelMatchOfARandomMover",
+                     {"duel", "--p1", "normal", "--p2", "random", "--games", "2", "--seed", "1",
+                      "--match", "3"},
+                     "--match: level random does not play matches (normal|strong)"},
+        BadInputCase{"DuelMatchOfOnePoint",
+                     {"duel", "--p1", "normal", "--p2", "normal", "--games", "2", "--seed", "1",
+                      "--match", "1"},
+                     "--match: expected a match length from 2 to 25"},
+        BadInputCase{
+            "CubeWithoutMatch", {"cube", "--position", Position(kStart)}, "--match: missing"},
+        BadInputCase{"CubeScorePastTheEnd",
+                     {"cube", "--position", Position(kStart), "--match", "5", "--score", "5,0"},
+                     "--score: the match is over at 5 points"},
+        BadInputCase{"CubeCrawfordAtAnotherScore",
+                     {"cube", "--position", Position(kStart), "--match", "5", "--score", "3,0",
+                      "--crawford"},
+                     "--crawford: only when a side is 1 point from the match"},
+        BadInputCase{
+            "CubeOfThree",
+            {"cube", "--position", Position(kStart), "--match", "5", "--cube", "3", "--owner", "1"},
+            "--cube: expected 1 in the middle, or 2, 4 ... 64 with --owner"},
+        BadInputCase{"CubeWithoutOwner",
+                     {"cube", "--position", Position(kStart), "--match", "5", "--cube", "4"},
+                     "--owner: expected 1 or 2"},
+        BadInputCase{"CubeChancesOutOfRange",
+                     {"cube", "--position", Position(kStart), "--match", "5", "--level", "strong",
+                      "--chances", "1.2,0,0,0,0"},
+                     "--chances: '1.2' is not a chance from 0 to 1"},
+        BadInputCase{"CubeGammonsAboveWins",
+                     {"cube", "--position", Position(kStart), "--match", "5", "--level", "strong",
+                      "--chances", "0.3,0.4,0,0,0"},
+                     "--chances: gammons within wins"},
         BadInputCase{"UnknownArgument", {"moves", "--board", "x"}, "unknown argument '--board'"},
         BadInputCase{"UnknownCommand", {"play"}, "unknown command 'play'"},
         BadInputCase{"BadGames", {"selfplay", "--games", "many"}, "--games: expected a whole"}),
@@ -410,6 +442,62 @@ TEST(Bgtool, SelfPlayIsSeededAndPrintsOneLinePerGameWhenQuiet) {
     EXPECT_NE(full.out.find("Turn 1: "), std::string::npos);
     EXPECT_NE(full.out.find("bar W"), std::string::npos);
     EXPECT_NE(full.out.find(" wins in "), std::string::npos);
+}
+
+TEST(Bgtool, CubeAnswersTheDecisionOfTheSideToMoveAtAScore) {
+    const std::string start = Position(kStart);
+    // Given chances: a big favourite at 0-0 in 7 doubles, and is passed.
+    const ToolResult strong = RunTool({"cube", "--position", start, "--match", "7", "--level",
+                                       "strong", "--chances", "0.9,0.05,0,0,0"});
+    ASSERT_EQ(strong.status, 0) << strong.err;
+    const nlohmann::json answer = nlohmann::json::parse(strong.out);
+    EXPECT_EQ(answer["double"], true);
+    EXPECT_EQ(answer["take"], false);
+    EXPECT_GT(answer["doubleTake"].get<double>(), answer["doublePass"].get<double>());
+    EXPECT_EQ(answer["chances"]["win"], 0.9);
+
+    // The evaluator's own chances of the starting position: close to even, no double.
+    const ToolResult own =
+        RunTool({"cube", "--position", start, "--match", "7", "--level", "strong"});
+    ASSERT_EQ(own.status, 0) << own.err;
+    const nlohmann::json ownAnswer = nlohmann::json::parse(own.out);
+    EXPECT_EQ(ownAnswer["double"], false);
+    EXPECT_NEAR(ownAnswer["chances"]["win"].get<double>(), 0.5, 0.1);
+
+    // The normal level by the pip counts: 60 pips against 72 doubles and is passed.
+    const std::string race =
+        Position("[0,0,0,0,0,10,0,0,0,0,0,0,0,0,0,0,0,0,-12,0,0,0,0,0]", "[0,0]", "[5,3]");
+    const ToolResult normal = RunTool({"cube", "--position", race, "--match", "7"});
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    EXPECT_EQ(nlohmann::json::parse(normal.out),
+              nlohmann::json::parse(R"({"level":"normal","double":true,"take":false})"));
+
+    // A cube that may not be turned is answered with the reason.
+    const ToolResult crawford =
+        RunTool({"cube", "--position", race, "--match", "7", "--score", "6,2", "--crawford"});
+    ASSERT_EQ(crawford.status, 0) << crawford.err;
+    EXPECT_EQ(nlohmann::json::parse(crawford.out)["refusal"], "no doubling in the Crawford game");
+    const ToolResult theirs =
+        RunTool({"cube", "--position", race, "--match", "7", "--cube", "2", "--owner", "2"});
+    EXPECT_EQ(nlohmann::json::parse(theirs.out)["refusal"], "the cube is on the other side");
+}
+
+TEST(Bgtool, DuelOfMatchesPrintsMatchesWonWithAnInterval) {
+    const std::vector<std::string> args = {
+        "duel", "--p1", "normal", "--p2", "normal", "--games", "4", "--seed", "5", "--match", "3"};
+    const ToolResult result = RunTool(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json answer = nlohmann::json::parse(result.out);
+    EXPECT_EQ(answer["matches"], 4);
+    EXPECT_EQ(answer["length"], 3);
+    EXPECT_EQ(answer["p1"]["wins"].get<int>() + answer["p2"]["wins"].get<int>() +
+                  answer["unfinished"].get<int>(),
+              4);
+    EXPECT_GE(answer["games"].get<int>(), 4);
+    EXPECT_GE(answer["doubles"].get<int>(), answer["passes"].get<int>());
+    std::vector<std::string> threaded = args;
+    threaded.insert(threaded.end(), {"--threads", "2"});
+    EXPECT_EQ(RunTool(threaded).out, result.out);
 }
 
 }  // namespace
