@@ -73,22 +73,40 @@ void ConsentProvider::OpenForm(bool privacyOptions, FormErrorCallback onDone) {
         privacyOptions
             ? ConsentFormTexts{text(kPrivacyOptionsKey),
                                text(CanRequestAds() ? kAdsAllowedNowKey : kNoAdsNowKey),
-                               text(kChooseAgainKey), text(kAllowAdsKey), text(kNoAdsKey)}
-            : ConsentFormTexts{text(kAdsInThisGameKey), text(kAdsBeforeAMatchKey),
-                               text(kAllowAdsQuestionKey), text(kAllowAdsKey), text(kNoAdsKey)};
+                               text(kChooseAgainKey),
+                               text(kAllowAdsKey),
+                               text(kNoAdsKey),
+                               text(kCloseKey)}
+            : ConsentFormTexts{
+                  text(kAdsInThisGameKey), text(kAdsBeforeAMatchKey), text(kAllowAdsQuestionKey),
+                  text(kAllowAdsKey),      text(kNoAdsKey),           ""};
     std::weak_ptr<bool> alive = alive_;
-    form_ =
-        &OpenConsentForm(scene_, texts, [this, alive, onDone = std::move(onDone)](bool allowAds) {
+    auto done = std::make_shared<FormErrorCallback>(std::move(onDone));
+    auto choose = [this, alive, done](bool allowAds) {
+        if (alive.expired()) {
+            return;
+        }
+        form_ = nullptr;
+        scene_.Preferences().SetInt(kConsentKey, allowAds ? kAdsAllowed : kNoAds);
+        scene_.Preferences().Save();
+        if (*done) {
+            (*done)(std::nullopt);
+        }
+    };
+    // The privacy options may be closed as they are; the first choice must be made.
+    std::function<void()> close;
+    if (privacyOptions) {
+        close = [this, alive, done] {
             if (alive.expired()) {
                 return;
             }
             form_ = nullptr;
-            scene_.Preferences().SetInt(kConsentKey, allowAds ? kAdsAllowed : kNoAds);
-            scene_.Preferences().Save();
-            if (onDone) {
-                onDone(std::nullopt);
+            if (*done) {
+                (*done)(std::nullopt);
             }
-        });
+        };
+    }
+    form_ = &OpenConsentForm(scene_, texts, choose, close);
 }
 
 void ConsentProvider::Finish(FormErrorCallback onDone, std::optional<FormError> error) {

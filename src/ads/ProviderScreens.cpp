@@ -162,13 +162,20 @@ void BuildPicture(FullScreenPanel& ad, engine::SceneObject& area) {
 }  // namespace
 
 FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& texts,
-                                 std::function<void(bool allowAds)> onChoice) {
+                                 std::function<void(bool allowAds)> onChoice,
+                                 std::function<void()> onClose) {
     FullScreenPanel& form = FullScreenPanel::Open(scene, kConsentFormName, kConsent.backdrop);
+    // A closable form's close button stands in the top corner: beside a narrower title on a
+    // landscape card, above the texts on a portrait one, which is the taller for it.
+    const float closeRow = onClose ? kCloseButtonSize.y + 8.0f : 0.0f;
+    const float closeColumn = onClose ? kCloseButtonSize.x + 8.0f : 0.0f;
+    const Vec2 landscape = kConsentCardLandscape;
+    const Vec2 portrait = kConsentCardPortrait + Vec2(0.0f, closeRow);
     engine::SceneObject& rim =
-        form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f}, kConsentCardLandscape, kGold);
+        form.Rect(form.Object(), "ConsentPanel", {0.0f, 0.0f}, landscape, kGold);
     // A window smaller than a phone shrinks the card rather than cut it.
-    RectPlacement cardPlace = Centered({0.0f, 0.0f}, kConsentCardLandscape);
-    RectPlacement cardPlacePortrait = Centered({0.0f, 0.0f}, kConsentCardPortrait);
+    RectPlacement cardPlace = Centered({0.0f, 0.0f}, landscape);
+    RectPlacement cardPlacePortrait = Centered({0.0f, 0.0f}, portrait);
     cardPlace.fit = cardPlacePortrait.fit = engine::FitInParent{Vec2(kMargin), 1.0f};
     FullScreenPanel::Arrange(rim, cardPlace, cardPlacePortrait);
     engine::SceneObject& card = Fill(form, rim, "ConsentPanelFill");
@@ -179,14 +186,20 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
         float height;
         float fontSize;
         Color color;
+        bool title = false;
     };
     for (const Line& line :
-         {Line{"ConsentTitle", texts.title, 16.0f, 36.0f, kConsentTitleFontSize, kConsent.title},
+         {Line{"ConsentTitle", texts.title, 16.0f, 36.0f, kConsentTitleFontSize, kConsent.title,
+               true},
           Line{"ConsentLine1", texts.line1, 60.0f, 72.0f, kConsentBodyFontSize, kConsent.body},
           Line{"ConsentLine2", texts.line2, 136.0f, 72.0f, kConsentBodyFontSize, kConsent.body}}) {
         engine::SceneObject& node = form.Text(card, line.name, line.text, {0.0f, 0.0f},
                                               {0.0f, 0.0f}, line.fontSize, line.color);
-        FullScreenPanel::Arrange(node, Strip(line.fromTop, line.height));
+        RectPlacement place = Strip(line.fromTop, line.height);
+        if (line.title) {
+            place.sizeDelta.x -= 2.0f * closeColumn;
+        }
+        FullScreenPanel::Arrange(node, place, Strip(closeRow + line.fromTop, line.height));
     }
     // The choice may be the last thing that refers to the form's owner: it runs after the
     // form is gone, from a copy the buttons share.
@@ -212,6 +225,16 @@ FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& t
         form.Button(card, kConsentDenyButtonName, texts.deny, {0.0f, 0.0f}, kConsentButtonSize,
                     kConsent.deny, [choose] { choose(false); }),
         bottom(x));
+    if (onClose) {
+        engine::SceneObject& close = form.Button(
+            card, kConsentCloseButtonName, texts.close, {0.0f, 0.0f}, kCloseButtonSize,
+            kSlateButton,
+            [&form, onClose = std::make_shared<std::function<void()>>(std::move(onClose))] {
+                form.Close([onClose] { (*onClose)(); });
+            });
+        FullScreenPanel::Arrange(close, Corner(Vec2(1.0f, 1.0f), kCloseButtonSize));
+        close.GetComponent<engine::Button>()->answersBackKey = true;
+    }
     return form;
 }
 

@@ -25,6 +25,7 @@ inline constexpr const char* kConsentAllowButtonName = "ConsentAllowAdsButton";
 inline constexpr const char* kConsentDenyButtonName = "ConsentNoAdsButton";
 inline constexpr const char* kHouseAdName = "HouseAd";
 inline constexpr const char* kHouseAdCloseButtonName = "HouseAdCloseButton";
+inline constexpr const char* kConsentCloseButtonName = "ConsentCloseButton";
 
 // The localisation keys of the screens' words (the game's language files hold them).
 inline constexpr const char* kAdsInThisGameKey = "ads in this game";
@@ -47,6 +48,7 @@ struct ConsentFormTexts {
     std::string line2;
     std::string allow;  // the two choices
     std::string deny;
+    std::string close;  // leaves the choice as it was (the privacy-options form only)
 };
 
 struct HouseAdTexts {
@@ -57,9 +59,11 @@ struct HouseAdTexts {
 };
 
 // Opens the consent form as a new top node; `onChoice(allowAds)` runs once, after it has
-// closed.
+// closed. With `onClose`, the form also has a close button (answering the back key) that
+// closes it without a choice and then runs `onClose`.
 FullScreenPanel& OpenConsentForm(engine::Scene& scene, const ConsentFormTexts& texts,
-                                 std::function<void(bool allowAds)> onChoice);
+                                 std::function<void(bool allowAds)> onChoice,
+                                 std::function<void()> onClose = {});
 // Opens the house ad as a new top node; `onCloseTapped` runs when the player taps the close
 // button (whoever showed the ad then closes the panel).
 FullScreenPanel& OpenHouseAd(engine::Scene& scene, float closeDelaySeconds,

@@ -8,6 +8,7 @@
 #include "ads/AdSettings.h"
 #include "ads/ProviderScreens.h"
 #include "backends/headless/HeadlessApp.h"
+#include "engine/Button.h"
 
 namespace bg {
 namespace {
@@ -143,6 +144,38 @@ TEST_F(ConsentProviderTest, PrivacyOptionsFormChangesTheChoiceWhereRequired) {
     EXPECT_FALSE(options.error.has_value());
     EXPECT_FALSE(consent.CanRequestAds());
     EXPECT_EQ(app.Preferences().GetInt(ConsentProvider::kConsentKey, -1), 0);
+}
+
+TEST_F(ConsentProviderTest, PrivacyOptionsFormClosesWithoutChangingTheChoice) {
+    app.Preferences().SetInt(ConsentProvider::kConsentKey, 1);
+    ConsentProvider consent(app.GetScene(), Settings(true));
+    UpdateInfo(consent);
+    for (int time = 0; time < 2; ++time) {  // and opens again after closing
+        Outcome options;
+        consent.ShowPrivacyOptionsForm(options.Callback());
+        app.Step();
+        ASSERT_TRUE(FormShown());
+        ASSERT_NE(FormButton(kConsentCloseButtonName), nullptr);
+        EXPECT_TRUE(
+            FormButton(kConsentCloseButtonName)->GetComponent<engine::Button>()->answersBackKey);
+        EXPECT_TRUE(app.TapObject(*FormButton(kConsentCloseButtonName)));
+        app.Step();
+        EXPECT_TRUE(options.done);
+        EXPECT_FALSE(options.error.has_value());
+        EXPECT_FALSE(FormShown());
+        EXPECT_TRUE(consent.CanRequestAds());
+        EXPECT_EQ(app.Preferences().GetInt(ConsentProvider::kConsentKey, -1), 1);
+    }
+}
+
+TEST_F(ConsentProviderTest, TheFirstConsentFormCannotBeClosedWithoutAChoice) {
+    ConsentProvider consent(app.GetScene(), Settings(true));
+    UpdateInfo(consent);
+    Outcome form;
+    consent.LoadAndShowConsentFormIfRequired(form.Callback());
+    app.Step(3);
+    ASSERT_TRUE(FormShown());
+    EXPECT_EQ(FormButton(kConsentCloseButtonName), nullptr);
 }
 
 TEST_F(ConsentProviderTest, PrivacyOptionsFormFailsWhereNotRequired) {
