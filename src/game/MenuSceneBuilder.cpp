@@ -369,7 +369,9 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
         auto& button = key.AddComponent<engine::Button>();
         if (close) {
             // The keys keep the field focused (its caret shows where they type); closing
-            // ends the editing, so a later tap on the field starts a new code.
+            // ends the editing, so a later tap on the field starts a new code. The back key
+            // closes the keypad first, as the field holds the focus.
+            button.answersBackKey = true;
             button.AddListener([&game, &scene] {
                 game.ShowCodePanel(false);
                 scene.Focus(nullptr);

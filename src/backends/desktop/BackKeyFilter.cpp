@@ -2,6 +2,7 @@
 #include "backends/desktop/BackKeyFilter.h"
 
 #include "engine/Button.h"
+#include "engine/InputField.h"
 
 namespace bg::platform::desktop {
 
@@ -42,13 +43,27 @@ void BackKeyFilter::PressBackButton() const {
     }
 }
 
+bool BackKeyFilter::PressFieldsBackButton() const {
+    engine::InputField* field = scene_->FocusedInput();
+    engine::Button* button = ReachableBackButton(*scene_, field->Object());
+    if (button == nullptr) {
+        return false;
+    }
+    button->Press();
+    return true;
+}
+
 bool BackKeyFilter::NextEvent(Event& out) {
     while (source_.NextEvent(out)) {
         const bool escape = out.type == Event::Type::KeyPressed && out.key == Key::Escape;
-        if (!escape || scene_ == nullptr || scene_->FocusedInput() != nullptr) {
+        if (!escape || scene_ == nullptr) {
             return true;
         }
-        PressBackButton();
+        if (scene_->FocusedInput() == nullptr) {
+            PressBackButton();
+        } else if (!PressFieldsBackButton()) {
+            return true;
+        }
     }
     return false;
 }

@@ -2,7 +2,8 @@
 // input field has the focus, presses the scene's back button instead: the first shown button
 // that answers the back key and that a tap at its centre would reach (so a full-screen layer
 // such as an ad takes the key from the game's back button, as it takes the taps, and hands it
-// to its own close button). With a field focused, Escape goes on and ends the editing.
+// to its own close button). With a field focused, Escape presses a back-key button of the
+// field's own (the close key of a keypad hanging from it), else goes on and ends the editing.
 #pragma once
 
 #include "engine/Scene.h"
@@ -20,6 +21,8 @@ public:
 
 private:
     void PressBackButton() const;
+    // Presses a reachable back-key button under the focused field; false when it has none.
+    bool PressFieldsBackButton() const;
 
     EventSource& source_;
     engine::Scene* scene_ = nullptr;

@@ -86,5 +86,19 @@ TEST(BackKeyFilterTest, EscapeEndsEditingInsteadWhileAFieldIsFocused) {
     EXPECT_EQ(f.presses, 0);
 }
 
+TEST(BackKeyFilterTest, EscapeClosesTheKeypadOfTheFocusedField) {
+    Fixture f;
+    auto& node = f.scene.CreateUiNode("Field");
+    node.Rect()->anchoredPosition = {300, 0};
+    node.Rect()->sizeDelta = {100, 40};
+    auto& field = node.AddComponent<engine::InputField>();
+    int closes = 0;
+    f.BackButton(&node, "KeyClose", closes).Rect()->anchoredPosition = {0, -200};
+    f.scene.Focus(&field);
+    EXPECT_EQ(f.Escape(), 0) << "the key closes the keypad";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(f.presses, 0) << "and leaves the screen's back button alone";
+}
+
 }  // namespace
 }  // namespace bg::platform::desktop
