@@ -22,9 +22,10 @@
 //
 // Everything runs on the main thread: taps, the per-frame step, the timed sequences and the
 // handlers of received messages take turns, so nothing is locked. `Board` is the rules model
-// and knows nothing of the scene; `Game` owns one per match. The other device, the online
-// session and the interstitials are reached only through MatchMessenger, OnlineSession and
-// AdBreaks; the online side calls Game through MatchController.
+// and knows nothing of the scene; `Game` owns one per match. The other device, the relay's
+// dice, the online session and the interstitials are reached only through MatchMessenger,
+// DiceDealing, OnlineSession and AdBreaks; the online side calls Game through
+// MatchController.
 #pragma once
 
 #include <array>
@@ -62,6 +63,7 @@ namespace bg {
 class AdBreaks;
 class BearArrow;
 class CheckerHighlight;
+class DiceDealing;
 class GameTestAccess;
 class LanguageHelper;
 class MatchMessenger;
@@ -288,10 +290,11 @@ public:
     // missing or refused leaves the normal computer only.
     std::string strongWeightsFile;
 
-    // ---- Seams: the other device (only consulted in an online match), the online session
-    // the play and back buttons drive, and the interstitials before a local match and on the
-    // way back to the menu.
+    // ---- Seams: the other device and the relay's dice (only consulted in an online match),
+    // the online session the play and back buttons drive, and the interstitials before a
+    // local match and on the way back to the menu.
     MatchMessenger* messenger = nullptr;
+    DiceDealing* dealing = nullptr;
     OnlineSession* session = nullptr;
     AdBreaks* adBreaks = nullptr;
 

@@ -13,6 +13,7 @@
 #include "engine/SceneObject.h"
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
+#include "game/DiceDealing.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
@@ -290,7 +291,7 @@ void Game::FinishedMove() {
             match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
         ShowEndScreen(FirstChildLabel(winnerPlate).text, kWinFontSize);
         if (IsMultiplayer()) {
-            messenger->EndDealing();
+            dealing->EndDealing();
         }
         return;
     }

@@ -9,8 +9,10 @@
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
 #include "engine/Wait.h"
+#include "game/DiceDealing.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
+#include "game/OnlineSession.h"
 #include "rules/NormalComputer.h"
 
 namespace bg {
@@ -81,7 +83,7 @@ bool Game::MatchSequencesRunning() const {
 }
 
 bool Game::GetIsServer() const {
-    return messenger != nullptr && messenger->IsServer();
+    return session != nullptr && session->IsServer();
 }
 
 bool Game::IsMyTurnOnline() const {
@@ -104,7 +106,7 @@ engine::Task<void> Game::RollDice() {
     if (IsMyTurnOnline()) {
         // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile.
         staging_.diceAwaited = true;
-        messenger->RequestDice();
+        dealing->RequestDice();
     }
     staging_.cupOn = true;
 
@@ -265,7 +267,7 @@ void Game::DoMultiplayerDice(const DiceMessage& m) {
 bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
     // Only the first deal the sender asked for once its turn could begin counts, so asking
     // for more deals and choosing among them gains nothing.
-    const std::optional<std::array<int, 2>> deal = messenger->TakeOpponentDice();
+    const std::optional<std::array<int, 2>> deal = dealing->TakeOpponentDice();
     bool dealt = deal.has_value();
     for (int i = 0; dealt && i < 2; ++i) {
         dealt = values[i] == kDieNotThrown || values[i] == (*deal)[i];
@@ -274,7 +276,7 @@ bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
         engine::Log::Error("The other device's throw " + DiceText(values) + " is not its deal (" +
                            (deal ? DiceText(*deal) : "none") +
                            "): it broke the rules, the match is left");
-        messenger->ReportBrokenRules();
+        dealing->ReportBrokenRules();
     }
     return dealt;
 }

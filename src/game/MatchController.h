@@ -33,7 +33,7 @@ public:
     virtual void DoMultiplayerMove(const MoveMessage& m) = 0;
     // The other device has gone: the end screen naming plate `p`.
     virtual void LeaveGame(int p) = 0;
-    // The relay's dice for this device's throw (MatchMessenger::RequestDice).
+    // The relay's dice for this device's throw (DiceDealing::RequestDice).
     virtual void DiceDealt(int die0, int die1) = 0;
     // Every die of the won match has been checked against the relay's seed: the end
     // screen's mark.

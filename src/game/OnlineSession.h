@@ -1,6 +1,6 @@
-// OnlineSession: the online session as the menus drive it. The play button starts an open
-// search or a private game by join code; the back button leaves it. Implemented by the
-// online match component.
+// OnlineSession: the online session as the menus drive it, and this device's role in it.
+// The play button starts an open search or a private game by join code; the back button
+// leaves it. Implemented by the online match component.
 #pragma once
 
 #include <string>
@@ -15,6 +15,8 @@ public:
     virtual void StartSession(bool isLan, const std::string& code) = 0;
     // Stops a pending ready retry and leaves the connection and the lobby.
     virtual void LeaveSession() = 0;
+    // True on the device that hosts the online session (it plays player 1).
+    virtual bool IsServer() const = 0;
 };
 
 }  // namespace bg

@@ -113,6 +113,7 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     networkManager.texts = &texts;
     networkManager.services = services;
     game.messenger = &networkManager;
+    game.dealing = &networkManager;
     game.session = &networkManager;
     game.adBreaks = &networkManager;
     return GameScene{game, networkManager};

@@ -2,9 +2,10 @@
 // MyNetworkManager: the online match component of the scene, the game's side of the online
 // session. Turns the session's events into texts on the loading screen and message screens,
 // ends a match whose opponent has gone, and carries the six match messages between the two
-// devices (MatchMessage below). It is how `Game` reaches the other device (MatchMessenger,
-// OnlineSession) and the interstitials (AdBreaks, over the ad flow in `adFlow`); what it
-// tells the game goes through MatchController.
+// devices (MatchMessage below). It is how `Game` reaches the other device (MatchMessenger),
+// the relay's dice (DiceDealing), the session (OnlineSession) and the interstitials
+// (AdBreaks, over the ad flow in `adFlow`); what it tells the game goes through
+// MatchController.
 //
 // The relay deals the dice: this device's throw asks it for them, the other device's throw
 // must carry the first deal that device asked for once its turn could begin, and once a won
@@ -25,6 +26,7 @@
 #include "engine/SequenceHandle.h"
 #include "engine/Task.h"
 #include "game/AdBreaks.h"
+#include "game/DiceDealing.h"
 #include "game/MatchMessenger.h"
 #include "game/OnlineSession.h"
 #include "online/MyNetworkManagerBase.h"
@@ -36,6 +38,7 @@ class MatchController;
 
 class MyNetworkManager : public MyNetworkManagerBase,
                          public MatchMessenger,
+                         public DiceDealing,
                          public OnlineSession,
                          public AdBreaks {
 public:

@@ -347,7 +347,7 @@ protected:
     void SetUp() override {
         MovesTest::SetUp();
         messenger.server = true;
-        game->messenger = &messenger;
+        ConnectTo(messenger);
         GameTestAccess::Match(*game).setup = MatchSetup::Online(true, false, "Host", "Guest");
     }
     RecordingMessenger messenger;

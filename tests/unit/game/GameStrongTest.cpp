@@ -144,7 +144,7 @@ TEST_F(StrongTest, OnlineThereIsNoHint) {
     StartQuietMatch(Game::GameType::TwoPlayer);
     RecordingMessenger messenger;
     messenger.server = true;
-    game->messenger = &messenger;
+    ConnectTo(messenger);
     GameTestAccess::Match(*game).setup = MatchSetup::Online(true, false, "Host", "Guest");
     GiveDice(6, 5);  // this device's own turn, its markers shown
     Step();

@@ -241,7 +241,7 @@ TEST_F(TurnsTest, LeavingStopsTheMatch) {
 
 TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
     RecordingMessenger messenger;
-    game->messenger = &messenger;
+    ConnectTo(messenger);
     for (Game::GameType type : {Game::GameType::OnePlayer, Game::GameType::TwoPlayer}) {
         StartMatch(type, 3);
         std::mt19937 taps(3);
@@ -260,7 +260,7 @@ class OnlineTurnsTest : public MatchFixture {
 protected:
     void StartOnline(bool host) {
         messenger.server = host;
-        game->messenger = &messenger;
+        ConnectTo(messenger);
         StartQuietMatch(Game::GameType::TwoPlayer);
         // The match as it starts online: the joining device keeps its own side as the mover
         // until the host's first throw arrives.

@@ -16,18 +16,25 @@
 #include "backends/headless/HeadlessApp.h"
 #include "backends/headless/LogCapture.h"
 #include "engine/SceneObject.h"
+#include "game/DiceDealing.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
+#include "game/OnlineSession.h"
 #include "game/online/MessageText.h"
 #include "rules/Board.h"
 
 namespace bg::testing {
 
-// The other device and the relay as seen by Game: records what is sent, each as its wire text
-// after its kind; hands out the deals a test queued for the other device's throws.
-class RecordingMessenger : public MatchMessenger {
+// The other device, the relay and the session as seen by Game: records what is sent, each as
+// its wire text after its kind; hands out the deals a test queued for the other device's
+// throws.
+class RecordingMessenger : public MatchMessenger, public DiceDealing, public OnlineSession {
 public:
+    void StartSession(bool isLan, const std::string& code) override {
+        sent.push_back(std::string("start ") + (isLan ? "private " : "open ") + code);
+    }
+    void LeaveSession() override { sent.push_back("leave"); }
     void RequestDice() override { sent.push_back("request dice"); }
     std::optional<std::array<int, 2>> TakeOpponentDice() override {
         if (opponentDeals.empty()) {
@@ -79,6 +86,12 @@ protected:
     // Starts a match and stops its first throw at once: the board is then set up by hand.
     void StartQuietMatch(Game::GameType type, AnimationSpeed speed = AnimationSpeed::Normal);
     void StopMatchSequencesAndHideCup();
+    // Makes `other` the game's other device, relay and session, as in an online match.
+    void ConnectTo(RecordingMessenger& other) {
+        game->messenger = &other;
+        game->dealing = &other;
+        game->session = &other;
+    }
     // Replaces the position: the board, the checker objects and the registry, consistently.
     void Arrange(const Board& board);
     // Stages a throw of these values for the side to move without animating it: the moves
