@@ -70,7 +70,8 @@ TEST(MatchUndoTest, UndoThenTheSameMoveAgainGivesTheSameMatch) {
             }
         }
     }
-    EXPECT_GT(undone, 1000);
+    // About a hundred moves a seed can be taken back; far fewer means the loop missed them.
+    EXPECT_GT(undone, 50 * BG_MATCH_RECORD_SEEDS);
 }
 
 TEST(MatchUndoTest, UndoGoesBackToTheStartOfTheTurnAndNoFurther) {

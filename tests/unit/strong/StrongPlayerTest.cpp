@@ -104,10 +104,18 @@ TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
     const MoveLister inForce = [](const Board& board, const std::vector<int>& dice) {
         return MovesInForce(board, dice, MoveRule::Standard);
     };
+    // Few random positions are ones where the rule matters: past the counted positions,
+    // only those are played, until enough of them have been.
+    constexpr int kRestrictedPositions = 3;
     int restricted = 0;
-    for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
+    for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS || restricted < kRestrictedPositions; ++n) {
+        ASSERT_LT(n, 100 * BG_STRONG_PLAYER_POSITIONS) << "the rule never mattered";
         const Board board = RandomPositionEitherSide(rng);
         const std::vector<int> dice = RandomGameDice(rng);
+        const bool matters = board.GetValidMoves(dice).size() != inForce(board, dice).size();
+        if (n >= BG_STRONG_PLAYER_POSITIONS && !matters) {
+            continue;
+        }
         const auto wholeDice = WholeTurns::Dice::From(dice);
         search.Start(*ShippedWeights(), MoverPosition::FromBoard(board), wholeDice,
                      board.player1Turn, OutcomeValues::PlayToWin(), MoveRule::Standard);
@@ -117,9 +125,8 @@ TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
         PlayTurn(played, dice, player, {}, inForce);
         ASSERT_TRUE(SameBoard(played, search.Chosen().position.ToBoard(board.player1Turn)))
             << "position " << n;
-        restricted += board.GetValidMoves(dice).size() != inForce(board, dice).size() ? 1 : 0;
+        restricted += matters ? 1 : 0;
     }
-    EXPECT_GT(restricted, 0) << "the rule never mattered";
 }
 
 TEST(StrongPlayer, RefusesAListThatIsNotTheBoards) {
