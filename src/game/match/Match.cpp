@@ -1,8 +1,11 @@
 #include "game/match/Match.h"
 
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
+
+#include "rules/match/StandardMoves.h"
 
 namespace bg {
 
@@ -37,8 +40,20 @@ Match::Match(MatchSetup matchSetup) : setup(std::move(matchSetup)) {
     if (!setup.Valid()) {
         throw std::invalid_argument("a match needs the players its kind of match has");
     }
+    score = MatchScore(setup.matchLength);
+    StartGame();
+}
+
+void Match::StartGame() {
+    boardRep = Board();
+    cube = DoublingCube();
     phase = MatchPhase::Throw;
     firstRoll = true;
+    firstRollValue = {0, 0};
+    diceValues = {0, 0};
+    diceLeft.clear();
+    validMoves.clear();
+    turn = 0;
     if (setup.players[0].kind == PlayerKind::Remote) {
         // The joining device: its board shows its own side as the mover until the host's
         // first throw arrives.
@@ -72,6 +87,25 @@ bool Match::RemoteMoveExpected() const {
     return phase == MatchPhase::Choose && MoverKind() == PlayerKind::Remote;
 }
 
+int Match::SideAboutToThrow() const {
+    if (firstRoll) {
+        return -1;
+    }
+    if (phase == MatchPhase::Throw) {
+        return MoverSide();
+    }
+    return phase == MatchPhase::AwaitingRemoteThrow ? 1 - MoverSide() : -1;
+}
+
+bool Match::MayDouble(int side) const {
+    return side >= 0 && side == SideAboutToThrow() &&
+           cube.CanDouble(side, side, score) == CubeRefusal::None;
+}
+
+int Match::Answerer() const {
+    return cube.OfferPending() ? 1 - cube.OfferedBy() : -1;
+}
+
 // ---- Actions ------------------------------------------------------------------------------
 
 Outcome Match::Apply(const MatchAction& action) {
@@ -96,6 +130,14 @@ Outcome Match::Apply(const MatchAction& action) {
                 return DoEndTurn();
             } else if constexpr (std::is_same_v<A, RemoteTurnAction>) {
                 return DoRemoteTurn();
+            } else if constexpr (std::is_same_v<A, DoubleAction>) {
+                return DoDouble();
+            } else if constexpr (std::is_same_v<A, TakeAction>) {
+                return DoTake();
+            } else if constexpr (std::is_same_v<A, DropAction>) {
+                return DoDrop();
+            } else if constexpr (std::is_same_v<A, NextGameAction>) {
+                return DoNextGame();
             } else {
                 return DoLeave(a);
             }
@@ -165,7 +207,7 @@ Outcome Match::DoStartFirstTurn() {
 }
 
 Outcome Match::List(const std::vector<int>& values) {
-    validMoves = boardRep.GetValidMoves(values);
+    validMoves = MovesInForce(boardRep, values, score.Rule());
     if (validMoves.empty()) {
         diceLeft.clear();  // forfeited
         phase = MatchPhase::TurnOver;
@@ -185,7 +227,7 @@ Outcome Match::DoMove(const MoveAction& action) {
     }
     const Move& chosen = validMoves[static_cast<std::size_t>(action.index)];
     history.push_back(
-        Decision{turn, MoverSide(), boardRep, diceValues, diceLeft, action.index, chosen});
+        Decision{game, turn, MoverSide(), boardRep, diceValues, diceLeft, action.index, chosen});
     currentMove = chosen;
     phase = MatchPhase::Moving;
     return Show(Cue::MoveUnderWay);
@@ -198,11 +240,7 @@ Outcome Match::DoFinishMove() {
     const bool won = boardRep.ApplyMove(currentMove);
     diceLeft = currentMove.diceValuesLeft;
     if (won) {
-        phase = MatchPhase::Won;
-        winner = MoverSide();
-        Outcome outcome = Show(Cue::Won);
-        outcome.droppedMoves = std::exchange(held.pendingMoves, {});
-        return outcome;
+        return EndGame(GameResult::BorneOff(boardRep, MoverSide(), cube.Value()));
     }
     if (!diceLeft.empty()) {
         return List(diceLeft);
@@ -237,6 +275,61 @@ Outcome Match::DoRemoteTurn() {
     boardRep.player1Turn = !boardRep.player1Turn;
     phase = MatchPhase::Throw;
     return Show(Cue::ThrowNext);
+}
+
+Outcome Match::EndGame(const GameResult& result) {
+    score.Record(result);
+    lastGame = result;
+    held.pendingDouble = false;
+    Outcome outcome;
+    if (score.Over()) {
+        phase = MatchPhase::Won;
+        winner = score.Winner();
+        outcome = Show(Cue::Won);
+    } else {
+        phase = MatchPhase::GameOver;
+        outcome = Show(Cue::GameOver);
+    }
+    outcome.droppedMoves = std::exchange(held.pendingMoves, {});
+    return outcome;
+}
+
+Outcome Match::DoDouble() {
+    const int side = SideAboutToThrow();
+    if (side < 0) {
+        return Refuse("a double is offered only before a throw of the game");
+    }
+    if (const CubeRefusal refusal = cube.Double(side, side, score); refusal != CubeRefusal::None) {
+        return Refuse(CubeRefusalText(refusal));
+    }
+    offeredFrom_ = phase;
+    phase = MatchPhase::CubeOffered;
+    return Show(Cue::DoubleOffered);
+}
+
+Outcome Match::DoTake() {
+    if (phase != MatchPhase::CubeOffered) {
+        return Refuse("no double waits for an answer");
+    }
+    cube.Take(Answerer());
+    phase = offeredFrom_;
+    return Show(Cue::DoubleTaken);
+}
+
+Outcome Match::DoDrop() {
+    if (phase != MatchPhase::CubeOffered) {
+        return Refuse("no double waits for an answer");
+    }
+    return EndGame(*cube.Pass(Answerer()));
+}
+
+Outcome Match::DoNextGame() {
+    if (phase != MatchPhase::GameOver) {
+        return Refuse("no game of the match has just ended");
+    }
+    ++game;
+    StartGame();
+    return Show(Cue::NextGame);
 }
 
 Outcome Match::DoLeave(const LeaveAction& action) {
@@ -311,8 +404,11 @@ RemoteDecision Match::ReceiveMove(int index) {
 }
 
 RemoteDecision Match::ReceiveThrow(const std::array<int, 2>& dice) const {
-    if (!Online() || Over() || MoverKind() == PlayerKind::Remote) {
-        return {};  // over, or not expecting the other device's throw now
+    // Between games the next game's opening die may come before this device has begun it.
+    const bool betweenGames = phase == MatchPhase::GameOver;
+    if (!Online() || Over() || phase == MatchPhase::CubeOffered ||
+        (MoverKind() == PlayerKind::Remote && !betweenGames)) {
+        return {};  // over, a double is being answered, or the other device is moving
     }
     const std::string thrown = std::to_string(dice[0]) + " " + std::to_string(dice[1]);
     if (held.pendingDice) {
@@ -330,7 +426,8 @@ bool Match::ThrowFits(const std::array<int, 2>& dice) const {
     for (int i = 0; i < 2; ++i) {
         // In the opening roll only the sender's own die is thrown; the other may be -1.
         const int value = dice[static_cast<std::size_t>(i)];
-        const bool mayBeUnthrown = firstRoll && i != sender;
+        const bool opening = firstRoll || phase == MatchPhase::GameOver;
+        const bool mayBeUnthrown = opening && i != sender;
         if (!IsDieValue(value) && !(mayBeUnthrown && value == -1)) {
             return false;
         }
@@ -339,7 +436,7 @@ bool Match::ThrowFits(const std::array<int, 2>& dice) const {
 }
 
 RemoteVerdict Match::HoldOrStageThrow(const std::array<int, 2>& dice) {
-    if (OwnTurnShown()) {
+    if (OwnTurnShown() || phase == MatchPhase::GameOver) {
         // This device's last move or its change of turn is still being shown: throwing now
         // would hand the board to the other side while that move is still to be applied.
         held.pendingDice = dice;
@@ -366,12 +463,60 @@ std::optional<int> Match::TakeHeldMove() {
     return index;
 }
 
+RemoteDecision Match::ReceiveDouble() {
+    if (!Online() || Over()) {
+        return {};
+    }
+    const int remote = setup.players[0].kind == PlayerKind::Remote ? 0 : 1;
+    if (held.pendingDouble) {
+        return {RemoteVerdict::Ignore, "Ignoring a second double for one turn"};
+    }
+    if (OwnTurnShown() && !firstRoll) {
+        // This device's last move or its change of turn is still being shown: the double
+        // is for the throw that follows it.
+        if (const CubeRefusal refusal = cube.CanDouble(remote, remote, score);
+            refusal != CubeRefusal::None) {
+            return {RemoteVerdict::Ignore,
+                    std::string("Ignoring a double the rules refuse: ") + CubeRefusalText(refusal)};
+        }
+        held.pendingDouble = true;
+        return {RemoteVerdict::Hold, {}};
+    }
+    if (SideAboutToThrow() != remote) {
+        return {RemoteVerdict::Ignore, "Ignoring a double while no throw of the other side is due"};
+    }
+    if (const CubeRefusal refusal = cube.CanDouble(remote, remote, score);
+        refusal != CubeRefusal::None) {
+        return {RemoteVerdict::Ignore,
+                std::string("Ignoring a double the rules refuse: ") + CubeRefusalText(refusal)};
+    }
+    return {RemoteVerdict::Play, {}};
+}
+
+bool Match::TakeHeldDouble() {
+    if (!held.pendingDouble || phase != MatchPhase::AwaitingRemoteThrow) {
+        return false;
+    }
+    held.pendingDouble = false;
+    return MayDouble(SideAboutToThrow());
+}
+
+RemoteDecision Match::ReceiveAnswer() const {
+    const int remote = setup.players[0].kind == PlayerKind::Remote ? 0 : 1;
+    if (!Online() || phase != MatchPhase::CubeOffered || Answerer() != remote) {
+        return {RemoteVerdict::Ignore, "Ignoring an answer to no double of this device"};
+    }
+    return {RemoteVerdict::Play, {}};
+}
+
 bool Match::operator==(const Match& other) const {
     return setup == other.setup && phase == other.phase && SameBoard(boardRep, other.boardRep) &&
            diceValues == other.diceValues && diceLeft == other.diceLeft &&
            firstRoll == other.firstRoll && firstRollValue == other.firstRollValue &&
            validMoves == other.validMoves && currentMove == other.currentMove &&
            turn == other.turn && winner == other.winner && leaveReason == other.leaveReason &&
+           score == other.score && cube == other.cube && game == other.game &&
+           lastGame == other.lastGame && offeredFrom_ == other.offeredFrom_ &&
            history == other.history && held == other.held && actions_ == other.actions_;
 }
 

@@ -16,6 +16,14 @@
 // The opening roll: each side's Throw/Thrown/list leads to TurnOver until the two dice
 // differ, then OpeningWon --start first turn--> Choose.
 //
+// Match play (setup.matchLength above 1) plays games until a side has the length: the player
+// about to throw (in Throw, or online the other device's player in AwaitingRemoteThrow) may
+// double when the cube allows it: --double--> CubeOffered --take--> back where it was, or
+// --drop--> the game ends. A game that ends leaves the match in GameOver (the between-games
+// card) --next game--> the next game's opening roll, or, once a side has won the match, in
+// Won. The moves listed are those of the rule in force (the standard rule in a match). The
+// single game is a match of length 1: no cube, the seed's free rule, Won after one game.
+//
 // Undo is not an action either: it takes the mover's last move of the turn out of the record,
 // as if it had never been chosen, so the record still replays to the match as it stands.
 //
@@ -33,6 +41,9 @@
 #include "game/match/MatchSetup.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
+#include "rules/match/DoublingCube.h"
+#include "rules/match/GameResult.h"
+#include "rules/match/MatchScore.h"
 
 namespace bg {
 
@@ -45,8 +56,10 @@ enum class MatchPhase : std::uint8_t {
     TurnOver,             // the mover's turn (or opening die) is over; the turn changes next
     OpeningWon,           // the opening dice differ: the higher side starts next
     AwaitingRemoteThrow,  // online: the other device throws next; the board keeps this side
-    Won,                  // a side has borne off all fifteen checkers (`winner`)
+    Won,                  // a side has won the match (`winner`); the single game: borne off
     Left,                 // the match was left (`leaveReason`)
+    CubeOffered,          // a double waits for the other player's answer (`cube.OfferedBy()`)
+    GameOver,             // a game of the match is over (`lastGame`), the match goes on
 };
 
 // What the views must show after an action.
@@ -59,14 +72,19 @@ enum class Cue : std::uint8_t {
     OpeningDecided,    // the opening dice differ: the first turn starts next
     MoveUnderWay,      // currentMove is to be carried out
     TurnOver,          // every die of the turn has been played: the turn changes next
-    Won,               // the mover has borne off its last checker
+    Won,               // the match is won (the single game: the mover has borne off)
     ThrowNext,         // the next side throws on this device
     AwaitRemoteThrow,  // the other device throws next
     Left,              // the match is over without a winner
+    DoubleOffered,     // a double waits for its answer
+    DoubleTaken,       // the double is taken: the doubler throws next
+    GameOver,          // a game is over and the match goes on: the between-games card
+    NextGame,          // the next game's opening roll begins
 };
 
 // One decision of the match: a move chosen from the list of the board before it.
 struct Decision {
+    int game = 1;  // the game of the match it belongs to, from 1
     int turn = 0;  // the turn it belongs to, from 1 (the opening winner's first turn)
     int side = 0;  // the side that chose it
     Board board;   // the board before the move
@@ -83,8 +101,11 @@ struct HeldRemoteActions {
     // Move indices that arrived while the sender's throw or previous move was still being
     // shown here, in their order.
     std::vector<int> pendingMoves;
-    // The other device's throw that arrived while this device's own turn was still shown.
+    // The other device's throw that arrived while this device's own turn was still shown
+    // (or the between-games card, for the next game's opening die).
     std::optional<std::array<int, 2>> pendingDice;
+    // The other device's double that arrived while this device's own turn was still shown.
+    bool pendingDouble = false;
 
     bool operator==(const HeldRemoteActions&) const = default;
 };
@@ -126,8 +147,14 @@ public:
     std::array<int, 2> firstRollValue{0, 0};              // each side's opening die, index = side
     std::vector<Move> validMoves;                         // the legal moves of the current step
     Move currentMove{-1, -1, false, {}, MoveType::Move};  // the move being carried out
-    int turn = 0;     // turns begun since the opening roll was decided
-    int winner = -1;  // the side that won, -1 while none has
+    int turn = 0;     // turns begun in this game since its opening roll was decided
+    int winner = -1;  // the side that won the match, -1 while none has
+    // Match play: the score (the single game is a match of length 1), the cube of this game,
+    // the game being played (from 1) and how the last game ended.
+    MatchScore score;
+    DoublingCube cube;
+    int game = 1;
+    std::optional<GameResult> lastGame;
     LeaveReason leaveReason = LeaveReason::Abandoned;  // when phase is Left
     std::vector<Decision> history;
     HeldRemoteActions held;
@@ -145,6 +172,14 @@ public:
     bool OwnTurnShown() const;
     // Online: the other device's move may be played now.
     bool RemoteMoveExpected() const;
+    // The side whose throw comes next and who may double before it: the mover in Throw,
+    // online the other device's side in AwaitingRemoteThrow; -1 otherwise and in the
+    // opening roll.
+    int SideAboutToThrow() const;
+    // Whether `side` may double now (the cube's rules, and its throw is next).
+    bool MayDouble(int side) const;
+    // The side that answers the pending double, -1 when none is pending.
+    int Answerer() const;
     const std::vector<MatchAction>& Actions() const { return actions_; }
 
     // ---- Actions
@@ -157,6 +192,10 @@ public:
     Outcome EndTurn() { return Apply(EndTurnAction{}); }
     Outcome RemoteTurn() { return Apply(RemoteTurnAction{}); }
     Outcome Leave(LeaveReason reason) { return Apply(LeaveAction{reason}); }
+    Outcome Double() { return Apply(DoubleAction{}); }
+    Outcome Take() { return Apply(TakeAction{}); }
+    Outcome Drop() { return Apply(DropAction{}); }
+    Outcome NextGame() { return Apply(NextGameAction{}); }
 
     // ---- Taking a move back (a match on this device)
     // The mover is a person here, in a match that is not online, and has moved in this
@@ -183,6 +222,13 @@ public:
     std::optional<std::array<int, 2>> TakeHeldThrow();
     // The first held move, once the board expects the other device's move.
     std::optional<int> TakeHeldMove();
+    // The other device's double (its player is about to throw): play (apply Double), hold
+    // it while this device's own turn is still shown, or ignore it (not allowed now).
+    RemoteDecision ReceiveDouble();
+    // The held double, once the board waits for the other device's throw.
+    bool TakeHeldDouble();
+    // The other device's answer to this device's double: play (Take or Drop) or ignore.
+    RemoteDecision ReceiveAnswer() const;
 
     bool operator==(const Match& other) const;
 
@@ -195,12 +241,21 @@ private:
     Outcome DoEndTurn();
     Outcome DoRemoteTurn();
     Outcome DoLeave(const LeaveAction& action);
+    Outcome DoDouble();
+    Outcome DoTake();
+    Outcome DoDrop();
+    Outcome DoNextGame();
+    // Ends the game with `result`: the match goes on (GameOver) or is won (Won).
+    Outcome EndGame(const GameResult& result);
+    // Starts a game in the starting position, with its opening roll.
+    void StartGame();
     // Lists the moves for `values` and answers MovesListed, or forfeits them (NoMove).
     Outcome List(const std::vector<int>& values);
     // Each die 1 to 6, but for the die the sender did not throw in the opening, -1.
     bool ThrowFits(const std::array<int, 2>& dice) const;
 
     std::vector<MatchAction> actions_;
+    MatchPhase offeredFrom_ = MatchPhase::Throw;  // the phase a taken double returns to
 };
 
 // Whether two boards hold the same position and side to move.

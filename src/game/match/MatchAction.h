@@ -50,6 +50,27 @@ struct RemoteTurnAction {
     bool operator==(const RemoteTurnAction&) const = default;
 };
 
+// Match play: the player about to throw offers to double (before the throw; online, the
+// other device's player).
+struct DoubleAction {
+    bool operator==(const DoubleAction&) const = default;
+};
+
+// The other player takes the double: the cube doubles and goes to the taker's side.
+struct TakeAction {
+    bool operator==(const TakeAction&) const = default;
+};
+
+// The other player passes the double: the game ends at the cube's value before it.
+struct DropAction {
+    bool operator==(const DropAction&) const = default;
+};
+
+// The between-games card has been shown: the next game of the match begins.
+struct NextGameAction {
+    bool operator==(const NextGameAction&) const = default;
+};
+
 enum class LeaveReason : std::uint8_t {
     Abandoned,     // this device's player left (the back button, the app paused or closed)
     OpponentLeft,  // the other device left or its connection ended
@@ -63,6 +84,7 @@ struct LeaveAction {
 };
 
 using MatchAction = std::variant<ThrowAction, ListMovesAction, StartFirstTurnAction, MoveAction,
-                                 FinishMoveAction, EndTurnAction, RemoteTurnAction, LeaveAction>;
+                                 FinishMoveAction, EndTurnAction, RemoteTurnAction, LeaveAction,
+                                 DoubleAction, TakeAction, DropAction, NextGameAction>;
 
 }  // namespace bg

@@ -1,5 +1,6 @@
 #include "game/match/MatchSetup.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace bg {
@@ -38,7 +39,9 @@ bool MatchSetup::Valid() const {
     const bool levelsOfComputersOnly =
         (a == PlayerKind::Computer || players[0].level == ComputerLevel::Normal) &&
         (b == PlayerKind::Computer || players[1].level == ComputerLevel::Normal);
-    if (!levelsOfComputersOnly || (isLan && gameOption != GameType::MultiPlayer)) {
+    const bool lengthKnown =
+        std::find(kLengths.begin(), kLengths.end(), matchLength) != kLengths.end();
+    if (!levelsOfComputersOnly || !lengthKnown || (isLan && gameOption != GameType::MultiPlayer)) {
         return false;
     }
     switch (gameOption) {
@@ -51,6 +54,12 @@ bool MatchSetup::Valid() const {
                    (a == PlayerKind::Remote && b == PlayerKind::Person);
     }
     return false;
+}
+
+MatchSetup MatchSetup::WithLength(int length) const {
+    MatchSetup setup = *this;
+    setup.matchLength = length;
+    return setup;
 }
 
 }  // namespace bg

@@ -1,6 +1,6 @@
-// MatchSetup: what a match is before its first throw: the kind of match, and who plays each
-// side as seen from this device (a person here, the computer, or the other device online)
-// with the name on its plate. Side 0 is player 1 (white), side 1 player 2 (black).
+// MatchSetup: what a match is before its first throw: the kind of match, its length, and who
+// plays each side as seen from this device (a person here, the computer, or the other device
+// online) with the name on its plate. Side 0 is player 1 (white), side 1 player 2 (black).
 #pragma once
 
 #include <array>
@@ -28,9 +28,14 @@ struct MatchPlayer {
 };
 
 struct MatchSetup {
+    // The lengths a player may choose: the single game (the seed's game, no cube) or a
+    // match to 3, 5, 7 or 11 points with the cube.
+    static constexpr std::array<int, 5> kLengths = {1, 3, 5, 7, 11};
+
     GameType gameOption = GameType::OnePlayer;
     bool isLan = false;  // online: a private match arranged by join code
     std::array<MatchPlayer, 2> players;
+    int matchLength = 1;  // points to win; 1 is the single game
 
     // Against the computer, which plays side 1.
     static MatchSetup AgainstComputer(std::string name, std::string computerName,
@@ -40,9 +45,13 @@ struct MatchSetup {
     // Online: the host plays side 0, the joining device side 1.
     static MatchSetup Online(bool host, bool isLan, std::string name1, std::string name2);
 
-    // Whether the kinds of the two sides belong to `gameOption`: one person and the computer
-    // on side 1, two people, or one person and the other device.
+    // Whether the kinds of the two sides belong to `gameOption` (one person and the computer
+    // on side 1, two people, or one person and the other device) and the length is one of
+    // kLengths.
     bool Valid() const;
+
+    // The same setup to `length` points.
+    MatchSetup WithLength(int length) const;
 
     bool operator==(const MatchSetup&) const = default;
 };

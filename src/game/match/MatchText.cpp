@@ -67,6 +67,14 @@ std::string ActionLine(const MatchAction& action, bool opening, int moverSide) {
                 return "pass";
             } else if constexpr (std::is_same_v<A, RemoteTurnAction>) {
                 return "remote";
+            } else if constexpr (std::is_same_v<A, DoubleAction>) {
+                return "double";
+            } else if constexpr (std::is_same_v<A, TakeAction>) {
+                return "take";
+            } else if constexpr (std::is_same_v<A, DropAction>) {
+                return "drop";
+            } else if constexpr (std::is_same_v<A, NextGameAction>) {
+                return "next-game";
             } else {
                 for (const Word& word : kLeaveWords) {
                     if (word.reason == a.reason) {
@@ -192,7 +200,7 @@ private:
     std::size_t next_ = 0;
 };
 
-MatchSetup ReadSetup(Reader& reader) {
+MatchSetup ReadSetup(Reader& reader, int version) {
     MatchSetup setup;
     auto type = reader.Take();
     reader.Expect(type, "type", 2);
@@ -207,6 +215,12 @@ MatchSetup ReadSetup(Reader& reader) {
         reader.Fail("lan must be 0 or 1");
     }
     setup.isLan = lan[1] == "1";
+    // Version 1 knew the single game only.
+    if (version >= 2) {
+        auto length = reader.Take();
+        reader.Expect(length, "length", 2);
+        setup.matchLength = reader.Number(length[1]);
+    }
     for (int side = 0; side < 2; ++side) {
         auto fields = reader.Take(4);
         if (fields.size() < 5) {
@@ -222,7 +236,8 @@ MatchSetup ReadSetup(Reader& reader) {
         player.name = reader.Unescaped(fields[4]);
     }
     if (!setup.Valid()) {
-        reader.Fail("these players do not make a match of type " + std::to_string(option));
+        reader.Fail("these players do not make a match of type " + std::to_string(option) + " to " +
+                    std::to_string(setup.matchLength) + " points");
     }
     return setup;
 }
@@ -274,6 +289,18 @@ std::optional<MatchAction> ReadAction(const Reader& reader,
     if (word == "remote") {
         return simple(RemoteTurnAction{});
     }
+    if (word == "double") {
+        return simple(DoubleAction{});
+    }
+    if (word == "take") {
+        return simple(TakeAction{});
+    }
+    if (word == "drop") {
+        return simple(DropAction{});
+    }
+    if (word == "next-game") {
+        return simple(NextGameAction{});
+    }
     return std::nullopt;
 }
 
@@ -291,6 +318,7 @@ std::string MatchText::Write(const Match& match) {
     std::string text = std::string(kHeader) + " " + std::to_string(kVersion) + "\n";
     text += "type " + std::to_string(static_cast<int>(match.setup.gameOption)) + "\n";
     text += std::string("lan ") + (match.setup.isLan ? "1" : "0") + "\n";
+    text += "length " + std::to_string(match.setup.matchLength) + "\n";
     for (std::size_t side = 0; side < 2; ++side) {
         const MatchPlayer& player = match.setup.players[side];
         text += "side " + std::to_string(side) + " " +
@@ -311,6 +339,9 @@ std::string MatchText::Write(const Match& match) {
         text += "held-dice " + std::to_string((*match.held.pendingDice)[0]) + " " +
                 std::to_string((*match.held.pendingDice)[1]) + "\n";
     }
+    if (match.held.pendingDouble) {
+        text += "held-double\n";
+    }
     text += "end\n";
     return text;
 }
@@ -322,11 +353,12 @@ Match MatchText::Parse(std::string_view text) {
         reader.Fail("this is not a saved match");
     }
     const int version = reader.Number(header[1]);
-    if (version != kVersion) {
+    if (version < 1 || version > kVersion) {
         reader.Fail("a saved match of version " + std::to_string(version) +
-                    " is not known (this build reads version " + std::to_string(kVersion) + ")");
+                    " is not known (this build reads versions 1 to " + std::to_string(kVersion) +
+                    ")");
     }
-    Match match(ReadSetup(reader));
+    Match match(ReadSetup(reader, version));
     bool heldLines = false;
     while (true) {
         auto fields = reader.Take();
@@ -334,7 +366,7 @@ Match MatchText::Parse(std::string_view text) {
             reader.Expect(fields, "end", 1);
             break;
         }
-        if (fields[0] == "held-move" || fields[0] == "held-dice") {
+        if (fields[0] == "held-move" || fields[0] == "held-dice" || fields[0] == "held-double") {
             if (!match.Online()) {
                 reader.Fail("only an online match holds what the other device sent");
             }
@@ -342,6 +374,12 @@ Match MatchText::Parse(std::string_view text) {
             if (fields[0] == "held-move") {
                 reader.Expect(fields, "held-move", 2);
                 match.held.pendingMoves.push_back(reader.Number(fields[1]));
+            } else if (fields[0] == "held-double") {
+                reader.Expect(fields, "held-double", 1);
+                if (match.held.pendingDouble) {
+                    reader.Fail("a match holds one double at most");
+                }
+                match.held.pendingDouble = true;
             } else {
                 reader.Expect(fields, "held-dice", 3);
                 if (match.held.pendingDice) {

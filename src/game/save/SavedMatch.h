@@ -3,7 +3,7 @@
 // is the payload of the save slot (which adds the length, the checksum and the version):
 //
 //   speed normal|fast
-//   backgammon-match 1 ...      the match as MatchText writes it, to its end
+//   backgammon-match 2 ...      the match as MatchText writes it, to its end
 //
 // Parse refuses anything else with a MatchTextError saying what is wrong; the match text is
 // checked by MatchText (and so by the rules, action by action).

@@ -15,7 +15,8 @@
 // player's own side (24 down to 1, "bar" and "off"), a hit is marked "*", and every
 // move of the list is written as it was played (a checker using both dice as one
 // move, "24/13", or as two, "24/18 18/13"). A single game is a 1-point match. A game
-// still on (a match left early) ends after its last action, without "Wins".
+// still on (a match left early) ends after its last action, without "Wins"; its last turn
+// may stop before the dice are used.
 //
 // The reader takes our files and the usual variants of other programs' (repeats as
 // "8/5(2)", chains as "24/18/13", "Passes" for "Drops", comment lines beginning with

@@ -264,8 +264,10 @@ void AddLegs(std::string_view word, int line, std::vector<Leg>& legs) {
 // move in force: a leg may be one listed move or several of the same checker.
 class TurnSearch {
 public:
-    TurnSearch(int side, MoveRule rule, const std::vector<Leg>& legs)
-        : side_(side), rule_(rule), legs_(legs) {}
+    // `wholeTurn`: the play must leave no move in force (false for the last turn of a
+    // match left during it).
+    TurnSearch(int side, MoveRule rule, const std::vector<Leg>& legs, bool wholeTurn)
+        : side_(side), rule_(rule), legs_(legs), wholeTurn_(wholeTurn) {}
 
     bool Find(const Board& board, const std::vector<int>& dice) {
         moves_.clear();
@@ -278,7 +280,7 @@ public:
 private:
     bool Search(const Board& board, const std::vector<int>& dice, std::size_t leg, int fromPips) {
         if (leg == legs_.size()) {
-            return dice.empty() || MovesInForce(board, dice, rule_).empty();
+            return !wholeTurn_ || dice.empty() || MovesInForce(board, dice, rule_).empty();
         }
         if (dice.empty()) {
             return false;
@@ -327,6 +329,7 @@ private:
     int side_;
     MoveRule rule_;
     const std::vector<Leg>& legs_;
+    bool wholeTurn_;
     std::vector<Move> moves_;
     bool won_ = false;
 };
@@ -343,8 +346,10 @@ public:
         record_.crawford = score.IsCrawfordGame();
     }
 
-    void Play(const Entry& entry) {
+    // `lastOfFile`: the file's last entry, which may be a turn left before its end.
+    void Play(const Entry& entry, bool lastOfFile) {
         line_ = entry.line;
+        lastOfFile_ = lastOfFile;
         if (record_.result) {
             Fail(line_, "the game is already over");
         }
@@ -387,7 +392,7 @@ private:
         const std::vector<int> values = dice[0] == dice[1]
                                             ? std::vector<int>{dice[0], dice[0], dice[0], dice[0]}
                                             : std::vector<int>{dice[0], dice[1]};
-        TurnSearch search(side, score_.Rule(), legs);
+        TurnSearch search(side, score_.Rule(), legs, !lastOfFile_);
         if (!search.Find(board_, values)) {
             std::string written;
             for (const std::string_view w : entry.words) {
@@ -472,7 +477,8 @@ private:
     Board board_;
     DoublingCube cube_;
     int aboutToThrow_ = -1;  // -1 until the opening throw
-    bool decided_ = false;   // the last checker is off
+    bool lastOfFile_ = false;
+    bool decided_ = false;  // the last checker is off
     std::optional<GameResult> passed_;
 };
 
@@ -505,8 +511,9 @@ MatchRecord ReadMatchFile(std::string_view text) {
         }
         GameRecord& played = record.games.emplace_back();
         GameReplay replay(score, played);
-        for (const Entry& entry : game.entries) {
-            replay.Play(entry);
+        for (std::size_t e = 0; e < game.entries.size(); ++e) {
+            const bool last = g + 1 == file.games.size() && e + 1 == game.entries.size();
+            replay.Play(game.entries[e], last);
         }
         if (!replay.Over()) {
             if (g + 1 < file.games.size()) {

@@ -203,6 +203,16 @@ TEST(MatchFile, AMatchLeftEarlyEndsAfterItsLastAction) {
     EXPECT_GE(leftEarly, 5);
 }
 
+std::string Header(const std::string& length = "5");
+
+TEST(MatchFile, TheLastTurnOfAMatchLeftDuringItMayStopShort) {
+    const MatchRecord read = ReadMatchFile(Header() + "  1) 31: 8/5\n");
+    ASSERT_EQ(read.games.size(), 1u);
+    ASSERT_EQ(read.games[0].actions.size(), 1u);
+    EXPECT_EQ(read.games[0].actions[0].moves.size(), 1u);
+    EXPECT_FALSE(read.games[0].result.has_value());
+}
+
 TEST(MatchFile, ASingleGameIsAOnePointMatch) {
     const MatchRecord record = RandomMatch(3, 1);
     const std::string text = WriteMatchFile(record);
@@ -250,7 +260,7 @@ struct DamageCase {
     std::string message;  // part of the error
 };
 
-std::string Header(const std::string& length = "5") {
+std::string Header(const std::string& length) {
     return " " + length + " point match\n\n Game 1\n Ann : 0                         Bob : 0\n";
 }
 
@@ -263,7 +273,8 @@ TEST(MatchFile, RefusesDamagedFilesNamingTheLine) {
          "line 3: expected the score"},
         {"GameNumberSkipped", " 5 point match\n Game 2\n", "line 2: expected 'Game 1'"},
         {"IllegalMove", Header() + "  1) 31: 8/3\n", "line 5: '31: 8/3' is not a play"},
-        {"IncompleteTurn", Header() + "  1) 31: 8/5\n", "line 5: '31: 8/5' is not a play"},
+        {"IncompleteTurn", Header() + "  1) 31: 8/5                     64: 24/18 13/9\n",
+         "line 5: '31: 8/5' is not a play"},
         {"NotAMove", Header() + "  1) 31: 8-5 6/5\n", "line 5: '8-5' is not a move"},
         {"PointOutOfRange", Header() + "  1) 31: 26/23 6/5\n", "'26/23' is not a move"},
         {"MovingBackwards", Header() + "  1) 31: 5/8 6/5\n", "'5/8' is not a move"},

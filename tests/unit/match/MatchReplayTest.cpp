@@ -27,6 +27,11 @@ std::vector<Kind> Kinds() {
         {"two here", MatchSetup::TwoHere("Ann", "Ben Lee")},
         {"online host", MatchSetup::Online(true, true, "Host", "")},
         {"online guest", MatchSetup::Online(false, false, "Hö%st\n", "Guest")},
+        {"against the computer to 3",
+         MatchSetup::AgainstComputer("Ann", "Computer", ComputerLevel::Normal).WithLength(3)},
+        {"two here to 5", MatchSetup::TwoHere("Ann", "Ben").WithLength(5)},
+        {"online host to 3", MatchSetup::Online(true, false, "Host", "Guest").WithLength(3)},
+        {"online guest to 3", MatchSetup::Online(false, true, "Host", "Guest").WithLength(3)},
     };
 }
 
@@ -51,6 +56,8 @@ std::vector<Match> Play(const MatchSetup& setup, std::uint32_t seed) {
 TEST(MatchReplayTest, ReplayingTheActionsGivesEveryState) {
     int won = 0;
     int matches = 0;
+    int doubles = 0;     // states with a double waiting for its answer
+    int laterGames = 0;  // matches that went past their first game
     for (const Kind& kind : Kinds()) {
         for (std::uint32_t seed = 1; seed <= BG_MATCH_RECORD_SEEDS; ++seed) {
             SCOPED_TRACE(::testing::Message() << kind.name << ", seed " << seed);
@@ -62,7 +69,9 @@ TEST(MatchReplayTest, ReplayingTheActionsGivesEveryState) {
             // Each state is the one after some prefix of the record: walk both in step.
             Match replay(kind.setup);
             std::size_t applied = 0;
+            laterGames += last.game > 1 ? 1 : 0;
             for (const Match& state : states) {
+                doubles += state.phase == MatchPhase::CubeOffered ? 1 : 0;
                 while (applied < state.Actions().size()) {
                     ASSERT_TRUE(replay.Apply(last.Actions()[applied]));
                     ++applied;
@@ -72,6 +81,9 @@ TEST(MatchReplayTest, ReplayingTheActionsGivesEveryState) {
         }
     }
     EXPECT_GT(won, matches / 2);  // most are played to the end, a few are left on the way
+    // The matches to several points exercise the cube and the next games.
+    EXPECT_GT(doubles, BG_MATCH_RECORD_SEEDS);
+    EXPECT_GT(laterGames, BG_MATCH_RECORD_SEEDS);
 }
 
 TEST(MatchReplayTest, SaveThenRestoreIsTheSameMatchAtEveryStep) {

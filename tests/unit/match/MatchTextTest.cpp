@@ -25,9 +25,10 @@ Match ShortMatch() {
 }
 
 constexpr const char* kShortMatch =
-    "backgammon-match 1\n"
+    "backgammon-match 2\n"
     "type 0\n"
     "lan 0\n"
+    "length 1\n"
     "side 0 person normal Ann Lee\n"
     "side 1 computer strong Computer\n"
     "throw 3\n"
@@ -47,6 +48,11 @@ TEST(MatchTextTest, WritesTheSetupThenTheActions) {
     std::string withoutLastNewline = kShortMatch;
     withoutLastNewline.pop_back();
     EXPECT_EQ(MatchText::Parse(withoutLastNewline), match);
+    // Version 1 had no length line: a single game.
+    std::string version1 = kShortMatch;
+    version1.replace(version1.find("match 2"), 7, "match 1");
+    version1.erase(version1.find("length 1\n"), 9);
+    EXPECT_EQ(MatchText::Parse(version1), match);
 }
 
 TEST(MatchTextTest, NamesKeepEveryCharacter) {
@@ -55,7 +61,7 @@ TEST(MatchTextTest, NamesKeepEveryCharacter) {
         SCOPED_TRACE(name);
         Match match(MatchSetup::Online(false, true, name, "b"));
         const std::string text = MatchText::Write(match);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);  // one name, one line
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);  // one name, one line
         EXPECT_EQ(MatchText::Parse(text).setup.players[0].name, name);
     }
 }
@@ -86,26 +92,29 @@ TEST(MatchTextTest, DamagedTextsAreRefusedSayingWhy) {
     } cases[] = {
         {"empty", "", "line 1: this is not a saved match"},
         {"another file", "PNG\n", "line 1: this is not a saved match"},
-        {"a newer version", Damaged("match 1", "match 2"), "version 2 is not known"},
-        {"a version that is no number", Damaged("match 1", "match one"), "not a whole number"},
+        {"a newer version", Damaged("match 2", "match 3"), "version 3 is not known"},
+        {"a version that is no number", Damaged("match 2", "match one"), "not a whole number"},
         {"cut short", Damaged("done\nend\n", "done\n"), "cut short"},
-        {"cut in the setup", "backgammon-match 1\ntype 0\n", "cut short"},
+        {"cut in the setup", "backgammon-match 2\ntype 0\n", "cut short"},
         {"a type out of range", Damaged("type 0", "type 3"), "line 2: the type of match"},
         {"lan not 0 or 1", Damaged("lan 0", "lan yes"), "line 3: lan must be 0 or 1"},
-        {"the sides swapped", Damaged("side 0", "side 1"), "line 4: expected side 0"},
+        {"no length", Damaged("length 1\n", ""), "line 4: expected \"length\""},
+        {"a length not offered", Damaged("length 1", "length 4"),
+         "do not make a match of type 0 to 4 points"},
+        {"the sides swapped", Damaged("side 0", "side 1"), "line 5: expected side 0"},
         {"an unknown kind", Damaged("computer strong", "robot strong"), "not a kind of player"},
         {"an unknown level", Damaged("computer strong", "computer hard"), "not a computer level"},
         {"players of another match", Damaged("type 0", "type 1"), "do not make a match of type 1"},
-        {"a side without a name", Damaged("normal Ann Lee", "normal"), "line 4: a side takes"},
+        {"a side without a name", Damaged("normal Ann Lee", "normal"), "line 5: a side takes"},
         {"a broken escape", Damaged("Ann Lee", "Ann%4"), "broken %XX escape"},
         {"a bad escape", Damaged("Ann Lee", "Ann%G1"), "broken %XX escape"},
         {"an unknown action", Damaged("list\npass", "list\njump"),
-         "line 8: \"jump\" is not an action"},
-        {"a die out of range", Damaged("throw 3", "throw 7"), "line 6: the rules refuse it"},
+         "line 9: \"jump\" is not an action"},
+        {"a die out of range", Damaged("throw 3", "throw 7"), "line 7: the rules refuse it"},
         {"two dice in the opening", Damaged("throw 3", "throw 3 1"), "takes 1 values, found 2"},
         {"a move not listed", Damaged("move 2", "move 40"),
-         "line 12: the rules refuse it: move 40"},
-        {"a move out of turn", Damaged("first\n", ""), "line 11: the rules refuse it: no moves"},
+         "line 13: the rules refuse it: move 40"},
+        {"a move out of turn", Damaged("first\n", ""), "line 12: the rules refuse it: no moves"},
         {"a move that is no number", Damaged("move 2", "move two"), "not a whole number"},
         {"a number with a sign", Damaged("move 2", "move +2"), "not a whole number"},
         {"a double space", Damaged("move 2", "move  2"), "takes 1 values, found 2"},
@@ -114,6 +123,12 @@ TEST(MatchTextTest, DamagedTextsAreRefusedSayingWhy) {
         {"held in a local match", Damaged("done\n", "done\nheld-move 1\n"), "only an online match"},
         {"text after the end", std::string(kShortMatch) + "move 0\n", "nothing may follow"},
         {"an unknown reason to leave", Damaged("done\n", "done\nleave bored\n"), "not a reason"},
+        {"a double in a single game", Damaged("done\n", "done\ndouble\n"),
+         "the rules refuse it: a double is offered only before a throw"},
+        {"a take without a double", Damaged("done\n", "done\ntake\n"),
+         "the rules refuse it: no double waits"},
+        {"a next game before the end", Damaged("done\n", "done\nnext-game\n"),
+         "the rules refuse it: no game of the match has just ended"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

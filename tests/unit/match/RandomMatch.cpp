@@ -24,7 +24,9 @@ bool RandomMatch::Step() {
     Outcome outcome;
     switch (match_.phase) {
         case MatchPhase::Throw:
-            if (staged_) {
+            if (!staged_ && match_.MayDouble(match_.MoverSide()) && Chance(0.15)) {
+                outcome = match_.Double();
+            } else if (staged_) {
                 outcome = match_.Throw((*staged_)[0], (*staged_)[1]);
                 staged_.reset();
             } else {
@@ -59,7 +61,26 @@ bool RandomMatch::Step() {
         case MatchPhase::TurnOver:
             outcome = match_.EndTurn();
             break;
+        case MatchPhase::CubeOffered:
+            if (match_.setup.players[static_cast<std::size_t>(match_.Answerer())].kind ==
+                PlayerKind::Remote) {
+                EXPECT_EQ(match_.ReceiveAnswer().verdict, RemoteVerdict::Play);
+            }
+            outcome = Chance(0.7) ? match_.Take() : match_.Drop();
+            break;
+        case MatchPhase::GameOver:
+            outcome = match_.NextGame();
+            break;
         case MatchPhase::AwaitingRemoteThrow: {
+            if (match_.TakeHeldDouble()) {
+                outcome = match_.Double();
+                break;
+            }
+            if (match_.MayDouble(match_.SideAboutToThrow()) && Chance(0.15)) {
+                EXPECT_EQ(match_.ReceiveDouble().verdict, RemoteVerdict::Play);
+                outcome = match_.Double();
+                break;
+            }
             if (const auto held = match_.TakeHeldThrow()) {
                 staged_ = held;
             } else {
@@ -77,6 +98,15 @@ bool RandomMatch::Step() {
 }
 
 void RandomMatch::Arrive() {
+    if (Chance(0.1)) {
+        // A double, now and then when it may be offered, held while this device's turn is
+        // still shown; at other times it is ignored.
+        const RemoteVerdict verdict = match_.ReceiveDouble().verdict;
+        if (verdict == RemoteVerdict::Play) {
+            EXPECT_TRUE(match_.Double());
+        }
+        return;
+    }
     if (Chance(0.5)) {
         const int index = std::uniform_int_distribution<int>(-1, 8)(rng_);
         if (match_.ReceiveMove(index).verdict == RemoteVerdict::Play) {

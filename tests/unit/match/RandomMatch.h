@@ -1,6 +1,7 @@
 // RandomMatch: plays a match with seeded random choices, one action at a time, as the game's
 // flow would take them: throws, lists, moves, changes of turn, now and then leaving, and,
-// online, the other device's throws and moves arriving early or late.
+// online, the other device's throws, moves and doubles arriving early or late; in match play
+// doubles taken or passed and the next game after each.
 #pragma once
 
 #include <random>

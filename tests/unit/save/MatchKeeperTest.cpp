@@ -123,8 +123,8 @@ TEST_F(MatchKeeperTest, EachSaveThatCannotBeGoneBackIntoIsLoggedAndSetAside) {
     } cases[] = {
         {"no speed", opened, "the animation speed is missing"},
         {"an unknown speed", "speed slow\n" + opened, "no animation speed 'slow'"},
-        {"a match of another version", "speed fast\n" + Replaced(opened, "match 1", "match 2"),
-         "version 2 is not known"},
+        {"a match of another version", "speed fast\n" + Replaced(opened, "match 2", "match 3"),
+         "version 3 is not known"},
         {"a move the rules refuse",
          "speed normal\n" + opened.substr(0, opened.size() - 4) + "move 99\nend\n",
          "the rules refuse it"},
