@@ -1,6 +1,8 @@
 #include "MatchCommands.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +12,10 @@
 #include "MatchDuel.h"
 #include "RulesJson.h"
 #include "ToolOptions.h"
+#include "game/match/MatchExport.h"
+#include "game/match/MatchText.h"
+#include "game/save/SaveEnvelope.h"
+#include "game/save/SavedMatch.h"
 #include "rules/match/CubeDecisions.h"
 #include "rules/match/MatchEquityTable.h"
 #include "rules/strong/CubeChances.h"
@@ -108,6 +114,35 @@ std::string ChancesJson(const GameOutcomes& c) {
            ",\"loseBackgammon\":" + Share(c.loseBackgammon) + "}";
 }
 
+// A saved match: the game's save document (sealed, with the animation speed), or the match
+// text alone.
+Match ReadSavedMatch(const std::string& path) {
+    constexpr std::streamsize kLargestSave = 16 << 20;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw InputError("cannot open " + path);
+    }
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (static_cast<std::streamsize>(text.size()) > kLargestSave) {
+        throw InputError(path + ": larger than any saved match");
+    }
+    try {
+        if (text.rfind("backgammon-save ", 0) == 0) {
+            const OpenedEnvelope opened = SaveEnvelope::Open(text);
+            if (!opened.ok) {
+                throw InputError(path + ": " + opened.problem);
+            }
+            return SavedMatchText::Parse(opened.payload).match;
+        }
+        if (text.rfind("speed ", 0) == 0) {
+            return SavedMatchText::Parse(text).match;
+        }
+        return MatchText::Parse(text);
+    } catch (const MatchTextError& error) {
+        throw InputError(path + ": " + error.what());
+    }
+}
+
 }  // namespace
 
 int RunMatchDuel(const CommandOptions& options, std::array<Level, 2> levels,
@@ -177,6 +212,14 @@ int RunCube(const std::vector<std::string>& args) {
                ",\"chances\":" + ChancesJson(chances);
     }
     std::cout << out << "}\n" << std::flush;
+    return 0;
+}
+
+int RunExport(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[1].rfind("--", 0) == 0) {
+        throw InputError("export: expected the saved match's file: bgtool export FILE");
+    }
+    std::cout << MatchFileOf(ReadSavedMatch(args[1])) << std::flush;
     return 0;
 }
 

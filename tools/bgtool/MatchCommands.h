@@ -22,4 +22,7 @@ int RunMatchDuel(const CommandOptions& options, std::array<Level, 2> levels,
 // `cube`: the cube decision of the side to move at a score.
 int RunCube(const std::vector<std::string>& args);
 
+// `export FILE`: the match saved by the game in FILE as a .mat file on stdout.
+int RunExport(const std::vector<std::string>& args);
+
 }  // namespace bg

@@ -49,6 +49,7 @@ constexpr const char* kUsage =
     "  bgtool cube --position JSON --match L --score A,B [--cube V] [--owner 1|2]\n"
     "       [--crawford] [--level normal|strong] [--chances W,WG,WB,LG,LB]\n"
     "                                            the cube decision of the side to move\n"
+    "  bgtool export FILE                        a match the game saved, as a .mat file\n"
     "  --weights FILE: the strong player's weights (default: the build's asset folder)\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
 
@@ -256,6 +257,9 @@ int main(int argc, char** argv) {
         }
         if (command == "cube") {
             return bg::RunCube(args);
+        }
+        if (command == "export") {
+            return bg::RunExport(args);
         }
         if (command == "help" || command == "--help" || command == "-h") {
             std::cout << kUsage;

@@ -21,7 +21,7 @@ std::vector<int> Values(const std::array<int, 2>& dice) {
 }
 
 // One game of the match; nullopt when it gets stuck.
-std::optional<GameResult> PlayOneGame(std::array<MatchPlayer*, 2> players, const MatchScore& score,
+std::optional<GameResult> PlayOneGame(std::array<CubePlayer*, 2> players, const MatchScore& score,
                                       std::mt19937_64& rng, GameRecord& game) {
     Board board;
     DoublingCube cube;
@@ -66,7 +66,7 @@ std::optional<GameResult> PlayOneGame(std::array<MatchPlayer*, 2> players, const
 
 }  // namespace
 
-MatchDuel::Played MatchDuel::PlayMatch(MatchPlayer& player1, MatchPlayer& player2, int length,
+MatchDuel::Played MatchDuel::PlayMatch(CubePlayer& player1, CubePlayer& player2, int length,
                                        std::uint64_t seed, std::uint64_t index) {
     std::mt19937_64 rng(SplitMix(seed ^ SplitMix(index / 2)));
     Played played;
@@ -94,8 +94,8 @@ MatchDuel::Result MatchDuel::Run(Level first, Level second, std::shared_ptr<cons
     std::vector<Played> results(matches);
     ParallelFor(matches, threads, [&](std::uint64_t m) {
         const bool swapped = m % 2 == 1;
-        auto a = MakeMatchPlayer(first, network);
-        auto b = MakeMatchPlayer(second, network);
+        auto a = MakeCubePlayer(first, network);
+        auto b = MakeCubePlayer(second, network);
         Played played =
             swapped ? PlayMatch(*b, *a, length, seed, m) : PlayMatch(*a, *b, length, seed, m);
         // Seat 0 is player 1: the first level's seat unless swapped.

@@ -40,7 +40,7 @@ public:
     };
 
     // Match `index` of a duel seeded `seed`, to `length` points.
-    static Played PlayMatch(MatchPlayer& player1, MatchPlayer& player2, int length,
+    static Played PlayMatch(CubePlayer& player1, CubePlayer& player2, int length,
                             std::uint64_t seed, std::uint64_t index);
 
     static Result Run(Level first, Level second, std::shared_ptr<const Network> network, int length,

@@ -13,7 +13,7 @@ namespace bg {
 
 namespace {
 
-class NormalMatchPlayer : public MatchPlayer {
+class NormalCubePlayer : public CubePlayer {
 public:
     MoveChooser& Mover() override { return computer_; }
     void StartTurn(const MatchScore&, const DoublingCube&, int) override {}
@@ -28,9 +28,9 @@ private:
     NormalComputer computer_;
 };
 
-class StrongMatchPlayer : public MatchPlayer {
+class StrongCubePlayer : public CubePlayer {
 public:
-    explicit StrongMatchPlayer(std::shared_ptr<const Network> network)
+    explicit StrongCubePlayer(std::shared_ptr<const Network> network)
         : network_(network), player_(std::move(network)) {}
 
     MoveChooser& Mover() override { return player_; }
@@ -64,15 +64,15 @@ bool PlaysMatches(Level level) {
     return level == Level::Normal || level == Level::Strong;
 }
 
-std::unique_ptr<MatchPlayer> MakeMatchPlayer(Level level, std::shared_ptr<const Network> network) {
+std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, std::shared_ptr<const Network> network) {
     switch (level) {
         case Level::Normal:
-            return std::make_unique<NormalMatchPlayer>();
+            return std::make_unique<NormalCubePlayer>();
         case Level::Strong:
             if (!network) {
                 throw std::invalid_argument("level strong needs weights");
             }
-            return std::make_unique<StrongMatchPlayer>(std::move(network));
+            return std::make_unique<StrongCubePlayer>(std::move(network));
         default:
             throw std::invalid_argument(std::string("level ") + LevelName(level) +
                                         " does not play matches");

@@ -1,4 +1,4 @@
-// MatchPlayers: the levels as players of whole matches, each a move chooser with the
+// MatchPlayers: the levels as players of whole matches (CubePlayer), each a move chooser with the
 // cube decisions of its level (rules/match/CubeDecisions.h): the rules' computer with
 // the pip-count rule, the strong player with the match equity table and its chances.
 #pragma once
@@ -14,9 +14,9 @@
 
 namespace bg {
 
-class MatchPlayer {
+class CubePlayer {
 public:
-    virtual ~MatchPlayer() = default;
+    virtual ~CubePlayer() = default;
 
     virtual MoveChooser& Mover() = 0;
     // Before each of its turns: the score and the cube the turn is played at.
@@ -31,6 +31,6 @@ public:
 bool PlaysMatches(Level level);
 
 // A match player of `level` (normal or strong; strong needs `network`).
-std::unique_ptr<MatchPlayer> MakeMatchPlayer(Level level, std::shared_ptr<const Network> network);
+std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, std::shared_ptr<const Network> network);
 
 }  // namespace bg

@@ -290,6 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"cube", "--position", Position(kStart), "--match", "5", "--level", "strong",
                       "--chances", "0.3,0.4,0,0,0"},
                      "--chances: gammons within wins"},
+        BadInputCase{"ExportWithoutFile", {"export"}, "export: expected the saved match's file"},
+        BadInputCase{"ExportMissingFile",
+                     {"export", "/nonexistent/match"},
+                     "cannot open /nonexistent/match"},
+        BadInputCase{"ExportNotAMatch",
+                     {"export", "/dev/null"},
+                     "/dev/null: line 1: this is not a saved match"},
         BadInputCase{"UnknownArgument", {"moves", "--board", "x"}, "unknown argument '--board'"},
         BadInputCase{"UnknownCommand", {"play"}, "unknown command 'play'"},
         BadInputCase{"BadGames", {"selfplay", "--games", "many"}, "--games: expected a whole"}),
@@ -480,6 +487,28 @@ TEST(Bgtool, CubeAnswersTheDecisionOfTheSideToMoveAtAScore) {
     const ToolResult theirs =
         RunTool({"cube", "--position", race, "--match", "7", "--cube", "2", "--owner", "2"});
     EXPECT_EQ(nlohmann::json::parse(theirs.out)["refusal"], "the cube is on the other side");
+}
+
+TEST(Bgtool, ExportWritesASavedMatchAsAMatchFile) {
+    // A 3-point match two people played on one device: Ann opens 3-1 and Ben passes her double.
+    const std::string saved =
+        "backgammon-match 2\ntype 1\nlan 0\nlength 3\nside 0 person normal Ann\n"
+        "side 1 person normal Ben\nthrow 3\nlist\npass\nthrow 1\nlist\nfirst\nmove 7\n"
+        "done\npass\nthrow 6 5\nlist\nmove 0\ndone\nmove 0\ndone\npass\ndouble\ndrop\nend\n";
+    char path[] = "/tmp/bgtool-export-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, saved.data(), saved.size()), static_cast<ssize_t>(saved.size()));
+    close(fd);
+    const ToolResult result = RunTool({"export", path});
+    std::remove(path);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(" 3 point match\n", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(" Ann : 0                         Ben : 0\n"), std::string::npos);
+    EXPECT_NE(result.out.find("  1) 31: 6/2"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Doubles => 2"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Drops"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Wins 1 point\n"), std::string::npos) << result.out;
 }
 
 TEST(Bgtool, DuelOfMatchesPrintsMatchesWonWithAnInterval) {
