@@ -12,17 +12,12 @@
 #include <string>
 
 #include "BenchWindow.h"
-#include "ads/AdServices.h"
 #include "backends/desktop/DesktopApp.h"
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
-#include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
 #include "game/automation/Automation.h"
-#include "game/online/GameAdLanguage.h"
-#include "game/online/MyNetworkManager.h"
-#include "online/OnlineServices.h"
+#include "game/online/GameComposition.h"
 #include "online/ServiceAddress.h"
 
 namespace {
@@ -36,15 +31,10 @@ public:
         // A first start: the preferences live in a folder of their own.
         setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         const auto options = bg::bench::BenchOptions();
-        const std::string languageFolder = DesktopApp::AssetsDir(options) + "/lang";
-        texts_ = std::make_unique<bg::LanguageHelper>(languageFolder, shaper_);
+        composition_ = std::make_unique<bg::GameComposition>(
+            shaper_, DesktopApp::AssetsDir(options) + "/lang", &network_, bg::ServiceAddress());
         app_ = std::make_unique<DesktopApp>(options, "backgammon");
-        built_ = std::make_unique<bg::GameScene>(
-            bg::SceneBuilder::Build(app_->GetScene(), languageFolder, *texts_, &services_));
-        ads_ = std::make_unique<bg::AdServices>(app_->GetScene(), bg::GameAdLanguage(*texts_),
-                                                serviceAddress_);
-        ads_->Install(built_->networkManager.adFlow, *built_->game.privacyButton,
-                      *built_->game.privacyOptionsButton);
+        built_ = std::make_unique<bg::GameScene>(composition_->Build(app_->GetScene()));
         bg::engine::Scene& scene = app_->GetScene();
         automation_ = std::make_unique<bg::automation::Automation>(
             scene, built_->game, [this](const std::string& line) { answer_ = line; },
@@ -52,9 +42,9 @@ public:
     }
     ~GameFixture() {
         automation_.reset();
-        ads_.reset();
         built_.reset();
         app_.reset();
+        composition_.reset();
         std::filesystem::remove_all(config_);
     }
 
@@ -102,13 +92,10 @@ private:
 
     std::string config_;
     bg::platform::net::BeastNetwork network_;
-    std::string serviceAddress_ = bg::ServiceAddress();
-    bg::OnlineServices services_{network_, serviceAddress_};
     const bg::platform::desktop::FriBidiShaper shaper_;
-    std::unique_ptr<bg::LanguageHelper> texts_;
+    std::unique_ptr<bg::GameComposition> composition_;
     std::unique_ptr<DesktopApp> app_;
     std::unique_ptr<bg::GameScene> built_;
-    std::unique_ptr<bg::AdServices> ads_;
     std::unique_ptr<bg::automation::Automation> automation_;
     std::string answer_;
 };

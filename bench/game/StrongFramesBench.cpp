@@ -33,9 +33,8 @@ void StrongComputerFrames(benchmark::State& state) {
         bg::LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
         bg::platform::HeadlessApp app(1280, 720);
         app.GetScene().GetRandom().Seed(seed++);
-        bg::GameScene built =
-            bg::SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        bg::Game& game = built.game;
+        bg::Game& game =
+            bg::SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, bg::GameSeams(texts));
         app.Step();
         game.ComputerLevelPressed(bg::ComputerLevel::Strong);
         app.PressButton(*game.optionButtons[0]);

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "ads/InterstitialFlow.h"
 #include "ads/PrivacyButton.h"
 #include "ads/PrivacyOptionsButton.h"
 #include "engine/Button.h"
@@ -46,10 +45,10 @@ AdServices::AdServices(engine::Scene& scene, const AdSettings& settings, AdLangu
       ads_(scene, settings_, language_),
       consent_(scene, settings_, language_) {}
 
-void AdServices::Install(InterstitialFlow& flow, engine::SceneObject& privacyButton,
+void AdServices::Install(engine::SceneObject& privacyButton,
                          engine::SceneObject& privacyOptionsButton) {
     Install(
-        flow, ads_, consent_, settings_,
+        flow_, ads_, consent_, settings_,
         [this] { return settings_.PrivacyPolicyAddress(serviceAddress_, language_.Code()); },
         privacyButton, privacyOptionsButton);
 }

@@ -1,7 +1,8 @@
 // The advertising and consent services of one run of the game: the settings (build values
 // with environment overrides), the house-ad SDK and the consent provider, both speaking the
-// game's language. Install hands them to an interstitial flow and puts the two privacy
-// buttons on the menu's button objects. Keep it alive as long as the scene.
+// game's language, and the interstitial flow over them (the game's ad breaks). Install
+// hands the SDKs to the flow and puts the two privacy buttons on the menu's button objects.
+// Keep it alive as long as the scene.
 #pragma once
 
 #include <functional>
@@ -11,12 +12,11 @@
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
 #include "ads/HouseAdSdk.h"
+#include "ads/InterstitialFlow.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
 namespace bg {
-
-class InterstitialFlow;
 
 class AdServices {
 public:
@@ -27,11 +27,11 @@ public:
     AdServices(engine::Scene& scene, const AdSettings& settings, AdLanguage language,
                std::string serviceAddress);
 
-    // Gives `flow` the two SDKs, the ad settings and the privacy-options button, and adds
+    // Gives the flow the two SDKs, the ad settings and the privacy-options button, and adds
     // PrivacyButton and PrivacyOptionsButton to the two objects, each bound to the Button the
     // object carries.
-    void Install(InterstitialFlow& flow, engine::SceneObject& privacyButton,
-                 engine::SceneObject& privacyOptionsButton);
+    void Install(engine::SceneObject& privacyButton, engine::SceneObject& privacyOptionsButton);
+    InterstitialFlow& Flow() { return flow_; }
     // The same with any two SDKs (tests pass the scripted ones); the privacy button opens
     // what `privacyPolicyAddress` answers when it is pressed.
     static void Install(InterstitialFlow& flow, AdSdk& ads, ConsentSdk& consent,
@@ -46,6 +46,7 @@ private:
     std::string serviceAddress_;
     HouseAdSdk ads_;
     ConsentProvider consent_;
+    InterstitialFlow flow_;
 };
 
 }  // namespace bg

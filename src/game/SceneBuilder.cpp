@@ -17,7 +17,6 @@
 #include "game/UiLayout.h"
 #include "game/models/BoxModel.h"
 #include "game/models/ScenePoses.h"
-#include "game/online/MyNetworkManager.h"
 
 namespace bg {
 
@@ -54,8 +53,8 @@ engine::SceneObject& HintButton(engine::Scene& scene, engine::SceneObject& root)
 
 }  // namespace
 
-GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolder,
-                              LanguageHelper& texts, OnlineServices* services) {
+Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolder,
+                          const GameSeams& seams) {
     engine::SceneObject& camera = scene.CreateObject("Main camera");
     camera.transform.SetPosition(models::kMenuCameraPosition);
     camera.transform.SetEulerAngles(models::kMenuCameraRotation);
@@ -72,7 +71,8 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
 
     engine::SceneObject& gameObject = scene.CreateObject("Game");
     Game& game = gameObject.AddComponent<Game>();
-    game.texts = &texts;
+    game.texts = &seams.texts;
+    game.adBreaks = seams.adBreaks;
     // The asset folder holds lang/ and ai/ side by side.
     game.strongWeightsFile =
         (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset)
@@ -107,16 +107,13 @@ GameScene SceneBuilder::Build(engine::Scene& scene, const std::string& languageF
     hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
     game.hintButton = &hint;
 
-    engine::SceneObject& online = scene.CreateObject("Network manager");
-    MyNetworkManager& networkManager = online.AddComponent<MyNetworkManager>();
-    networkManager.gameScript = &game;
-    networkManager.texts = &texts;
-    networkManager.services = services;
-    game.messenger = &networkManager;
-    game.dealing = &networkManager;
-    game.session = &networkManager;
-    game.adBreaks = &networkManager;
-    return GameScene{game, networkManager};
+    if (seams.addOnline) {
+        const OnlineSeams online = seams.addOnline(scene, game);
+        game.messenger = &online.messenger;
+        game.dealing = &online.dealing;
+        game.session = &online.session;
+    }
+    return game;
 }
 
 }  // namespace bg

@@ -1,13 +1,15 @@
 // SceneBuilder: creates the whole scene of the game and binds every button: the camera at
 // its menu pose, the box lid, the `Game` object (the board side through BoardSceneBuilder,
-// the menus and screens through MenuSceneBuilder), the back and view buttons, and the
-// online component `MyNetworkManager`, each pointing at the other.
+// the menus and screens through MenuSceneBuilder), the back and view buttons, and, when the
+// seams bring one, the online side last, each pointing at the other.
 //
-// Advertising is not installed here: the program (or a test, with scripted SDKs) calls
-// AdServices::Install afterwards with the network manager's ad flow. The same builder serves the
-// window and headless tests.
+// The builder knows the other device, the online session and the ads only through the
+// seams it is given: a game built without them plays local matches and shows no ads. The
+// same builder serves the programs (through the online adapter's GameComposition) and the
+// game's own tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bg::engine {
@@ -16,24 +18,40 @@ class Scene;
 
 namespace bg {
 
+class AdBreaks;
+class DiceDealing;
 class Game;
 class LanguageHelper;
-class MyNetworkManager;
-class OnlineServices;
+class MatchController;
+class MatchMessenger;
+class OnlineSession;
 
-struct GameScene {
-    Game& game;
-    MyNetworkManager& networkManager;
+// What the online side implements for the game.
+struct OnlineSeams {
+    MatchMessenger& messenger;
+    DiceDealing& dealing;
+    OnlineSession& session;
+};
+
+// What the game is built over. `texts` are the game's, over the language folder; the
+// others may be missing: no interstitials, no online play.
+struct GameSeams {
+    explicit GameSeams(LanguageHelper& gameTexts) : texts(gameTexts) {}
+
+    LanguageHelper& texts;
+    AdBreaks* adBreaks = nullptr;
+    // Adds the online side to the scene and answers its seams. Called after everything else
+    // is built, so that the online side steps after the game in every frame.
+    std::function<OnlineSeams(engine::Scene& scene, MatchController& game)> addOnline;
 };
 
 class SceneBuilder {
 public:
     // `languageFolder` holds the <code>.json language files, beside the asset folder's ai/
     // with the strong player's weights (Game::strongWeightsFile may name another file before
-    // the first frame); `texts` are the game's, over that folder; `services` may be null (no
-    // online play: every online call then does nothing).
-    static GameScene Build(engine::Scene& scene, const std::string& languageFolder,
-                           LanguageHelper& texts, OnlineServices* services);
+    // the first frame).
+    static Game& Build(engine::Scene& scene, const std::string& languageFolder,
+                       const GameSeams& seams);
 };
 
 }  // namespace bg

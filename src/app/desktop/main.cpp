@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/AdServices.h"
 #include "app/desktop/HeadlessAutomation.h"
 #include "app/desktop/WindowAutomation.h"
 #include "backends/desktop/DesktopApp.h"
@@ -26,13 +25,8 @@
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
-#include "engine/Scene.h"
 #include "game/Game.h"
-#include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
-#include "game/online/GameAdLanguage.h"
-#include "game/online/MyNetworkManager.h"
-#include "online/OnlineServices.h"
+#include "game/online/GameComposition.h"
 #include "online/ServiceAddress.h"
 
 namespace {
@@ -46,26 +40,22 @@ struct Modes {
     float stepSeconds = 0.0f;  // automation in the window: every frame this long (0: as usual)
 };
 
-std::string LanguageFolder(const bg::platform::desktop::DesktopOptions& options) {
-    return bg::platform::desktop::DesktopApp::AssetsDir(options) + "/lang";
-}
+// The game over the desktop's network and shaper. Made before the app, so that everything
+// the scene refers to outlives it.
+struct DesktopGame {
+    explicit DesktopGame(const bg::platform::desktop::DesktopOptions& options)
+        : composition(shaper, bg::platform::desktop::DesktopApp::AssetsDir(options) + "/lang",
+                      &network, bg::ServiceAddress()) {}
 
-void InstallAds(bg::AdServices& ads, bg::GameScene& built) {
-    ads.Install(built.networkManager.adFlow, *built.game.privacyButton,
-                *built.game.privacyOptionsButton);
-}
+    bg::platform::net::BeastNetwork network;
+    const bg::platform::desktop::FriBidiShaper shaper;
+    bg::GameComposition composition;
+};
 
 int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
-    bg::platform::net::BeastNetwork network;
-    const std::string serviceAddress = bg::ServiceAddress();
-    bg::OnlineServices services(network, serviceAddress);
-    const bg::platform::desktop::FriBidiShaper shaper;
-    bg::LanguageHelper texts(LanguageFolder(options), shaper);
+    DesktopGame parts(options);
     bg::platform::HeadlessApp app(options.width, options.height);
-    bg::GameScene built =
-        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), texts, &services);
-    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(texts), serviceAddress);
-    InstallAds(ads, built);
+    bg::GameScene built = parts.composition.Build(app.GetScene());
     if (modes.automation) {
         return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
                                                        stdout);
@@ -81,17 +71,9 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Mode
 }
 
 int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
-    // The network and the online services outlive the scene that refers to them.
-    bg::platform::net::BeastNetwork network;
-    const std::string serviceAddress = bg::ServiceAddress();
-    bg::OnlineServices services(network, serviceAddress);
-    const bg::platform::desktop::FriBidiShaper shaper;
-    bg::LanguageHelper texts(LanguageFolder(options), shaper);
+    DesktopGame parts(options);
     bg::platform::desktop::DesktopApp app(options, "backgammon");
-    bg::GameScene built =
-        bg::SceneBuilder::Build(app.GetScene(), LanguageFolder(options), texts, &services);
-    bg::AdServices ads(app.GetScene(), bg::GameAdLanguage(texts), serviceAddress);
-    InstallAds(ads, built);
+    bg::GameScene built = parts.composition.Build(app.GetScene());
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {
         automation.emplace(app, built.game,

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "ads/AdServices.h"
 #include "app/web/WebAutomation.h"
 #include "backends/web/UnicodeShaper.h"
 #include "backends/web/WebApp.h"
@@ -15,11 +14,7 @@
 #include "backends/web/WebNetwork.h"
 #include "engine/Log.h"
 #include "game/Game.h"
-#include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
-#include "game/online/GameAdLanguage.h"
-#include "game/online/MyNetworkManager.h"
-#include "online/OnlineServices.h"
+#include "game/online/GameComposition.h"
 #include "online/ServiceAddress.h"
 
 namespace {
@@ -27,16 +22,13 @@ namespace {
 // Everything the page runs; it lives as long as the page (the frame loop outlives main).
 struct WebGame {
     explicit WebGame(bg::platform::web::WebOptions options)
-        : services(network, bg::ServiceAddress()),
-          texts(options.assetsDir + "/lang", shaper),
+        : composition(shaper, options.assetsDir + "/lang", &network, bg::ServiceAddress()),
           app(std::move(options)) {}
 
     bg::platform::web::WebNetwork network;
-    bg::OnlineServices services;
     const bg::platform::web::UnicodeShaper shaper;
-    bg::LanguageHelper texts;
+    bg::GameComposition composition;
     bg::platform::web::WebApp app;
-    std::unique_ptr<bg::AdServices> ads;
     std::unique_ptr<bg::automation::WebAutomation> automation;
 };
 
@@ -73,13 +65,7 @@ int main() {
         options.fixedStep = PageAsksFixedStep() != 0;
         options.stepsPerFrame = PageStepsPerFrame();
         auto* game = new WebGame(options);
-        bg::engine::Scene& scene = game->app.GetScene();
-        bg::GameScene built = bg::SceneBuilder::Build(scene, options.assetsDir + "/lang",
-                                                      game->texts, &game->services);
-        game->ads = std::make_unique<bg::AdServices>(scene, bg::GameAdLanguage(game->texts),
-                                                     bg::ServiceAddress());
-        game->ads->Install(built.networkManager.adFlow, *built.game.privacyButton,
-                           *built.game.privacyOptionsButton);
+        bg::GameScene built = game->composition.Build(game->app.GetScene());
         game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;

@@ -3,9 +3,10 @@
 // session. Turns the session's events into texts on the loading screen and message screens,
 // ends a match whose opponent has gone, and carries the six match messages between the two
 // devices (MatchMessage below). It is how `Game` reaches the other device (MatchMessenger),
-// the relay's dice (DiceDealing), the session (OnlineSession) and the interstitials
-// (AdBreaks, over the ad flow in `adFlow`); what it tells the game goes through
-// MatchController.
+// the relay's dice (DiceDealing) and the session (OnlineSession); what it tells the game
+// goes through MatchController. The advertising is the ad flow's (`adFlow`, owned by the
+// ads layer): this component requests consent at start, releases the interstitial at quit,
+// and its advertising operations are thin calls to the flow.
 //
 // The relay deals the dice: this device's throw asks it for them, the other device's throw
 // must carry the first deal that device asked for once its turn could begin, and once a won
@@ -25,7 +26,6 @@
 #include "ads/InterstitialFlow.h"
 #include "engine/SequenceHandle.h"
 #include "engine/Task.h"
-#include "game/AdBreaks.h"
 #include "game/DiceDealing.h"
 #include "game/MatchMessenger.h"
 #include "game/OnlineSession.h"
@@ -39,8 +39,7 @@ class MatchController;
 class MyNetworkManager : public MyNetworkManagerBase,
                          public MatchMessenger,
                          public DiceDealing,
-                         public OnlineSession,
-                         public AdBreaks {
+                         public OnlineSession {
 public:
     // The match messages; each value is the message's name on the wire ("1" to "6").
     enum class MatchMessage {
@@ -52,6 +51,8 @@ public:
         Emoji = 6,       // an emoji number in decimal, either way
     };
     static std::string WireName(MatchMessage message);
+
+    explicit MyNetworkManager(InterstitialFlow& flow) : adFlow(flow) {}
 
     MatchController* gameScript = nullptr;
     // The game's texts, for the session's messages and the default names.
@@ -102,8 +103,8 @@ public:
     void StartSession(bool isLan, const std::string& code) override;
     void LeaveSession() override;
 
-    // ---- Advertising and consent: the ad flow does the work
-    InterstitialFlow adFlow;
+    // ---- Advertising and consent: the ad flow does the work (one without SDKs: no ads)
+    InterstitialFlow& adFlow;
 
     void RequestAdConsent() { adFlow.RequestAdConsent(); }
     void OnConsentInfoUpdated(const std::optional<FormError>& error) {
@@ -112,12 +113,10 @@ public:
     void InitializeAds() { adFlow.InitializeAds(); }
     void RequestInterstitial() { adFlow.RequestInterstitial(); }
     void DestroyInterstitial() { adFlow.DestroyInterstitial(); }
-    engine::Task<void> ShowInterstitial(bool go2menu) override {
-        return adFlow.ShowInterstitial(go2menu);
-    }
+    engine::Task<void> ShowInterstitial(bool go2menu) { return adFlow.ShowInterstitial(go2menu); }
     void HandleOnAdClosed() { adFlow.HandleOnAdClosed(); }
     void AdClosed() { adFlow.AdClosed(); }
-    bool PrivacyOptionsRequired() const override { return adFlow.PrivacyOptionsRequired(); }
+    bool PrivacyOptionsRequired() const { return adFlow.PrivacyOptionsRequired(); }
 
 private:
     using Receiver = void (MyNetworkManager::*)(std::uint64_t, FastBufferReader&);

@@ -133,8 +133,7 @@ TEST_F(NameScripts, NamesTypedInAnyScriptStandOnThePlates) {
     LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
     platform::HeadlessApp app(390, 844);
     app.GetScene().GetRandom().Seed(3);
-    GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-    Game& game = built.game;
+    Game& game = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, GameSeams(texts));
     app.Step(3);
     ASSERT_TRUE(app.PressButton(*game.optionButtons[1]));
     app.Step(3);

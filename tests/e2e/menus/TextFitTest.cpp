@@ -19,7 +19,6 @@
 
 #include "GameTestAccess.h"
 #include "TestPositions.h"
-#include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ProviderScreens.h"
 #include "backends/desktop/DesktopWindow.h"
@@ -32,9 +31,7 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
-#include "game/online/GameAdLanguage.h"
-#include "game/online/MyNetworkManager.h"
+#include "game/online/GameComposition.h"
 
 namespace bg {
 namespace {
@@ -107,20 +104,18 @@ protected:
     }
 
     void Open(const std::string& language, WindowShape shape) {
+        app.reset();
+        composition = std::make_unique<GameComposition>(shaper, BG_LANGUAGE_FOLDER, nullptr,
+                                                        "http://127.0.0.1:9");
         app = std::make_unique<platform::HeadlessApp>(shape.width, shape.height);
         app->System().deviceLanguage = language;
         app->GetScene().GetRandom().Seed(3);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        game = &built.game;
         AdSettings settings = AdSettings::BuildDefaults();
         settings.houseAdLoadSeconds = 0.1;
         settings.houseAdFailureRate = 0.0;
         settings.houseAdCloseDelaySeconds = 0.1;
         settings.privacyOptionsRequired = true;
-        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(texts),
-                                           "http://127.0.0.1:9");
-        ads->Install(built.networkManager.adFlow, *game->privacyButton,
-                     *game->privacyOptionsButton);
+        game = &composition->Build(app->GetScene(), settings).game;
         app->Step(3);
     }
 
@@ -218,9 +213,8 @@ protected:
                      const std::function<void(const std::string& where)>& check);
 
     const platform::desktop::FriBidiShaper shaper;
-    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
+    std::unique_ptr<GameComposition> composition;
     std::unique_ptr<platform::HeadlessApp> app;
-    std::unique_ptr<AdServices> ads;
     Game* game = nullptr;
     static std::unique_ptr<platform::desktop::DesktopWindow> window_;
     static std::unique_ptr<platform::desktop::FontAtlas> fonts_;
@@ -253,7 +247,7 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     ASSERT_TRUE(app->StepUntil([&] { return game->IsPlaying(); }, 60));
     app->StepSeconds(5.0f);
     check("match");
-    game->SetPlayerName(2, texts.GetTextValue("strong computer"));
+    game->SetPlayerName(2, composition->Texts().GetTextValue("strong computer"));
     check("the strong computer's plate");
 
     // A throw without a legal move: the notice.

@@ -52,8 +52,9 @@ std::string MatchSnapshot::Describe() const {
 
 GameDevice::GameDevice(const std::string& serviceAddress, const std::string& storedName,
                        float frameSeconds, unsigned seed)
-    : services(network, serviceAddress),
-      texts(BG_LANGUAGE_FOLDER, shaper),
+    : composition(shaper, BG_LANGUAGE_FOLDER, &network, serviceAddress),
+      services(*composition.Services()),
+      texts(composition.Texts()),
       scene(Build(storedName, frameSeconds)),
       game(scene.game),
       networkManager(scene.networkManager),
@@ -70,7 +71,7 @@ GameScene GameDevice::Build(const std::string& storedName, float frameSeconds) {
     if (!storedName.empty()) {
         app.Preferences().SetString("PlayerName1", storedName);
     }
-    return SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, &services);
+    return composition.BuildWithoutAds(app.GetScene());
 }
 
 MatchSnapshot GameDevice::Snapshot() const {

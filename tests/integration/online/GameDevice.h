@@ -14,7 +14,7 @@
 #include "backends/net/BeastNetwork.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
+#include "game/online/GameComposition.h"
 #include "game/online/MyNetworkManager.h"
 #include "online/OnlineServices.h"
 
@@ -58,9 +58,10 @@ public:
     bool DiceVerified() const;
 
     platform::net::BeastNetwork network;
-    OnlineServices services;
     const platform::desktop::FriBidiShaper shaper;
-    LanguageHelper texts;
+    GameComposition composition;
+    OnlineServices& services;
+    LanguageHelper& texts;
     platform::HeadlessApp app;
     GameScene scene;
     Game& game;

@@ -20,8 +20,7 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
-#include "game/online/MyNetworkManager.h"
+#include "game/online/GameComposition.h"
 
 namespace bg {
 
@@ -45,11 +44,9 @@ protected:
         app = std::make_unique<platform::HeadlessApp>();
         app->System().deviceLanguage = "en_GB";
         app->GetScene().GetRandom().Seed(11);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        game = &built.game;
-        manager = &built.networkManager;
+        game = &composition.BuildWithAdFlow(app->GetScene(), flow).game;
         AdServices::Install(
-            manager->adFlow, ads, consent, settings, [] { return std::string(kPrivacyPage); },
+            flow, ads, consent, settings, [] { return std::string(kPrivacyPage); },
             *game->privacyButton, *game->privacyOptionsButton);
         app->Step();
     }
@@ -128,10 +125,11 @@ protected:
     ScriptedAdSdk ads;
     ScriptedConsentSdk consent;
     const platform::desktop::FriBidiShaper shaper;
-    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
+    GameComposition composition{shaper, BG_LANGUAGE_FOLDER, nullptr, "http://service.test"};
+    LanguageHelper& texts = composition.Texts();
+    InterstitialFlow flow;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
-    MyNetworkManager* manager = nullptr;
 };
 
 }  // namespace bg

@@ -12,7 +12,6 @@
 #include "backends/headless/LogCapture.h"
 #include "backends/shared/MemoryPreferenceStore.h"
 #include "game/LanguageHelper.h"
-#include "game/online/GameAdLanguage.h"
 
 namespace bg {
 namespace {
@@ -81,7 +80,7 @@ TEST_F(AdFlowTest, ConsentThatForbidsAdsNeverLoadsAndNeverWaits) {
         LeaveMatch();
         EXPECT_FALSE(game->IsPlaying());
         EXPECT_TRUE(TopMenuShown()) << "the menu returns at once";
-        EXPECT_FALSE(manager->adFlow.showingAd);
+        EXPECT_FALSE(flow.showingAd);
     }
     EXPECT_TRUE(ads.loadedAdUnits.empty()) << "no interstitial is ever loaded";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -93,7 +92,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     ASSERT_EQ(ads.PendingLoads(), 1);
     PressPlay(GameType::OnePlayer);
     EXPECT_TRUE(game->IsPlaying());
-    EXPECT_FALSE(manager->adFlow.showingAd);
+    EXPECT_FALSE(flow.showingAd);
     EXPECT_EQ(ads.PendingLoads(), 2) << "a further load begins";
 
     // Both loads complete: the last one is kept, the earlier one released.
@@ -102,7 +101,7 @@ TEST_F(AdFlowTest, PlayBeforeAnyAdHasLoadedStartsAtOnceAndLoadsAgain) {
     EXPECT_TRUE(first->destroyed);
     EXPECT_EQ(first->ClosedListenerCount(), 0);
     EXPECT_FALSE(second->destroyed);
-    EXPECT_EQ(manager->adFlow.interstitial, second);
+    EXPECT_EQ(flow.interstitial, second);
     EXPECT_EQ(second->ClosedListenerCount(), 1);
 }
 
@@ -121,14 +120,14 @@ TEST_F(AdFlowTest, AFailedOrUnshowableAdContinuesAtOnceAndStartsANewLoad) {
         const std::size_t linesBefore = log.lines.size();
         if (c.loadFails) {
             ASSERT_TRUE(ads.FailLoad("No fill."));
-            EXPECT_EQ(manager->adFlow.interstitial, nullptr);
+            EXPECT_EQ(flow.interstitial, nullptr);
         } else {
             ad = ads.FinishLoad();
             ad->showable = false;
         }
         PressPlay(GameType::OnePlayer);
         EXPECT_TRUE(game->IsPlaying());
-        EXPECT_FALSE(manager->adFlow.showingAd);
+        EXPECT_FALSE(flow.showingAd);
         EXPECT_EQ(ads.PendingLoads(), 1) << "the next load starts";
         if (ad) {
             EXPECT_EQ(ad->showCount, 0);
@@ -143,8 +142,8 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
     for (GameType type : {GameType::OnePlayer, GameType::TwoPlayer}) {
         PressPlay(type);
         ASSERT_EQ(ad->showCount, 1);
-        EXPECT_TRUE(manager->adFlow.showingAd);
-        EXPECT_FALSE(manager->adFlow.go2menu);
+        EXPECT_TRUE(flow.showingAd);
+        EXPECT_FALSE(flow.go2menu);
         app->StepSeconds(10.0f);
         EXPECT_FALSE(game->IsPlaying()) << "the match waits for the ad";
 
@@ -153,7 +152,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_TRUE(game->IsPlaying());
         EXPECT_FALSE(game->Layout().back2Menu);
         EXPECT_FALSE(Shown(game->privacyButton));
-        EXPECT_FALSE(manager->adFlow.showingAd);
+        EXPECT_FALSE(flow.showingAd);
         EXPECT_TRUE(ad->destroyed);
         ASSERT_EQ(ads.PendingLoads(), 1);
         ad = ads.FinishLoad();
@@ -165,7 +164,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
 
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
-        EXPECT_TRUE(manager->adFlow.go2menu);
+        EXPECT_TRUE(flow.go2menu);
         EXPECT_FALSE(game->IsPlaying());
         EXPECT_FALSE(TopMenuShown()) << "the menu waits for the ad";
         ad->Close();
@@ -181,7 +180,7 @@ TEST_F(AdFlowTest, NoAdBeforeAnOnlineMatchButOneAfterLeavingIt) {
     auto ad = OpenWithAdReady();
     PressPlay(GameType::MultiPlayer);
     EXPECT_EQ(ad->showCount, 0);
-    EXPECT_FALSE(manager->adFlow.showingAd);
+    EXPECT_FALSE(flow.showingAd);
     EXPECT_TRUE(Shown(game->loadingScreen));
 
     // The name exchange starts the online match on this device.
@@ -264,7 +263,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
             ad = OpenWithAdReady();
             PressPlay(GameType::OnePlayer);
         }
-        ASSERT_TRUE(manager->adFlow.showingAd);
+        ASSERT_TRUE(flow.showingAd);
         const std::vector<bool> before = screen();
 
         app->Pause();
@@ -272,7 +271,7 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
         app->Resume();
         app->Step(30);
         EXPECT_EQ(screen(), before);
-        EXPECT_TRUE(manager->adFlow.showingAd);
+        EXPECT_TRUE(flow.showingAd);
 
         ad->Close();
         EXPECT_EQ(game->IsPlaying(), !go2menu);
@@ -293,7 +292,7 @@ TEST_F(AdFlowTest, QuitReleasesTheLoadedAd) {
     auto ad = OpenWithAdReady();
     app->RequestQuit();
     EXPECT_TRUE(ad->destroyed);
-    EXPECT_EQ(manager->adFlow.interstitial, nullptr);
+    EXPECT_EQ(flow.interstitial, nullptr);
 }
 
 TEST_F(AdFlowTest, PrivacyButtonOpensThePolicyPage) {
@@ -315,13 +314,10 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "first start" : "second start");
         const platform::desktop::FriBidiShaper shaper;
-        LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
+        GameComposition composition(shaper, BG_LANGUAGE_FOLDER, nullptr, "http://service.test");
         platform::HeadlessApp app(1920, 1080, &preferences);
         app.System().deviceLanguage = "en_GB";
-        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        AdServices services(app.GetScene(), settings, GameAdLanguage(texts), "http://service.test");
-        services.Install(built.networkManager.adFlow, *built.game.privacyButton,
-                         *built.game.privacyOptionsButton);
+        GameScene built = composition.Build(app.GetScene(), settings);
         app.Step(3);
 
         engine::SceneObject* form = app.GetScene().Find(kConsentFormName);
@@ -332,8 +328,8 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         } else {
             EXPECT_EQ(form, nullptr) << "the stored choice is used";
         }
-        ASSERT_TRUE(app.StepUntil(
-            [&] { return built.networkManager.adFlow.interstitial != nullptr; }, 2 * 60));
+        ASSERT_TRUE(
+            app.StepUntil([&] { return composition.AdFlow()->interstitial != nullptr; }, 2 * 60));
         EXPECT_TRUE(built.game.privacyOptionsButton->IsShown());
 
         ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));
@@ -368,16 +364,13 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         SCOPED_TRACE(code);
         platform::LogCapture log;
         const platform::desktop::FriBidiShaper shaper;
-        LanguageHelper texts(BG_LANGUAGE_FOLDER, shaper);
+        GameComposition composition(shaper, BG_LANGUAGE_FOLDER, nullptr, "http://service.test");
         platform::HeadlessApp app;
         app.System().deviceLanguage = code;
-        GameScene built = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        AdServices services(app.GetScene(), settings, GameAdLanguage(texts), "http://service.test");
-        services.Install(built.networkManager.adFlow, *built.game.privacyButton,
-                         *built.game.privacyOptionsButton);
+        GameScene built = composition.Build(app.GetScene(), settings);
         app.Step(3);
         const auto shown = [&](const char* key) {
-            const std::string text = texts.GetTextValue(key);
+            const std::string text = composition.Texts().GetTextValue(key);
             return text != key && app.FindShownText(text).has_value();
         };
         for (const char* key : {kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey,
@@ -388,7 +381,7 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(app.TapObject(*form->FindDescendant(kConsentAllowButtonName)));
         ASSERT_TRUE(
-            app.StepUntil([&] { return built.networkManager.adFlow.interstitial != nullptr; }, 60));
+            app.StepUntil([&] { return composition.AdFlow()->interstitial != nullptr; }, 60));
 
         ASSERT_TRUE(app.PressButton(*built.game.privacyOptionsButton));
         app.Step();

@@ -34,8 +34,7 @@ MoveMessage MoveFrom(std::string_view text) {
 }
 
 MatchFixture::MatchFixture() : texts(BG_LANGUAGE_FOLDER, shaper) {
-    GameScene scene = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-    game = &scene.game;
+    game = &SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, GameSeams(texts));
     backButton = game->backButton;
     viewButton = game->viewButton;
     app.Step();  // Awake, Start: the checkers are created

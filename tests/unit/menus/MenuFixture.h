@@ -1,6 +1,6 @@
-// The whole game scene on the headless platform, built as the program builds it (no
-// online service, no ads: every interstitial is skipped at once), with helpers to press
-// buttons and read what is shown.
+// The whole game scene on the headless platform, built as the program builds it (no ads:
+// every interstitial is skipped at once; no online service unless one is asked for), with
+// helpers to press buttons and read what is shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,9 +19,8 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
+#include "game/online/GameComposition.h"
 #include "game/online/MyNetworkManager.h"
-#include "online/OnlineServices.h"
 
 namespace bg {
 
@@ -31,12 +30,13 @@ public:
     void Open(const std::string& deviceLanguage = "en_GB",
               platform::PreferenceStore* preferences = nullptr) {
         app.reset();
-        texts = std::make_unique<LanguageHelper>(BG_LANGUAGE_FOLDER, shaper);
+        composition = std::make_unique<GameComposition>(shaper, BG_LANGUAGE_FOLDER, network.get(),
+                                                        "http://127.0.0.1:9");
+        texts = &composition->Texts();
         app = std::make_unique<platform::HeadlessApp>(1920, 1080, preferences);
         app->System().deviceLanguage = deviceLanguage;
         app->GetScene().GetRandom().Seed(7);
-        GameScene built =
-            SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, *texts, services.get());
+        GameScene built = composition->BuildWithoutAds(app->GetScene());
         game = &built.game;
         networkManager = &built.networkManager;
         if (!strongWeightsFile.empty()) {
@@ -48,7 +48,6 @@ public:
     // online calls start (and fail later) without any server.
     void OpenWithUnreachableService() {
         network = std::make_unique<platform::net::BeastNetwork>();
-        services = std::make_unique<OnlineServices>(*network, "http://127.0.0.1:9");
         Open();
     }
 
@@ -89,11 +88,11 @@ public:
 
     void TestBody() override {}
 
-    // Declared first: the network, services and texts outlive the scene that uses them.
+    // Declared first: the network and the game's parts outlive the scene that uses them.
     std::unique_ptr<platform::net::BeastNetwork> network;
-    std::unique_ptr<OnlineServices> services;
     const platform::desktop::FriBidiShaper shaper;
-    std::unique_ptr<LanguageHelper> texts;
+    std::unique_ptr<GameComposition> composition;
+    LanguageHelper* texts = nullptr;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
     MyNetworkManager* networkManager = nullptr;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "GameTestAccess.h"
-#include "ads/AdServices.h"
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
 #include "backends/desktop/FriBidiShaper.h"
@@ -31,11 +30,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
-#include "game/LanguageHelper.h"
-#include "game/SceneBuilder.h"
 #include "game/automation/GameInspector.h"
-#include "game/online/GameAdLanguage.h"
-#include "game/online/MyNetworkManager.h"
+#include "game/online/GameComposition.h"
 
 namespace bg {
 namespace {
@@ -136,21 +132,20 @@ class ScreenLayout : public testing::Test {
 public:
     // The game as the program starts it, ads allowed or not yet asked.
     void Open(bool consentGiven) {
+        inspector.reset();
+        app.reset();
+        composition =
+            std::make_unique<GameComposition>(shaper, BG_LANGUAGE_FOLDER, nullptr, kNoService);
         app = std::make_unique<platform::HeadlessApp>(1280, 720);
         if (consentGiven) {
             app->Preferences().SetInt(ConsentProvider::kConsentKey, 1);
         }
         app->GetScene().GetRandom().Seed(11);
-        GameScene built = SceneBuilder::Build(app->GetScene(), BG_LANGUAGE_FOLDER, texts, nullptr);
-        game = &built.game;
         AdSettings settings = AdSettings::BuildDefaults();
         settings.houseAdLoadSeconds = 0.5;
         settings.houseAdCloseDelaySeconds = 0.5;
         settings.privacyOptionsRequired = true;  // the fullest row of menu buttons
-        ads = std::make_unique<AdServices>(app->GetScene(), settings, GameAdLanguage(texts),
-                                           "http://127.0.0.1:9");
-        ads->Install(built.networkManager.adFlow, *game->privacyButton,
-                     *game->privacyOptionsButton);
+        game = &composition->Build(app->GetScene(), settings).game;
         inspector = std::make_unique<automation::GameInspector>(app->GetScene(), *game);
         app->Step();
         if (consentGiven) {
@@ -443,11 +438,12 @@ public:
         }
     }
 
+    static constexpr const char* kNoService = "http://127.0.0.1:9";
+
     const platform::desktop::FriBidiShaper shaper;
-    LanguageHelper texts{BG_LANGUAGE_FOLDER, shaper};
+    std::unique_ptr<GameComposition> composition;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
-    std::unique_ptr<AdServices> ads;
     std::unique_ptr<automation::GameInspector> inspector;
 };
 
