@@ -14,7 +14,7 @@
 #include "TimeSummary.h"
 #include "rules/match/CubeDecisions.h"
 #include "rules/strong/CubeChances.h"
-#include "rules/strong/WeightsFile.h"
+#include "rules/strong/Evaluator.h"
 
 namespace bg {
 namespace {
@@ -59,7 +59,7 @@ void Report(benchmark::State& state, const std::vector<double>& times) {
 }
 
 void BM_StrongCubeDecision(benchmark::State& state) {
-    const Network network = WeightsFile::Load(BG_STRONG_WEIGHTS_PATH);
+    const auto evaluator = Evaluator::Load(BG_STRONG_WEIGHTS_PATH, BG_BEAROFF_DATABASE_PATH);
     const MatchEquityTable& table = MatchEquityTable::Measured();
     std::vector<double> times;
     int doubles = 0;
@@ -68,7 +68,8 @@ void BM_StrongCubeDecision(benchmark::State& state) {
         for (const MatchScore& score : Scores()) {
             for (const Board& board : Positions()) {
                 const double start = ThreadMicros();
-                const GameOutcomes chances = CubeChances(network, board, table.Values(score, 1, 1));
+                const GameOutcomes chances =
+                    CubeChances(*evaluator, board, table.Values(score, 1, 1));
                 const CubeDecision decision =
                     CubeDecisions::Strong(table, score, DoublingCube(), 1, chances);
                 times.push_back(ThreadMicros() - start);

@@ -34,16 +34,16 @@ std::vector<SelfPlayCorpus::Decision> StrongTiming::TurnStarts(std::uint32_t see
 }
 
 StrongTiming::Times StrongTiming::Measure(const std::vector<SelfPlayCorpus::Decision>& starts,
-                                          const std::shared_ptr<const Network>& network,
+                                          const std::shared_ptr<const Evaluator>& evaluator,
                                           StrongSearch::Settings settings) {
     Times times;
     for (const SelfPlayCorpus::Decision& d : starts) {
-        StrongPlayer player(network, settings);
+        StrongPlayer player(evaluator, settings);
         const double start = Now();
         times.chosenSum += player.SelectMoveIndex(d.board, d.dice, d.moves);
         times.decisions.push_back(Now() - start);
 
-        StrongPlayer sliced(network, settings);
+        StrongPlayer sliced(evaluator, settings);
         for (bool done = false; !done;) {
             const double sliceStart = Now();
             done = sliced.Think(d.board, d.dice);

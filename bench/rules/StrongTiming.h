@@ -28,7 +28,7 @@ public:
                                                             std::size_t corpusSize);
 
     static Times Measure(const std::vector<SelfPlayCorpus::Decision>& starts,
-                         const std::shared_ptr<const Network>& network,
+                         const std::shared_ptr<const Evaluator>& evaluator,
                          StrongSearch::Settings settings);
 };
 

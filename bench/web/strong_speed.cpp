@@ -6,7 +6,7 @@
 
 #include "StrongTiming.h"
 #include "TimeSummary.h"
-#include "rules/strong/WeightsFile.h"
+#include "rules/strong/Evaluator.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ void Print(const char* level, const bg::StrongTiming::Times& times) {
 }  // namespace
 
 int main() {
-    const auto network =
-        std::make_shared<const bg::Network>(bg::WeightsFile::Load("/strong.bgnet"));
+    const auto evaluator = bg::Evaluator::Load("/strong.bgnet", "/bearoff.bgdb");
     const auto starts = bg::StrongTiming::TurnStarts(kCorpusSeed, kCorpusSize);
-    Print("strong", bg::StrongTiming::Measure(starts, network, bg::StrongSearch::Settings{}));
+    Print("strong", bg::StrongTiming::Measure(starts, evaluator, bg::StrongSearch::ForStrong()));
+    Print("expert", bg::StrongTiming::Measure(starts, evaluator, bg::StrongSearch::ForExpert()));
     bg::StrongSearch::Settings greedy;
-    greedy.lookahead = bg::StrongSearch::Lookahead::None;
-    Print("greedy", bg::StrongTiming::Measure(starts, network, greedy));
+    greedy.plies = 0;
+    Print("greedy", bg::StrongTiming::Measure(starts, evaluator, greedy));
     return 0;
 }

@@ -286,8 +286,9 @@ public:
 
     // The game's texts; set before the scene is loaded. Awake chooses their language.
     LanguageHelper* texts = nullptr;
-    // The strong player's weights file (WeightsFile); read at start-up. A file that is
-    // missing or refused leaves the normal computer only.
+    // The strong player's weights file (WeightsFile), with the bear-off database
+    // bearoff.bgdb beside it; read at start-up. A file that is missing or refused leaves
+    // the normal computer only.
     std::string strongWeightsFile;
 
     // ---- Seams: the other device and the relay's dice (only consulted in an online match),

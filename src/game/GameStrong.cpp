@@ -1,8 +1,10 @@
-// Game, the strong computer: its weights read at start-up (a file that is missing or refused
-// leaves the normal computer only, said once in the log), the computer setup's level choice,
+// Game, the strong computer: its weights and the bear-off database beside them read at
+// start-up (a file that is missing or refused leaves the normal computer only, said once in
+// the log), the computer setup's level choice,
 // the strong computer's thinking spread over the frames of its pause, and the hint, which
 // makes the strong player's move for a local person glow on the board.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "engine/Image.h"
@@ -28,11 +30,15 @@ constexpr std::chrono::microseconds kThinkingPerFrame{4000};
 }  // namespace
 
 void Game::LoadStrongPlayer() {
+    const std::string bearOffFile = (std::filesystem::path(strongWeightsFile).parent_path() /
+                                     std::filesystem::path(StrongPlayer::kBearOffAsset).filename())
+                                        .string();
     try {
-        auto network = std::make_shared<const Network>(WeightsFile::Load(strongWeightsFile));
-        strong_ = std::make_unique<StrongPlayer>(std::move(network));
+        strong_ = std::make_unique<StrongPlayer>(Evaluator::Load(strongWeightsFile, bearOffFile));
         computer_.strongAvailable = true;
     } catch (const WeightsError& error) {
+        engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
+    } catch (const BearOffError& error) {
         engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
     }
     const int stored = GetScene().Preferences().GetInt(kComputerLevelKey, 0);

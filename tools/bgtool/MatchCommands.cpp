@@ -146,7 +146,7 @@ Match ReadSavedMatch(const std::string& path) {
 }  // namespace
 
 int RunMatchDuel(const CommandOptions& options, std::array<Level, 2> levels,
-                 std::shared_ptr<const Network> network, std::uint64_t matches, std::uint64_t seed,
+                 const Evaluators& evaluators, std::uint64_t matches, std::uint64_t seed,
                  int threads) {
     const int length = ReadLength(options);
     for (const Level level : levels) {
@@ -156,7 +156,7 @@ int RunMatchDuel(const CommandOptions& options, std::array<Level, 2> levels,
         }
     }
     const MatchDuel::Result result =
-        MatchDuel::Run(levels[0], levels[1], std::move(network), length, matches, seed, threads);
+        MatchDuel::Run(levels[0], levels[1], evaluators, length, matches, seed, threads);
     const std::uint64_t decided = result.wins[0] + result.wins[1];
     const auto side = [&](std::size_t index) {
         const std::uint64_t wins = result.wins[index];
@@ -199,10 +199,10 @@ int RunCube(const std::vector<std::string>& args) {
                ",\"take\":" + (decision.takes ? "true" : "false");
     } else {
         const MatchEquityTable& table = MatchEquityTable::Measured();
-        const GameOutcomes chances = options.Has("chances")
-                                         ? ReadChances(options.Required("chances"))
-                                         : CubeChances(*LoadWeights(options), board,
-                                                       table.Values(score, cube.Value(), onRoll));
+        const GameOutcomes chances =
+            options.Has("chances") ? ReadChances(options.Required("chances"))
+                                   : CubeChances(*LoadEvaluators(options, {Level::Strong}).current,
+                                                 board, table.Values(score, cube.Value(), onRoll));
         const CubeDecision decision = CubeDecisions::Strong(table, score, cube, onRoll, chances);
         out += std::string(",\"double\":") + (decision.doubles ? "true" : "false") +
                ",\"take\":" + (decision.takes ? "true" : "false") +

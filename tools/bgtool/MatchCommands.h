@@ -10,13 +10,12 @@
 
 #include "CommandOptions.h"
 #include "Level.h"
-#include "rules/strong/Network.h"
 
 namespace bg {
 
 // `duel --match L`: `matches` matches to L points between the two levels.
 int RunMatchDuel(const CommandOptions& options, std::array<Level, 2> levels,
-                 std::shared_ptr<const Network> network, std::uint64_t matches, std::uint64_t seed,
+                 const Evaluators& evaluators, std::uint64_t matches, std::uint64_t seed,
                  int threads);
 
 // `cube`: the cube decision of the side to move at a score.

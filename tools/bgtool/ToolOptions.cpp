@@ -1,5 +1,6 @@
 #include "ToolOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -16,21 +17,41 @@ nlohmann::json ParseJsonOption(const std::string& text, const std::string& field
     }
 }
 
-std::shared_ptr<const Network> LoadWeights(const CommandOptions& options) {
-    const std::string path = options.Text("weights", BG_STRONG_WEIGHTS_PATH);
-    try {
-        return std::make_shared<const Network>(WeightsFile::Load(path));
-    } catch (const WeightsError& error) {
-        throw InputError(std::string("--weights: ") + error.what());
+Evaluators LoadEvaluators(const CommandOptions& options, std::initializer_list<Level> levels) {
+    Evaluators evaluators;
+    const auto any = [&levels](bool (*uses)(Level)) {
+        return std::any_of(levels.begin(), levels.end(), uses);
+    };
+    if (any(UsesCurrent)) {
+        const std::string weights = options.Text("weights", BG_STRONG_WEIGHTS_PATH);
+        const std::string bearOff = options.Text("bearoff", BG_BEAROFF_DATABASE_PATH);
+        try {
+            evaluators.current = Evaluator::Load(weights, bearOff);
+        } catch (const WeightsError& error) {
+            throw InputError(std::string("--weights: ") + error.what());
+        } catch (const BearOffError& error) {
+            throw InputError(std::string("--bearoff: ") + error.what());
+        }
     }
+    if (any(UsesBaseline)) {
+        try {
+            evaluators.baseline =
+                Evaluator::Load(options.Text("baseline", BG_BASELINE_WEIGHTS_PATH), "");
+        } catch (const WeightsError& error) {
+            throw InputError(std::string("--baseline: ") + error.what());
+        }
+    }
+    return evaluators;
 }
 
 Level ReadLevel(const CommandOptions& options, const std::string& name, bool benchmarkLevels) {
     const std::string text = options.Text(name, "normal");
     const std::optional<Level> level = ParseLevel(text);
-    if (!level || (!benchmarkLevels && *level != Level::Normal && *level != Level::Strong)) {
+    const bool gameLevel =
+        level && (*level == Level::Normal || *level == Level::Strong || *level == Level::Expert);
+    if (!level || (!benchmarkLevels && !gameLevel)) {
         throw InputError("--" + name + ": expected " +
-                         (benchmarkLevels ? LevelNames() : std::string("normal|strong")) +
+                         (benchmarkLevels ? LevelNames() : std::string("normal|strong|expert")) +
                          ", not '" + text + "'");
     }
     return *level;

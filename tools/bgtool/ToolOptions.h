@@ -1,25 +1,26 @@
 // ToolOptions: what several bgtool commands read the same way: JSON options, the
-// levels, the strong player's weights, and shares printed with four decimals.
+// levels, the strong player's evaluators, and shares printed with four decimals.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "CommandOptions.h"
 #include "Level.h"
-#include "rules/strong/Network.h"
 
 namespace bg {
 
 // The option's text parsed as JSON; InputError naming `field` when it is not.
 nlohmann::json ParseJsonOption(const std::string& text, const std::string& field);
 
-// The network of --weights (default: the build's asset folder).
-std::shared_ptr<const Network> LoadWeights(const CommandOptions& options);
+// The evaluators `levels` need: the current one from --weights and --bearoff (the
+// build's by default), the baseline from --baseline.
+Evaluators LoadEvaluators(const CommandOptions& options, std::initializer_list<Level> levels);
 
 // The level of option `name` (default normal): any level with `benchmarkLevels`,
-// otherwise normal or strong only.
+// otherwise the game's levels only (normal, strong, expert).
 Level ReadLevel(const CommandOptions& options, const std::string& name, bool benchmarkLevels);
 
 // "0.1234"

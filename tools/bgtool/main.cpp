@@ -1,7 +1,9 @@
 // bgtool: a command-line tool over the rules for players, bot writers and tests.
 // JSON answers on stdout, errors on stderr with exit status 2.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,7 @@ namespace {
 using bg::CommandOptions;
 using bg::InputError;
 using bg::Level;
-using bg::LoadWeights;
+using bg::LoadEvaluators;
 using bg::ReadLevel;
 using bg::RulesJson;
 using bg::Share;
@@ -37,20 +39,23 @@ constexpr int kMaxThreads = 256;
 constexpr const char* kUsage =
     "usage:\n"
     "  bgtool moves --position JSON --dice 3,1   the legal moves, in list order\n"
-    "  bgtool ai --position JSON --dice 4,6 [--level normal|strong]\n"
+    "  bgtool ai --position JSON --dice 4,6 [--level normal|strong|expert]\n"
     "                                            the computer's choice (normal: turn 2 only)\n"
-    "  bgtool batch [--level normal|strong]      one {\"position\",\"dice\"} per stdin line\n"
+    "  bgtool batch [--level normal|strong|expert]\n"
+    "                                            one {\"position\",\"dice\"} per stdin line\n"
     "  bgtool selfplay [--seed N] [--games N] [--quiet]\n"
     "  bgtool duel --p1 LEVEL --p2 LEVEL --games N --seed S [--threads T] [--match L]\n"
     "                                            whole games, seats changing every game;\n"
-    "                                            LEVEL: normal|strong|greedy|random|race;\n"
+    "                                            LEVEL: normal|strong|expert|greedy|\n"
+    "                                            baseline|baseline-greedy|random|race;\n"
     "                                            --match: N matches to L points with the\n"
     "                                            cube (normal|strong)\n"
     "  bgtool cube --position JSON --match L --score A,B [--cube V] [--owner 1|2]\n"
     "       [--crawford] [--level normal|strong] [--chances W,WG,WB,LG,LB]\n"
     "                                            the cube decision of the side to move\n"
     "  bgtool export FILE                        a match the game saved, as a .mat file\n"
-    "  --weights FILE: the strong player's weights (default: the build's asset folder)\n"
+    "  --weights FILE, --bearoff FILE: the strong player's weights and bear-off database\n"
+    "  (default: the build's asset folder); --baseline FILE: the baseline level's weights\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
 
 // The level of `ai` and `batch`, with the network it needs loaded.
@@ -62,8 +67,7 @@ struct Player {
 Player ReadPlayer(const CommandOptions& options) {
     Player player;
     player.level = ReadLevel(options, "level", false);
-    player.chooser = bg::MakeChooser(
-        player.level, bg::UsesNetwork(player.level) ? LoadWeights(options) : nullptr, 0);
+    player.chooser = bg::MakeChooser(player.level, LoadEvaluators(options, {player.level}), 0);
     return player;
 }
 
@@ -96,7 +100,7 @@ int RunMoves(const std::vector<std::string>& args) {
 }
 
 int RunAi(const std::vector<std::string>& args) {
-    const CommandOptions options(args, {"position", "dice", "level", "weights"}, {});
+    const CommandOptions options(args, {"position", "dice", "level", "weights", "bearoff"}, {});
     const Question question = ReadQuestion(options);
     const Player player = ReadPlayer(options);
     if (!Plays(player, question.board)) {
@@ -148,7 +152,7 @@ void AnswerLine(std::string_view line, const Player& player, std::string& out) {
 }
 
 int RunBatch(const std::vector<std::string>& args) {
-    const Player player = ReadPlayer(CommandOptions(args, {"level", "weights"}, {}));
+    const Player player = ReadPlayer(CommandOptions(args, {"level", "weights", "bearoff"}, {}));
     std::ios::sync_with_stdio(false);
     std::string line;
     std::string out;
@@ -192,8 +196,9 @@ int RunSelfPlay(const std::vector<std::string>& args) {
 }
 
 int RunDuel(const std::vector<std::string>& args) {
-    const CommandOptions options(args, {"p1", "p2", "games", "seed", "threads", "weights", "match"},
-                                 {});
+    const CommandOptions options(
+        args, {"p1", "p2", "games", "seed", "threads", "weights", "bearoff", "baseline", "match"},
+        {});
     options.Required("p1");
     options.Required("p2");
     const Level first = ReadLevel(options, "p1", true);
@@ -205,13 +210,12 @@ int RunDuel(const std::vector<std::string>& args) {
     const std::uint64_t seed =
         CommandOptions::ParseCount(options.Required("seed"), "--seed", UINT64_MAX);
     const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
-    const auto network =
-        bg::UsesNetwork(first) || bg::UsesNetwork(second) ? LoadWeights(options) : nullptr;
+    const bg::Evaluators evaluators = LoadEvaluators(options, {first, second});
     if (options.Has("match")) {
-        return bg::RunMatchDuel(options, {first, second}, network, games, seed, threads);
+        return bg::RunMatchDuel(options, {first, second}, evaluators, games, seed, threads);
     }
 
-    const bg::Duel::Result result = bg::Duel::Run(first, second, network, games, seed, threads);
+    const bg::Duel::Result result = bg::Duel::Run(first, second, evaluators, games, seed, threads);
     const std::uint64_t decided = result.wins[0] + result.wins[1];
     const auto side = [&](int index, Level level) {
         const std::uint64_t wins = result.wins[static_cast<std::size_t>(index)];

@@ -1,13 +1,18 @@
 #include "SelfPlayLearner.h"
 
+#include <algorithm>
 #include <random>
 
-#include "rules/PlayTurn.h"
 #include "rules/strong/Blocks.h"
+#include "rules/strong/Evaluator.h"
 
 namespace bg {
 
 namespace {
+
+// The networks choose by the points of a game without the cube, so that they learn
+// to win gammons and save them.
+const OutcomeValues kTrainingValues = OutcomeValues::Points(1);
 
 int RollDie(std::mt19937_64& rng) {
     return static_cast<int>(rng() % 6) + 1;
@@ -19,27 +24,35 @@ WholeTurns::Dice Roll(std::mt19937_64& rng) {
     return WholeTurns::Dice::From(a == b ? std::vector<int>{a, a, a, a} : std::vector<int>{a, b});
 }
 
-// The whole turn `computer` plays from `start` (its mover is player 1 when
-// `moverIsPlayer1`), still seen by that mover.
-MoverPosition PlayTurnOf(MoveChooser& computer, const MoverPosition& start,
-                         const WholeTurns::Dice& dice, bool moverIsPlayer1) {
-    Board board = start.ToBoard(moverIsPlayer1);
-    PlayTurn(board, {dice.values.begin(), dice.values.begin() + dice.count}, computer);
-    return MoverPosition::FromBoard(board);
+std::size_t PhaseIndex(const MoverPosition& position) {
+    return Evaluator::IsRace(position) ? 1 : 0;
+}
+
+std::array<float, Network::kMaxOutputs> Targets(const GameOutcomes& chances) {
+    return {static_cast<float>(chances.win), static_cast<float>(chances.winGammon),
+            static_cast<float>(chances.winBackgammon), static_cast<float>(chances.loseGammon),
+            static_cast<float>(chances.loseBackgammon)};
 }
 
 }  // namespace
 
-void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared,
-                               Computer computer) {
-    std::mt19937_64 rng(seed);
-    traces_.assign(network.Parameters().size(), 0.0f);
-    std::vector<float>& parameters = network.Parameters();
-    if (shared != nullptr) {
-        changes_.assign(parameters.size(), 0.0f);
-        shared->CopyTo(network);
+GameOutcomes SelfPlayLearner::Chances(const std::vector<Network>& networks,
+                                      const MoverPosition& position) {
+    if (bearOff_ != nullptr && bearOff_->Covers(position)) {
+        return bearOff_->Outcomes(position);
     }
+    return networks[PhaseIndex(position)].Evaluate(position);
+}
 
+void SelfPlayLearner::PlayGame(std::vector<Network>& networks, std::uint64_t seed,
+                               std::deque<SharedWeights>* shared) {
+    std::mt19937_64 rng(seed);
+    if (shared != nullptr) {
+        for (std::size_t n = 0; n < networks.size(); ++n) {
+            changes_[n].assign(networks[n].Parameters().size(), 0.0f);
+            (*shared)[n].CopyTo(networks[n]);
+        }
+    }
     int first = 0;
     int second = 0;
     while (first == second) {
@@ -52,83 +65,90 @@ void SelfPlayLearner::PlayGame(Network& network, std::uint64_t seed, SharedWeigh
     MoverPosition position = MoverPosition::FromBoard(start);
     WholeTurns::Dice dice = WholeTurns::Dice::From({first, second});
 
-    const auto computerMoves = [computer](bool side1) {
-        return side1 ? computer == Computer::Player1 : computer == Computer::Player2;
-    };
-    if (computerMoves(player1)) {  // nobody wins with the first turn
-        position = PlayTurnOf(computer_, position, dice, player1).Turned();
+    ActiveInputs inputs;
+    std::array<float, Network::kMaxOutputs> outputs{};
+    for (int turn = 0; turn < kMaxTurns; ++turn) {
+        // The play the networks rate best; its chances are what the position before
+        // the roll is worth with this roll.
+        const std::vector<WholeTurns::Final>& finals = turns_.List(position, dice, player1);
+        std::size_t best = 0;
+        GameOutcomes bestChances;
+        double bestEquity = 0.0;
+        for (std::size_t i = 0; i < finals.size(); ++i) {
+            const MoverPosition& final = finals[i].position;
+            const GameOutcomes chances = final.off[0] == Board::kCheckersPerSide
+                                             ? Evaluator::Won(final)
+                                             : Chances(networks, final.Turned()).Flipped();
+            const double equity = kTrainingValues.Equity(chances);
+            if (i == 0 || equity > bestEquity) {
+                best = i;
+                bestEquity = equity;
+                bestChances = chances;
+            }
+        }
+        if (bearOff_ == nullptr || !bearOff_->Covers(position)) {
+            const std::size_t phase = PhaseIndex(position);
+            Network& network = networks[phase];
+            network.Encode(position, inputs);
+            network.Forward(inputs, hidden_.data(), outputs.data());
+            Learn(network, inputs, outputs.data(), bestChances,
+                  shared != nullptr ? &changes_[phase] : nullptr);
+            if (shared != nullptr && (turn + 1) % kExchangeTurns == 0) {
+                for (std::size_t n = 0; n < networks.size(); ++n) {
+                    (*shared)[n].Exchange(changes_[n], networks[n]);
+                }
+            }
+        }
+        const MoverPosition final = finals[best].position;
+        if (final.off[0] == Board::kCheckersPerSide) {
+            break;
+        }
+        position = final.Turned();
         player1 = !player1;
         dice = Roll(rng);
     }
-
-    InputEncoding::Active inputs;
-    for (int turn = 0; turn < kMaxTurns; ++turn) {
-        InputEncoding::Encode(position, inputs);
-        const float chance = network.Forward(inputs, hidden_.data());
-        AddToTraces(network, inputs, chance, player1 ? 1.0f : -1.0f);
-        const float before = player1 ? chance : 1.0f - chance;  // player 1's chance
-
-        search_.Start(network, position, dice, player1);
-        search_.Step();
-        const MoverPosition& final = search_.Chosen().position;
-        bool over = final.off[0] == Board::kCheckersPerSide;
-        bool player1Won = player1;
-        MoverPosition next = final.Turned();
-        bool nextPlayer1 = !player1;
-        if (!over && computerMoves(nextPlayer1)) {
-            // The computer's reply belongs to what follows the network's turn.
-            dice = Roll(rng);
-            const MoverPosition reply = PlayTurnOf(computer_, next, dice, nextPlayer1);
-            over = reply.off[0] == Board::kCheckersPerSide;
-            player1Won = nextPlayer1;
-            next = reply.Turned();
-            nextPlayer1 = player1;
-        }
-        float after = player1Won ? 1.0f : 0.0f;
-        if (!over) {
-            const float nextChance = network.Evaluate(next);  // the next mover's
-            after = nextPlayer1 ? nextChance : 1.0f - nextChance;
-        }
-
-        const float step = alpha_ * (after - before);
-        AddScaled(parameters.data(), traces_.data(), step, parameters.size());
-        if (shared != nullptr) {
-            AddScaled(changes_.data(), traces_.data(), step, changes_.size());
-            if ((turn + 1) % kExchangeTurns == 0) {
-                shared->Exchange(changes_, network);
-            }
-        }
-        if (over) {
-            break;
-        }
-        position = next;
-        player1 = nextPlayer1;
-        dice = Roll(rng);
-    }
     if (shared != nullptr) {
-        shared->Exchange(changes_, network);
+        for (std::size_t n = 0; n < networks.size(); ++n) {
+            (*shared)[n].Exchange(changes_[n], networks[n]);
+        }
     }
 }
 
-void SelfPlayLearner::AddToTraces(const Network& network, const InputEncoding::Active& inputs,
-                                  float output, float sign) {
-    Scale(traces_.data(), lambda_, traces_.size());
+void SelfPlayLearner::Learn(Network& network, const ActiveInputs& inputs, const float* outputs,
+                            const GameOutcomes& target, std::vector<float>* changes) {
     const auto h = static_cast<std::size_t>(network.HiddenCount());
-    const std::vector<float>& parameters = network.Parameters();
-    const float* outputWeights = parameters.data() + network.OutputWeightOffset();
-    float* hiddenBiasTraces = traces_.data() + network.HiddenBiasOffset();
-    float* outputWeightTraces = traces_.data() + network.OutputWeightOffset();
-
-    const float g = sign * output * (1.0f - output);
-    std::array<float, Network::kMaxHidden> delta;
-    for (std::size_t j = 0; j < h; ++j) {
-        delta[j] = g * outputWeights[j] * hidden_[j] * (1.0f - hidden_[j]);
-        hiddenBiasTraces[j] += delta[j];
-        outputWeightTraces[j] += g * hidden_[j];
+    std::vector<float>& parameters = network.Parameters();
+    const std::array<float, Network::kMaxOutputs> wanted = Targets(target);
+    // With logistic outputs and the cross-entropy loss the error of an output's sum is
+    // just the target minus the output.
+    std::array<float, Network::kMaxOutputs> error{};
+    for (int o = 0; o < network.OutputCount(); ++o) {
+        error[o] = alpha_ * (wanted[o] - outputs[o]);
     }
-    traces_[network.OutputBiasOffset()] += g;
-    for (int a = 0; a < inputs.count; ++a) {
-        AddScaledBlocks(traces_.data() + inputs.index[a] * h, delta.data(), inputs.value[a], h);
+    std::array<float, Network::kMaxHidden> delta{};
+    for (int o = 0; o < network.OutputCount(); ++o) {
+        const float* weights =
+            parameters.data() + network.OutputWeightOffset() + static_cast<std::size_t>(o) * h;
+        AddScaledBlocks(delta.data(), weights, error[o], h);
+    }
+    for (std::size_t j = 0; j < h; ++j) {
+        delta[j] *= Network::SquashSlope(network.GetKind(), hidden_[j]);
+    }
+    const auto apply = [&](float* values) {
+        for (int o = 0; o < network.OutputCount(); ++o) {
+            float* weights =
+                values + network.OutputWeightOffset() + static_cast<std::size_t>(o) * h;
+            AddScaledBlocks(weights, hidden_.data(), error[o], h);
+            values[network.OutputBiasOffset() + static_cast<std::size_t>(o)] += error[o];
+        }
+        AddScaledBlocks(values + network.HiddenBiasOffset(), delta.data(), 1.0f, h);
+        for (int a = 0; a < inputs.count; ++a) {
+            AddScaledBlocks(values + inputs.index[a] * h, delta.data(), inputs.value[a], h);
+        }
+    };
+    apply(parameters.data());
+    if (changes != nullptr) {
+        apply(changes->data());
     }
 }
 

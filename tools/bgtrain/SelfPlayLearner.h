@@ -1,15 +1,16 @@
-// SelfPlayLearner: one TD(lambda) training game on a network (see TdTrainer): the
-// network plays both sides, or one side against the rules' computer.
+// SelfPlayLearner: one TD(0) training game (see TdTrainer): the networks play both
+// sides, each turn the play whose final position they rate best for the mover.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "SharedWeights.h"
-#include "rules/NormalComputer.h"
+#include "rules/strong/BearOffDatabase.h"
 #include "rules/strong/Network.h"
-#include "rules/strong/StrongSearch.h"
+#include "rules/strong/WholeTurns.h"
 
 namespace bg {
 
@@ -21,30 +22,31 @@ public:
     // Turns between two exchanges with the shared weights.
     static constexpr int kExchangeTurns = 4;
 
-    // Which side the rules' computer plays in a game: none (self-play), or one of them.
-    enum class Computer { None, Player1, Player2 };
+    // `networks`: the contact network, then the race network (Outcomes kind).
+    SelfPlayLearner(float alpha, const BearOffDatabase* bearOff)
+        : alpha_(alpha), bearOff_(bearOff) {}
 
-    SelfPlayLearner(float alpha, float lambda) : alpha_(alpha), lambda_(lambda) {}
-
-    // Plays game `seed` on `network`, changing it as it learns (from the network's own
-    // turns only when the computer plays a side). With `shared`, the network is this
-    // thread's copy: its changes go to `shared` every kExchangeTurns turns and at the
-    // end of the game, and the copy is refreshed from it.
-    void PlayGame(Network& network, std::uint64_t seed, SharedWeights* shared = nullptr,
-                  Computer computer = Computer::None);
+    // Plays game `seed`, changing `networks` as it learns. With `shared` (one per
+    // network), the networks are this thread's copies: their changes go to `shared`
+    // every kExchangeTurns turns and at the end of the game, and the copies are
+    // refreshed from it.
+    void PlayGame(std::vector<Network>& networks, std::uint64_t seed,
+                  std::deque<SharedWeights>* shared = nullptr);
 
 private:
-    // Decays the traces and adds the gradient of the network's output for `inputs`
-    // (kept in `hidden` by Forward) times `sign`.
-    void AddToTraces(const Network& network, const InputEncoding::Active& inputs, float output,
-                     float sign);
+    // The mover's chances in `position` (mover to roll, not over): the database's, or
+    // the network's of its phase.
+    GameOutcomes Chances(const std::vector<Network>& networks, const MoverPosition& position);
+
+    // Moves `network`'s outputs for `inputs` (Forward left the hidden units in
+    // hidden_) towards `target`; the change is added to `changes` too when given.
+    void Learn(Network& network, const ActiveInputs& inputs, const float* outputs,
+               const GameOutcomes& target, std::vector<float>* changes);
 
     float alpha_;
-    float lambda_;
-    std::vector<float> traces_;
-    std::vector<float> changes_;  // since the last exchange
-    StrongSearch search_{{StrongSearch::Lookahead::None}};
-    NormalComputer computer_;
+    const BearOffDatabase* bearOff_;
+    WholeTurns turns_;
+    std::array<std::vector<float>, 2> changes_;  // per network, since the last exchange
     std::array<float, Network::kMaxHidden> hidden_{};
 };
 

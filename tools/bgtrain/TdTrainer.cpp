@@ -1,9 +1,9 @@
 #include "TdTrainer.h"
 
-#include <algorithm>
 #include <atomic>
+#include <deque>
+#include <stdexcept>
 #include <thread>
-#include <vector>
 
 #include "SelfPlayLearner.h"
 #include "SharedWeights.h"
@@ -25,59 +25,64 @@ std::uint64_t GameSeed(const Network& network, std::uint64_t game) {
     return SplitMix(network.trainingSeed ^ SplitMix(game));
 }
 
-SelfPlayLearner::Computer ComputerOf(const TdTrainer::Settings& settings, std::uint64_t game,
-                                     std::uint64_t gameSeed) {
-    if (static_cast<int>(game % 100) >= settings.computerPercent) {
-        return SelfPlayLearner::Computer::None;
-    }
-    return (gameSeed >> 63) != 0 ? SelfPlayLearner::Computer::Player1
-                                 : SelfPlayLearner::Computer::Player2;
-}
-
-}  // namespace
-
-Network TdTrainer::Initial(int hiddenCount, std::uint64_t seed) {
-    Network network(hiddenCount);
-    network.trainingSeed = seed;
-    std::uint64_t state = seed;
+void Randomise(Network& network, std::uint64_t& state) {
     for (float& value : network.Parameters()) {
         state = SplitMix(state);
         const float unit = static_cast<float>(state >> 40) / static_cast<float>(1 << 24);  // [0, 1)
         value = (2.0f * unit - 1.0f) * kInitialRange;
     }
-    return network;
 }
 
-void TdTrainer::Train(Network& network, std::uint64_t games) const {
-    const std::uint64_t first = network.trainedGames;
-    if (settings_.threads <= 1) {
-        SelfPlayLearner learner(settings_.alpha, settings_.lambda);
-        for (std::uint64_t g = first; g < first + games; ++g) {
-            const std::uint64_t seed = GameSeed(network, g);
-            learner.PlayGame(network, seed, nullptr, ComputerOf(settings_, g, seed));
-        }
-        network.trainedGames += games;
-        return;
-    }
+}  // namespace
 
-    SharedWeights shared(network);
-    std::atomic<std::uint64_t> next{first};
-    const auto work = [&] {
-        SelfPlayLearner learner(settings_.alpha, settings_.lambda);
-        Network local(network.HiddenCount());  // filled from the shared network per game
-        for (std::uint64_t g = next++; g < first + games; g = next++) {
-            const std::uint64_t seed = GameSeed(network, g);
-            learner.PlayGame(local, seed, &shared, ComputerOf(settings_, g, seed));
+std::vector<Network> TdTrainer::Initial(int contactHidden, int raceHidden, std::uint64_t seed) {
+    std::vector<Network> networks;
+    networks.emplace_back(Network::Kind::Outcomes, Network::Phase::Contact, contactHidden);
+    networks.emplace_back(Network::Kind::Outcomes, Network::Phase::Race, raceHidden);
+    std::uint64_t state = seed;
+    for (Network& network : networks) {
+        network.trainingSeed = seed;
+        Randomise(network, state);
+    }
+    return networks;
+}
+
+void TdTrainer::Train(std::vector<Network>& networks, const BearOffDatabase* bearOff,
+                      std::uint64_t games) const {
+    if (networks.size() != 2 || networks[0].GetPhase() != Network::Phase::Contact ||
+        networks[1].GetPhase() != Network::Phase::Race) {
+        throw std::invalid_argument("training takes a contact network and a race network");
+    }
+    const std::uint64_t first = networks[0].trainedGames;
+    if (settings_.threads <= 1) {
+        SelfPlayLearner learner(settings_.alpha, bearOff);
+        for (std::uint64_t g = first; g < first + games; ++g) {
+            learner.PlayGame(networks, GameSeed(networks[0], g));
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 0; t < settings_.threads; ++t) {
-        pool.emplace_back(work);
+    } else {
+        std::deque<SharedWeights> shared;
+        for (Network& network : networks) {
+            shared.emplace_back(network);
+        }
+        std::atomic<std::uint64_t> next{first};
+        const auto work = [&] {
+            SelfPlayLearner learner(settings_.alpha, bearOff);
+            std::vector<Network> local = networks;  // filled from the shared ones per game
+            for (std::uint64_t g = next++; g < first + games; g = next++) {
+                learner.PlayGame(local, GameSeed(networks[0], g), &shared);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 0; t < settings_.threads; ++t) {
+            pool.emplace_back(work);
+        }
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
     }
-    for (std::thread& thread : pool) {
-        thread.join();
+    for (Network& network : networks) {
+        network.trainedGames = first + games;
     }
-    network.trainedGames += games;
 }
 
 }  // namespace bg

@@ -1,10 +1,11 @@
-// bgtrain: trains the strong player's network by self-play (TD(lambda)) and draws its
+// bgtrain: trains the strong player's networks by self-play (TD(0)) and draws their
 // learning curve. Run by hand; never part of the build or the tests.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,40 +26,52 @@ constexpr std::uint64_t kEvaluationSeed = 20260101;  // the same games at every 
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  bgtrain train --out FILE --games N [--resume] [--seed S] [--hidden H] [--threads T]\n"
-    "                [--alpha A] [--lambda L] [--eval-every N] [--eval-games N]\n"
-    "                [--curve FILE.csv] [--computer-percent P]\n"
-    "      trains until FILE holds N games; --resume continues the network in FILE (its seed\n"
-    "      and size). Every --eval-every games the network alone plays --eval-games games\n"
-    "      against the rules' computer; the win rate goes to stdout and --curve, and FILE is\n"
-    "      saved. --computer-percent: P games of every 100 are played against the rules'\n"
-    "      computer instead of by the network on both sides (default 0).\n"
+    "  bgtrain train --out FILE --games N [--resume] [--seed S] [--contact-hidden H]\n"
+    "                [--race-hidden H] [--threads T] [--alpha A] [--eval-every N]\n"
+    "                [--eval-games N] [--eval-against LEVEL] [--curve FILE.csv]\n"
+    "                [--bearoff FILE]\n"
+    "      trains until FILE holds N games; --resume continues the networks in FILE (their\n"
+    "      seed and sizes). Every --eval-every games FILE is saved and the networks alone\n"
+    "      play --eval-games games against LEVEL (default baseline-greedy, the first strong\n"
+    "      player's network alone); the win rate goes to stdout and --curve. --bearoff: the\n"
+    "      bear-off database (default: the build's).\n"
     "  bgtrain plot --curve FILE.csv --svg FILE.svg [--title TEXT]\n";
 
 int RunTrain(const std::vector<std::string>& args) {
-    const CommandOptions options(args,
-                                 {"out", "games", "seed", "hidden", "threads", "alpha", "lambda",
-                                  "eval-every", "eval-games", "curve", "computer-percent"},
-                                 {"resume"});
+    const CommandOptions options(
+        args,
+        {"out", "games", "seed", "contact-hidden", "race-hidden", "threads", "alpha", "eval-every",
+         "eval-games", "eval-against", "curve", "bearoff"},
+        {"resume"});
     const std::string out = options.Required("out");
     const std::uint64_t target = options.Count("games", 0, 1ull << 40);
     bg::TdTrainer::Settings settings;
     settings.threads = static_cast<int>(options.Count("threads", 1, 256));
     settings.alpha = static_cast<float>(options.Number("alpha", settings.alpha, 1e-6, 10));
-    settings.lambda = static_cast<float>(options.Number("lambda", settings.lambda, 0, 1));
-    settings.computerPercent = static_cast<int>(options.Count("computer-percent", 0, 100));
-    const std::uint64_t evalEvery = options.Count("eval-every", 20000, 1ull << 40);
+    const std::uint64_t evalEvery = options.Count("eval-every", 100000, 1ull << 40);
     const std::uint64_t evalGames = options.Count("eval-games", 2000, 1 << 24);
     const std::string curve = options.Text("curve", "");
-    if (options.Has("resume") && (options.Has("seed") || options.Has("hidden"))) {
-        throw InputError("--resume: the seed and size come from the file; drop --seed/--hidden");
+    const std::string againstName = options.Text("eval-against", "baseline-greedy");
+    const std::optional<bg::Level> against = bg::ParseLevel(againstName);
+    if (!against) {
+        throw InputError("--eval-against: expected " + bg::LevelNames() + ", not '" + againstName +
+                         "'");
     }
+    if (options.Has("resume") &&
+        (options.Has("seed") || options.Has("contact-hidden") || options.Has("race-hidden"))) {
+        throw InputError("--resume: the seed and sizes come from the file; drop them");
+    }
+    const auto bearOff = std::make_shared<const bg::BearOffDatabase>(
+        bg::BearOffDatabase::Load(options.Text("bearoff", BG_BEAROFF_DATABASE_PATH)));
+    bg::Evaluators evaluators;
+    evaluators.baseline = bg::Evaluator::Load(BG_BASELINE_WEIGHTS_PATH, "");
 
-    bg::Network network =
+    std::vector<bg::Network> networks =
         options.Has("resume")
             ? bg::WeightsFile::Load(out)
             : bg::TdTrainer::Initial(
-                  static_cast<int>(options.Count("hidden", 96, bg::Network::kMaxHidden)),
+                  static_cast<int>(options.Count("contact-hidden", 128, bg::Network::kMaxHidden)),
+                  static_cast<int>(options.Count("race-hidden", 64, bg::Network::kMaxHidden)),
                   options.Count("seed", 1, UINT64_MAX));
     // A resumed run's curve goes on from the time of the runs before it.
     double earlierMinutes = 0;
@@ -68,31 +81,31 @@ int RunTrain(const std::vector<std::string>& args) {
     }
     const bg::TdTrainer trainer(settings);
     const auto started = std::chrono::steady_clock::now();
-    while (network.trainedGames < target) {
-        const std::uint64_t chunk = std::min(evalEvery, target - network.trainedGames);
-        trainer.Train(network, chunk);
-        bg::WeightsFile::Save(network, out);
+    while (networks[0].trainedGames < target) {
+        const std::uint64_t chunk = std::min(evalEvery, target - networks[0].trainedGames);
+        trainer.Train(networks, bearOff.get(), chunk);
+        bg::WeightsFile::Save(networks, out);
         const double minutes =
             earlierMinutes +
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() / 60;
         if (evalGames == 0) {
             std::printf("%llu games, %.1f min\n",
-                        static_cast<unsigned long long>(network.trainedGames), minutes);
+                        static_cast<unsigned long long>(networks[0].trainedGames), minutes);
             std::fflush(stdout);
             continue;
         }
-        const auto shared = std::make_shared<const bg::Network>(network);
-        const bg::Duel::Result result = bg::Duel::Run(bg::Level::Greedy, bg::Level::Normal, shared,
+        evaluators.current = std::make_shared<const bg::Evaluator>(networks, bearOff);
+        const bg::Duel::Result result = bg::Duel::Run(bg::Level::Greedy, *against, evaluators,
                                                       evalGames, kEvaluationSeed, settings.threads);
         const std::uint64_t decided = result.wins[0] + result.wins[1];
         const auto interval = bg::WilsonInterval95(result.wins[0], decided);
         const bg::LearningCurve::Point point{
-            network.trainedGames, minutes,
+            networks[0].trainedGames, minutes,
             decided == 0 ? 0.0 : static_cast<double>(result.wins[0]) / static_cast<double>(decided),
             interval[0], interval[1]};
-        std::printf("%llu games, %.1f min: %.1f%% won against the rules' computer (%.1f-%.1f)\n",
+        std::printf("%llu games, %.1f min: %.1f%% won against %s (%.1f-%.1f)\n",
                     static_cast<unsigned long long>(point.games), minutes, 100 * point.rate,
-                    100 * point.low, 100 * point.high);
+                    bg::LevelName(*against), 100 * point.low, 100 * point.high);
         std::fflush(stdout);
         if (!curve.empty()) {
             bg::LearningCurve::Append(curve, point);

@@ -15,7 +15,6 @@
 
 #include "Level.h"
 #include "rules/match/GameResult.h"
-#include "rules/strong/Network.h"
 
 namespace bg {
 
@@ -40,8 +39,8 @@ public:
     static GameEnd PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
                             std::uint64_t index);
 
-    static Result Run(Level first, Level second, std::shared_ptr<const Network> network,
-                      std::uint64_t games, std::uint64_t seed, int threads);
+    static Result Run(Level first, Level second, const Evaluators& evaluators, std::uint64_t games,
+                      std::uint64_t seed, int threads);
 };
 
 // The 95% Wilson score interval of a share of `wins` in `games`.

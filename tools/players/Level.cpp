@@ -12,13 +12,22 @@ namespace bg {
 
 namespace {
 
-constexpr std::array<std::pair<Level, const char*>, 5> kNames = {{
+constexpr std::array<std::pair<Level, const char*>, 8> kNames = {{
     {Level::Normal, "normal"},
     {Level::Strong, "strong"},
+    {Level::Expert, "expert"},
     {Level::Greedy, "greedy"},
+    {Level::Baseline, "baseline"},
+    {Level::BaselineGreedy, "baseline-greedy"},
     {Level::Random, "random"},
     {Level::Race, "race"},
 }};
+
+StrongSearch::Settings Greedy() {
+    StrongSearch::Settings settings;
+    settings.plies = 0;
+    return settings;
+}
 
 }  // namespace
 
@@ -49,25 +58,33 @@ std::string LevelNames() {
     return names;
 }
 
-bool UsesNetwork(Level level) {
-    return level == Level::Strong || level == Level::Greedy;
+bool UsesCurrent(Level level) {
+    return level == Level::Strong || level == Level::Expert || level == Level::Greedy;
 }
 
-std::unique_ptr<MoveChooser> MakeChooser(Level level, std::shared_ptr<const Network> network,
+bool UsesBaseline(Level level) {
+    return level == Level::Baseline || level == Level::BaselineGreedy;
+}
+
+std::unique_ptr<MoveChooser> MakeChooser(Level level, const Evaluators& evaluators,
                                          std::uint64_t seed) {
-    if (UsesNetwork(level) && !network) {
+    if ((UsesCurrent(level) && !evaluators.current) ||
+        (UsesBaseline(level) && !evaluators.baseline)) {
         throw std::invalid_argument(std::string("level ") + LevelName(level) + " needs weights");
     }
     switch (level) {
         case Level::Normal:
             return std::make_unique<NormalComputer>();
         case Level::Strong:
-            return std::make_unique<StrongPlayer>(std::move(network));
-        case Level::Greedy: {
-            StrongSearch::Settings settings;
-            settings.lookahead = StrongSearch::Lookahead::None;
-            return std::make_unique<StrongPlayer>(std::move(network), settings);
-        }
+            return std::make_unique<StrongPlayer>(evaluators.current, StrongSearch::ForStrong());
+        case Level::Expert:
+            return std::make_unique<StrongPlayer>(evaluators.current, StrongSearch::ForExpert());
+        case Level::Greedy:
+            return std::make_unique<StrongPlayer>(evaluators.current, Greedy());
+        case Level::Baseline:
+            return std::make_unique<StrongPlayer>(evaluators.baseline, StrongSearch::ForBaseline());
+        case Level::BaselineGreedy:
+            return std::make_unique<StrongPlayer>(evaluators.baseline, Greedy());
         case Level::Random:
             return std::make_unique<RandomChooser>(seed);
         case Level::Race:

@@ -1,10 +1,15 @@
 // Level: the players bgtool and bgtrain set against each other.
-//   normal  the computer of the rules (NormalComputer), for either side
-//   strong  the strong player: the network with the look-ahead over the opponent's rolls
-//   greedy  the strong player's network alone, without the look-ahead
-//   random  a move picked at random from each list
-//   race    a pure race: a hitting move when there is one, otherwise (and among the
-//           hits) the move that takes the checkers furthest; the first of equals
+//   normal           the computer of the rules (NormalComputer), for either side
+//   strong           the strong player at the game's strong level
+//   expert           the strong player at the game's expert level
+//   greedy           the strong player's evaluator alone, without the look-ahead
+//   baseline         the first strong player (its network, kept in
+//                    tools/players/baseline.bgnet, with its look-ahead): what new
+//                    networks are measured against
+//   baseline-greedy  that network alone
+//   random           a move picked at random from each list
+//   race             a pure race: a hitting move when there is one, otherwise (and among
+//                    the hits) the move that takes the checkers furthest; the first of equals
 #pragma once
 
 #include <cstdint>
@@ -13,23 +18,30 @@
 #include <string>
 
 #include "rules/MoveChooser.h"
-#include "rules/strong/Network.h"
+#include "rules/strong/Evaluator.h"
 
 namespace bg {
 
-enum class Level { Normal, Strong, Greedy, Random, Race };
+enum class Level { Normal, Strong, Expert, Greedy, Baseline, BaselineGreedy, Random, Race };
 
 std::optional<Level> ParseLevel(const std::string& name);
 const char* LevelName(Level level);
 
-// The names ParseLevel takes, for messages: "normal|strong|greedy|random|race".
+// The names ParseLevel takes, for messages: "normal|strong|...".
 std::string LevelNames();
 
-bool UsesNetwork(Level level);
+// The evaluators the levels play with: the current one (the build's weights and
+// bear-off database, or others) and the first strong player's.
+struct Evaluators {
+    std::shared_ptr<const Evaluator> current;
+    std::shared_ptr<const Evaluator> baseline;
+};
 
-// A player of this level for one game; `network` is needed by the network levels and
-// `seed` by the random mover.
-std::unique_ptr<MoveChooser> MakeChooser(Level level, std::shared_ptr<const Network> network,
+bool UsesCurrent(Level level);
+bool UsesBaseline(Level level);
+
+// A player of this level for one game; `seed` is the random mover's.
+std::unique_ptr<MoveChooser> MakeChooser(Level level, const Evaluators& evaluators,
                                          std::uint64_t seed);
 
 }  // namespace bg

@@ -88,14 +88,14 @@ MatchDuel::Played MatchDuel::PlayMatch(CubePlayer& player1, CubePlayer& player2,
     return played;
 }
 
-MatchDuel::Result MatchDuel::Run(Level first, Level second, std::shared_ptr<const Network> network,
+MatchDuel::Result MatchDuel::Run(Level first, Level second, const Evaluators& evaluators,
                                  int length, std::uint64_t matches, std::uint64_t seed,
                                  int threads) {
     std::vector<Played> results(matches);
     ParallelFor(matches, threads, [&](std::uint64_t m) {
         const bool swapped = m % 2 == 1;
-        auto a = MakeCubePlayer(first, network);
-        auto b = MakeCubePlayer(second, network);
+        auto a = MakeCubePlayer(first, evaluators);
+        auto b = MakeCubePlayer(second, evaluators);
         Played played =
             swapped ? PlayMatch(*b, *a, length, seed, m) : PlayMatch(*a, *b, length, seed, m);
         // Seat 0 is player 1: the first level's seat unless swapped.

@@ -17,7 +17,6 @@
 #include "Level.h"
 #include "MatchPlayers.h"
 #include "rules/match/MatchRecord.h"
-#include "rules/strong/Network.h"
 
 namespace bg {
 
@@ -43,7 +42,7 @@ public:
     static Played PlayMatch(CubePlayer& player1, CubePlayer& player2, int length,
                             std::uint64_t seed, std::uint64_t index);
 
-    static Result Run(Level first, Level second, std::shared_ptr<const Network> network, int length,
+    static Result Run(Level first, Level second, const Evaluators& evaluators, int length,
                       std::uint64_t matches, std::uint64_t seed, int threads);
 };
 

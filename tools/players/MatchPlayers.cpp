@@ -30,8 +30,8 @@ private:
 
 class StrongCubePlayer : public CubePlayer {
 public:
-    explicit StrongCubePlayer(std::shared_ptr<const Network> network)
-        : network_(network), player_(std::move(network)) {}
+    explicit StrongCubePlayer(std::shared_ptr<const Evaluator> evaluator)
+        : evaluator_(evaluator), player_(std::move(evaluator)) {}
 
     MoveChooser& Mover() override { return player_; }
     void StartTurn(const MatchScore& score, const DoublingCube& cube, int side) override {
@@ -49,11 +49,11 @@ private:
     CubeDecision Decide(const Board& board, const MatchScore& score, const DoublingCube& cube) {
         const int onRoll = board.player1Turn ? 0 : 1;
         const GameOutcomes chances =
-            CubeChances(*network_, board, table_.Values(score, cube.Value(), onRoll));
+            CubeChances(*evaluator_, board, table_.Values(score, cube.Value(), onRoll));
         return CubeDecisions::Strong(table_, score, cube, onRoll, chances);
     }
 
-    std::shared_ptr<const Network> network_;
+    std::shared_ptr<const Evaluator> evaluator_;
     StrongPlayer player_;
     const MatchEquityTable& table_ = MatchEquityTable::Measured();
 };
@@ -64,15 +64,15 @@ bool PlaysMatches(Level level) {
     return level == Level::Normal || level == Level::Strong;
 }
 
-std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, std::shared_ptr<const Network> network) {
+std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, const Evaluators& evaluators) {
     switch (level) {
         case Level::Normal:
             return std::make_unique<NormalCubePlayer>();
         case Level::Strong:
-            if (!network) {
+            if (!evaluators.current) {
                 throw std::invalid_argument("level strong needs weights");
             }
-            return std::make_unique<StrongCubePlayer>(std::move(network));
+            return std::make_unique<StrongCubePlayer>(evaluators.current);
         default:
             throw std::invalid_argument(std::string("level ") + LevelName(level) +
                                         " does not play matches");

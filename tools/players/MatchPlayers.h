@@ -10,7 +10,6 @@
 #include "rules/MoveChooser.h"
 #include "rules/match/DoublingCube.h"
 #include "rules/match/MatchScore.h"
-#include "rules/strong/Network.h"
 
 namespace bg {
 
@@ -30,7 +29,7 @@ public:
 // The levels that play matches.
 bool PlaysMatches(Level level);
 
-// A match player of `level` (normal or strong; strong needs `network`).
-std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, std::shared_ptr<const Network> network);
+// A match player of `level` (normal or strong; strong needs the current evaluator).
+std::unique_ptr<CubePlayer> MakeCubePlayer(Level level, const Evaluators& evaluators);
 
 }  // namespace bg

@@ -19,6 +19,31 @@ inline void AddScaledBlocks(float* __restrict y, const float* __restrict x, floa
     }
 }
 
+// The sum of x[i] * y[i] for i < count; count is a multiple of kBlock.
+inline float DotBlocks(const float* __restrict x, const float* __restrict y, std::size_t count) {
+    float lanes[kBlock] = {};
+    for (std::size_t i = 0; i < count; i += kBlock) {
+        for (int k = 0; k < kBlock; ++k) {
+            lanes[k] += x[i + k] * y[i + k];
+        }
+    }
+    float sum = 0.0f;
+    for (int k = 0; k < kBlock; ++k) {
+        sum += lanes[k];
+    }
+    return sum;
+}
+
+// y[i] = 1/2 + y[i] / (2 (1 + |y[i]|)) for i < count; count is a multiple of kBlock.
+inline void SquashBlocks(float* y, std::size_t count) {
+    for (std::size_t i = 0; i < count; i += kBlock) {
+        for (int k = 0; k < kBlock; ++k) {
+            const float x = y[i + k];
+            y[i + k] = 0.5f + 0.5f * x / (1.0f + (x < 0.0f ? -x : x));
+        }
+    }
+}
+
 // y[i] += a * x[i] for any count.
 inline void AddScaled(float* __restrict y, const float* __restrict x, float a, std::size_t count) {
     const std::size_t whole = count - count % kBlock;

@@ -3,7 +3,8 @@
 file(SHA256 ${SOURCE} actual)
 if(NOT actual STREQUAL SHA256)
   message(FATAL_ERROR "${SOURCE}: SHA-256 ${actual} is not the expected ${SHA256}; "
-    "the file is damaged or was replaced without updating BG_STRONG_WEIGHTS_SHA256")
+    "the file is damaged or was replaced without updating its SHA-256 in "
+    "src/rules/strong/CMakeLists.txt")
 endif()
 get_filename_component(folder ${DESTINATION} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "rules/strong/StrongSearch.h"
 #include "rules/strong/WholeTurns.h"
 
 namespace bg {
@@ -16,7 +15,7 @@ GameOutcomes Mean(const GameOutcomes& a, const GameOutcomes& b) {
 }
 
 // The chances after the best play of each of the 21 rolls, weighted 2 for non-doubles.
-GameOutcomes AfterEachRoll(const Network& network, const MoverPosition& start,
+GameOutcomes AfterEachRoll(const Evaluator& evaluator, const MoverPosition& start,
                            const OutcomeValues& values) {
     constexpr double kRolls = 36.0;
     WholeTurns turns;
@@ -29,8 +28,7 @@ GameOutcomes AfterEachRoll(const Network& network, const MoverPosition& start,
             double bestEquity = 0.0;
             bool any = false;
             for (const WholeTurns::Final& final : turns.List(start, dice, true)) {
-                const GameOutcomes chances =
-                    StrongSearch::ChancesAfterTurn(network, final.position);
+                const GameOutcomes chances = evaluator.AfterTurn(final.position);
                 const double equity = values.Equity(chances);
                 if (!any || equity > bestEquity) {
                     best = chances;
@@ -51,9 +49,10 @@ GameOutcomes AfterEachRoll(const Network& network, const MoverPosition& start,
 
 }  // namespace
 
-GameOutcomes CubeChances(const Network& network, const Board& board, const OutcomeValues& values) {
+GameOutcomes CubeChances(const Evaluator& evaluator, const Board& board,
+                         const OutcomeValues& values) {
     const MoverPosition start = MoverPosition::FromBoard(board);
-    return Mean(StrongSearch::Chances(network, start), AfterEachRoll(network, start, values));
+    return Mean(evaluator.Evaluate(start), AfterEachRoll(evaluator, start, values));
 }
 
 }  // namespace bg

@@ -1,6 +1,7 @@
 #include "rules/strong/InputEncoding.h"
 
 #include <algorithm>
+#include <array>
 
 #include "rules/strong/HitChance.h"
 
@@ -14,15 +15,9 @@ constexpr float kStackScale = 0.5f;  // per checker beyond the third
 constexpr float kPipScale = 0.01f;
 constexpr int kBarPip = 25;
 
-void Add(InputEncoding::Active& active, int index, float value) {
-    active.index[active.count] = static_cast<std::uint8_t>(index);
-    active.value[active.count] = value;
-    ++active.count;
-}
-
 }  // namespace
 
-void InputEncoding::Encode(const MoverPosition& position, Active& active) {
+void InputEncoding::Encode(const MoverPosition& position, ActiveInputs& active) {
     active.count = 0;
     // The mover's checker on k has k + 1 pips to go, the opponent's 24 - k.
     std::array<int, 2> pips = {kBarPip * position.bar[0], kBarPip * position.bar[1]};
@@ -42,36 +37,36 @@ void InputEncoding::Encode(const MoverPosition& position, Active& active) {
         }
         const int base = (count > 0 ? 0 : kSideUnits) + k * kUnitsPerPoint;
         const int n = count > 0 ? count : -count;
-        Add(active, base, 1.0f);
+        active.Add(base, 1.0f);
         if (n >= 2) {
-            Add(active, base + 1, 1.0f);
+            active.Add(base + 1, 1.0f);
         }
         if (n >= 3) {
-            Add(active, base + 2, 1.0f);
+            active.Add(base + 2, 1.0f);
         }
         if (n >= 4) {
-            Add(active, base + 3, kStackScale * static_cast<float>(n - 3));
+            active.Add(base + 3, kStackScale * static_cast<float>(n - 3));
         }
     }
     for (int side = 0; side < 2; ++side) {
         if (position.bar[side] > 0) {
-            Add(active, kBarUnit + side, kBarScale * position.bar[side]);
+            active.Add(kBarUnit + side, kBarScale * position.bar[side]);
         }
         if (position.off[side] > 0) {
-            Add(active, kOffUnit + side, kOffScale * position.off[side]);
+            active.Add(kOffUnit + side, kOffScale * position.off[side]);
         }
         if (pips[side] > 0) {
-            Add(active, kPipUnit + side, kPipScale * pips[side]);
+            active.Add(kPipUnit + side, kPipScale * pips[side]);
         }
     }
     if (moverRearmost < opponentRearmost) {
-        Add(active, kRaceUnit, 1.0f);
+        active.Add(kRaceUnit, 1.0f);
         return;  // nobody can hit any more
     }
     const std::array<float, 2> hits = {HitChance(position), HitChance(position.Turned())};
     for (int side = 0; side < 2; ++side) {
         if (hits[side] > 0.0f) {
-            Add(active, kHitUnit + side, hits[side]);
+            active.Add(kHitUnit + side, hits[side]);
         }
     }
 }

@@ -1,4 +1,4 @@
-// InputEncoding: the network's inputs for a position, from the side to move's view.
+// InputEncoding: the Basic network's inputs for a position, from the side to move's view.
 //
 // The side to move is always the mover of the MoverPosition (so it needs no input of
 // its own: the network is asked about the mover, whoever that is). For each of the 24
@@ -10,9 +10,7 @@
 // are listed, so the hidden layer adds just their weight rows.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "rules/strong/ActiveInputs.h"
 #include "rules/strong/MoverPosition.h"
 
 namespace bg {
@@ -32,15 +30,10 @@ public:
     // race and hits.
     static constexpr int kMaxActive = kSideUnits + 9;
 
-    struct Active {
-        std::array<std::uint8_t, kMaxActive> index;
-        std::array<float, kMaxActive> value;
-        int count = 0;
-    };
-
-    static void Encode(const MoverPosition& position, Active& active);
+    static void Encode(const MoverPosition& position, ActiveInputs& active);
 };
 
 static_assert(InputEncoding::kInputCount <= 256, "input indices are stored in one byte");
+static_assert(InputEncoding::kMaxActive <= ActiveInputs::kCapacity);
 
 }  // namespace bg

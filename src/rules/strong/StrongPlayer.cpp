@@ -6,10 +6,11 @@
 
 namespace bg {
 
-StrongPlayer::StrongPlayer(std::shared_ptr<const Network> network, StrongSearch::Settings settings)
-    : network_(std::move(network)), search_(settings) {
-    if (!network_) {
-        throw std::invalid_argument("strong player: no network");
+StrongPlayer::StrongPlayer(std::shared_ptr<const Evaluator> evaluator,
+                           StrongSearch::Settings settings)
+    : evaluator_(std::move(evaluator)), search_(settings) {
+    if (!evaluator_) {
+        throw std::invalid_argument("strong player: no evaluator");
     }
 }
 
@@ -65,7 +66,7 @@ void StrongPlayer::DropPlan() {
 }
 
 GameOutcomes StrongPlayer::Outcomes(const Board& board) const {
-    return StrongSearch::Chances(*network_, MoverPosition::FromBoard(board));
+    return evaluator_->Evaluate(MoverPosition::FromBoard(board));
 }
 
 bool StrongPlayer::Think(const Board& board, const std::vector<int>& diceValuesLeft) {
@@ -74,7 +75,7 @@ bool StrongPlayer::Think(const Board& board, const std::vector<int>& diceValuesL
         return true;
     }
     if (!searching_ || !(searched_ == here)) {
-        search_.Start(*network_, here.position, here.dice, here.moverIsPlayer1, values_, rule_);
+        search_.Start(*evaluator_, here.position, here.dice, here.moverIsPlayer1, values_, rule_);
         searched_ = here;
         searching_ = true;
     }

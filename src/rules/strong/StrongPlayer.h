@@ -15,7 +15,7 @@
 // frame short, call Think once or more per frame until it returns true; each call is
 // one slice (see StrongSearch), and the answer is then immediate. The choice is the
 // same however the work is spread. One player is used by one thread at a time; the
-// Network may be shared.
+// Evaluator may be shared.
 #pragma once
 
 #include <cstddef>
@@ -24,18 +24,19 @@
 
 #include "rules/Board.h"
 #include "rules/MoveChooser.h"
-#include "rules/strong/Network.h"
+#include "rules/strong/Evaluator.h"
 #include "rules/strong/StrongSearch.h"
 
 namespace bg {
 
 class StrongPlayer : public MoveChooser {
 public:
-    // The weights file's place in the game's asset folder.
+    // The weights file's and the bear-off database's places in the game's asset folder.
     static constexpr const char* kWeightsAsset = "ai/strong.bgnet";
+    static constexpr const char* kBearOffAsset = "ai/bearoff.bgdb";
 
-    explicit StrongPlayer(std::shared_ptr<const Network> network,
-                          StrongSearch::Settings settings = {});
+    explicit StrongPlayer(std::shared_ptr<const Evaluator> evaluator,
+                          StrongSearch::Settings settings = StrongSearch::ForStrong());
 
     // One slice of the decision for the side to move on `board` with `diceValuesLeft`
     // still to play; true once the move to play is known.
@@ -78,7 +79,7 @@ private:
     void MakePlan();
     void DropPlan();
 
-    std::shared_ptr<const Network> network_;
+    std::shared_ptr<const Evaluator> evaluator_;
     OutcomeValues values_ = OutcomeValues::PlayToWin();
     MoveRule rule_ = MoveRule::Free;
     StrongSearch search_;

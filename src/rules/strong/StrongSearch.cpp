@@ -46,48 +46,66 @@ bool AllOff(const MoverPosition& position) {
     return position.off[0] == Board::kCheckersPerSide;
 }
 
-// How the mover of `position`, who has borne off all fifteen, has won: a gammon when
-// the opponent has borne off none, a backgammon when one of its checkers is also
-// still on the bar or in the mover's home board.
-GameOutcomes Won(const MoverPosition& position) {
-    GameOutcomes won{1.0, 0.0, 0.0, 0.0, 0.0};
-    if (position.off[1] == 0) {
-        won.winGammon = 1.0;
-        bool behind = position.bar[1] > 0;
-        for (int k = 0; k < 6 && !behind; ++k) {
-            behind = position.points[k] < 0;
-        }
-        won.winBackgammon = behind ? 1.0 : 0.0;
-    }
-    return won;
-}
-
 constexpr double kForbidden = -1e9;  // below any equity
+
+// The best few of `rated` (at most `most`, none more than `margin` below the best),
+// in list order.
+void BestFew(const std::vector<double>& rated, std::size_t best, int most, double margin,
+             std::vector<std::size_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < rated.size(); ++i) {
+        if (rated[i] >= rated[best] - margin) {
+            out.push_back(i);
+        }
+    }
+    if (out.size() > static_cast<std::size_t>(most)) {
+        // Best first, the earlier of equals first (std::sort allocates nothing).
+        std::sort(out.begin(), out.end(), [&rated](std::size_t a, std::size_t b) {
+            return rated[a] != rated[b] ? rated[a] > rated[b] : a < b;
+        });
+        out.resize(static_cast<std::size_t>(most));
+        std::sort(out.begin(), out.end());
+    }
+}
 
 }  // namespace
 
-GameOutcomes StrongSearch::Chances(const Network& network, const MoverPosition& position) {
-    return {network.Evaluate(position), 0.0, 0.0, 0.0, 0.0};
+StrongSearch::Settings StrongSearch::ForStrong() {
+    return {1, 8, 0.3f, 0, 0.0f};
 }
 
-GameOutcomes StrongSearch::ChancesAfterTurn(const Network& network, const MoverPosition& final) {
-    return AllOff(final) ? Won(final) : Chances(network, final.Turned()).Flipped();
+StrongSearch::Settings StrongSearch::ForExpert() {
+    return {2, 8, 0.3f, 3, 0.1f};
+}
+
+int StrongSearch::MaxSlices(const Settings& settings) {
+    return 1 + (settings.plies >= 1 ? settings.candidates * kRollCount : 0) +
+           (settings.plies >= 2 ? settings.deepCandidates * kRollCount * (1 + kRollCount) : 0);
 }
 
 double StrongSearch::EquityAfterTurn(const MoverPosition& final) const {
-    return values_.Equity(ChancesAfterTurn(*network_, final));
+    return values_.Equity(evaluator_->AfterTurn(final));
 }
 
-void StrongSearch::Start(const Network& network, const MoverPosition& start,
+double StrongSearch::EquityToRoll(const MoverPosition& position) const {
+    return values_.Equity(evaluator_->Evaluate(position));
+}
+
+void StrongSearch::Start(const Evaluator& evaluator, const MoverPosition& start,
                          const WholeTurns::Dice& dice, bool moverIsPlayer1,
                          const OutcomeValues& values, MoveRule rule) {
-    network_ = &network;
+    evaluator_ = &evaluator;
     start_ = start;
     dice_ = dice;
     moverIsPlayer1_ = moverIsPlayer1;
     values_ = values;
     rule_ = rule;
     phase_ = Phase::Rate;
+}
+
+bool StrongSearch::Allowed(const std::vector<WholeTurns::Final>& list, const WholeTurns::Dice& dice,
+                           std::size_t index, const WholeTurns::Shape& shape) const {
+    return rule_ == MoveRule::Free || WholeTurns::StandardOnly(list[index], dice, shape);
 }
 
 bool StrongSearch::Step() {
@@ -99,19 +117,59 @@ bool StrongSearch::Step() {
             RateTurns();
             break;
         case Phase::Replies: {
-            const std::size_t index = candidates_[nextCandidate_];
-            averaged_[nextCandidate_] +=
-                kRolls[nextRoll_].chance * AfterOpponentRoll((*finals_)[index].position, nextRoll_);
-            if (++nextRoll_ == kRollCount) {
-                nextRoll_ = 0;
-                if (++nextCandidate_ == candidates_.size()) {
-                    ChooseAmongCandidates();
-                }
-            }
+            Candidate& candidate = candidates_[nextCandidate_];
+            candidate.sum += kRolls[nextRoll_].chance *
+                             AfterOpponentRoll((*finals_)[candidate.final].position, nextRoll_);
+            NextRoll();
             break;
         }
+        case Phase::Deep:
+            DeepStep();
+            break;
     }
     return Done();
+}
+
+// After the last opponent roll of a candidate, the next candidate; after the last
+// candidate of the phase, the next phase.
+void StrongSearch::NextRoll() {
+    if (++nextRoll_ < kRollCount) {
+        return;
+    }
+    nextRoll_ = 0;
+    std::vector<Candidate>& working = phase_ == Phase::Replies ? candidates_ : deep_;
+    if (++nextCandidate_ < working.size()) {
+        return;
+    }
+    if (phase_ == Phase::Replies && settings_.plies >= 2) {
+        StartDeep();
+    } else {
+        Finish(working);
+    }
+}
+
+// One slice of ply 2: the opponent's best reply to the candidate with one roll, or
+// the mover's best turn with one of its own rolls after that reply.
+void StrongSearch::DeepStep() {
+    Candidate& candidate = deep_[nextCandidate_];
+    const double rollChance = kRolls[nextRoll_].chance;
+    if (nextOwnRoll_ < 0) {
+        double worst = 0.0;
+        if (BestReply((*finals_)[candidate.final].position, nextRoll_, worst) == nullptr) {
+            candidate.sum += rollChance * worst;  // the opponent wins with this roll
+            NextRoll();
+            return;
+        }
+        ownSum_ = 0.0;
+        nextOwnRoll_ = 0;
+        return;
+    }
+    ownSum_ += kRolls[nextOwnRoll_].chance * MoverBestTurn(reply_, nextOwnRoll_);
+    if (++nextOwnRoll_ == kRollCount) {
+        candidate.sum += rollChance * ownSum_;
+        nextOwnRoll_ = -1;
+        NextRoll();
+    }
 }
 
 void StrongSearch::RateTurns() {
@@ -120,81 +178,114 @@ void StrongSearch::RateTurns() {
     rated_.clear();
     std::size_t best = 0;
     for (std::size_t i = 0; i < finals_->size(); ++i) {
-        const WholeTurns::Final& final = (*finals_)[i];
-        const bool allowed =
-            rule_ == MoveRule::Free || WholeTurns::StandardOnly(final, dice_, shape);
-        rated_.push_back(allowed ? EquityAfterTurn(final.position) : kForbidden);
+        rated_.push_back(Allowed(*finals_, dice_, i, shape)
+                             ? EquityAfterTurn((*finals_)[i].position)
+                             : kForbidden);
         if (rated_[i] > rated_[best]) {
             best = i;
         }
     }
     chosen_ = best;
-    if (settings_.lookahead == Lookahead::None || finals_->size() == 1 ||
-        AllOff((*finals_)[best].position)) {
+    chosenEquity_ = rated_[best];
+    if (settings_.plies == 0 || finals_->size() == 1 || AllOff((*finals_)[best].position)) {
         phase_ = Phase::Done;
         return;
     }
-
-    // The best few by the network alone, kept in list order for the ties.
-    const double margin = settings_.margin * (values_.winSingle - values_.loseSingle);
+    BestFew(rated_, best, settings_.candidates,
+            settings_.margin * (values_.winSingle - values_.loseSingle), few_);
+    if (few_.size() == 1) {
+        phase_ = Phase::Done;
+        return;
+    }
     candidates_.clear();
-    for (std::size_t i = 0; i < finals_->size(); ++i) {
-        if (rated_[i] >= rated_[best] - margin) {
-            candidates_.push_back(i);
-        }
+    for (const std::size_t i : few_) {
+        candidates_.push_back({i, 0.0});
     }
-    if (candidates_.size() > static_cast<std::size_t>(settings_.candidates)) {
-        // Best first, the earlier of equals first (std::sort allocates nothing).
-        std::sort(candidates_.begin(), candidates_.end(), [this](std::size_t a, std::size_t b) {
-            return rated_[a] != rated_[b] ? rated_[a] > rated_[b] : a < b;
-        });
-        candidates_.resize(static_cast<std::size_t>(settings_.candidates));
-        std::sort(candidates_.begin(), candidates_.end());
-    }
-    if (candidates_.size() == 1) {
-        phase_ = Phase::Done;
-        return;
-    }
-    averaged_.assign(candidates_.size(), 0.0);
     nextCandidate_ = 0;
     nextRoll_ = 0;
     phase_ = Phase::Replies;
 }
 
-// The mover's equity after the opponent rolls `roll` and plays the reply worst for
-// the mover.
-double StrongSearch::AfterOpponentRoll(const MoverPosition& final, int roll) {
-    const std::vector<WholeTurns::Final>& replies =
-        replies_.List(final.Turned(), DiceOf(kRolls[roll]), !moverIsPlayer1_);
-    const WholeTurns::Shape shape = WholeTurns::StandardShape(replies, DiceOf(kRolls[roll]));
-    double worst = 0.0;
-    bool any = false;
-    for (const WholeTurns::Final& reply : replies) {
-        if (rule_ == MoveRule::Standard &&
-            !WholeTurns::StandardOnly(reply, DiceOf(kRolls[roll]), shape)) {
-            continue;
-        }
-        const GameOutcomes mover = AllOff(reply.position)
-                                       ? Won(reply.position).Flipped()
-                                       : Chances(*network_, reply.position.Turned());
-        const double equity = values_.Equity(mover);
-        if (!any || equity < worst) {
-            worst = equity;
-            any = true;
-        }
+void StrongSearch::StartDeep() {
+    deepRated_.resize(candidates_.size());
+    std::size_t best = 0;
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        deepRated_[c] = candidates_[c].sum;
+        best = deepRated_[c] > deepRated_[best] ? c : best;
     }
-    return worst;
+    BestFew(deepRated_, best, settings_.deepCandidates,
+            settings_.deepMargin * (values_.winSingle - values_.loseSingle), few_);
+    if (few_.size() <= 1) {
+        Finish(candidates_);
+        return;
+    }
+    deep_.clear();
+    for (const std::size_t c : few_) {
+        deep_.push_back({candidates_[c].final, 0.0});
+    }
+    nextCandidate_ = 0;
+    nextRoll_ = 0;
+    nextOwnRoll_ = -1;
+    phase_ = Phase::Deep;
 }
 
-void StrongSearch::ChooseAmongCandidates() {
+void StrongSearch::Finish(const std::vector<Candidate>& rated) {
     std::size_t best = 0;
-    for (std::size_t c = 1; c < candidates_.size(); ++c) {
-        if (averaged_[c] > averaged_[best]) {
+    for (std::size_t c = 1; c < rated.size(); ++c) {
+        if (rated[c].sum > rated[best].sum) {
             best = c;
         }
     }
-    chosen_ = candidates_[best];
+    chosen_ = rated[best].final;
+    chosenEquity_ = rated[best].sum;
     phase_ = Phase::Done;
+}
+
+const MoverPosition* StrongSearch::BestReply(const MoverPosition& final, int roll, double& worst) {
+    const WholeTurns::Dice dice = DiceOf(kRolls[roll]);
+    const std::vector<WholeTurns::Final>& replies =
+        replies_.List(final.Turned(), dice, !moverIsPlayer1_);
+    const WholeTurns::Shape shape = WholeTurns::StandardShape(replies, dice);
+    const MoverPosition* chosen = nullptr;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        if (!Allowed(replies, dice, i, shape)) {
+            continue;
+        }
+        const MoverPosition& reply = replies[i].position;
+        if (AllOff(reply)) {
+            worst = values_.Equity(Evaluator::Won(reply).Flipped());
+            return nullptr;
+        }
+        const MoverPosition mine = reply.Turned();
+        const double equity = EquityToRoll(mine);
+        if (chosen == nullptr || equity < worst) {
+            worst = equity;
+            reply_ = mine;
+            chosen = &reply_;
+        }
+    }
+    return chosen;
+}
+
+// The mover's equity after the opponent rolls `roll` and plays its best reply.
+double StrongSearch::AfterOpponentRoll(const MoverPosition& final, int roll) {
+    double worst = 0.0;
+    BestReply(final, roll, worst);
+    return worst;
+}
+
+// The mover's equity after its best turn by ply 0 from `toRoll` with `roll`.
+double StrongSearch::MoverBestTurn(const MoverPosition& toRoll, int roll) {
+    const WholeTurns::Dice dice = DiceOf(kRolls[roll]);
+    const std::vector<WholeTurns::Final>& turns = ownTurns_.List(toRoll, dice, moverIsPlayer1_);
+    const WholeTurns::Shape shape = WholeTurns::StandardShape(turns, dice);
+    double best = kForbidden;
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        if (Allowed(turns, dice, i, shape)) {
+            best = std::max(best, EquityAfterTurn(turns[i].position));
+        }
+    }
+    return best;
 }
 
 }  // namespace bg

@@ -2,15 +2,19 @@
 //
 // Every final position the dice allow (WholeTurns, in list order; under the standard
 // move rule of match play only those it allows) is rated by the mover's equity: the
-// worth of the network's chances (or of the game's end, once the mover has borne off
-// all fifteen) under the OutcomeValues of the mover. With `Lookahead::OpponentRolls`
-// the best few of them (at most `candidates`, none more than `margin` times the span
-// from a single loss to a single win below the best) are rated again as the average
-// over the opponent's 21 rolls of the equity after the opponent's best reply (the one
-// worst for the mover). The first of the best wins ties, so the choice follows the
-// list's order.
+// worth, under the mover's OutcomeValues, of the Evaluator's chances once the opponent
+// is to roll (or of the game's end, once the mover has borne off all fifteen). That is
+// ply 0. At ply 1 the best few (at most `candidates`, none more than `margin` times
+// the span from a single loss to a single win below the best) are rated again as the
+// average over the opponent's 21 rolls of the equity after the opponent's best reply
+// (by ply 0: the one worst for the mover). At ply 2 the best few of those (at most
+// `deepCandidates`, within `deepMargin`) are rated once more: after each of the
+// opponent's replies, the average over the mover's own 21 rolls of its best turn by
+// ply 0. The first of the best wins ties, so the choice follows the list's order.
+//
 // The first slice lists and rates the turns; each further one plays one opponent roll
-// against one candidate. Nothing is allocated once the search has run a few times.
+// against one candidate, or at ply 2 finds the opponent's reply or plays one of the
+// mover's own rolls after it. Nothing is allocated once the search has run a few times.
 #pragma once
 
 #include <cstddef>
@@ -18,26 +22,32 @@
 
 #include "rules/GameOutcomes.h"
 #include "rules/match/StandardMoves.h"
-#include "rules/strong/Network.h"
+#include "rules/strong/Evaluator.h"
 #include "rules/strong/WholeTurns.h"
 
 namespace bg {
 
 class StrongSearch {
 public:
-    enum class Lookahead { None, OpponentRolls };
-
     struct Settings {
-        Lookahead lookahead = Lookahead::OpponentRolls;
+        int plies = 1;  // 0, 1 or 2
         int candidates = 8;
         float margin = 0.3f;
+        int deepCandidates = 0;
+        float deepMargin = 0.1f;
     };
+
+    // The game's levels, and the first strong player's search (ply 1 over the best
+    // eight within 0.3), kept to measure new evaluators against.
+    static Settings ForStrong();
+    static Settings ForExpert();
+    static Settings ForBaseline() { return {1, 8, 0.3f, 0, 0.0f}; }
 
     explicit StrongSearch(Settings settings) : settings_(settings) {}
 
     // Starts choosing the turn of the mover of `start`, whose endings are worth
-    // `values`, under `rule`; `network` must outlive the search.
-    void Start(const Network& network, const MoverPosition& start, const WholeTurns::Dice& dice,
+    // `values`, under `rule`; `evaluator` must outlive the search.
+    void Start(const Evaluator& evaluator, const MoverPosition& start, const WholeTurns::Dice& dice,
                bool moverIsPlayer1, const OutcomeValues& values = OutcomeValues::PlayToWin(),
                MoveRule rule = MoveRule::Free);
 
@@ -45,25 +55,40 @@ public:
     bool Step();
     bool Done() const { return phase_ == Phase::Done; }
 
-    // The chosen turn, once Done().
+    // The chosen turn, once Done(), and its equity at the deepest ply it was rated.
     const WholeTurns::Final& Chosen() const { return (*finals_)[chosen_]; }
+    double ChosenEquity() const { return chosenEquity_; }
 
-    // The chances of the mover of `position`, who is to roll.
-    static GameOutcomes Chances(const Network& network, const MoverPosition& position);
-
-    // The chances of the mover of a final position, the opponent to roll next.
-    static GameOutcomes ChancesAfterTurn(const Network& network, const MoverPosition& final);
+    // The most slices one decision takes with these settings.
+    static int MaxSlices(const Settings& settings);
 
 private:
-    enum class Phase { Idle, Rate, Replies, Done };
+    enum class Phase { Idle, Rate, Replies, Deep, Done };
+
+    struct Candidate {
+        std::size_t final;  // index into *finals_
+        double sum;         // of chance-weighted equities so far
+    };
 
     void RateTurns();
-    double AfterOpponentRoll(const MoverPosition& final, int roll);
+    void StartDeep();
+    void Finish(const std::vector<Candidate>& rated);
     double EquityAfterTurn(const MoverPosition& final) const;
-    void ChooseAmongCandidates();
+    double EquityToRoll(const MoverPosition& position) const;
+    // Whether the rule allows final `index` of `list`.
+    bool Allowed(const std::vector<WholeTurns::Final>& list, const WholeTurns::Dice& dice,
+                 std::size_t index, const WholeTurns::Shape& shape) const;
+    // The opponent's best reply to `final` with `roll` (by ply 0), as the position after
+    // it seen by the mover, or nullptr when the opponent wins with it. `worst` gets the
+    // mover's ply-0 equity there.
+    const MoverPosition* BestReply(const MoverPosition& final, int roll, double& worst);
+    double AfterOpponentRoll(const MoverPosition& final, int roll);
+    double MoverBestTurn(const MoverPosition& toRoll, int roll);
+    void NextRoll();
+    void DeepStep();
 
     Settings settings_;
-    const Network* network_ = nullptr;
+    const Evaluator* evaluator_ = nullptr;
     MoverPosition start_{};
     WholeTurns::Dice dice_{};
     bool moverIsPlayer1_ = true;
@@ -73,13 +98,20 @@ private:
 
     WholeTurns turns_;
     WholeTurns replies_;
+    WholeTurns ownTurns_;
+    MoverPosition reply_{};
     const std::vector<WholeTurns::Final>* finals_ = nullptr;
-    std::vector<double> rated_;            // per final; below every equity for one the rule forbids
-    std::vector<std::size_t> candidates_;  // indices into *finals_, in list order
-    std::vector<double> averaged_;         // per candidate, the sum so far
+    std::vector<double> rated_;          // per final; below every equity for one the rule forbids
+    std::vector<Candidate> candidates_;  // in list order
+    std::vector<Candidate> deep_;        // in list order
+    std::vector<std::size_t> few_;
+    std::vector<double> deepRated_;
     std::size_t nextCandidate_ = 0;
     int nextRoll_ = 0;
+    int nextOwnRoll_ = -1;  // at ply 2: -1 while the opponent's reply is still to find
+    double ownSum_ = 0.0;
     std::size_t chosen_ = 0;
+    double chosenEquity_ = 0.0;
 };
 
 }  // namespace bg

@@ -11,7 +11,6 @@
 #include "game/CheckerHighlight.h"
 #include "game/PointHighlight.h"
 #include "rules/strong/StrongPlayer.h"
-#include "rules/strong/WeightsFile.h"
 
 namespace bg::testing {
 namespace {
@@ -22,7 +21,7 @@ class StrongTest : public MatchFixture {
 protected:
     // What a strong player of its own chooses now, from the shipped weights.
     std::size_t StrongChoice() const {
-        StrongPlayer player(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS)));
+        StrongPlayer player(Evaluator::Load(BG_STRONG_WEIGHTS, BG_BEAROFF_DATABASE));
         return player.SelectMoveIndex(game->Match().boardRep, game->Match().diceLeft,
                                       game->Match().validMoves);
     }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,62 +85,85 @@ TEST_F(ComputerLevelChoice, TwoPlayersHereKeepTheirNamesWhateverTheLevel) {
     EXPECT_EQ(game->Match().setup.players[1].kind, PlayerKind::Person);
 }
 
-// ---- Weights that do not load
+// ---- Weights or a bear-off database that do not load
 
-std::vector<std::uint8_t> ShippedWeights() {
-    std::ifstream in(BG_STRONG_WEIGHTS, std::ios::binary);
+std::vector<std::uint8_t> ShippedFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets the last four bytes to the CRC-32 of the others, as both files end.
+void Reseal(std::vector<std::uint8_t>& bytes) {
+    const std::uint32_t crc = WeightsFile::Crc32(std::span(bytes.data(), bytes.size() - 4));
+    for (std::size_t k = 0; k < 4; ++k) {
+        bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+    }
+}
+
+using Bytes = std::optional<std::vector<std::uint8_t>>;  // nullopt: no file at all
+
+Bytes Missing(const char*) {
+    return std::nullopt;
+}
+Bytes Damaged(const char* shipped) {
+    std::vector<std::uint8_t> bytes = ShippedFile(shipped);
+    bytes[bytes.size() / 2] ^= 0x5A;  // a byte flipped: the checksum fails
+    return bytes;
+}
+Bytes WrongVersion(const char* shipped) {
+    std::vector<std::uint8_t> bytes = ShippedFile(shipped);
+    bytes[4] = 99;  // a version to come, with a checksum that matches it
+    Reseal(bytes);
+    return bytes;
+}
+Bytes Truncated(const char* shipped) {
+    std::vector<std::uint8_t> bytes = ShippedFile(shipped);
+    bytes.resize(bytes.size() / 3);
+    return bytes;
+}
+Bytes Intact(const char* shipped) {
+    return ShippedFile(shipped);
 }
 
 struct BrokenWeights {
     const char* name;
     const char* reason;  // in the log line
-    // The file's bytes, from the shipped ones; nullopt: no file at all.
-    std::optional<std::vector<std::uint8_t>> (*bytes)();
+    Bytes (*weights)(const char* shipped);
+    Bytes (*bearOff)(const char* shipped);
 };
 
 const BrokenWeights kBroken[] = {
-    {"Missing", "cannot open", []() -> std::optional<std::vector<std::uint8_t>> { return {}; }},
-    {"Damaged", "",
-     []() -> std::optional<std::vector<std::uint8_t>> {
-         std::vector<std::uint8_t> bytes = ShippedWeights();
-         bytes[bytes.size() / 2] ^= 0x5A;  // a weight's byte flipped: the checksum fails
-         return bytes;
-     }},
-    {"WrongVersion", "",
-     []() -> std::optional<std::vector<std::uint8_t>> {
-         // Another version with a checksum that matches it.
-         std::vector<std::uint8_t> bytes = ShippedWeights();
-         bytes[4] = static_cast<std::uint8_t>(WeightsFile::kVersion + 1);
-         const std::uint32_t crc =
-             WeightsFile::Crc32(std::span(bytes.data(), bytes.size() - WeightsFile::kChecksumSize));
-         for (std::size_t k = 0; k < WeightsFile::kChecksumSize; ++k) {
-             bytes[bytes.size() - WeightsFile::kChecksumSize + k] =
-                 static_cast<std::uint8_t>(crc >> (8 * k));
-         }
-         return bytes;
-     }},
-    {"Truncated", "",
-     []() -> std::optional<std::vector<std::uint8_t>> {
-         std::vector<std::uint8_t> bytes = ShippedWeights();
-         bytes.resize(bytes.size() / 3);
-         return bytes;
-     }},
+    {"MissingWeights", "cannot open", Missing, Intact},
+    {"DamagedWeights", "damaged", Damaged, Intact},
+    {"WeightsOfAnotherVersion", "not supported", WrongVersion, Intact},
+    {"TruncatedWeights", "", Truncated, Intact},
+    {"MissingDatabase", "cannot open", Intact, Missing},
+    {"DamagedDatabase", "damaged", Intact, Damaged},
+    {"DatabaseOfAnotherVersion", "not supported", Intact, WrongVersion},
+    {"TruncatedDatabase", "", Intact, Truncated},
 };
 
 class BrokenWeightsTest : public MenuFixture, public testing::WithParamInterface<BrokenWeights> {};
 
 TEST_P(BrokenWeightsTest, LeaveTheNormalComputerAloneSaidOnceInTheLog) {
-    const std::filesystem::path file =
-        std::filesystem::path(testing::TempDir()) /
-        (std::string("bg-broken-weights-") + GetParam().name + ".bgnet");
-    std::filesystem::remove(file);
-    if (const auto bytes = GetParam().bytes()) {
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes->data()),
-                   static_cast<std::streamsize>(bytes->size()));
-    }
-    strongWeightsFile = file.string();
+    // The weights and the database beside them, in a folder of their own.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / (std::string("bg-broken-") + GetParam().name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path weights = folder / "strong.bgnet";
+    const std::filesystem::path database = folder / "bearoff.bgdb";
+    const auto write = [](const std::filesystem::path& path, const Bytes& bytes) {
+        if (bytes) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()),
+                       static_cast<std::streamsize>(bytes->size()));
+        }
+    };
+    write(weights, GetParam().weights(BG_STRONG_WEIGHTS));
+    write(database, GetParam().bearOff(BG_BEAROFF_DATABASE));
+    const std::filesystem::path& file = GetParam().weights == Intact ? database : weights;
+    strongWeightsFile = weights.string();
     platform::LogCapture log;
     platform::MemoryPreferenceStore preferences;
     preferences.SetInt(kComputerLevelKey, static_cast<int>(ComputerLevel::Strong));

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
             "no legal move"},
         BadInputCase{"UnknownLevel",
                      {"ai", "--position", Position(kStart), "--dice", "4,6", "--level", "hard"},
-                     "--level: expected normal|strong, not 'hard'"},
+                     "--level: expected normal|strong|expert, not 'hard'"},
         BadInputCase{"BenchmarkLevelForAi",
                      {"ai", "--position", Position(kStart), "--dice", "4,6", "--level", "random"},
                      "--level: expected normal|strong"},
@@ -247,8 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"batch", "--level", "strong", "--weights", "/dev/null"},
                      "--weights: strong weights: the file is truncated (0 bytes"},
         BadInputCase{"DuelUnknownLevel",
-                     {"duel", "--p1", "expert", "--p2", "normal", "--games", "2", "--seed", "1"},
-                     "--p1: expected normal|strong|greedy|random|race, not 'expert'"},
+                     {"duel", "--p1", "hard", "--p2", "normal", "--games", "2", "--seed", "1"},
+                     "--p1: expected normal|strong|expert|greedy|baseline|baseline-greedy|random|"
+                     "race, not 'hard'"},
         BadInputCase{"DuelMissingSide",
                      {"duel", "--p1", "normal", "--games", "2", "--seed", "1"},
                      "--p2: missing"},
@@ -386,7 +387,8 @@ TEST(Bgtool, BatchAtTheStrongLevelAnswersEachLineAsItIsRead) {
     options.inheritStderr = true;
     bg::testing::ChildProcess batch({BGTOOL_PATH, "batch", "--level", "strong"}, options);
     BatchChooser remote(batch);
-    StrongPlayer local(std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH)));
+    StrongPlayer local(Evaluator::Load(BG_STRONG_WEIGHTS_PATH, BG_BEAROFF_DATABASE_PATH),
+                       StrongSearch::ForStrong());
     Board board;
     Board expected;
     for (const std::vector<int>& roll : {std::vector<int>{6, 4}, std::vector<int>{5, 2}}) {

@@ -12,15 +12,13 @@
 #include "rules/PlayTurn.h"
 #include "rules/match/StandardMoves.h"
 #include "rules/strong/StrongPlayer.h"
-#include "rules/strong/WeightsFile.h"
 
 namespace bg {
 namespace {
 
-std::shared_ptr<const Network> ShippedWeights() {
-    static const auto network =
-        std::make_shared<const Network>(WeightsFile::Load(BG_STRONG_WEIGHTS_PATH));
-    return network;
+std::shared_ptr<const Evaluator> Shipped() {
+    static const auto evaluator = Evaluator::Load(BG_STRONG_WEIGHTS_PATH, BG_BEAROFF_DATABASE_PATH);
+    return evaluator;
 }
 
 // The board after `player` plays the turn as the game does, asking again after
@@ -36,17 +34,17 @@ bool SameBoard(const Board& a, const Board& b) {
 
 TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
     std::mt19937 rng(99);
-    StrongPlayer whole(ShippedWeights());
-    StrongPlayer sliced(ShippedWeights());
-    StrongSearch search(StrongSearch::Settings{});
+    StrongPlayer whole(Shipped());
+    StrongPlayer sliced(Shipped());
+    StrongSearch search(StrongSearch::ForStrong());
     for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
         const Board board = RandomPositionEitherSide(rng);
         const std::vector<int> dice = RandomGameDice(rng);
         if (board.GetValidMoves(dice).empty()) {
             continue;
         }
-        search.Start(*ShippedWeights(), MoverPosition::FromBoard(board),
-                     WholeTurns::Dice::From(dice), board.player1Turn);
+        search.Start(*Shipped(), MoverPosition::FromBoard(board), WholeTurns::Dice::From(dice),
+                     board.player1Turn);
         while (!search.Step()) {
         }
         const Board chosen = search.Chosen().position.ToBoard(board.player1Turn);
@@ -59,7 +57,7 @@ TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
             ++slices;
         }
         ASSERT_TRUE(SameBoard(PlayedTurn(sliced, board, dice), chosen)) << "position " << n;
-        ASSERT_LE(slices, 1 + StrongSearch::Settings{}.candidates * 21) << "position " << n;
+        ASSERT_LE(slices, StrongSearch::MaxSlices(StrongSearch::ForStrong())) << "position " << n;
     }
 }
 
@@ -67,7 +65,7 @@ TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
 // answer is the one a player without a plan gives there.
 TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
     std::mt19937 rng(5);
-    StrongPlayer player(ShippedWeights());
+    StrongPlayer player(Shipped());
     int compared = 0;
     for (int n = 0; n < BG_STRONG_PLAYER_POSITIONS; ++n) {
         const Board board = RandomPositionEitherSide(rng);
@@ -85,7 +83,7 @@ TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
         if (left.empty()) {
             continue;
         }
-        StrongPlayer fresh(ShippedWeights());
+        StrongPlayer fresh(Shipped());
         ASSERT_EQ(player.SelectMoveIndex(after, taken.diceValuesLeft, left),
                   fresh.SelectMoveIndex(after, taken.diceValuesLeft, left))
             << "position " << n;
@@ -98,9 +96,9 @@ TEST(StrongPlayer, ChoosesAfreshWhenAMoveLeavesItsPlan) {
 // plays the turn its search chose among the plays the rule allows.
 TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
     std::mt19937 rng(12);
-    StrongPlayer player(ShippedWeights());
+    StrongPlayer player(Shipped());
     player.SetMoveRule(MoveRule::Standard);
-    StrongSearch search(StrongSearch::Settings{});
+    StrongSearch search(StrongSearch::ForStrong());
     const MoveLister inForce = [](const Board& board, const std::vector<int>& dice) {
         return MovesInForce(board, dice, MoveRule::Standard);
     };
@@ -117,8 +115,8 @@ TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
             continue;
         }
         const auto wholeDice = WholeTurns::Dice::From(dice);
-        search.Start(*ShippedWeights(), MoverPosition::FromBoard(board), wholeDice,
-                     board.player1Turn, OutcomeValues::PlayToWin(), MoveRule::Standard);
+        search.Start(*Shipped(), MoverPosition::FromBoard(board), wholeDice, board.player1Turn,
+                     OutcomeValues::PlayToWin(), MoveRule::Standard);
         while (!search.Step()) {
         }
         Board played = board;
@@ -130,7 +128,7 @@ TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
 }
 
 TEST(StrongPlayer, RefusesAListThatIsNotTheBoards) {
-    StrongPlayer player(ShippedWeights());
+    StrongPlayer player(Shipped());
     const Board board;
     EXPECT_THROW(player.SelectMoveIndex(board, {3, 1}, {}), std::invalid_argument);
     Board other;
@@ -148,14 +146,14 @@ struct PlainPlay {
 
 class StrongPlayerFinds : public testing::TestWithParam<PlainPlay> {};
 
-// Each position as player 1 and, mirrored, as player 2, with and without look-ahead.
+// Each position as player 1 and, mirrored, as player 2, at every depth of search.
 TEST_P(StrongPlayerFinds, ThePlainBestPlay) {
     const PlainPlay& play = GetParam();
-    for (const auto lookahead :
-         {StrongSearch::Lookahead::None, StrongSearch::Lookahead::OpponentRolls}) {
-        StrongSearch::Settings settings;
-        settings.lookahead = lookahead;
-        StrongPlayer player(ShippedWeights(), settings);
+    StrongSearch::Settings greedy;
+    greedy.plies = 0;
+    for (const StrongSearch::Settings& settings :
+         {greedy, StrongSearch::ForStrong(), StrongSearch::ForExpert()}) {
+        StrongPlayer player(Shipped(), settings);
         EXPECT_TRUE(play.found(PlayedTurn(player, play.board, play.dice))) << "as player 1";
         const Board mirrored = PlayedTurn(player, Mirrored(play.board), play.dice);
         EXPECT_TRUE(play.found(Mirrored(mirrored))) << "as player 2";
