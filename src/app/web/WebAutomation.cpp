@@ -9,11 +9,10 @@ namespace bg::automation {
 
 namespace {
 
-WebAutomation* gAutomation = nullptr;  // the page's one automation hook
-
-// Answers resolve the oldest waiting promise: the game answers commands in order.
+// Answers resolve the oldest waiting promise: the game answers commands in order. The hook
+// hands `automation` back to bg_web_automation; RemoveAutomationHook takes it away again.
 // clang-format off
-EM_JS(void, InstallAutomationHook, (), {
+EM_JS(void, InstallAutomationHook, (WebAutomation* automation), {
     const waiting = [];
     window.backgammonAutomationAnswer = text => {
         const next = waiting.shift();
@@ -25,9 +24,16 @@ EM_JS(void, InstallAutomationHook, (), {
         const size = lengthBytesUTF8(text) + 1;
         const buffer = _malloc(size);
         stringToUTF8(text, buffer, size);
-        _bg_web_automation(buffer);
+        _bg_web_automation(automation, buffer);
         _free(buffer);
     });
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, RemoveAutomationHook, (), {
+    delete window.backgammonAutomation;
+    delete window.backgammonAutomationAnswer;
 });
 // clang-format on
 
@@ -39,10 +45,9 @@ EM_JS(void, DeliverAnswer, (const char* line), {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void bg_web_automation(const char* line) {
-    if (gAutomation != nullptr) {
-        gAutomation->Submit(line);
-    }
+extern "C" EMSCRIPTEN_KEEPALIVE void bg_web_automation(WebAutomation* automation,
+                                                       const char* line) {
+    automation->Submit(line);
 }
 
 WebAutomation::WebAutomation(platform::web::WebApp& app, Game& game) {
@@ -55,12 +60,11 @@ WebAutomation::WebAutomation(platform::web::WebApp& app, Game& game) {
         },
         [&app] { return app.MissingGlyphs(); });
     app.GetEngine().AddFramePoller([this] { automation_->Poll(); });
-    gAutomation = this;
-    InstallAutomationHook();
+    InstallAutomationHook(this);
 }
 
 WebAutomation::~WebAutomation() {
-    gAutomation = nullptr;
+    RemoveAutomationHook();
 }
 
 void WebAutomation::Submit(const std::string& line) {

@@ -9,33 +9,50 @@ namespace bg::platform::web {
 
 namespace {
 
-WebEvents* gEvents = nullptr;  // the one page's events, for the hidden input's callbacks
-
 // The hidden input gives typed text, Backspace and Enter; its value is emptied after each
 // input so that every keystroke arrives as new text. Leaving the page quits (pagehide is
-// the one event mobile browsers send reliably).
+// the one event mobile browsers send reliably). The listeners hand `events` back to the
+// C functions below and are removed again with RemovePageListeners.
 // clang-format off
-EM_JS(void, InstallPageListeners, (), {
+EM_JS(void, InstallPageListeners, (WebEvents* events), {
     const input = document.getElementById("keyboard");
+    const listeners = { input, pagehide: () => _bg_web_quit(events) };
     if (input) {
-        input.addEventListener("input", () => {
+        listeners.onInput = () => {
             const text = input.value;
             input.value = "";
             if (text.length > 0) {
                 const size = lengthBytesUTF8(text) + 1;
                 const buffer = _malloc(size);
                 stringToUTF8(text, buffer, size);
-                _bg_web_text(buffer);
+                _bg_web_text(events, buffer);
                 _free(buffer);
             }
-        });
-        input.addEventListener("keydown", event => {
-            if (event.key === "Backspace") { _bg_web_key(1); event.preventDefault(); }
-            else if (event.key === "Enter") { _bg_web_key(2); event.preventDefault(); }
-            else if (event.key === "Escape") { _bg_web_key(3); event.preventDefault(); }
-        });
+        };
+        listeners.onKeyDown = event => {
+            if (event.key === "Backspace") { _bg_web_key(events, 1); event.preventDefault(); }
+            else if (event.key === "Enter") { _bg_web_key(events, 2); event.preventDefault(); }
+            else if (event.key === "Escape") { _bg_web_key(events, 3); event.preventDefault(); }
+        };
+        input.addEventListener("input", listeners.onInput);
+        input.addEventListener("keydown", listeners.onKeyDown);
     }
-    window.addEventListener("pagehide", () => _bg_web_quit());
+    window.addEventListener("pagehide", listeners.pagehide);
+    Module.bgPageListeners = Module.bgPageListeners || new Map();
+    Module.bgPageListeners.set(events, listeners);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, RemovePageListeners, (WebEvents* events), {
+    const listeners = Module.bgPageListeners && Module.bgPageListeners.get(events);
+    if (!listeners) return;
+    if (listeners.input) {
+        listeners.input.removeEventListener("input", listeners.onInput);
+        listeners.input.removeEventListener("keydown", listeners.onKeyDown);
+    }
+    window.removeEventListener("pagehide", listeners.pagehide);
+    Module.bgPageListeners.delete(events);
 });
 // clang-format on
 
@@ -51,36 +68,29 @@ EM_JS(void, ShowKeyboard, (int shown), {
 }  // namespace
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void bg_web_text(const char* text) {
-    if (gEvents != nullptr) {
-        Event event;
-        event.type = Event::Type::TextTyped;
-        event.text = text;
-        gEvents->Push(std::move(event));
-    }
+EMSCRIPTEN_KEEPALIVE void bg_web_text(WebEvents* events, const char* text) {
+    Event event;
+    event.type = Event::Type::TextTyped;
+    event.text = text;
+    events->Push(std::move(event));
 }
-EMSCRIPTEN_KEEPALIVE void bg_web_key(int key) {
-    if (gEvents != nullptr) {
-        Event event;
-        event.type = Event::Type::KeyPressed;
-        event.key = key == 1 ? Key::Backspace : key == 2 ? Key::Enter : Key::Escape;
-        gEvents->Push(std::move(event));
-    }
+EMSCRIPTEN_KEEPALIVE void bg_web_key(WebEvents* events, int key) {
+    Event event;
+    event.type = Event::Type::KeyPressed;
+    event.key = key == 1 ? Key::Backspace : key == 2 ? Key::Enter : Key::Escape;
+    events->Push(std::move(event));
 }
-EMSCRIPTEN_KEEPALIVE void bg_web_quit() {
-    if (gEvents != nullptr) {
-        Event event;
-        event.type = Event::Type::QuitRequested;
-        gEvents->Push(std::move(event));
-        if (gEvents->onLifecycle) {
-            gEvents->onLifecycle();
-        }
+EMSCRIPTEN_KEEPALIVE void bg_web_quit(WebEvents* events) {
+    Event event;
+    event.type = Event::Type::QuitRequested;
+    events->Push(std::move(event));
+    if (events->onLifecycle) {
+        events->onLifecycle();
     }
 }
 }
 
 WebEvents::WebEvents(const char* canvasSelector) : canvas_(canvasSelector) {
-    gEvents = this;
     emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
     emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
     emscripten_set_touchend_callback(canvas_, this, EM_TRUE, &WebEvents::Touch);
@@ -90,12 +100,12 @@ WebEvents::WebEvents(const char* canvasSelector) : canvas_(canvasSelector) {
     emscripten_set_mousemove_callback(canvas_, this, EM_TRUE, &WebEvents::Mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::Key);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebEvents::Visibility);
-    InstallPageListeners();
+    InstallPageListeners(this);
 }
 
 WebEvents::~WebEvents() {
     emscripten_html5_remove_all_event_listeners();
-    gEvents = nullptr;
+    RemovePageListeners(this);
 }
 
 bool WebEvents::NextEvent(Event& out) {
@@ -163,10 +173,11 @@ EM_BOOL WebEvents::Mouse(int type, const EmscriptenMouseEvent* event, void* self
 
 EM_BOOL WebEvents::Key(int, const EmscriptenKeyboardEvent* event, void* self) {
     // Keys typed into the hidden input arrive through its own listener.
-    if (static_cast<WebEvents*>(self)->keyboardShown_ || std::strcmp(event->key, "Escape") != 0) {
+    auto* events = static_cast<WebEvents*>(self);
+    if (events->keyboardShown_ || std::strcmp(event->key, "Escape") != 0) {
         return EM_FALSE;
     }
-    bg_web_key(3);
+    bg_web_key(events, 3);
     return EM_TRUE;
 }
 
