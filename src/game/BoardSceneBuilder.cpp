@@ -2,6 +2,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/RectTransform.h"
@@ -60,6 +61,11 @@ constexpr float kDiceMarkGap = 12.0f;
 constexpr float kDiceMarkInset = 24.0f;
 constexpr float kDiceMarkFontSize = 52.0f;
 const engine::Color kDiceMarkColor{0.75f, 0.95f, 0.75f, 1.0f};
+// The end screen's buttons ("Play again") in a row along its bottom edge, in points: clear
+// of the card and the trophy, in the bottom strip of a portrait screen.
+constexpr Vec2 kEndButtonSize{160.0f, ui::kMinTouchSize};
+constexpr float kEndButtonFontSize = 18.0f;
+const engine::Color kEndButtonColor{0.80f, 0.58f, 0.20f, 0.95f};
 // Tap areas of the markers, in scene units.
 constexpr float kCheckerMarkerTapLength = 3.5f * models::kCheckerDiameter;
 constexpr float kArrowTapSize = 0.08f;
@@ -193,6 +199,17 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     markText.AddComponent<engine::Label>("", kDiceMarkFontSize).color = kDiceMarkColor;
     diceMark.SetActive(false);
     game.diceVerifiedMark = &diceMark;
+
+    engine::RectPlacement againPlace =
+        ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, ui::kMargin), kEndButtonSize);
+    againPlace.pivot = Vec2(0.5f, 0.0f);
+    SceneObject& again = ui::Node(scene, "PlayAgainButton", &endScreen, againPlace);
+    again.AddComponent<engine::Image>().color = kEndButtonColor;
+    again.AddComponent<engine::Button>().AddListener([&game] { game.PlayAgainButtonPressed(); });
+    SceneObject& againText = ui::Node(scene, "PlayAgainLabel", &again, ui::Inset(ui::kGap));
+    againText.AddComponent<engine::Label>("", kEndButtonFontSize).color = kCardNavy;
+    again.SetActive(false);
+    game.playAgainButton = &again;
     endScreen.SetActive(false);
     game.endScreen = &endScreen;
 

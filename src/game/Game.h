@@ -14,6 +14,8 @@
 //                    each tray, used dice dimmed, the mark of a double, the no-move notice
 //   GameStrong.cpp   the strong computer: its weights, the level choice, its thinking spread
 //                    over frames, and the hint
+//   GameResume.cpp   the local match kept across runs and gone back into at the next start,
+//                    taking a move back, and playing the same match again
 //
 // Its state is kept in parts, one per concern (the match and the other device's actions it
 // holds back, the checker in flight, the cup and dice staging, the checkers' places and the
@@ -46,9 +48,15 @@
 #include "game/Pace.h"
 #include "game/match/ComputerLevel.h"
 #include "game/match/Match.h"
+#include "game/save/MatchKeeper.h"
+#include "game/save/SavedMatch.h"
 #include "rules/Board.h"
 #include "rules/Move.h"
 #include "rules/strong/StrongPlayer.h"
+
+namespace bg::platform {
+class SaveStore;
+}  // namespace bg::platform
 
 namespace bg::engine {
 class AudioSource;
@@ -269,8 +277,14 @@ public:
     std::array<engine::Label*, 2> levelLabels{};
     std::array<engine::Color, 2> choiceButtonColors{};  // both choices: 0 not chosen, 1 chosen
     engine::SceneObject* hintButton = nullptr;          // a match here: the strong player's hint
-    std::vector<engine::SceneObject*> emojiButtons;     // 0 opens the choice, k sends emoji k-1
-    std::array<engine::SceneObject*, 2> emoji{};        // bubbles (with an Image): 0 theirs, 1 own
+    // Beside the hint: takes back the person's last move of the turn (a match here). Its
+    // caption (child 1) says so in the player's language.
+    engine::SceneObject* undoButton = nullptr;
+    engine::Label* undoCaption = nullptr;
+    // On the end screen of a won match: the same match again (child 0 holds its Label).
+    engine::SceneObject* playAgainButton = nullptr;
+    std::vector<engine::SceneObject*> emojiButtons;  // 0 opens the choice, k sends emoji k-1
+    std::array<engine::SceneObject*, 2> emoji{};     // bubbles (with an Image): 0 theirs, 1 own
     std::vector<std::string> emojiSprites;
     // ---- Turn feedback (display only)
     engine::SceneObject* noMoveNotice = nullptr;  // child 0 holds its label
@@ -298,6 +312,8 @@ public:
     DiceDealing* dealing = nullptr;
     OnlineSession* session = nullptr;
     AdBreaks* adBreaks = nullptr;
+    // Where a match played here is kept across runs; none: matches are not kept.
+    platform::SaveStore* saveStore = nullptr;
 
     // Raised when a throw has been staged (its moves listed, or its opening die recorded)
     // and when a move has been applied to the board; observers compare devices here.
@@ -322,6 +338,7 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsMultiplayer() const { return match_.Online(); }
     bool IsGameFinished() const override { return match_.Over(); }
+    bool LocalMatchOn() const override { return playing_ && !match_.Online() && !match_.Over(); }
     const Pace& MatchPace() const { return pace_; }
     bool GetIsServer() const;
     // A throw, change of turn, computer move or the showing of the game buttons is under way.
@@ -354,6 +371,10 @@ public:
     void ComputerLevelPressed(ComputerLevel level);
     // Asks the strong player for the current move; its checker and destination then glow.
     void HintButtonPressed();
+    // Takes back the person's last move of this turn, while the turn has not passed.
+    void UndoButtonPressed();
+    // The end screen's "Play again": the match just won again, same kind, names and level.
+    void PlayAgainButtonPressed();
     void EmojiButtonPressed(int index);
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
@@ -425,6 +446,10 @@ private:
     void CreateCheckers();
     // At a match start: every checker off the board, the registry at the default slots.
     void PlaceCheckersForMatch();
+    // Where the dice of side `s`'s throw lie: their places and where they slide off to.
+    void PlaceDice(int s, bool opening);
+    // A match gone back into: the dice of the throw being played lie at rest, the cup away.
+    void ShowDiceAtRest();
     void MovePiece(engine::SceneObject& piece, engine::Vec3 pos, engine::Vec3 initialPos,
                    float value, bool easeIn);
     void MoveChecker(float height, bool doBounce);
@@ -453,6 +478,21 @@ private:
     std::string StoredNameOr(const std::string& key, const std::string& textKey) const;
     // The name on plate `player` (1 or 2).
     std::string PlateName(int player) const;
+    // The camera views and name plates of a match of `type` seen from this device's side;
+    // the camera moves to its view in `seconds`.
+    void ArrangeMatchView(GameType type, bool client, float seconds);
+    void OpenLidAtOnce();
+
+    // ---- Kept across runs, taking a move back, playing again (GameResume.cpp)
+    // At start-up: the match an earlier run kept, if there is one to go back into.
+    void LoadSavedMatch();
+    // After the start, every throw and move, and the end of a match played here.
+    void KeepMatch();
+    void ResumeMatch(SavedMatch saved);
+    // Every checker where `board` has it, at rest, in the registry.
+    void PlaceCheckersOn(const Board& board);
+    // The checker (and a checker it hit) of an undone move fly back; the registry follows.
+    void TakeBackChecker(const Decision& undone);
 
     // ---- Language, names, emojis, join code (GameText.cpp)
     void ChooseLanguage();
@@ -523,6 +563,7 @@ private:
     Pace pace_;
     ComputerState computer_;
     std::unique_ptr<StrongPlayer> strong_;
+    std::unique_ptr<MatchKeeper> keeper_;
 
     engine::AudioSource* finishSound = nullptr;
     engine::AudioSource* cupSound = nullptr;

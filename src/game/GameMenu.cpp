@@ -100,6 +100,7 @@ void Game::Start() {
     ShowAnimationSpeed();
     LoadStrongPlayer();
     ShowCheckers(false);
+    LoadSavedMatch();
 }
 
 void Game::UpdateMenu(float dt) {
@@ -203,45 +204,10 @@ void Game::StartGame() {
 
     const GameType type = choice_.gameOption;
     const bool client = type == GameType::MultiPlayer && !GetIsServer();
-    playCamPos[0].x = 0.0f;
-    playCamPos[0].z = client ? kView0Z : -kView0Z;
-    for (engine::Vec3& rotation : playCamRot) {
-        rotation.y = client ? kClientRotationY : 0.0f;
-        rotation.z = 0.0f;
-    }
-    engine::RectTransform* plate1 = nameBack1 != nullptr ? nameBack1->Rect() : nullptr;
-    engine::RectTransform* plate2 = nameBack2 != nullptr ? nameBack2->Rect() : nullptr;
-    if (plate1 != nullptr) {
-        plate1->anchoredPosition.x = client ? kPlateX : -kPlateX;
-    }
-    if (plate2 != nullptr) {
-        plate2->anchoredPosition.x = client ? -kPlateX : kPlateX;
-    }
-
     playing_ = true;
     layout_.back2Menu = false;
-
     TurnLidTo(kLidOpenAngleX);
-
-    screens_.viewOption = type == GameType::TwoPlayer ? 1 : 0;
-    const float plateY = PlateY(screens_.viewOption);
-    if (plate1 != nullptr) {
-        plate1->anchoredPosition.y = plateY;
-    }
-    if (plate2 != nullptr) {
-        plate2->anchoredPosition.y = plate1 != nullptr ? plate1->anchoredPosition.y : plateY;
-    }
-    SwitchCam(pace_.Seconds(kCameraMoveSeconds),
-              playCamPos[static_cast<size_t>(screens_.viewOption)],
-              playCamRot[static_cast<size_t>(screens_.viewOption)], plateY);
-    // Player 2's plates face the player across the device.
-    for (engine::SceneObject* plate : {nameBack2, pipPlates[1]}) {
-        if (plate != nullptr) {
-            plate->transform.SetLocalEulerAngles(
-                engine::Vec3(0.0f, 0.0f, type == GameType::TwoPlayer ? 180.0f : 0.0f));
-        }
-    }
-
+    ArrangeMatchView(type, client, pace_.Seconds(kCameraMoveSeconds));
     PlaceCheckersForMatch();
 
     // Online the names have been exchanged onto the plates already.
@@ -264,7 +230,42 @@ void Game::StartGame() {
         SetPlayerName(1, match_.setup.players[0].name);
         SetPlayerName(2, match_.setup.players[1].name);
     }
+    KeepMatch();
     MoveCheckers(true, pace_.Seconds(kEntryStartDelay));
+}
+
+void Game::ArrangeMatchView(GameType type, bool client, float seconds) {
+    playCamPos[0].x = 0.0f;
+    playCamPos[0].z = client ? kView0Z : -kView0Z;
+    for (engine::Vec3& rotation : playCamRot) {
+        rotation.y = client ? kClientRotationY : 0.0f;
+        rotation.z = 0.0f;
+    }
+    engine::RectTransform* plate1 = nameBack1 != nullptr ? nameBack1->Rect() : nullptr;
+    engine::RectTransform* plate2 = nameBack2 != nullptr ? nameBack2->Rect() : nullptr;
+    if (plate1 != nullptr) {
+        plate1->anchoredPosition.x = client ? kPlateX : -kPlateX;
+    }
+    if (plate2 != nullptr) {
+        plate2->anchoredPosition.x = client ? -kPlateX : kPlateX;
+    }
+    screens_.viewOption = type == GameType::TwoPlayer ? 1 : 0;
+    const float plateY = PlateY(screens_.viewOption);
+    if (plate1 != nullptr) {
+        plate1->anchoredPosition.y = plateY;
+    }
+    if (plate2 != nullptr) {
+        plate2->anchoredPosition.y = plate1 != nullptr ? plate1->anchoredPosition.y : plateY;
+    }
+    SwitchCam(seconds, playCamPos[static_cast<size_t>(screens_.viewOption)],
+              playCamRot[static_cast<size_t>(screens_.viewOption)], plateY);
+    // Player 2's plates face the player across the device.
+    for (engine::SceneObject* plate : {nameBack2, pipPlates[1]}) {
+        if (plate != nullptr) {
+            plate->transform.SetLocalEulerAngles(
+                engine::Vec3(0.0f, 0.0f, type == GameType::TwoPlayer ? 180.0f : 0.0f));
+        }
+    }
 }
 
 std::string Game::StoredNameOr(const std::string& key, const std::string& textKey) const {
@@ -318,6 +319,14 @@ void Game::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameB
 // The lid turns about its x axis only; its angle is driven here rather than by a rotation
 // tween because 90 and 270 degrees are half a turn apart, where "the short way" is
 // undefined: opening must swing the lid up through 180 degrees, never through the board.
+void Game::OpenLidAtOnce() {
+    lidTurn_.Stop();
+    screens_.lidAngles.x = kLidOpenAngleX;
+    if (boxLid != nullptr) {
+        boxLid->transform.SetLocalEulerAngles(screens_.lidAngles);
+    }
+}
+
 void Game::TurnLidTo(float angleX) {
     lidTurn_.Stop();
     lidTurn_ = StartSequence(TurnLid(angleX, pace_.Seconds(kLidSeconds)));
@@ -390,6 +399,7 @@ void Game::BackButtonPressed() {
     }
     layout_.back2Menu = true;
     match_.Leave(LeaveReason::Abandoned);
+    KeepMatch();  // a match left is not gone back into
     staging_.dicePosValue.Start();
     MoveCheckers(false, 0.0f);
     ShowMenu();

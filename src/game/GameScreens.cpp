@@ -23,6 +23,8 @@ enum class Cell : std::uint8_t {
     Required,  // shown when the consent service requires it (the privacy-options button)
     Strong,    // shown while the strong computer can be played (the level choice)
     Hint,      // shown while a person here is to move and the strong player can advise
+    Undo,      // shown while a person here may take a move of this turn back
+    Here,      // shown in a match on this device (not online)
 };
 constexpr Cell N = Cell::No;
 constexpr Cell Y = Cell::Yes;
@@ -31,6 +33,8 @@ constexpr Cell O = Cell::Online;
 constexpr Cell R = Cell::Required;
 constexpr Cell S = Cell::Strong;
 constexpr Cell H = Cell::Hint;
+constexpr Cell U = Cell::Undo;
+constexpr Cell L = Cell::Here;
 
 using Screen = Game::Screen;
 using enum Game::Screen;
@@ -59,28 +63,30 @@ struct Row {
     Cell title;             // ttl: the game's name over the menus
     Cell level;             // lvl: the computer's level choice
     Cell hint;              // hnt: the hint button
+    Cell undo;              // und: the undo button
+    Cell playAgain;         // agn: the end screen's "Play again"
 };
 
 // clang-format off
 constexpr Row kScreens[] = {
-    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt
-    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N},
-    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N},
-    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K},
-    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K},
-    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
-    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
-    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
-    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K},
-    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K},
-    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K},
-    {Opening,            K,  K,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  K,  K,  K,  N,  Y,  N,  N,  N},
-    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N},
-    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  K,  K,  K,  N},
-    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  K,  K,  K,  N},
-    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N},
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt und agn
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N,  N,  N},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  N},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K,  K,  K},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K,  K,  K},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K,  K,  K},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K,  K,  K},
+    {Opening,            N,  N,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  N,  N,  K,  N,  Y,  N,  N,  N,  N,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N},
 };
 // clang-format on
 
@@ -127,7 +133,9 @@ void Game::ShowScreen(Screen screen) {
             SetShown(object, cell == Cell::Yes ||
                                  (cell == Cell::Required && privacyOptionsRequired) ||
                                  (cell == Cell::Strong && computer_.strongAvailable) ||
-                                 (cell == Cell::Hint && HintAllowed()));
+                                 (cell == Cell::Hint && HintAllowed()) ||
+                                 (cell == Cell::Undo && match_.CanUndo()) ||
+                                 (cell == Cell::Here && !match_.Online()));
         }
     };
     for (std::size_t i = 0; i < optionButtons.size(); ++i) {
@@ -154,6 +162,8 @@ void Game::ShowScreen(Screen screen) {
     apply(gameTitle, row.title);
     apply(levelChoice, row.level);
     apply(hintButton, row.hint);
+    apply(undoButton, row.undo);
+    apply(playAgainButton, row.playAgain);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && IsMultiplayer())) {
         EnableEmojis(row.emojis == Cell::Online);
     }

@@ -68,6 +68,13 @@ void Game::ChooseLanguage() {
         }
     }
 
+    if (undoCaption != nullptr) {
+        undoCaption->text = texts->GetTextValue("undo");
+    }
+    if (engine::Label* again = PlateLabel(playAgainButton)) {
+        again->text = texts->GetTextValue("play again");
+    }
+
     const std::string joinCode = texts->GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {
         showJoinCodeLabel->text = joinCode;

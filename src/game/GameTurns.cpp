@@ -71,6 +71,7 @@ void Game::StopMatchSequences() {
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     flight_.End();
     HideNoMoveNotice();
+    SetShown(undoButton, false);  // a change of turn stopped in its pause offers no undo
 }
 
 bool Game::MatchSequencesRunning() const {
@@ -115,20 +116,7 @@ engine::Task<void> Game::RollDice() {
     plate.SetActive(true);
     tweens.ScaleXY(plate, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds), engine::Easing::OutSine);
 
-    if (match_.firstRoll) {
-        dice[0]->transform.SetPosition({staging_.dicePos[0].x, staging_.dicePos[0].y, z});
-        dice[1]->transform.SetPosition({-staging_.dicePos[1].x, staging_.dicePos[1].y, z});
-        staging_.diceOffPos = {Vec3(kDiceOffX, 0.0f, 0.0f), Vec3(-kDiceOffX, 0.0f, 0.0f)};
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            dice[i]->transform.SetPosition(
-                {sign * staging_.dicePos[i].x, staging_.dicePos[i].y, 0.0f});
-            staging_.diceOffPos[i] = {sign * kDiceOffX, 0.0f, 0.0f};
-        }
-    }
-    for (int i = 0; i < 2; ++i) {
-        staging_.diceFromPos[i] = dice[i]->transform.Position();
-    }
+    PlaceDice(s, match_.firstRoll);
     co_await Wait(pace_.Seconds(kCupAppearDelay));
 
     staging_.cupOffPos = {sign * kCupOffX, 0.0f, z};
@@ -206,6 +194,58 @@ void Game::DiceDealt(int die0, int die1) {
     messenger->SendDice(DiceMessage{GetIsServer(), staging_.diceInHand});
 }
 
+void Game::PlaceDice(int s, bool opening) {
+    const float sign = s == 0 ? 1.0f : -1.0f;
+    if (opening) {
+        // Each side's opening die lies on its own half of the board.
+        const float z = staging_.firstRollOffset;
+        dice[0]->transform.SetPosition({staging_.dicePos[0].x, staging_.dicePos[0].y, z});
+        dice[1]->transform.SetPosition({-staging_.dicePos[1].x, staging_.dicePos[1].y, z});
+        staging_.diceOffPos = {Vec3(kDiceOffX, 0.0f, 0.0f), Vec3(-kDiceOffX, 0.0f, 0.0f)};
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            dice[i]->transform.SetPosition(
+                {sign * staging_.dicePos[i].x, staging_.dicePos[i].y, 0.0f});
+            staging_.diceOffPos[i] = {sign * kDiceOffX, 0.0f, 0.0f};
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        staging_.diceFromPos[i] = dice[i]->transform.Position();
+    }
+}
+
+void Game::ShowDiceAtRest() {
+    staging_.cupOn = false;
+    staging_.cupPosValue.value = 1.0f;
+    staging_.dicePosValue.value = 1.0f;
+    SetShown(cup, false);
+    const int s = MoverSide();
+    const bool thrown = match_.phase != MatchPhase::Throw;
+    std::array<bool, 2> shown{thrown, thrown};
+    std::array<int, 2> wears{s, s};
+    // The opening dice, each on its own side in its side's colours, lie until the end of
+    // the first turn: player 1's once thrown (it stays while player 2 throws), player 2's
+    // once thrown (a tie, about to be thrown again).
+    const bool opening = match_.firstRoll || match_.turn == 1;
+    if (match_.firstRoll) {
+        shown = {s == 1 || thrown, s == 1 && thrown};
+    }
+    if (opening) {
+        wears = {0, 1};
+    }
+    PlaceDice(s, opening);
+    for (int i = 0; i < 2; ++i) {
+        SetShown(dice[i], shown[i]);
+        if (shown[i]) {
+            auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
+            const auto& pair = staging_.diceMats[static_cast<std::size_t>(wears[i])];
+            materials.assign(pair.begin(), pair.end());
+            staging_.diceSide[i] = wears[i];
+            RotateDice(i);
+        }
+    }
+}
+
 void Game::RotateDice(int i) {
     dice[i]->transform.SetEulerAngles(kFaceRotations[match_.diceValues[i] - 1]);
 }
@@ -213,7 +253,10 @@ void Game::RotateDice(int i) {
 // ---- Change of turn and the computer's move ---------------------------------------------
 
 engine::Task<void> Game::SwitchPlayer() {
+    // Until the turn passes, a person here may still take back the moves just made.
+    SetShown(undoButton, match_.CanUndo());
     co_await Wait(pace_.Seconds(kTurnEndPause));
+    SetShown(undoButton, false);
     if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.
         co_await Wait(pace_.Seconds(kOpeningDiePause));

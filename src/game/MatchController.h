@@ -42,8 +42,12 @@ public:
     virtual void ShowRulesBroken() = 0;
     // The match is over (won or left), or none has started (`gameFinished`).
     virtual bool IsGameFinished() const = 0;
-    // The back button's action (also run when the app is sent to the background).
+    // The back button's action (also run when the app is sent to the background, unless a
+    // match of this device is being played).
     virtual void BackButtonPressed() = 0;
+    // A match played on this device (not online) is on the board and not over: it is kept
+    // across runs, so going to the background leaves it as it is.
+    virtual bool LocalMatchOn() const = 0;
 };
 
 }  // namespace bg

@@ -5,6 +5,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
@@ -47,6 +48,34 @@ engine::SceneObject& HintButton(engine::Scene& scene, engine::SceneObject& root)
         ui::Node(scene, "HintButton", &root,
                  ui::At(bottomLeft, Vec2(ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)));
     node.AddComponent<engine::Image>("hint");
+    node.SetActive(false);
+    return node;
+}
+
+// The undo button beside the hint: above it in the left strip of a landscape screen, with
+// its caption under the picture; right of it in the bottom strip of a portrait one, with the
+// caption beside the picture.
+engine::SceneObject& UndoButton(engine::Scene& scene, engine::SceneObject& root, Game& game) {
+    const Vec2 bottomLeft(0.0f, 0.0f);
+    const Vec2 size(ui::kEdgeButtonSize);
+    const float captionHeight = 2.0f * ui::kMinFontSize + 6.0f;  // two short lines
+    engine::SceneObject& node = ui::Node(
+        scene, "UndoButton", &root,
+        ui::At(bottomLeft,
+               Vec2(ui::kMargin, ui::kMargin + ui::kEdgeButtonSize + ui::kGap + captionHeight),
+               size),
+        ui::At(bottomLeft, Vec2(ui::kMargin + ui::kEdgeButtonSize + ui::kGap, ui::kMargin), size));
+    node.AddComponent<engine::Image>("undo");
+    engine::RectPlacement below = ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, -ui::kGap / 2.0f),
+                                         Vec2(ui::kEdgeBand - ui::kGap, captionHeight));
+    below.pivot = Vec2(0.5f, 1.0f);
+    engine::RectPlacement beside =
+        ui::At(Vec2(1.0f, 0.5f), Vec2(ui::kGap, 0.0f), Vec2(84.0f, ui::kEdgeButtonSize));
+    beside.pivot = Vec2(0.0f, 0.5f);
+    engine::SceneObject& caption = ui::Node(scene, "UndoCaption", &node, below, beside);
+    game.undoCaption = &caption.AddComponent<engine::Label>("", ui::kMinFontSize);
+    game.undoCaption->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    node.AddComponent<engine::Button>().AddListener([&game] { game.UndoButtonPressed(); });
     node.SetActive(false);
     return node;
 }
@@ -106,6 +135,7 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     engine::SceneObject& hint = HintButton(scene, ui);
     hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
     game.hintButton = &hint;
+    game.undoButton = &UndoButton(scene, ui, game);
 
     if (seams.addOnline) {
         const OnlineSeams online = seams.addOnline(scene, game);

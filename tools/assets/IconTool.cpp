@@ -1,7 +1,7 @@
 // bg-icons OUTPUT_DIR
 //
 // Draws the game's button pictures in code and writes one PNG per picture into
-// OUTPUT_DIR: play, join, back, view, hint, sound-on, sound-off, privacy, privacy-options,
+// OUTPUT_DIR: play, join, back, view, hint, undo, sound-on, sound-off, privacy, privacy-options,
 // emoji, the five menu options (option-computer, option-two-players, option-online,
 // option-this-device, option-join-code), key, key-close, the house ad's board parts (point,
 // a white triangle pointing down, and disc, a white checker; both are tinted where used)
@@ -87,6 +87,13 @@ std::vector<Icon> Icons() {
                            kWhite);
              c.FillRoundedRect(0.42f, 0.66f, 0.58f, 0.70f, 0.015f, kWhite);
              c.FillRoundedRect(0.44f, 0.72f, 0.56f, 0.76f, 0.015f, kWhite);
+         }},
+        {"undo",
+         [](IconCanvas& c) {
+             // An arrow turning back: a move taken back.
+             Badge(c);
+             c.StrokeArc(0.52f, 0.54f, 0.19f, -kPi * 0.95f, kPi * 0.55f, 0.08f, kWhite);
+             c.FillPolygon({{0.19f, 0.52f}, {0.47f, 0.52f}, {0.33f, 0.34f}}, kWhite);
          }},
         {"sound-on",
          [](IconCanvas& c) {

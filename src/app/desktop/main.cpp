@@ -2,11 +2,13 @@
 //
 //   backgammon [--size WxH] [--fullscreen] [--screenshot FILE --frames N] [--assets DIR]
 //   backgammon --headless [--frames N] [--assets DIR]
-//   backgammon --automation [--headless [--realtime]] [--step S] [window options]
+//   backgammon --automation [--headless [--realtime] [--state DIR]] [--step S] [window options]
 //
 // --headless runs the same scene without a window on the manual clock (N frames of 1/60 s,
 // 600 by default) and prints the texts shown in the last frame, one per line; preferences
-// stay in memory there. The online service's address comes from the build, overridden by
+// stay in memory there and no match is kept, unless --state names a folder for both (a
+// device's state, across runs). In the window a match is kept in the user's state folder
+// ($XDG_STATE_HOME/backgammon). The online service's address comes from the build, overridden by
 // BACKGAMMON_SERVER. --automation reads commands on standard input and answers each with
 // a JSON line on standard output (docs/automation.md).
 #include <cstdio>
@@ -25,6 +27,8 @@
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
+#include "backends/shared/FilePreferenceStore.h"
+#include "backends/shared/FileSaveStore.h"
 #include "game/Game.h"
 #include "game/online/GameComposition.h"
 #include "online/ServiceAddress.h"
@@ -38,6 +42,7 @@ struct Modes {
     bool automation = false;
     bool realtime = false;
     float stepSeconds = 0.0f;  // automation in the window: every frame this long (0: as usual)
+    std::string stateFolder;   // headless: where a match is kept (empty: nowhere)
 };
 
 // The game over the desktop's network and shaper. Made before the app, so that everything
@@ -54,8 +59,17 @@ struct DesktopGame {
 
 int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     DesktopGame parts(options);
-    bg::platform::HeadlessApp app(options.width, options.height);
+    // With a state folder the run keeps what a device keeps: preferences and the match.
+    std::optional<bg::platform::FilePreferenceStore> preferences;
+    std::optional<bg::platform::FileSaveStore> saves;
+    if (!modes.stateFolder.empty()) {
+        preferences.emplace(modes.stateFolder + "/preferences");
+        saves.emplace(modes.stateFolder);
+    }
+    bg::platform::HeadlessApp app(options.width, options.height,
+                                  preferences ? &*preferences : nullptr);
     bg::GameScene built = parts.composition.Build(app.GetScene());
+    built.game.saveStore = saves ? &*saves : nullptr;
     if (modes.automation) {
         return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
                                                        stdout);
@@ -73,7 +87,10 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Mode
 int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes& modes) {
     DesktopGame parts(options);
     bg::platform::desktop::DesktopApp app(options, "backgammon");
+    bg::platform::FileSaveStore saves(
+        bg::platform::desktop::DesktopApp::StateFolder(options, "backgammon"));
     bg::GameScene built = parts.composition.Build(app.GetScene());
+    built.game.saveStore = &saves;
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {
         automation.emplace(app, built.game,
@@ -90,7 +107,8 @@ constexpr const char* kUsage =
     "                  [--msaa N] [--fxaa on|off] [--shadows map|blob] [--fixed-step]\n"
     "                  [--profile NAME] [--assets DIR]\n"
     "       backgammon --headless [--frames N] [--assets DIR]\n"
-    "       backgammon --automation [--headless [--realtime]] [--step S] [window options]\n"
+    "       backgammon --automation [--headless [--realtime] [--state DIR]] [--step S]\n"
+    "                  [window options]\n"
     "       backgammon --help\n";
 
 }  // namespace
@@ -116,6 +134,8 @@ int main(int argc, char** argv) {
                 modes.automation = true;
             } else if (argument == "--realtime") {
                 modes.realtime = true;
+            } else if (argument == "--state" && i + 1 < options.rest.size()) {
+                modes.stateFolder = options.rest[++i];
             } else {
                 throw std::invalid_argument("unknown argument '" + argument + "'");
             }

@@ -12,6 +12,7 @@
 #include "backends/web/WebApp.h"
 #include "backends/web/WebLogSink.h"
 #include "backends/web/WebNetwork.h"
+#include "backends/web/WebSaveStore.h"
 #include "engine/Log.h"
 #include "game/Game.h"
 #include "game/online/GameComposition.h"
@@ -29,6 +30,8 @@ struct WebGame {
     const bg::platform::web::UnicodeShaper shaper;
     bg::GameComposition composition;
     bg::platform::web::WebApp app;
+    // The match being played, kept across reloads in the page's storage.
+    bg::platform::web::WebSaveStore saves{"backgammon.save."};
     std::unique_ptr<bg::automation::WebAutomation> automation;
 };
 
@@ -66,6 +69,7 @@ int main() {
         options.stepsPerFrame = PageStepsPerFrame();
         auto* game = new WebGame(options);
         bg::GameScene built = game->composition.Build(game->app.GetScene());
+        built.game.saveStore = &game->saves;
         game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "backends/shared/FileSaveStore.h"
 #include "engine/Log.h"
 
 #ifndef BG_BUILD_ASSETS_DIR
@@ -68,6 +69,11 @@ std::string DesktopApp::PreferencesPath(const DesktopOptions& options, const std
     // The profile name was checked to be a plain word, so it cannot leave the folder.
     return FilePreferenceStore::DefaultPath(
         options.profile.empty() ? appName : appName + "-" + options.profile);
+}
+
+std::string DesktopApp::StateFolder(const DesktopOptions& options, const std::string& appName) {
+    return FileSaveStore::DefaultFolder(options.profile.empty() ? appName
+                                                                : appName + "-" + options.profile);
 }
 
 DesktopApp::DesktopApp(const DesktopOptions& options, const std::string& appName)

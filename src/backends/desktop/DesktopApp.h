@@ -63,6 +63,9 @@ public:
     // The folder with fonts/ and pictures/ for these options: --assets, else $BG_ASSETS_DIR,
     // else <program folder>/../share/backgammon when it has fonts/, else the build's folder.
     static std::string AssetsDir(const DesktopOptions& options);
+    // The folder of the game's saves for these options: the user's state folder of the app
+    // (of its profile): $XDG_STATE_HOME/<app>, else ~/.local/state/<app>.
+    static std::string StateFolder(const DesktopOptions& options, const std::string& appName);
 
 private:
     bool SaveScreenshot(const std::string& path);

@@ -45,7 +45,9 @@ void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
 }
 
 void MyNetworkManager::OnApplicationPause(bool paused) {
-    if (paused && !adFlow.showingAd && gameScript != nullptr) {
+    // A match of this device is kept as it stands: the player comes back to it, even after
+    // the system has ended the app in the background.
+    if (paused && !adFlow.showingAd && gameScript != nullptr && !gameScript->LocalMatchOn()) {
         gameScript->BackButtonPressed();
     }
 }

@@ -54,6 +54,7 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
     argv.insert(argv.end(), {"--automation", "--assets", BG_ASSETS});
     std::map<std::string, std::string> environment = {
         {"XDG_CONFIG_HOME", options.workDir + "/config"},
+        {"XDG_STATE_HOME", options.workDir + "/state"},
         // A house ad is ready soon after consent and may be closed at once.
         {"BG_HOUSE_AD_LOAD_SECONDS", "0.5"},
         {"BG_HOUSE_AD_CLOSE_DELAY_SECONDS", "0.5"},
@@ -67,6 +68,9 @@ AutomatedGame::AutomatedGame(const GameOptions& options) : options_(options) {
         argv.push_back("--headless");
         if (options.realtime) {
             argv.push_back("--realtime");
+        }
+        if (options.keepState) {
+            argv.insert(argv.end(), {"--state", options.workDir + "/state/backgammon"});
         }
     } else {
         environment["DISPLAY"] = options.display;
@@ -90,6 +94,10 @@ AutomatedGame::~AutomatedGame() {
         process_->CloseInput();
         process_->Wait(std::chrono::seconds(10));
     }
+}
+
+void AutomatedGame::Kill() {
+    process_->Stop(SIGKILL);
 }
 
 int AutomatedGame::Exit() {

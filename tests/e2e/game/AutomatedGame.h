@@ -1,6 +1,6 @@
 // AutomatedGame: the real `backgammon` program under test, driven through its automation
 // interface (one command line in, one JSON line out), in a window on an Xvfb display or
-// headless. Each instance has its own preferences folder. Also: clicks and typing as a
+// headless. Each instance has its own preferences and state folders. Also: clicks and typing as a
 // person does them (xdotool on the window) and screenshots of the window.
 #pragma once
 
@@ -21,7 +21,10 @@ struct GameOptions {
     int height = 270;
     std::string server;   // BACKGAMMON_SERVER
     bool noAds = false;   // the consent choice "no ads" stored beforehand (window only)
-    std::string workDir;  // preferences, logs and screenshots go here
+    std::string workDir;  // preferences, saves, logs and screenshots go here
+    // Headless: keep the preferences and the match in workDir/state across runs (--state),
+    // as a device does; the window always keeps its match there ($XDG_STATE_HOME).
+    bool keepState = false;
     // Window: the length of every frame in seconds, the game as on a device drawing 1/step
     // frames a second (the game clock follows the frames); empty: the real clock.
     std::string step = "0.1";
@@ -53,6 +56,8 @@ public:
     // Ends the game's input, as `quit` does, and waits for the program to end: its exit
     // status (-1 when it did not end within a minute).
     int Exit();
+    // Ends the program at once (SIGKILL), as the system ends an app in the background.
+    void Kill();
     // Writes a screenshot of the window and returns its path.
     std::string Screenshot(const std::string& name);
 

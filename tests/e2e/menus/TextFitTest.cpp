@@ -250,6 +250,18 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     game->SetPlayerName(2, composition->Texts().GetTextValue("strong computer"));
     check("the strong computer's plate");
 
+    // A move of the turn played: the undo button and its caption.
+    GameTestAccess::StopMatchSequences(*game);
+    bg::Match& match = GameTestAccess::Match(*game);
+    match.phase = MatchPhase::Throw;
+    match.firstRoll = false;
+    ASSERT_TRUE(match.Throw(6, 5));
+    ASSERT_TRUE(match.ListMoves());
+    GameTestAccess::HighlightValidMoves(*game);
+    game->MoveSelected(match.validMoves.front());
+    ASSERT_TRUE(app->StepUntil([&] { return game->undoButton->IsShown(); }, 300));
+    check("undo");
+
     // A throw without a legal move: the notice.
     GameTestAccess::StopMatchSequences(*game);
     GameTestAccess::Match(*game).boardRep = testing::ClosedBoard();

@@ -41,6 +41,7 @@ public:
     void LeaveGame(int p) override { game_.LeaveGame(p); }
     bool IsGameFinished() const override { return game_.IsGameFinished(); }
     void BackButtonPressed() override { game_.BackButtonPressed(); }
+    bool LocalMatchOn() const override { return game_.LocalMatchOn(); }
     void ShowDiceVerified() override { game_.ShowDiceVerified(); }
     void ShowRulesBroken() override { game_.ShowRulesBroken(); }
 

@@ -19,6 +19,7 @@ public:
     static void EnableEmojis(Game& game, bool enable) { game.EnableEmojis(enable); }
     static void UpdateEmojis(Game& game, float dt) { game.UpdateEmojis(dt); }
     static void ShowScreen(Game& game, Game::Screen screen) { game.ShowScreen(screen); }
+    static std::string PlateName(const Game& game, int player) { return game.PlateName(player); }
 };
 
 }  // namespace bg

@@ -33,8 +33,11 @@ MoveMessage MoveFrom(std::string_view text) {
     return message.value_or(MoveMessage{});
 }
 
-MatchFixture::MatchFixture() : texts(BG_LANGUAGE_FOLDER, shaper) {
+MatchFixture::MatchFixture() : MatchFixture(nullptr) {}
+
+MatchFixture::MatchFixture(platform::SaveStore* saves) : texts(BG_LANGUAGE_FOLDER, shaper) {
     game = &SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, GameSeams(texts));
+    game->saveStore = saves;
     backButton = game->backButton;
     viewButton = game->viewButton;
     app.Step();  // Awake, Start: the checkers are created

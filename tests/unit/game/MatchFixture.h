@@ -78,6 +78,8 @@ protected:
     static constexpr int kFramesPerSecond = 60;
 
     MatchFixture();
+    // The same, with `saves` as the game's save store: a start goes back into what it holds.
+    explicit MatchFixture(platform::SaveStore* saves);
 
     // Starts a local match from the menu, at `speed` chosen on the setup screen, and steps
     // until its first throw begins.

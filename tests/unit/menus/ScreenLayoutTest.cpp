@@ -546,6 +546,15 @@ const std::vector<Reach>& Screens() {
              t.Tap("EmojiButton0");
          },
          true, false},
+        {"match",  // a move of the turn played: the undo button beside the hint
+         true,
+         [](ScreenLayout& t) {
+             t.MyTurnAgainstTheComputer();
+             t.TapAMove();
+             t.UntilShown("UndoButton");
+             t.UntilMyTurn();
+             ASSERT_TRUE(t.game->undoButton->IsShown());
+         }},
         {"match",  // a checker on its way: the back and view buttons hidden
          true,
          [](ScreenLayout& t) {

@@ -44,7 +44,7 @@ const std::vector<std::string> kAllKeys = {
     "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move", "pips",
     "play the computer", "two players", "play online", "on this device", "private game",
     "computer level", "normal level", "strong level", "strong computer",
-    "other device broke the rules", "dice verified",
+    "other device broke the rules", "dice verified", "undo", "play again",
     // The consent and privacy-options forms and the house ad.
     kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey, kAllowAdsKey, kNoAdsKey,
     kPrivacyOptionsKey, kAdsAllowedNowKey, kNoAdsNowKey, kChooseAgainKey, kGameTitleKey,
