@@ -56,8 +56,10 @@ function startDisplay() {
   });
 }
 
+// A fresh device: its own preferences and state (the match it keeps) in a folder of its own.
 function profile() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'bg-screenshots-'));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bg-screenshots-'));
+  return { XDG_CONFIG_HOME: folder, XDG_STATE_HOME: folder };
 }
 
 // Turns a PNG screenshot into the small JPEG beside it (the textures' grain makes PNGs ten
@@ -112,7 +114,7 @@ async function pastTheAd(player, condition) {
 // frames (and its connection) between commands.
 function startOpponent(server, display) {
   return startProgram(['--automation', '--size', '320x180', '--assets', assets],
-                      { DISPLAY: display, BACKGAMMON_SERVER: server, XDG_CONFIG_HOME: profile() });
+                      { DISPLAY: display, BACKGAMMON_SERVER: server, ...profile() });
 }
 
 // Carries out the commands in order; a line `keys CODE` presses the keypad's keys of CODE.
@@ -208,7 +210,7 @@ async function windowScreens(server, [width, height]) {
   const display = await startDisplay();
   const player = startProgram(
     ['--automation', '--size', `${width}x${height}`, '--step', '0.1', '--assets', assets],
-    { DISPLAY: display.display, XDG_CONFIG_HOME: profile(), BACKGAMMON_SERVER: server,
+    { DISPLAY: display.display, ...profile(), BACKGAMMON_SERVER: server,
       BG_PRIVACY_OPTIONS_REQUIRED: 'true', BG_HOUSE_AD_CLOSE_DELAY_SECONDS: '0.5' });
   try {
     await tour(player, async name => {

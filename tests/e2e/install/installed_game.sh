@@ -34,7 +34,7 @@ done
 
 # Run from the staging folder with nothing pointing back at the build.
 unset BG_ASSETS_DIR
-export XDG_CONFIG_HOME="$prefix/config" BACKGAMMON_SERVER=http://127.0.0.1:9
+export XDG_CONFIG_HOME="$prefix/config" XDG_STATE_HOME="$prefix/state" BACKGAMMON_SERVER=http://127.0.0.1:9
 
 # Until the opening roll has given either side the first turn: a tie throws again, so the
 # wait leaves room for many.
