@@ -167,6 +167,12 @@ async function tour(player, shot, server, display) {
   await shot('match-view-1');
   await run(player, ['press HintButton', 'wait 0.5']);
   await shot('match-hint');
+  // A move of the turn played: the undo button beside the hint (after a move that leaves
+  // dice, or in the change of turn's pause after the last one).
+  const played = h.chooseTap(await state(player));
+  await ok(player, played.command);
+  await run(player, ['until shown UndoButton 10', 'wait 0.3']);
+  await shot('match-undo');
   await playToTheEnd(player);
   await run(player, ['wait 1.5']);
   await shot('match-over');
