@@ -48,6 +48,9 @@ test('names, the sound setting and the computer\'s level survive a reload', asyn
   await h.ok(page, 'type NameInput2 Bob');
   await h.ok(page, 'press PlayButton');  // the names are kept when the match starts
   await h.ok(page, 'until playing 15');
+  await h.ok(page, 'until shown BackButton 60');
+  await h.ok(page, 'press BackButton');  // left: the reload starts at the menu, not in it
+  await h.ok(page, 'until menu 15');
 
   await page.reload();
   await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation);
