@@ -10,7 +10,9 @@
 // BM_SceneStepAndDrawList: our own CPU work per frame without the GL driver.
 // BG_BENCH_ARGS adds desktop options to the windows (e.g. "--size 320x180 --fxaa off").
 // BM_StartToFirstFrame: process start of backgammon-scene-test to its first drawn frame;
-// BM_GameStartToFirstFrame the same for the backgammon program's menu.
+// BM_GameStartToFirstFrame the same for the backgammon program's menu;
+// BM_ResumeToFirstFrame the same for a start that goes straight back into a kept match (the
+// state of a game killed in its 30th turn): the first frame drawn is the restored board.
 // BM_PeakRss: the scene program's peak resident memory over 300 frames.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -20,13 +22,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BenchWindow.h"
 #include "TestScene.h"
 #include "backends/desktop/DesktopApp.h"
+#include "backends/shared/FileSaveStore.h"
+#include "game/save/MatchKeeper.h"
 
 namespace {
 
@@ -103,25 +111,29 @@ pid_t StartSceneProgram(int frames, int& readEnd) {
                         readEnd);
 }
 
-// Wall time from starting `argv` to its "first frame drawn" log line.
+// Wall time in seconds from starting `argv` to its "first frame drawn" log line.
+double SecondsToFirstFrame(const std::vector<std::string>& argv) {
+    const auto start = std::chrono::steady_clock::now();
+    int readEnd = -1;
+    const pid_t child = StartProgram(argv, readEnd);
+    std::string output;
+    char buffer[256];
+    ssize_t n = 0;
+    while (output.find("first frame drawn") == std::string::npos &&
+           (n = read(readEnd, buffer, sizeof(buffer))) > 0) {
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    const auto firstFrame = std::chrono::steady_clock::now();
+    while (read(readEnd, buffer, sizeof(buffer)) > 0) {
+    }
+    close(readEnd);
+    waitpid(child, nullptr, 0);
+    return std::chrono::duration<double>(firstFrame - start).count();
+}
+
 void MeasureStartToFirstFrame(benchmark::State& state, const std::vector<std::string>& argv) {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        int readEnd = -1;
-        const pid_t child = StartProgram(argv, readEnd);
-        std::string output;
-        char buffer[256];
-        ssize_t n = 0;
-        while (output.find("first frame drawn") == std::string::npos &&
-               (n = read(readEnd, buffer, sizeof(buffer))) > 0) {
-            output.append(buffer, static_cast<size_t>(n));
-        }
-        const auto firstFrame = std::chrono::steady_clock::now();
-        while (read(readEnd, buffer, sizeof(buffer)) > 0) {
-        }
-        close(readEnd);
-        waitpid(child, nullptr, 0);
-        state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
+        state.SetIterationTime(SecondsToFirstFrame(argv));
     }
 }
 
@@ -137,6 +149,75 @@ void BM_GameStartToFirstFrame(benchmark::State& state) {
     MeasureStartToFirstFrame(state, {BG_GAME_PROGRAM, "--size", "1280x720", "--frames", "1"});
 }
 BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A folder holding a device's state: the consent answered, and a match of two players on
+// this device in its 30th turn, kept as the game keeps it. Its path.
+std::string KeptMatchFolder() {
+    char folder[] = "/tmp/bg-bench-resume-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return "";
+    }
+    const std::string home = folder;
+    std::filesystem::create_directories(home + "/config/backgammon");
+    std::ofstream(home + "/config/backgammon/preferences")
+        << "bg-preferences 1\ni\tAdConsent\t0\nend\n";
+    bg::Match match(bg::MatchSetup::TwoHere("Ann", "Ben"));
+    std::mt19937 dice(30);
+    auto roll = [&dice] { return std::uniform_int_distribution<int>(1, 6)(dice); };
+    while (match.turn < 30 && !match.Over()) {
+        switch (match.phase) {
+            case bg::MatchPhase::Throw:
+                match.Throw(roll(), roll());
+                break;
+            case bg::MatchPhase::Thrown:
+                match.ListMoves();
+                break;
+            case bg::MatchPhase::OpeningWon:
+                match.StartFirstTurn();
+                break;
+            case bg::MatchPhase::Choose:
+                match.ChooseMove(0);
+                break;
+            case bg::MatchPhase::Moving:
+                match.FinishMove();
+                break;
+            default:
+                match.EndTurn();
+                break;
+        }
+    }
+    bg::platform::FileSaveStore store(home + "/state/backgammon");
+    bg::MatchKeeper(store).Keep(match, bg::AnimationSpeed::Normal);
+    return home;
+}
+
+void BM_ResumeToFirstFrame(benchmark::State& state) {
+    const std::string home = KeptMatchFolder();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    const std::string configBefore = config != nullptr ? config : "";
+    const std::string stateBefore = stateHome != nullptr ? stateHome : "";
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    const std::string kept = home + "/state/backgammon/match";
+    std::ifstream in(kept, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    for (auto _ : state) {
+        std::ofstream(kept, std::ios::binary) << saved;  // every run finds the same match
+        state.SetIterationTime(
+            SecondsToFirstFrame({BG_GAME_PROGRAM, "--size", "1280x720", "--frames", "1"}));
+    }
+    std::filesystem::remove_all(home);
+    for (const auto& [name, before, was] : {std::tuple("XDG_CONFIG_HOME", configBefore, config),
+                                            std::tuple("XDG_STATE_HOME", stateBefore, stateHome)}) {
+        if (was != nullptr) {
+            setenv(name, before.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+}
+BENCHMARK(BM_ResumeToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_PeakRss(benchmark::State& state) {
     long peakKb = 0;

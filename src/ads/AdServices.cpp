@@ -62,6 +62,7 @@ void AdServices::Install(InterstitialFlow& flow, AdSdk& ads, ConsentSdk& consent
     flow.consentSdk = &consent;
     flow.interstitialAdUnitId = settings.interstitialAdUnitId;
     flow.testDeviceIds.assign(settings.testDeviceIds.begin(), settings.testDeviceIds.end());
+    flow.privacyButton = &privacyButton;
     flow.privacyOptionsButton = &privacyOptionsButton;
     Bind(privacyButton, privacyButton.AddComponent<PrivacyButton>(std::move(privacyPolicyAddress)));
     Bind(privacyOptionsButton, privacyOptionsButton.AddComponent<PrivacyOptionsButton>(&consent));

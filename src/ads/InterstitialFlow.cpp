@@ -43,8 +43,10 @@ bool InterstitialFlow::PrivacyOptionsRequired() const {
 }
 
 void InterstitialFlow::ShowPrivacyOptionsButtonIfRequired() {
+    // Beside the privacy button, on the menu: not over a match the game went back into.
+    const bool menuShown = privacyButton == nullptr || privacyButton->IsShown();
     if (privacyOptionsButton != nullptr) {
-        privacyOptionsButton->SetActive(PrivacyOptionsRequired());
+        privacyOptionsButton->SetActive(PrivacyOptionsRequired() && menuShown);
     }
 }
 

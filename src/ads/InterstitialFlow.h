@@ -31,12 +31,13 @@ public:
     InterstitialFlow(const InterstitialFlow&) = delete;
     InterstitialFlow& operator=(const InterstitialFlow&) = delete;
 
-    // The two SDKs, the ad settings and the menu's privacy-options button, handed in by
+    // The two SDKs, the ad settings and the menu's privacy buttons, handed in by
     // AdServices::Install before the scene starts.
     AdSdk* adSdk = nullptr;
     ConsentSdk* consentSdk = nullptr;
     std::string interstitialAdUnitId;
     std::vector<std::string> testDeviceIds;
+    engine::SceneObject* privacyButton = nullptr;
     engine::SceneObject* privacyOptionsButton = nullptr;
 
     // The loaded interstitial ready to be shown; none before the first load completes, after

@@ -304,6 +304,19 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
 }
 
 void Game::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos) {
+    if (time <= 0.0f) {
+        // At once (a match gone back into): already there in the frame being drawn.
+        if (mainCam != nullptr) {
+            mainCam->transform.SetPosition(pos);
+            mainCam->transform.SetEulerAngles(rot);
+        }
+        for (engine::SceneObject* plate : {nameBack1, nameBack2}) {
+            if (plate != nullptr && plate->Rect() != nullptr) {
+                plate->Rect()->SetLocalY(nameBackPos);
+            }
+        }
+        return;
+    }
     engine::Tweens& tweens = GetScene().GetTweens();
     if (mainCam != nullptr) {
         tweens.Move(*mainCam, pos, time, engine::Easing::InOutSine);

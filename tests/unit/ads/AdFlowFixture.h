@@ -48,6 +48,7 @@ protected:
         AdServices::Install(
             flow, ads, consent, settings, [] { return std::string(kPrivacyPage); },
             *game->privacyButton, *game->privacyOptionsButton);
+        game->saveStore = saves;
         app->Step();
     }
 
@@ -128,6 +129,8 @@ protected:
     GameComposition composition{shaper, BG_LANGUAGE_FOLDER, nullptr, "http://service.test"};
     LanguageHelper& texts = composition.Texts();
     InterstitialFlow flow;
+    // Where the game keeps its match, when a test gives one.
+    platform::SaveStore* saves = nullptr;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
 };

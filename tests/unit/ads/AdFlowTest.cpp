@@ -11,7 +11,9 @@
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/LogCapture.h"
 #include "backends/shared/MemoryPreferenceStore.h"
+#include "backends/shared/MemorySaveStore.h"
 #include "game/LanguageHelper.h"
+#include "game/save/MatchKeeper.h"
 
 namespace bg {
 namespace {
@@ -229,6 +231,27 @@ TEST_F(AdFlowTest, PrivacyOptionsButtonOnlyWhenRequiredAndNeverDuringAMatch) {
     EXPECT_EQ(log.lines[0].text, "Showing privacy options form.");
     EXPECT_EQ(log.lines[1].level, LogLevel::Error);
     EXPECT_EQ(log.lines[1].text, "Error showing privacy options form with error: no form");
+}
+
+// A start that goes straight back into a kept match: the consent known after it shows no
+// privacy-options button over the match, the menu after it does.
+TEST_F(AdFlowTest, NoPrivacyOptionsButtonOverAMatchGoneBackInto) {
+    platform::MemorySaveStore kept;
+    bg::Match match(MatchSetup::TwoHere("Ann", "Ben"));
+    ASSERT_TRUE(match.Throw(4, 0));
+    ASSERT_TRUE(match.ListMoves());
+    MatchKeeper(kept).Keep(match, AnimationSpeed::Normal);
+    saves = &kept;
+    Open(Status::Required);
+    ASSERT_TRUE(game->IsPlaying());
+    PassConsent();
+    ASSERT_TRUE(ads.FailLoad());
+    app->Step();
+    EXPECT_FALSE(Shown(game->privacyOptionsButton));
+    ASSERT_TRUE(app->StepUntil([&] { return Shown(game->backButton); }, 60 * kFps));
+    LeaveMatch();
+    EXPECT_TRUE(TopMenuShown());
+    EXPECT_TRUE(Shown(game->privacyOptionsButton));
 }
 
 TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
