@@ -151,7 +151,8 @@ void BM_GameStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_GameStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A folder holding a device's state: the consent answered, and a match of two players on
-// this device in its 30th turn, kept as the game keeps it. Its path.
+// this device in its 30th turn, its moves listed, kept as the game keeps it. Its path
+// (empty when the match could not be kept).
 std::string KeptMatchFolder() {
     char folder[] = "/tmp/bg-bench-resume-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
@@ -164,7 +165,7 @@ std::string KeptMatchFolder() {
     bg::Match match(bg::MatchSetup::TwoHere("Ann", "Ben"));
     std::mt19937 dice(30);
     auto roll = [&dice] { return std::uniform_int_distribution<int>(1, 6)(dice); };
-    while (match.turn < 30 && !match.Over()) {
+    while (!(match.turn >= 30 && match.phase == bg::MatchPhase::Choose) && !match.Over()) {
         switch (match.phase) {
             case bg::MatchPhase::Throw:
                 match.Throw(roll(), roll());
@@ -187,12 +188,17 @@ std::string KeptMatchFolder() {
         }
     }
     bg::platform::FileSaveStore store(home + "/state/backgammon");
-    bg::MatchKeeper(store).Keep(match, bg::AnimationSpeed::Normal);
-    return home;
+    bg::MatchKeeper keeper(store);
+    keeper.Keep(match, bg::AnimationSpeed::Normal);
+    return keeper.Load() ? home : "";  // a match to go back into, or no folder
 }
 
 void BM_ResumeToFirstFrame(benchmark::State& state) {
     const std::string home = KeptMatchFolder();
+    if (home.empty()) {
+        state.SkipWithError("no match could be kept");
+        return;
+    }
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* stateHome = std::getenv("XDG_STATE_HOME");
     const std::string configBefore = config != nullptr ? config : "";
