@@ -97,8 +97,11 @@ float CameraFit::MenuTanHalf(Vec2 screen) const {
 
 float CameraFit::MatchTanHalf(Vec2 screen) const {
     const engine::UiCanvas& canvas = GetScene().Canvas();
+    // Clear of the edge buttons' strips, and a margin from the other two edges, so the box's
+    // rim never touches the screen's edge.
     const float band = ui::kEdgeBand * canvas.Scale();
-    const Vec2 insets = canvas.Portrait() ? Vec2(0.0f, band) : Vec2(band, 0.0f);
+    const float margin = ui::kMargin * canvas.Scale();
+    const Vec2 insets = canvas.Portrait() ? Vec2(margin, band) : Vec2(band, margin);
     const auto subject = MatchSubject(game->Staging().firstRollOffset);
     return TanHalfToFrame(*camera, subject, screen, insets) * kFrameSlack;
 }

@@ -5,7 +5,8 @@
 //
 // In the menu the closed box is framed as it turns, so it keeps its size on the screen. In a
 // match the box with its trays, the arrow and the cup on the board are kept out of
-// the strips along the edges that the edge buttons take (UiLayout.h). On a portrait screen
+// the strips along the edges that the edge buttons take (UiLayout.h), and a margin from the
+// other two edges. On a portrait screen
 // the picture of a match is turned a quarter turn clockwise, so the board's long side runs
 // along the screen's: the checkers come out half as large again as across it (27 instead of
 // 18 points on a 390-point-wide phone), and the trays come to the bottom. Between the menu
