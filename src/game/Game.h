@@ -46,6 +46,7 @@
 #include "engine/Task.h"
 #include "game/MatchController.h"
 #include "game/Pace.h"
+#include "game/Settings.h"
 #include "game/match/ComputerLevel.h"
 #include "game/match/Match.h"
 #include "game/save/MatchKeeper.h"
@@ -260,7 +261,9 @@ public:
     engine::SceneObject* privacyButton = nullptr;
     engine::SceneObject* privacyOptionsButton = nullptr;
     engine::Image* audioButton = nullptr;
-    std::array<std::string, 2> audioSprites;  // 0 sound off, 1 sound on
+    std::array<std::string, 2> audioSprites;        // 0 sound off, 1 sound on
+    engine::SceneObject* settingsButton = nullptr;  // opens the settings screen
+    engine::SceneObject* rulesButton = nullptr;     // opens the how-to-play page
     engine::InputField* nameInput1 = nullptr;
     engine::InputField* nameInput2 = nullptr;
     engine::InputField* joinCodeInputText = nullptr;
@@ -340,6 +343,7 @@ public:
     bool IsGameFinished() const override { return match_.Over(); }
     bool LocalMatchOn() const override { return playing_ && !match_.Online() && !match_.Over(); }
     const Pace& MatchPace() const { return pace_; }
+    const Settings& GetSettings() const { return settings_; }
     bool GetIsServer() const;
     // A throw, change of turn, computer move or the showing of the game buttons is under way.
     bool MatchSequencesRunning() const;
@@ -369,6 +373,13 @@ public:
     void AnimationSpeedPressed(AnimationSpeed speed);
     // Chooses and stores the computer's level (the computer setup's buttons).
     void ComputerLevelPressed(ComputerLevel level);
+    // The settings screen's choices, each applied at once and stored: a language code of
+    // the game's (empty: the device's), every shown text taking it; the sound; its volume
+    // in percent; whether a forced move plays itself.
+    void LanguageChosen(const std::string& code);
+    void SoundChosen(bool on);
+    void VolumeChosen(int percent);
+    void ForcedMovesChosen(bool play);
     // Asks the strong player for the current move; its checker and destination then glow.
     void HintButtonPressed();
     // Takes back the person's last move of this turn, while the turn has not passed.
@@ -406,6 +417,8 @@ private:
     engine::Task<void> RollDice();
     engine::Task<void> SwitchPlayer();
     engine::Task<void> DoComputerMove();
+    // A person's only legal move, played for them after a moment (the setting).
+    engine::Task<void> PlayForcedMove();
     void StartMatchSequence(engine::Task<void> sequence);
     // Stops the running throw, change of turn and computer move, drops what the other
     // device sent ahead and ends any checker flight, so that nothing of a left match
@@ -561,6 +574,7 @@ private:
     MarkerState markers_;
     ScreenState screens_;
     Pace pace_;
+    Settings settings_;
     ComputerState computer_;
     std::unique_ptr<StrongPlayer> strong_;
     std::unique_ptr<MatchKeeper> keeper_;

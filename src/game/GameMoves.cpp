@@ -55,6 +55,10 @@ void Game::HighlightValidMoves() {
         StartMatchSequence(DoComputerMove());
         return;
     }
+    if (settings_.playForcedMoves && match_.validMoves.size() == 1) {
+        StartMatchSequence(PlayForcedMove());
+        return;
+    }
     markers_.checkerHighlights.clear();
     if (match_.validMoves.front().moveType == MoveType::OffBar) {
         // Entering from the bar: the only checker is chosen already; tap a destination.

@@ -154,6 +154,8 @@ void Game::ShowScreen(Screen screen) {
     apply(privacyButton, row.privacy);
     apply(privacyOptionsButton, row.privacyOptions);
     apply(ObjectOf(audioButton), row.sound);
+    apply(settingsButton, row.sound);
+    apply(rulesButton, row.sound);
     apply(endScreen, row.endScreen);
     apply(trophy, row.trophy);
     for (engine::SceneObject* plate : pipPlates) {

@@ -51,11 +51,14 @@ Game::~Game() = default;
 // ---- Language
 
 void Game::Awake() {
+    settings_ = Settings::Load(GetScene().Preferences(), texts->Languages());
     ChooseLanguage();
 }
 
 void Game::ChooseLanguage() {
-    texts->ChooseLanguage(GetScene().System().DeviceLanguage());
+    texts->ChooseLanguage(settings_.language.empty()
+                              ? std::string_view(GetScene().System().DeviceLanguage())
+                              : std::string_view(settings_.language));
 
     if (engine::Label* title = PlateLabel(gameTitle)) {
         title->text = texts->GetTextValue("game title");
@@ -182,17 +185,47 @@ void Game::EndLeftMatch(LeaveReason reason, const std::string& message) {
 // ---- Sound
 
 void Game::AudioButtonPressed(bool toggle) {
-    platform::PreferenceStore& preferences = GetScene().Preferences();
     if (toggle) {
-        preferences.SetInt("AudioOn", preferences.GetInt("AudioOn", 1) == 0 ? 1 : 0);
-        preferences.Save();
+        SoundChosen(!settings_.soundOn);
+        return;
     }
-    // Anything but 0 counts as on, so a damaged setting cannot pick a missing picture.
-    const int audioOn = preferences.GetInt("AudioOn", 1) == 0 ? 0 : 1;
-    GetScene().Audio().SetMasterVolume(static_cast<float>(audioOn));
+    GetScene().Audio().SetMasterVolume(settings_.MasterVolume());
     if (audioButton != nullptr) {
-        audioButton->picture = audioSprites[static_cast<size_t>(audioOn)];
+        audioButton->picture = audioSprites[settings_.soundOn ? 1 : 0];
     }
+}
+
+// ---- Settings
+
+void Game::LanguageChosen(const std::string& code) {
+    const std::vector<std::string>& languages = texts->Languages();
+    if (!code.empty() && std::find(languages.begin(), languages.end(), code) == languages.end()) {
+        return;
+    }
+    settings_.language = code;
+    settings_.Save(GetScene().Preferences());
+    // Every text the menus show now, in the new language.
+    ChooseLanguage();
+    SetNamePlaceholders();
+    ShowAnimationSpeed();
+    ShowComputerLevel();
+}
+
+void Game::SoundChosen(bool on) {
+    settings_.soundOn = on;
+    settings_.Save(GetScene().Preferences());
+    AudioButtonPressed(false);
+}
+
+void Game::VolumeChosen(int percent) {
+    settings_.volume = std::clamp(percent, 0, Settings::kFullVolume);
+    settings_.Save(GetScene().Preferences());
+    AudioButtonPressed(false);
+}
+
+void Game::ForcedMovesChosen(bool play) {
+    settings_.playForcedMoves = play;
+    settings_.Save(GetScene().Preferences());
 }
 
 // ---- Emojis

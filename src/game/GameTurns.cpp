@@ -31,6 +31,8 @@ constexpr float kOpeningDiePause = 0.5f;
 constexpr float kDiceClearSeconds = 0.75f;
 constexpr float kDiceHiddenPause = 0.5f;
 constexpr float kComputerPause = 1.0f;
+// Before a forced move plays itself: long enough to see the throw that left no choice.
+constexpr float kForcedMovePause = 0.6f;
 constexpr float kPlatePopSeconds = 0.2f;
 constexpr float kPlateAwayDelay = 1.2f;
 constexpr float kCupOffX = 0.56f;
@@ -287,6 +289,11 @@ engine::Task<void> Game::DoComputerMove() {
         strong ? StrongMoveIndex()
                : NormalComputer().Choose(match_.boardRep, match_.diceLeft, match_.validMoves);
     MoveSelected(match_.validMoves[choice]);
+}
+
+engine::Task<void> Game::PlayForcedMove() {
+    co_await Wait(pace_.Seconds(kForcedMovePause));
+    MoveSelected(match_.validMoves.front());
 }
 
 // ---- The other device's throw -----------------------------------------------------------

@@ -25,6 +25,10 @@ std::string LanguageHelper::GetTextValue(const std::string& s) {
     return JoinText(localization_.GetText(s));
 }
 
+std::string LanguageHelper::Shaped(const std::string& s) const {
+    return shaper_.Shape(s);
+}
+
 std::string LanguageHelper::JoinText(const std::string& s) const {
     return IsRightToLeft() ? shaper_.Shape(s) : s;
 }

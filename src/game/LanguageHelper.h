@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/Localization.h"
 
@@ -34,6 +35,11 @@ public:
     bool IsRightToLeft() const;
     // "en", "de", ...; empty before ChooseLanguage.
     const std::string& LanguageCode() const { return localization_.CurrentCode(); }
+    // The codes of every language the folder has, in order.
+    const std::vector<std::string>& Languages() const { return localization_.SupportedCodes(); }
+    // `s` shaped for display whatever the current language: a language's own name in
+    // Arabic script, shown in a list of languages.
+    std::string Shaped(const std::string& s) const;
 
 private:
     Localization localization_;

@@ -98,29 +98,6 @@ constexpr float kSpeedChoiceTop = kPlayButtonY - 0.5f * kPlayButtonSize - ui::kG
 constexpr float kLevelChoiceTop = kSecondFieldY + 0.5f * kFieldSize.y;
 constexpr float kLevelChoiceTopPortrait = kSpeedChoiceTop - kChoiceHeight - ui::kGap;
 
-engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
-                                   engine::SceneObject& parent, const RectPlacement& landscape,
-                                   const std::optional<RectPlacement>& portrait,
-                                   const std::string& picture, std::function<void()> handler) {
-    engine::SceneObject& node = ui::Node(scene, name, &parent, landscape, portrait);
-    node.AddComponent<engine::Image>(picture);
-    auto& button = node.AddComponent<engine::Button>();
-    if (handler) {
-        button.AddListener(std::move(handler));
-    }
-    return node;
-}
-
-engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
-                        float fontSize, engine::Color color) {
-    engine::SceneObject& node = scene.CreateUiNode(name, &parent);
-    node.Rect()->Stretch();
-    node.Rect()->sizeDelta = Vec2(-16.0f, 0.0f);  // a margin on either side
-    auto& label = node.AddComponent<engine::Label>("", fontSize);
-    label.color = color;
-    return label;
-}
-
 engine::InputField& Field(engine::Scene& scene, const std::string& name,
                           engine::SceneObject& parent, float y, float portraitY,
                           std::size_t limit) {
@@ -130,9 +107,9 @@ engine::InputField& Field(engine::Scene& scene, const std::string& name,
     node.AddComponent<engine::Image>().color = kFieldColor;
     auto& field = node.AddComponent<engine::InputField>();
     field.placeholder =
-        &TextNode(scene, name + "Placeholder", node, kFieldFontSize, kPlaceholderColor);
+        &ui::TextNode(scene, name + "Placeholder", node, kFieldFontSize, kPlaceholderColor);
     field.textComponent =
-        &TextNode(scene, name + "Text", node, kFieldFontSize, engine::Color(0, 0, 0, 1));
+        &ui::TextNode(scene, name + "Text", node, kFieldFontSize, engine::Color(0, 0, 0, 1));
     field.characterLimit = limit;
     return field;
 }
@@ -147,10 +124,10 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     for (int i = 0; i < 5; ++i) {
         const float place = places[i];
         engine::SceneObject& option =
-            PictureButton(scene, "OptionButton" + std::to_string(i), root,
-                          At(Vec2(0.5f), Vec2(place, 0.0f), Vec2(kOptionSize)),
-                          At(Vec2(0.5f), Vec2(kOptionXPortrait, -place), Vec2(kOptionSize)),
-                          pictures[i], [&game, i] { game.OptionPressed(i); });
+            ui::PictureButton(scene, "OptionButton" + std::to_string(i), root,
+                              At(Vec2(0.5f), Vec2(place, 0.0f), Vec2(kOptionSize)),
+                              At(Vec2(0.5f), Vec2(kOptionXPortrait, -place), Vec2(kOptionSize)),
+                              pictures[i], [&game, i] { game.OptionPressed(i); });
         option.SetActive(i <= 2);
         game.optionButtons[static_cast<size_t>(i)] = &option;
         // The caption: a button of its own that chooses the same option.
@@ -162,15 +139,15 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
             ui::Node(scene, "OptionCaption" + std::to_string(i), &option, under, beside);
         caption.AddComponent<engine::Image>().color = kCaptionBacking;
         caption.AddComponent<engine::Button>().AddListener([&game, i] { game.OptionPressed(i); });
-        auto& label = TextNode(scene, "OptionCaptionText" + std::to_string(i), caption,
-                               kCaptionFontSize, kLightText);
+        auto& label = ui::TextNode(scene, "OptionCaptionText" + std::to_string(i), caption,
+                                   kCaptionFontSize, kLightText);
         game.optionCaptions[static_cast<size_t>(i)] = &label;
     }
     engine::SceneObject& title =
         ui::Node(scene, "GameTitle", &root, At(Vec2(0.5f, 1.0f), Vec2(0.0f, kTitleY), kTitleSize));
     title.AddComponent<engine::Image>().color = kCaptionBacking;
     title.GetComponent<engine::Image>()->raycastTarget = false;
-    TextNode(scene, "GameTitleText", title, kTitleFontSize, kTitleColor);
+    ui::TextNode(scene, "GameTitleText", title, kTitleFontSize, kTitleColor);
     game.gameTitle = &title;
 
     // A row in the top right corner.
@@ -179,7 +156,7 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const float step = ui::kEdgeButtonSize + ui::kGap;
     auto corner = [&](const std::string& name, int place, const std::string& picture,
                       std::function<void()> handler) -> engine::SceneObject& {
-        return PictureButton(
+        return ui::PictureButton(
             scene, name, root,
             At(topRight, Vec2(-ui::kMargin - static_cast<float>(place) * step, -ui::kMargin), size),
             std::nullopt, picture, std::move(handler));
@@ -189,7 +166,11 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     game.audioButton = audio.GetComponent<engine::Image>();
     game.audioSprites = {"sound-off", "sound-on"};
     game.privacyButton = &corner("PrivacyButton", 1, "privacy", {});
-    game.privacyOptionsButton = &corner("PrivacyOptionsButton", 2, "privacy-options", {});
+    // The settings and how-to-play buttons open screens of their own (bound by SceneBuilder);
+    // the privacy-options button, shown only where required, comes last in the row.
+    game.settingsButton = &corner("SettingsButton", 2, "settings", {});
+    game.rulesButton = &corner("HowToPlayButton", 3, "rules", {});
+    game.privacyOptionsButton = &corner("PrivacyOptionsButton", 4, "privacy-options", {});
     // Shown only when the consent service asks for it.
     game.privacyOptionsButton->SetActive(false);
 }
@@ -197,7 +178,7 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
 void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     // The play button comes first: the keypad (a child of the join-code field) must lie
     // over it.
-    engine::SceneObject& play = PictureButton(
+    engine::SceneObject& play = ui::PictureButton(
         scene, "PlayButton", root, At(Vec2(0.5f), Vec2(0.0f, kPlayButtonY), Vec2(kPlayButtonSize)),
         std::nullopt, "play", [&game] { game.PlayButtonPressed(); });
     play.SetActive(false);
@@ -259,8 +240,8 @@ TwoWayChoice BuildTwoWayChoice(engine::Scene& scene, engine::SceneObject& root,
         choice.buttons[static_cast<size_t>(i)] = &button.AddComponent<engine::Image>();
         button.AddComponent<engine::Button>().AddListener([pressed, i] { pressed(i); });
         choice.labels[static_cast<size_t>(i)] =
-            &TextNode(scene, std::string(buttonNames[static_cast<size_t>(i)]) + "Label", button,
-                      kChoiceButtonFontSize, kLightText);
+            &ui::TextNode(scene, std::string(buttonNames[static_cast<size_t>(i)]) + "Label", button,
+                          kChoiceButtonFontSize, kLightText);
     }
     choice.node->SetActive(false);
     return choice;
@@ -378,7 +359,7 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
             });
         } else {
             button.AddListener([&game, character] { game.CodeButtonPressed(character); });
-            TextNode(scene, "KeyLabel", key, kKeyFontSize, kLightText).text = character;
+            ui::TextNode(scene, "KeyLabel", key, kKeyFontSize, kLightText).text = character;
         }
     }
     keypad.transform.localScale = engine::Vec3(0.0f);
@@ -387,10 +368,10 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
 
 void BuildEmojis(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const Vec2 bottomRight(1.0f, 0.0f);
-    game.emojiButtons.push_back(
-        &PictureButton(scene, "EmojiButton0", root,
-                       At(bottomRight, Vec2(-ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)),
-                       std::nullopt, "emoji", [&game] { game.EmojiButtonPressed(0); }));
+    game.emojiButtons.push_back(&ui::PictureButton(
+        scene, "EmojiButton0", root,
+        At(bottomRight, Vec2(-ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)), std::nullopt,
+        "emoji", [&game] { game.EmojiButtonPressed(0); }));
     // The choice: rows of four above the emoji button, ending at its right edge.
     const float step = kEmojiButtonSize + kKeyGap;
     for (int e = 0; e < kEmojiCount; ++e) {
@@ -398,7 +379,7 @@ void BuildEmojis(engine::Scene& scene, Game& game, engine::SceneObject& root) {
         const float y = ui::kMargin + ui::kEdgeButtonSize + ui::kGap +
                         static_cast<float>(e / kEmojiColumns) * step;
         const int index = e + 1;
-        game.emojiButtons.push_back(&PictureButton(
+        game.emojiButtons.push_back(&ui::PictureButton(
             scene, "EmojiButton" + std::to_string(index), root,
             At(bottomRight, Vec2(x, y), Vec2(kEmojiButtonSize)), std::nullopt,
             "emoji-" + std::to_string(e), [&game, index] { game.EmojiButtonPressed(index); }));

@@ -15,6 +15,7 @@
 #include "game/FeedbackSceneBuilder.h"
 #include "game/Game.h"
 #include "game/MenuSceneBuilder.h"
+#include "game/SettingsScreen.h"
 #include "game/UiLayout.h"
 #include "game/models/BoxModel.h"
 #include "game/models/ScenePoses.h"
@@ -136,6 +137,11 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
     game.hintButton = &hint;
     game.undoButton = &UndoButton(scene, ui, game);
+
+    // Over everything of the menu.
+    SettingsScreen& settings = SettingsScreen::Build(scene, game, ui);
+    game.settingsButton->GetComponent<engine::Button>()->AddListener(
+        [&settings] { settings.Open(); });
 
     if (seams.addOnline) {
         const OnlineSeams online = seams.addOnline(scene, game);

@@ -1,5 +1,8 @@
 #include "game/UiLayout.h"
 
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
@@ -21,6 +24,30 @@ engine::SceneObject& Node(engine::Scene& scene, const std::string& name,
     node.Rect()->Place(landscape);
     node.Rect()->portrait = portrait;
     return node;
+}
+
+engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
+                                   engine::SceneObject& parent,
+                                   const engine::RectPlacement& landscape,
+                                   const std::optional<engine::RectPlacement>& portrait,
+                                   const std::string& picture, std::function<void()> handler) {
+    engine::SceneObject& node = Node(scene, name, &parent, landscape, portrait);
+    node.AddComponent<engine::Image>(picture);
+    auto& button = node.AddComponent<engine::Button>();
+    if (handler) {
+        button.AddListener(std::move(handler));
+    }
+    return node;
+}
+
+engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
+                        float fontSize, engine::Color color) {
+    engine::SceneObject& node = scene.CreateUiNode(name, &parent);
+    node.Rect()->Stretch();
+    node.Rect()->sizeDelta = engine::Vec2(-16.0f, 0.0f);  // a margin on either side
+    auto& label = node.AddComponent<engine::Label>("", fontSize);
+    label.color = color;
+    return label;
 }
 
 }  // namespace bg::ui

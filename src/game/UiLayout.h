@@ -5,6 +5,7 @@
 // another arrangement, a second one on portrait screens.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/RectTransform.h"
 
 namespace bg::engine {
+class Label;
 class Scene;
 class SceneObject;
 }  // namespace bg::engine
@@ -40,5 +42,14 @@ engine::RectPlacement Inset(float inset);
 engine::SceneObject& Node(engine::Scene& scene, const std::string& name,
                           engine::SceneObject* parent, const engine::RectPlacement& landscape,
                           const std::optional<engine::RectPlacement>& portrait = std::nullopt);
+// A button showing `picture`, pressed by a tap; `handler` may be empty (bound later).
+engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name,
+                                   engine::SceneObject& parent,
+                                   const engine::RectPlacement& landscape,
+                                   const std::optional<engine::RectPlacement>& portrait,
+                                   const std::string& picture, std::function<void()> handler);
+// A label filling `parent` less a margin on either side.
+engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
+                        float fontSize, engine::Color color);
 
 }  // namespace bg::ui

@@ -135,6 +135,27 @@ std::vector<Icon> Icons() {
              }
              c.FillRing(0.5f, 0.5f, 0.09f, 0.22f, kWhite);
          }},
+        {"settings",
+         [](IconCanvas& c) {
+             // Three sliders: the settings (the gear is the privacy options').
+             Badge(c);
+             const float knobs[] = {0.62f, 0.38f, 0.55f};
+             for (int i = 0; i < 3; ++i) {
+                 const float y = 0.32f + 0.18f * static_cast<float>(i);
+                 c.StrokeLine(0.26f, y, 0.74f, y, 0.045f, kWhite);
+                 c.FillCircle(knobs[i], y, 0.065f, kWhite);
+                 c.FillCircle(knobs[i], y, 0.03f, kBadge);
+             }
+         }},
+        {"rules",
+         [](IconCanvas& c) {
+             // A question mark: how to play.
+             Badge(c);
+             c.StrokeArc(0.5f, 0.38f, 0.13f, -kPi, kPi * 0.35f, 0.08f, kWhite);
+             c.StrokeLine(0.5f + 0.13f * std::cos(kPi * 0.35f),
+                          0.38f + 0.13f * std::sin(kPi * 0.35f), 0.5f, 0.60f, 0.08f, kWhite);
+             c.FillCircle(0.5f, 0.72f, 0.05f, kWhite);
+         }},
         {"emoji",
          [](IconCanvas& c) {
              // A smiling face.
