@@ -154,8 +154,9 @@ void Game::ShowScreen(Screen screen) {
     apply(privacyButton, row.privacy);
     apply(privacyOptionsButton, row.privacyOptions);
     apply(ObjectOf(audioButton), row.sound);
-    apply(settingsButton, row.sound);
-    apply(rulesButton, row.sound);
+    // The menu's own buttons: with the game's name.
+    apply(settingsButton, row.title);
+    apply(rulesButton, row.title);
     apply(endScreen, row.endScreen);
     apply(trophy, row.trophy);
     for (engine::SceneObject* plate : pipPlates) {

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "game/ClearInputField.h"
+#include "game/CornerRow.h"
 #include "game/Game.h"
 #include "game/GamePalette.h"
 #include "game/UiLayout.h"
@@ -150,27 +151,30 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     ui::TextNode(scene, "GameTitleText", title, kTitleFontSize, kTitleColor);
     game.gameTitle = &title;
 
-    // A row in the top right corner.
+    // A row in the top right corner, its shown buttons side by side from the right.
     const Vec2 topRight(1.0f, 1.0f);
     const Vec2 size(ui::kEdgeButtonSize);
     const float step = ui::kEdgeButtonSize + ui::kGap;
-    auto corner = [&](const std::string& name, int place, const std::string& picture,
+    constexpr int kCornerButtons = 5;
+    engine::SceneObject& row =
+        ui::Node(scene, "CornerRow", &root,
+                 At(topRight, Vec2(-ui::kMargin), Vec2(kCornerButtons * step - ui::kGap, size.y)));
+    row.AddComponent<CornerRow>().step = step;
+    auto corner = [&](const std::string& name, const std::string& picture,
                       std::function<void()> handler) -> engine::SceneObject& {
-        return ui::PictureButton(
-            scene, name, root,
-            At(topRight, Vec2(-ui::kMargin - static_cast<float>(place) * step, -ui::kMargin), size),
-            std::nullopt, picture, std::move(handler));
+        return ui::PictureButton(scene, name, row, At(topRight, Vec2(0.0f), size), std::nullopt,
+                                 picture, std::move(handler));
     };
     engine::SceneObject& audio =
-        corner("AudioButton", 0, "sound-on", [&game] { game.AudioButtonPressed(true); });
+        corner("AudioButton", "sound-on", [&game] { game.AudioButtonPressed(true); });
     game.audioButton = audio.GetComponent<engine::Image>();
     game.audioSprites = {"sound-off", "sound-on"};
-    game.privacyButton = &corner("PrivacyButton", 1, "privacy", {});
-    // The settings and how-to-play buttons open screens of their own (bound by SceneBuilder);
-    // the privacy-options button, shown only where required, comes last in the row.
-    game.settingsButton = &corner("SettingsButton", 2, "settings", {});
-    game.rulesButton = &corner("HowToPlayButton", 3, "rules", {});
-    game.privacyOptionsButton = &corner("PrivacyOptionsButton", 4, "privacy-options", {});
+    game.privacyButton = &corner("PrivacyButton", "privacy", {});
+    game.privacyOptionsButton = &corner("PrivacyOptionsButton", "privacy-options", {});
+    // The settings and how-to-play buttons (the menu's own) open screens of their own,
+    // bound by SceneBuilder.
+    game.settingsButton = &corner("SettingsButton", "settings", {});
+    game.rulesButton = &corner("HowToPlayButton", "rules", {});
     // Shown only when the consent service asks for it.
     game.privacyOptionsButton->SetActive(false);
 }

@@ -140,6 +140,9 @@ std::string GameInspector::Screen() const {
     if (ShownNamed("HouseAd")) {
         return "ad";
     }
+    if (ShownNamed("SettingsPanel")) {
+        return "settings";
+    }
     using enum Game::Screen;
     switch (game_.Screens().screen) {
         case Menu:

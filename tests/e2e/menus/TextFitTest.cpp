@@ -230,6 +230,9 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     PressOn(kConsentFormName, kConsentAllowButtonName);
     app->StepSeconds(0.5f);  // the first house ad loads meanwhile
     check("menu");
+    Press(game->settingsButton);
+    check("settings");
+    Press(app->GetScene().Find("SettingsBackButton"));
     Press(game->privacyOptionsButton);
     check("privacy options");
     PressOn(kConsentFormName, kConsentAllowButtonName);

@@ -103,6 +103,30 @@ TEST_F(MovesTest, BarMarkerIsSelectedUntappableAndShowsTheEntries) {
     EXPECT_TRUE(RegistryConsistent());
 }
 
+// Player 1's checker on the bar may enter only with the 1 (every other point of its entry
+// is closed), and then the 3 has no move: one legal move, played for the person only when
+// the setting asks for it.
+TEST_F(MovesTest, AnOnlyLegalMovePlaysItselfWhenTheSettingAsks) {
+    for (const bool play : {false, true}) {
+        SCOPED_TRACE(play ? "forced moves played" : "forced moves left to the person");
+        GameTestAccess::DestroyHighlights(*game);
+        game->ForcedMovesChosen(play);
+        Arrange(
+            Position({{18, -2}, {19, -2}, {20, -2}, {21, -2}, {22, -2}, {10, -3}}, true, {1, 0}));
+        GiveDice(1, 3);
+        ASSERT_EQ(game->Match().validMoves.size(), 1u);
+        EXPECT_EQ(game->Markers().checkerHighlights.empty(), play);
+        StepUntil([this] { return game->Match().boardRep.checkersOnBar[0] == 0; }, 180);
+        EXPECT_EQ(game->Match().boardRep.checkersOnBar[0], play ? 0 : 1);
+    }
+    // A throw with a choice is always the person's.
+    GameTestAccess::DestroyHighlights(*game);
+    GameTestAccess::StopMatchSequences(*game);
+    Arrange(Position({{5, 5}, {12, 5}, {7, 4}, {20, -1}, {0, -2}}, true, {1, 0}));
+    GiveDice(4, 6);
+    EXPECT_FALSE(game->Markers().checkerHighlights.empty());
+}
+
 TEST_F(MovesTest, SelectHidesOthersAndDeselectRestoresThem) {
     GiveDice(3, 1);
     std::vector<int> marked;

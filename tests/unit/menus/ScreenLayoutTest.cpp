@@ -464,6 +464,7 @@ const std::vector<Reach>& Screens() {
         {"menu", true, [](ScreenLayout&) {}},
         {"consent",  // the privacy-options form
          true, [](ScreenLayout& t) { t.Tap("PrivacyOptionsButton"); }},
+        {"settings", true, [](ScreenLayout& t) { t.Tap("SettingsButton"); }},
         {"two-player-choice", true, [](ScreenLayout& t) { t.Tap("OptionButton1"); }},
         {"setup", true,
          [](ScreenLayout& t) {
