@@ -14,6 +14,7 @@
 #include "game/CameraFit.h"
 #include "game/FeedbackSceneBuilder.h"
 #include "game/Game.h"
+#include "game/HowToPlayScreen.h"
 #include "game/MenuSceneBuilder.h"
 #include "game/SettingsScreen.h"
 #include "game/UiLayout.h"
@@ -142,6 +143,8 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     SettingsScreen& settings = SettingsScreen::Build(scene, game, ui);
     game.settingsButton->GetComponent<engine::Button>()->AddListener(
         [&settings] { settings.Open(); });
+    HowToPlayScreen& rules = HowToPlayScreen::Build(scene, texts, ui);
+    game.rulesButton->GetComponent<engine::Button>()->AddListener([&rules] { rules.Open(); });
 
     if (seams.addOnline) {
         const OnlineSeams online = seams.addOnline(scene, game);

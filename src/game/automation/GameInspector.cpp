@@ -143,6 +143,9 @@ std::string GameInspector::Screen() const {
     if (ShownNamed("SettingsPanel")) {
         return "settings";
     }
+    if (ShownNamed("HowToPlayPanel")) {
+        return "how-to-play";
+    }
     using enum Game::Screen;
     switch (game_.Screens().screen) {
         case Menu:

@@ -233,6 +233,12 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     Press(game->settingsButton);
     check("settings");
     Press(app->GetScene().Find("SettingsBackButton"));
+    Press(game->rulesButton);
+    for (int page = 1; page <= 5; ++page) {
+        check("how to play, page " + std::to_string(page));
+        Press(app->GetScene().Find("HowToPlayNextButton"));
+    }
+    Press(app->GetScene().Find("HowToPlayBackButton"));
     Press(game->privacyOptionsButton);
     check("privacy options");
     PressOn(kConsentFormName, kConsentAllowButtonName);

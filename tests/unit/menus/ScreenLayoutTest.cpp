@@ -465,6 +465,11 @@ const std::vector<Reach>& Screens() {
         {"consent",  // the privacy-options form
          true, [](ScreenLayout& t) { t.Tap("PrivacyOptionsButton"); }},
         {"settings", true, [](ScreenLayout& t) { t.Tap("SettingsButton"); }},
+        {"how-to-play", true,
+         [](ScreenLayout& t) {
+             t.Tap("HowToPlayButton");
+             t.Tap("HowToPlayNextButton");  // a page with dice, marks and its longest words
+         }},
         {"two-player-choice", true, [](ScreenLayout& t) { t.Tap("OptionButton1"); }},
         {"setup", true,
          [](ScreenLayout& t) {
