@@ -143,7 +143,7 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     SettingsScreen& settings = SettingsScreen::Build(scene, game, ui);
     game.settingsButton->GetComponent<engine::Button>()->AddListener(
         [&settings] { settings.Open(); });
-    HowToPlayScreen& rules = HowToPlayScreen::Build(scene, texts, ui);
+    HowToPlayScreen& rules = HowToPlayScreen::Build(scene, *game.texts, ui);
     game.rulesButton->GetComponent<engine::Button>()->AddListener([&rules] { rules.Open(); });
 
     if (seams.addOnline) {
