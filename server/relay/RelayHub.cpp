@@ -428,6 +428,8 @@ void RelayHub::RunDealing(const std::shared_ptr<Group>& group) {
 // ---- leaving
 
 std::string RelayHub::GiveUpLocked(Group& group, std::uint32_t clientId) {
+    Log::Write(LogLevel::Debug, "relay seat given up",
+               {{"client", static_cast<std::int64_t>(clientId)}});
     if (clientId == kHostId) {
         group.gone = true;
         for (auto& [id, seat] : group.seats) {

@@ -7,7 +7,9 @@
 // turn could begin (the only one its next throw may carry; earlier and later ones count for
 // nothing), and once the seed is known checks every deal of the match against it.
 //
-// One ledger per relay connection: Begin() at every bind starts afresh.
+// One ledger per seat: Begin() at every bind starts afresh; a resume carries it on (the
+// deals missed meanwhile arrive again, in order). A plain value, so a restarted process can
+// keep it.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +43,8 @@ public:
     void EndHere() { endedHere_ = true; }
 
     bool OwnDealAwaited() const { return ownDealAwaited_; }
+    const std::string& Commitment() const { return commitment_; }
+    std::size_t Count() const { return deals_.size(); }
     bool Revealed() const { return seed_.has_value(); }
     bool EndedHere() const { return endedHere_; }
     // Checks the seed against the commitment and every deal against the seed, numbered

@@ -76,6 +76,7 @@ engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(OnlineSe
                                     allocation.RelayPath, allocation.AllocationIdBytes,
                                     allocation.Key, allocation.ConnectionData,
                                     allocation.RelaySecure);
+        transport->SetAllocationId(allocation.AllocationId);
     }
     device.StartLoop(Heartbeat(device));
     device.StartLoop(PeriodicallyRefreshLobby(device));
@@ -116,6 +117,7 @@ engine::Task<void> MatchmakingService::JoinLobbyWithAllocation(OnlineServices& d
                                       allocation.RelayPath, allocation.AllocationIdBytes,
                                       allocation.Key, allocation.ConnectionData,
                                       allocation.HostConnectionData, allocation.RelaySecure);
+        transport->SetAllocationId(allocation.AllocationId);
     }
     device.StartLoop(PeriodicallyRefreshLobby(device));
 }

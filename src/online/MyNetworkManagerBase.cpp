@@ -1,5 +1,7 @@
 #include "online/MyNetworkManagerBase.h"
 
+#include "protocol/MatchProtocol.h"
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "online/AuthenticationService.h"
@@ -8,6 +10,7 @@
 #include "online/MatchMakingService.h"
 #include "online/OnlineServices.h"
 #include "online/SessionFailure.h"
+#include "protocol/MatchProtocol.h"
 
 namespace bg {
 
@@ -22,7 +25,8 @@ NetworkManager* MyNetworkManagerBase::Network() const {
 }
 
 void MyNetworkManagerBase::Setup() {
-    thisVersionNumber = GetScene().System().VersionText();
+    // The app's version and the match protocol's: a search finds only devices that speak it.
+    thisVersionNumber = protocol::LobbyVersion(GetScene().System().VersionText());
     // The engine keeps one scene for the whole run: this object survives by itself.
     GetScene().System().SetKeepScreenOn(true);
     if (services != nullptr) {
@@ -249,9 +253,8 @@ std::string MyNetworkManagerBase::GetMsgString(FastBufferReader& payload) {
 }
 
 void MyNetworkManagerBase::Update(float dt) {
-    (void)dt;
     if (services != nullptr) {
-        services->Update();
+        services->Update(dt);
     }
 }
 

@@ -73,8 +73,16 @@ RelayTransport::Events NetworkManager::TransportEvents() {
     events.onBound = [this](std::uint32_t id, std::string commitment) {
         OnBound(id, std::move(commitment));
     };
+    events.onResumed = [this](std::uint32_t id, std::string commitment) {
+        OnResumed(id, std::move(commitment));
+    };
     events.onPeerConnected = [this](std::uint32_t id) { OnPeerConnected(id); };
+    events.onPeerAway = [this](std::uint32_t id, double graceSeconds) {
+        OnPeerAway.Raise(id, graceSeconds);
+    };
+    events.onPeerBack = [this](std::uint32_t id) { OnPeerBack.Raise(id); };
     events.onPeerDisconnected = [this](std::uint32_t id) { OnPeerDisconnected(id); };
+    events.onLinkState = [this](RelayTransport::LinkState state) { OnLinkChanged.Raise(state); };
     events.onData = [this](std::uint32_t id, std::string bytes) { OnData(id, bytes); };
     events.onDeal = [this](std::uint32_t id, protocol::Deal deal) { OnDeal(id, deal); };
     events.onReveal = [this](std::uint32_t, std::string seed) { OnReveal(std::move(seed)); };
@@ -87,6 +95,37 @@ void NetworkManager::OnBound(std::uint32_t ownId, std::string commitment) {
         localClientId_ = ownId;
     }
     deals_.Begin(static_cast<std::uint32_t>(localClientId_), std::move(commitment));
+}
+
+void NetworkManager::OnResumed(std::uint32_t ownId, std::string commitment) {
+    if (!isServer_) {
+        localClientId_ = ownId;
+    }
+    if (deals_.Commitment() != commitment) {
+        deals_.Begin(static_cast<std::uint32_t>(localClientId_), std::move(commitment));
+    }
+}
+
+std::optional<NetworkManager::Resumable> NetworkManager::Save() const {
+    auto transport = transport_.Save();
+    if (!IsListening() || !transport) {
+        return std::nullopt;
+    }
+    return Resumable{std::move(*transport), deals_, isServer_, localClientId_,
+                     connectedClientsIds_};
+}
+
+bool NetworkManager::Resume(Resumable saved) {
+    if (IsListening() || !transport_.Resume(std::move(saved.transport), TransportEvents())) {
+        return false;
+    }
+    isServer_ = saved.isServer;
+    isClient_ = true;
+    lost_ = false;
+    localClientId_ = saved.localClientId;
+    connectedClientsIds_ = std::move(saved.connectedClientsIds);
+    deals_ = std::move(saved.deals);
+    return true;
 }
 
 void NetworkManager::OnDeal(std::uint32_t askerId, const protocol::Deal& deal) {

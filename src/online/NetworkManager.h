@@ -12,11 +12,18 @@
 // A shutdown asked for with Shutdown() takes effect in the next Update(): until then the
 // role is still reported and messages already queued still go out (the relay connection is
 // closed only after its queue has been written). A shutdown asked for by this device
-// raises no disconnect notification; a connection lost or a peer gone does.
+// raises no disconnect notification; a seat lost for good or a peer gone does.
+//
+// A lost relay connection is not a disconnect: the transport takes the seat back within
+// the grace and the match goes on (OnLinkChanged says Resuming, then Linked), and another
+// device whose connection went is away (OnPeerAway, with the grace left) until it is back
+// (OnPeerBack) or gone (the disconnect notification). Save() is what a restarted process
+// needs to take its seat back with Resume().
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +53,24 @@ public:
     // Per frame: completes a shutdown that was asked for.
     void Update();
 
+    // What a restarted process keeps to carry its match on: the transport's seat and
+    // sequence state, the ledger of deals and the role.
+    struct Resumable {
+        RelayTransport::Resumable transport;
+        DealLedger deals;
+        bool isServer = false;
+        std::uint64_t localClientId = 0;
+        std::vector<std::uint64_t> connectedClientsIds;
+    };
+    // Once bound: nullopt before, or when not running.
+    std::optional<Resumable> Save() const;
+    // Takes the saved seat back (the transport resumes); raises no start or connect
+    // notification, as the match was already set up. False when already running.
+    bool Resume(Resumable saved);
+    RelayTransport::LinkState Link() const { return transport_.State(); }
+    // While this device's link resumes: the seconds before its seat is given up.
+    double GraceLeftSeconds() const { return transport_.GraceLeftSeconds(); }
+
     bool IsServer() const { return isServer_; }
     bool IsListening() const { return isServer_ || isClient_; }
     // Host only: the host's own client first, then the joined clients.
@@ -54,6 +79,11 @@ public:
     engine::Signal<std::uint64_t> OnClientConnectedCallback;
     engine::Signal<std::uint64_t> OnClientDisconnectCallback;
     engine::Signal<> OnServerStarted;
+    // Another device lost its connection; its seat is held for the seconds given.
+    engine::Signal<std::uint64_t, double> OnPeerAway;
+    engine::Signal<std::uint64_t> OnPeerBack;
+    // This device's link: Resuming after a lost connection, Linked once the seat is back.
+    engine::Signal<RelayTransport::LinkState> OnLinkChanged;
 
     void RegisterNamedMessageHandler(const std::string& name, NamedMessageHandler handler);
     void UnregisterNamedMessageHandler(const std::string& name);
@@ -75,6 +105,7 @@ public:
 private:
     RelayTransport::Events TransportEvents();
     void OnBound(std::uint32_t ownId, std::string commitment);
+    void OnResumed(std::uint32_t ownId, std::string commitment);
     void OnDeal(std::uint32_t askerId, const protocol::Deal& deal);
     void OnReveal(std::string seed);
     void OnPeerConnected(std::uint32_t peerId);

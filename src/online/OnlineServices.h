@@ -30,8 +30,9 @@ public:
     // Where background loops run (the scene's scheduler); set by the online component.
     void SetScheduler(engine::Scheduler* scheduler) { scheduler_ = scheduler; }
     void StartLoop(engine::Task<void> loop);
-    // Once per frame: network completions, then the networking layer's own step.
-    void Update();
+    // Once per frame, with the frame's seconds: network completions, the transport's time
+    // (its retries and grace), then the networking layer's own step.
+    void Update(double elapsedSeconds);
 
     platform::Network& network;
     ServiceClient client;
@@ -44,6 +45,10 @@ public:
     MatchmakingService::State matchmaking;
 
 private:
+    engine::Task<void> LocateRelay(
+        std::string allocationId,
+        std::function<void(std::optional<RelayTransport::RelayAddress>)> answer);
+
     engine::Scheduler* scheduler_ = nullptr;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
-// The relay service's calls: allocations for the host, join codes, joining by code.
+// The relay service's calls: allocations for the host, join codes, joining by code, and
+// where a match's relay is now.
 
 #include <optional>
 #include <string>
 
 #include "engine/Task.h"
 #include "online/Allocation.h"
+#include "online/RelayTransport.h"
 #include "online/ServiceClient.h"
 
 namespace bg {
@@ -19,6 +21,8 @@ public:
                                                    std::optional<std::string> region);
     engine::Task<std::string> GetJoinCodeAsync(std::string allocationId);
     engine::Task<Allocation> JoinAllocationAsync(std::string joinCode);
+    // The relay that serves the allocation's match now (to take a lost seat back there).
+    engine::Task<RelayTransport::RelayAddress> LocateRelayAsync(std::string allocationId);
 
 private:
     ServiceClient& client_;

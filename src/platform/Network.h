@@ -51,12 +51,20 @@ public:
     virtual void Abort() = 0;
 };
 
+// How a WebSocket connection ended.
+struct WebSocketClose {
+    // The close code of the server's close frame (1000, 4006, ...); 0 when the connection
+    // ended without one (lost, refused, never opened).
+    int code = 0;
+    // What went wrong; empty after a clean close.
+    std::string reason;
+};
+
 struct WebSocketHandlers {
     std::function<void()> onOpen;
     std::function<void(std::string message)> onMessage;
-    // Called once when the connection ends for any reason (also when it never opened);
-    // `reason` is empty after a clean close.
-    std::function<void(std::string reason)> onClose;
+    // Called once when the connection ends for any reason (also when it never opened).
+    std::function<void(WebSocketClose close)> onClose;
 };
 
 class Network {

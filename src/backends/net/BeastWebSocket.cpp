@@ -86,7 +86,11 @@ void BeastWebSocketSession<NextLayer>::Read() {
 template <class NextLayer>
 void BeastWebSocketSession<NextLayer>::OnRead(beast::error_code ec) {
     if (ec) {
-        Finish(ec == websocket::error::closed ? "" : ec.message());
+        if (ec == websocket::error::closed) {
+            Finish("", stream_.reason().code);
+        } else {
+            Finish(ec.message());
+        }
         return;
     }
     std::string message = beast::buffers_to_string(readBuffer_.data());
@@ -152,7 +156,9 @@ void BeastWebSocketSession<NextLayer>::CloseWhenFlushed() {
     }
     closing_ = true;
     stream_.async_close(websocket::close_code::normal,
-                        [self = this->shared_from_this()](beast::error_code) { self->Finish(""); });
+                        [self = this->shared_from_this()](beast::error_code) {
+                            self->Finish("", self->stream_.reason().code);
+                        });
 }
 
 template <class NextLayer>
@@ -174,7 +180,7 @@ void BeastWebSocketSession<NextLayer>::Detach() {
 }
 
 template <class NextLayer>
-void BeastWebSocketSession<NextLayer>::Finish(std::string reason) {
+void BeastWebSocketSession<NextLayer>::Finish(std::string reason, int closeCode) {
     if (finished_) {
         return;
     }
@@ -184,7 +190,7 @@ void BeastWebSocketSession<NextLayer>::Finish(std::string reason) {
     beast::error_code ignored;
     beast::get_lowest_layer(stream_).socket().close(ignored);
     if (onClose) {
-        onClose(std::move(reason));
+        onClose(WebSocketClose{closeCode, std::move(reason)});
     }
 }
 

@@ -37,7 +37,8 @@ private:
     void Write();
     void OnWrite(boost::beast::error_code ec);
     void CloseWhenFlushed();
-    void Finish(std::string reason);
+    // `closeCode`: the server's, when its close frame came (0 otherwise).
+    void Finish(std::string reason, int closeCode = 0);
 
     Url url_;
     boost::beast::websocket::stream<NextLayer> stream_;

@@ -49,8 +49,9 @@ public:
             return;
         }
         pending_.clear();
-        emscripten_websocket_close(state_->socket, 1000, "aborted");
-        network_.QueueClose(state_->socket, "connection aborted");
+        // Not 1000: to the relay this is a connection lost, not a device that left.
+        emscripten_websocket_close(state_->socket, 3000, "aborted");
+        network_.QueueClose(state_->socket, WebSocketClose{0, "connection aborted"});
     }
     void Flush() {
         for (std::string& message : pending_) {
@@ -161,7 +162,7 @@ std::unique_ptr<WebSocket> WebNetwork::OpenWebSocket(std::string url, WebSocketH
         state->closed = true;
         ready_.push_back([state] {
             if (!state->detached && state->handlers.onClose) {
-                state->handlers.onClose(kUnreachable);
+                state->handlers.onClose(WebSocketClose{0, kUnreachable});
             }
         });
         return std::make_unique<Socket>(*this, state);
@@ -211,32 +212,34 @@ EM_BOOL WebNetwork::SocketMessage(int, const EmscriptenWebSocketMessageEvent* ev
 
 EM_BOOL WebNetwork::SocketError(int, const EmscriptenWebSocketErrorEvent* event, void* self) {
     // The browser follows an error with a close event, which ends the socket.
-    static_cast<WebNetwork*>(self)->QueueClose(event->socket, kUnreachable);
+    static_cast<WebNetwork*>(self)->QueueClose(event->socket, WebSocketClose{0, kUnreachable});
     return EM_TRUE;
 }
 
 EM_BOOL WebNetwork::SocketClosed(int, const EmscriptenWebSocketCloseEvent* event, void* self) {
-    std::string reason;
-    if (!event->wasClean) {
-        reason = "connection lost (code " + std::to_string(event->code) + ")";
+    WebSocketClose close;
+    if (event->wasClean) {
+        close.code = event->code;  // the server's close frame
+    } else {
+        close.reason = "connection lost (code " + std::to_string(event->code) + ")";
     }
-    static_cast<WebNetwork*>(self)->QueueClose(event->socket, reason);
+    static_cast<WebNetwork*>(self)->QueueClose(event->socket, std::move(close));
     return EM_TRUE;
 }
 
-void WebNetwork::QueueClose(EMSCRIPTEN_WEBSOCKET_T socket, std::string reason) {
+void WebNetwork::QueueClose(EMSCRIPTEN_WEBSOCKET_T socket, WebSocketClose close) {
     const auto found = sockets_.find(socket);
     if (found == sockets_.end()) {
         return;
     }
     std::shared_ptr<SocketState> state = found->second;
     sockets_.erase(found);
-    ready_.push_back([state, socket, reason = std::move(reason)] {
+    ready_.push_back([state, socket, close = std::move(close)] {
         emscripten_websocket_delete(socket);
         const bool deliver = !state->detached && !state->closed;
         state->closed = true;
         if (deliver && state->handlers.onClose) {
-            state->handlers.onClose(reason);
+            state->handlers.onClose(close);
         }
     });
 }

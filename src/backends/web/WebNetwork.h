@@ -56,7 +56,7 @@ private:
     static EM_BOOL SocketError(int, const EmscriptenWebSocketErrorEvent* event, void* self);
     static EM_BOOL SocketClosed(int, const EmscriptenWebSocketCloseEvent* event, void* self);
     // Queues the end of a socket once; the browser's handle is released after delivery.
-    void QueueClose(EMSCRIPTEN_WEBSOCKET_T socket, std::string reason);
+    void QueueClose(EMSCRIPTEN_WEBSOCKET_T socket, WebSocketClose close);
 
     std::deque<std::function<void()>> ready_;
     std::unordered_map<EMSCRIPTEN_WEBSOCKET_T, std::shared_ptr<SocketState>> sockets_;

@@ -1,8 +1,8 @@
 // Online play where phones really play: two games (the real program, headless on the real
 // clock) in network namespaces of their own, joined to the server's over links that delay
 // every packet 150 ms +- 50 ms each way and lose 2% of them each way. Seeded matches stay
-// in step; a game cut off for 10 s mid-match ends the match on both sides within 20 s,
-// both can go back to the menu, and the server releases the lobby and the allocation.
+// in step; a game cut off for 10 s mid-match takes its seat back when the link returns and
+// the match goes on in step to its end.
 //
 // The whole matches run by hand (bench/netem/run-matches.sh: ten); ctest runs the cut.
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include "AutomatedGame.h"
 #include "LocalServer.h"
@@ -26,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kSliceSeconds = 0.25;
 constexpr int kMaxSlicesPerMatch = 4 * 60 * 20;  // twenty minutes of real time
 constexpr int kTurnsBeforeTheCut = 2;
+constexpr int kTurnsAfterTheCut = 4;
 constexpr auto kCut = std::chrono::seconds(10);
-constexpr double kOpponentLeftWithin = 20;  // seconds after the cut began
 
 // Three taps in four race home (ChooseTap, which keeps matches short); the fourth is any
 // marker shown, drawn from the match's seed.
@@ -110,21 +109,6 @@ protected:
     AutomatedGame& Host() { return *games_[0]; }
     AutomatedGame& Guest() { return *games_[1]; }
 
-    // One value of the server's metrics page (read from inside its namespace); -1 if absent.
-    double Metric(const std::string& name) {
-        std::vector<std::string> curl = lab_->ServerLauncher();
-        curl.insert(curl.end(), {"curl", "-s", "--max-time", "5", server_->Address() + "/metrics"});
-        std::string page;
-        testing::RunToEnd(curl, {}, &page);
-        std::stringstream lines(page);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind(name + " ", 0) == 0) {
-                return std::stod(line.substr(name.size() + 1));
-            }
-        }
-        return -1;
-    }
-
     // Both games back at the menu from the end screen: nothing hangs.
     void BackToTheMenu() {
         for (auto& game : games_) {
@@ -173,74 +157,42 @@ TEST_F(BadNetwork, SeededMatchesStayInStep) {
     std::cout << "desyncs: " << desyncs << " in " << matches << " matches" << std::endl;
 }
 
-// A few turns in step, then one game is cut off for 10 s while both wait for the end
-// screen (the guest; BG_NETEM_CUT=host cuts the host, whose lobby then goes by its own
-// late leave or by the server's expiry).
-TEST_F(BadNetwork, CutOffGameEndsTheMatchOnBothSides) {
+// A few turns in step, then one game is cut off for 10 s (the guest; BG_NETEM_CUT=host
+// cuts the host): it takes its seat back once the link returns, and the match goes on in
+// step; nobody is told the other left. (Whole matches through cuts: the runs by hand.)
+TEST_F(BadNetwork, CutOffGameComesBackAndTheMatchGoesOn) {
     const char* which = std::getenv("BG_NETEM_CUT");
     const int cutOff = which != nullptr && std::string(which) == "host" ? kHost : kGuest;
     const auto start = Clock::now();
     StartPrivateGame(Host(), Guest());
     std::cout << "match started in " << SecondsSince(start) << " s" << std::endl;
-    const MatchRecord record = PlayToTheEnd(Host(), Guest(), SeededChooser(7), kSliceSeconds,
+    const MatchRecord before = PlayToTheEnd(Host(), Guest(), SeededChooser(7), kSliceSeconds,
                                             kMaxSlicesPerMatch, kTurnsBeforeTheCut);
     std::cout << kTurnsBeforeTheCut << " turns after " << SecondsSince(start) << " s" << std::endl;
-    EXPECT_EQ(record.disagreements, std::vector<std::string>{});
-    ASSERT_EQ(record.moverChanges, kTurnsBeforeTheCut) << "the match ended early";
-    ASSERT_EQ(Metric("bg_lobbies_live"), 1);
+    EXPECT_EQ(before.disagreements, std::vector<std::string>{});
+    ASSERT_EQ(before.moverChanges, kTurnsBeforeTheCut) << "the match ended early";
 
+    // Both games run on through the cut.
     lab_->Cut(cutOff);
     const auto cut = Clock::now();
-    const std::string until = "until ended " + std::to_string(kOpponentLeftWithin + 10);
+    const std::string wait = "wait " + std::to_string(kCut.count());
     for (auto& game : games_) {
-        game->Send(until);
+        game->Send(wait);
     }
-    std::optional<nlohmann::json> answers[2];
-    bool mended = false;
-    for (;;) {
-        for (int g = 0; g < 2; ++g) {
-            if (!answers[g]) {
-                const auto mendAt = cut + kCut;
-                answers[g] = games_[g]->TryReceive(mended ? std::chrono::duration<double>(60)
-                                                          : mendAt - Clock::now());
-            }
-        }
-        if (!mended && Clock::now() >= cut + kCut) {
-            lab_->Mend(cutOff);
-            mended = true;
-        }
-        if (answers[0] && answers[1]) {
-            break;
-        }
+    for (auto& game : games_) {
+        ASSERT_TRUE(game->TryReceive(std::chrono::duration<double>(60)).has_value());
     }
-    const char* names[2] = {"Guido", "Hosta"};  // who each side sees leave
-    for (int g = 0; g < 2; ++g) {
-        const nlohmann::json& answer = *answers[g];
-        ASSERT_EQ(answer.value("met", ""), "ended") << answer.dump();
-        const double seconds = answer["seconds"].get<double>();
-        std::cout << (g == kHost ? "host" : "guest") << (g == cutOff ? " (cut off)" : "")
-                  << " saw the opponent leave after " << seconds << " s" << std::endl;
-        EXPECT_LT(seconds, kOpponentLeftWithin);
-        const std::string endText = games_[g]->State()["endText"];
-        EXPECT_NE(endText.find(names[g]), std::string::npos) << endText;
-    }
-    if (!mended) {
-        lab_->Mend(cutOff);
-    }
-    BackToTheMenu();
+    lab_->Mend(cutOff);
+    std::cout << "mended " << SecondsSince(cut) << " s after the cut" << std::endl;
 
-    // The server has let go of the lobby and the allocation (the games run meanwhile; a cut
-    // off host's lobby may wait for the server's 30 s expiry).
-    for (int i = 0;
-         i < 80 && (Metric("bg_lobbies_live") != 0 || Metric("bg_relay_allocations_live") != 0);
-         ++i) {
-        Host().Ok("wait 0.5");
-    }
-    std::cout << "lobby and allocation released " << SecondsSince(cut) << " s after the cut"
-              << std::endl;
-    EXPECT_EQ(Metric("bg_lobbies_live"), 0);
-    EXPECT_EQ(Metric("bg_relay_allocations_live"), 0);
-    EXPECT_EQ(Metric("bg_relay_connections"), 0);
+    const auto mended = Clock::now();
+    const MatchRecord after = PlayToTheEnd(Host(), Guest(), SeededChooser(8), kSliceSeconds,
+                                           kMaxSlicesPerMatch, kTurnsAfterTheCut);
+    std::cout << kTurnsAfterTheCut << " more turns " << SecondsSince(mended)
+              << " s after the link came back" << std::endl;
+    EXPECT_EQ(after.disagreements, std::vector<std::string>{});
+    ASSERT_EQ(after.moverChanges, kTurnsAfterTheCut)
+        << "the match ended after the cut: " << Host().State()["endText"];
 }
 
 }  // namespace

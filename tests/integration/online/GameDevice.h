@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HeldNetwork.h"
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/headless/HeadlessApp.h"
 #include "backends/net/BeastNetwork.h"
@@ -57,7 +58,8 @@ public:
     // The won match's end screen carries the mark of its checked dice.
     bool DiceVerified() const;
 
-    platform::net::BeastNetwork network;
+    platform::net::BeastNetwork beast;
+    HeldNetwork network{beast};  // the real one, which a test may cut off
     const platform::desktop::FriBidiShaper shaper;
     GameComposition composition;
     OnlineServices& services;

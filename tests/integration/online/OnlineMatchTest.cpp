@@ -176,12 +176,17 @@ TEST_F(OnlineMatchTest, OpponentGoneMidMatchShowsItsPlateNameAndLeftTheGame) {
         client->ChooseRandomMove();
         return host->snapshots.size() > 6;
     }));
-    const double cutAt = host->app.Clock().Now();
-    client->services.transport.Abort();
+    // The client is cut off for good: nobody takes its seat back within the minute of grace
+    // (both clocks move on together, in 5 s steps).
+    client->network.Cut();
+    for (int i = 0; i < 13 && (host->EndScreenText().empty() || client->EndScreenText().empty());
+         ++i) {
+        StepFrames({host.get(), client.get()}, 100);
+        server.AdvanceClock(5);
+    }
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
         return !host->EndScreenText().empty() && !client->EndScreenText().empty();
     }));
-    EXPECT_LT(host->app.Clock().Now() - cutAt, 20.0);
     const std::string left = host->texts.GetTextValue("left the game");
     EXPECT_NE(host->EndScreenText().find("Ben"), std::string::npos);
     EXPECT_NE(host->EndScreenText().find(left), std::string::npos);
@@ -257,7 +262,7 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
     // The host handles what has arrived without a frame passing on its own clock.
     auto hostReceivesUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 1000000 && !done(); ++i) {
-            host->services.Update();
+            host->services.Update(0);
         }
         return done();
     };

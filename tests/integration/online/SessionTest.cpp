@@ -1,7 +1,7 @@
 // The online session against the real backgammon-server on loopback: open search, private
-// games by code, failures and their one retry after a new sign-in, leaving while a call is
-// still on its way, and a connection that goes away. Several devices run in this process,
-// each with its own network, services and headless app, stepped frame by frame.
+// games by code, failures and their one retry after a new sign-in, and leaving while a call
+// is still on its way (a connection that goes away: ReconnectTest). Several devices run in this
+// process, each with its own network, services and headless app, stepped frame by frame.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -300,23 +300,6 @@ TEST_F(SessionTest, CreateThatCompletesAfterLeavingReleasesItsLobby) {
     EXPECT_EQ(device->probe->events, (EventList{Events::ClearMessage}));
     EXPECT_TRUE(device->probe->joinCodes.empty());
     EXPECT_FALSE(device->services.networkManager.IsListening());
-}
-
-TEST_F(SessionTest, LostConnectionIsADisconnectOnBothSides) {
-    auto host = Device();
-    auto client = Device();
-    Play(*host, true);
-    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->probe->joinCodes.empty(); }));
-    Play(*client, true, host->probe->joinCodes.front());
-    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return Connected(*host, *client); }));
-
-    client->services.transport.Abort();
-    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
-        return !host->probe->disconnects.empty() && !client->probe->disconnects.empty();
-    }));
-    EXPECT_EQ(host->probe->disconnects, (std::vector<std::uint64_t>{1}));
-    EXPECT_EQ(client->probe->disconnects, (std::vector<std::uint64_t>{1}));
-    EXPECT_TRUE(MetricReaches({host.get(), client.get()}, "bg_lobbies_live", 0));
 }
 
 // The host's pings keep its lobby beyond the service's 30 s without a heartbeat, on the
