@@ -35,4 +35,16 @@ void CheckerHighlight::OnTap() {
     gameScript->CheckerSelected(*this);
 }
 
+bool CheckerHighlight::OnDragBegin(engine::Vec2) {
+    return gameScript->CheckerDragBegun(*this);
+}
+
+void CheckerHighlight::OnDrag(engine::Vec2 screenPoint) {
+    gameScript->CheckerDragged(*this, screenPoint);
+}
+
+void CheckerHighlight::OnDragEnd(engine::Vec2 screenPoint) {
+    gameScript->CheckerDropped(*this, screenPoint);
+}
+
 }  // namespace bg

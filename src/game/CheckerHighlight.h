@@ -1,6 +1,6 @@
 // CheckerHighlight: the marker on a checker that may move. Tapping it selects that checker
-// (Game::CheckerSelected); unselected it pulses in the board's plane, selected it keeps a
-// fixed size and the selected look.
+// (Game::CheckerSelected), dragging it drags the checker; unselected it pulses in the
+// board's plane, selected it keeps a fixed size and the selected look.
 #pragma once
 
 #include "engine/Component.h"
@@ -23,6 +23,10 @@ public:
     void OnEnable() override;
     void Update(float dt) override;
     void OnTap() override;
+    // Dragging the marker drags its checker (Game::CheckerDragBegun and after).
+    bool OnDragBegin(engine::Vec2 screenPoint) override;
+    void OnDrag(engine::Vec2 screenPoint) override;
+    void OnDragEnd(engine::Vec2 screenPoint) override;
 };
 
 }  // namespace bg

@@ -189,6 +189,10 @@ public:
         engine::Vec3 bearArrowPos{0.0f};  // player 1's arrow place; player 2's has z negated
         bool hintAsked = false;  // the hint button was tapped; the strong player works on it
         int hintedMove = -1;     // the move in validMoves whose checker and destination glow
+        // A checker dragged by its marker: the checker, and where it and the marker rest.
+        engine::SceneObject* draggedChecker = nullptr;
+        engine::Vec3 draggedFrom{0.0f};
+        engine::Vec3 draggedMarkerFrom{0.0f};
     };
 
     // ---- The computer's level and the strong player's work
@@ -392,6 +396,12 @@ public:
 
     // ---- Markers (their taps)
     void CheckerSelected(CheckerHighlight& checkerH);
+    // A checker dragged by its marker (screen pixels): it is selected as a tap selects it
+    // and follows the pointer over the board; dropped on a destination marker or the arrow
+    // it plays that move, dropped elsewhere it goes back to its place, still selected.
+    bool CheckerDragBegun(CheckerHighlight& checkerH);
+    void CheckerDragged(CheckerHighlight& checkerH, engine::Vec2 screenPoint);
+    void CheckerDropped(CheckerHighlight& checkerH, engine::Vec2 screenPoint);
     void MoveSelected(const Move& move);
 
     // ---- The online side (MatchController)

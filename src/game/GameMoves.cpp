@@ -7,6 +7,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -27,6 +28,8 @@ using engine::Vec3;
 
 constexpr float kPointMarkerY = -0.035f;
 constexpr float kPointMarkerZ = 0.2245f;  // the points' base on the board's edge
+// A dragged checker glides this far above its rest, clear of the checkers it passes.
+constexpr float kDragLift = 0.02f;
 constexpr int kWinFontSize = 95;
 
 engine::Label& FirstChildLabel(const engine::SceneObject& object) {
@@ -147,6 +150,58 @@ void Game::CheckerSelected(CheckerHighlight& checkerH) {
         }
     }
     CreatePointHighlights(checkerH.pointIndex);
+}
+
+bool Game::CheckerDragBegun(CheckerHighlight& checkerH) {
+    const int p = checkerH.pointIndex;
+    if (match_.phase != MatchPhase::Choose || p < 0 || match_.boardRep.points[p] == 0) {
+        return false;  // the bar's marker is chosen already: its destinations are tapped
+    }
+    if (!checkerH.selected) {
+        CheckerSelected(checkerH);
+    }
+    markers_.draggedChecker = layout_.allCheckers[p][std::abs(match_.boardRep.points[p]) - 1];
+    markers_.draggedFrom = markers_.draggedChecker->transform.Position();
+    markers_.draggedMarkerFrom = checkerH.GetTransform().Position();
+    // Under the finger the drop finds the markers below, not this one.
+    checkerH.Object().GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    return true;
+}
+
+void Game::CheckerDragged(CheckerHighlight& checkerH, engine::Vec2 screenPoint) {
+    const engine::Camera* camera = GetScene().MainCamera();
+    if (markers_.draggedChecker == nullptr || camera == nullptr) {
+        return;
+    }
+    // Where the pointer's ray meets the board a little above the checker's rest.
+    const engine::Ray ray = camera->ScreenPointToRay(screenPoint, GetScene().Canvas().ScreenSize());
+    const float height = markers_.draggedFrom.y + kDragLift;
+    if (std::abs(ray.direction.y) < 1e-4f) {
+        return;
+    }
+    const float distance = (height - ray.origin.y) / ray.direction.y;
+    if (distance <= 0.0f) {
+        return;
+    }
+    const Vec3 at = ray.At(distance);
+    markers_.draggedChecker->transform.SetPosition(at);
+    checkerH.GetTransform().SetPosition(at + (markers_.draggedMarkerFrom - markers_.draggedFrom));
+}
+
+void Game::CheckerDropped(CheckerHighlight& checkerH, engine::Vec2 screenPoint) {
+    if (markers_.draggedChecker == nullptr) {
+        return;
+    }
+    // Back to its place either way: a move played flies from there as a tapped one does.
+    markers_.draggedChecker->transform.SetPosition(markers_.draggedFrom);
+    checkerH.GetTransform().SetPosition(markers_.draggedMarkerFrom);
+    checkerH.Object().GetComponent<engine::BoxCollider>()->SetEnabled(true);
+    markers_.draggedChecker = nullptr;
+    const engine::SceneObject* target = GetScene().TapTarget(screenPoint);
+    if (target != nullptr && (target->GetComponent<PointHighlight>() != nullptr ||
+                              target->GetComponent<BearArrow>() != nullptr)) {
+        GetScene().Tap(screenPoint);  // the destination's own tap plays its move
+    }
 }
 
 void Game::DestroyHighlights(bool checker, bool point) {

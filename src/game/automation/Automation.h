@@ -52,6 +52,10 @@ private:
         std::string argument;                 // `until shown NAME`, `until screen NAME`
         bool done = false;                    // `screenshot`: written (or failed)
         bool ok = false;
+        // `drag`: pressed at `from`, moved in `moves` frames, released at `to`.
+        engine::Vec2 from{0.0f};
+        engine::Vec2 to{0.0f};
+        int frame = 0;
     };
 
     void Run(const AutomationCommand& command);
@@ -61,6 +65,12 @@ private:
     void Press(const std::vector<std::string>& args);
     void Type(const std::vector<std::string>& args);
     void Tap(const std::vector<std::string>& args);
+    void Drag(const std::vector<std::string>& args);
+    // Where `drag` starts (`checker P`, `point P`) or ends (`destination P`, `point P`,
+    // `arrow`, `X Y`); `consumed` words of `args` from `at` are used.
+    std::optional<engine::Vec2> DragEnd(const std::vector<std::string>& args, std::size_t at,
+                                        bool start, std::size_t& consumed) const;
+    void ContinueDrag(Pending& pending);
     void Wait(const std::vector<std::string>& args);
     void Until(const std::vector<std::string>& args);
     void TakeScreenshot(const std::vector<std::string>& args);

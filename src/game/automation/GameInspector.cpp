@@ -93,6 +93,21 @@ std::optional<GameInspector::Target> GameInspector::Reachable3d(SceneObject& obj
     return Target{&object, p};
 }
 
+std::optional<engine::Vec2> GameInspector::PointScreen(int point) const {
+    const engine::Camera* camera = scene_.MainCamera();
+    if (camera == nullptr || point < 0 || point >= Game::kPoints) {
+        return std::nullopt;
+    }
+    const int count = std::abs(game_.Match().boardRep.points[point]);
+    const engine::Vec2 screen = scene_.Canvas().ScreenSize();
+    const engine::Vec3 at =
+        camera->WorldToScreenPoint(game_.GetPosition(point, std::max(count - 1, 0)), screen);
+    if (at.z <= 0.0f || at.x < 0.0f || at.y < 0.0f || at.x >= screen.x || at.y >= screen.y) {
+        return std::nullopt;
+    }
+    return engine::Vec2(at.x, at.y);
+}
+
 std::optional<GameInspector::Target> GameInspector::Reachable(SceneObject& object) const {
     return object.Rect() != nullptr ? ReachableUi(object) : Reachable3d(object);
 }

@@ -45,6 +45,9 @@ public:
     std::optional<Target> CheckerMarker(int point) const;
     std::optional<Target> DestinationMarker(int point) const;
     std::optional<Target> Arrow() const;
+    // The screen point of point `point`'s top checker (of its first place when empty), or
+    // nothing when it is off the screen.
+    std::optional<engine::Vec2> PointScreen(int point) const;
     // Whether a person may act on the board now: markers shown, no checker travelling.
     bool MyTurn() const;
     bool Ended() const;
