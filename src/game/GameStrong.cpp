@@ -17,6 +17,7 @@
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/PointHighlight.h"
+#include "rules/match/MatchEquityTable.h"
 #include "rules/strong/WeightsFile.h"
 
 namespace bg {
@@ -26,6 +27,17 @@ namespace {
 // The strong player's share of one frame: slices follow one another until it is spent, so
 // a decision of the worst kind is spread over the computer's pause and no frame is long.
 constexpr std::chrono::microseconds kThinkingPerFrame{4000};
+
+// Tells the strong player what the side to move plays for and which list it is given: the
+// game alone in a single game, the match at its score and cube under the standard rule.
+void Aim(StrongPlayer& player, const Match& match) {
+    player.SetMoveRule(match.score.Rule());
+    const int side = match.boardRep.player1Turn ? 0 : 1;
+    player.SetOutcomeValues(
+        match.score.IsSingleGame()
+            ? StrongPlayer::SingleGameValues()
+            : MatchEquityTable::Measured().Values(match.score, match.cube.Value(), side));
+}
 
 }  // namespace
 
@@ -90,6 +102,7 @@ void Game::UpdateStrongPlayer() {
 }
 
 bool Game::ThinkThisFrame() {
+    Aim(*strong_, match_);
     const auto start = std::chrono::steady_clock::now();
     while (!strong_->Think(match_.boardRep, match_.diceLeft)) {
         if (std::chrono::steady_clock::now() - start >= kThinkingPerFrame) {
@@ -100,6 +113,7 @@ bool Game::ThinkThisFrame() {
 }
 
 std::size_t Game::StrongMoveIndex() {
+    Aim(*strong_, match_);
     return strong_->SelectMoveIndex(match_.boardRep, match_.diceLeft, match_.validMoves);
 }
 

@@ -17,6 +17,7 @@
 #include "InputError.h"
 #include "Level.h"
 #include "MatchCommands.h"
+#include "ReviewCommand.h"
 #include "RulesJson.h"
 #include "SelfPlay.h"
 #include "ToolOptions.h"
@@ -54,6 +55,9 @@ constexpr const char* kUsage =
     "       [--crawford] [--level normal|strong] [--chances W,WG,WB,LG,LB]\n"
     "                                            the cube decision of the side to move\n"
     "  bgtool export FILE                        a match the game saved, as a .mat file\n"
+    "  bgtool review FILE.mat [--player 1|2]     each decision rated by the strong evaluator,\n"
+    "                                            the biggest mistakes, the average error per\n"
+    "                                            decision and the rating word\n"
     "  --weights FILE, --bearoff FILE: the strong player's weights and bear-off database\n"
     "  (default: the build's asset folder); --baseline FILE: the baseline level's weights\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
@@ -261,6 +265,9 @@ int main(int argc, char** argv) {
         }
         if (command == "cube") {
             return bg::RunCube(args);
+        }
+        if (command == "review") {
+            return bg::RunReview(args);
         }
         if (command == "export") {
             return bg::RunExport(args);

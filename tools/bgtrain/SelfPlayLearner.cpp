@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "rules/strong/Blocks.h"
+#include "NetworkStep.h"
 #include "rules/strong/Evaluator.h"
 
 namespace bg {
@@ -91,8 +91,8 @@ void SelfPlayLearner::PlayGame(std::vector<Network>& networks, std::uint64_t see
             Network& network = networks[phase];
             network.Encode(position, inputs);
             network.Forward(inputs, hidden_.data(), outputs.data());
-            Learn(network, inputs, outputs.data(), bestChances,
-                  shared != nullptr ? &changes_[phase] : nullptr);
+            StepTowards(network, inputs, hidden_.data(), outputs.data(), Targets(bestChances),
+                        alpha_, shared != nullptr ? changes_[phase].data() : nullptr);
             if (shared != nullptr && (turn + 1) % kExchangeTurns == 0) {
                 for (std::size_t n = 0; n < networks.size(); ++n) {
                     (*shared)[n].Exchange(changes_[n], networks[n]);
@@ -111,44 +111,6 @@ void SelfPlayLearner::PlayGame(std::vector<Network>& networks, std::uint64_t see
         for (std::size_t n = 0; n < networks.size(); ++n) {
             (*shared)[n].Exchange(changes_[n], networks[n]);
         }
-    }
-}
-
-void SelfPlayLearner::Learn(Network& network, const ActiveInputs& inputs, const float* outputs,
-                            const GameOutcomes& target, std::vector<float>* changes) {
-    const auto h = static_cast<std::size_t>(network.HiddenCount());
-    std::vector<float>& parameters = network.Parameters();
-    const std::array<float, Network::kMaxOutputs> wanted = Targets(target);
-    // With logistic outputs and the cross-entropy loss the error of an output's sum is
-    // just the target minus the output.
-    std::array<float, Network::kMaxOutputs> error{};
-    for (int o = 0; o < network.OutputCount(); ++o) {
-        error[o] = alpha_ * (wanted[o] - outputs[o]);
-    }
-    std::array<float, Network::kMaxHidden> delta{};
-    for (int o = 0; o < network.OutputCount(); ++o) {
-        const float* weights =
-            parameters.data() + network.OutputWeightOffset() + static_cast<std::size_t>(o) * h;
-        AddScaledBlocks(delta.data(), weights, error[o], h);
-    }
-    for (std::size_t j = 0; j < h; ++j) {
-        delta[j] *= Network::SquashSlope(network.GetKind(), hidden_[j]);
-    }
-    const auto apply = [&](float* values) {
-        for (int o = 0; o < network.OutputCount(); ++o) {
-            float* weights =
-                values + network.OutputWeightOffset() + static_cast<std::size_t>(o) * h;
-            AddScaledBlocks(weights, hidden_.data(), error[o], h);
-            values[network.OutputBiasOffset() + static_cast<std::size_t>(o)] += error[o];
-        }
-        AddScaledBlocks(values + network.HiddenBiasOffset(), delta.data(), 1.0f, h);
-        for (int a = 0; a < inputs.count; ++a) {
-            AddScaledBlocks(values + inputs.index[a] * h, delta.data(), inputs.value[a], h);
-        }
-    };
-    apply(parameters.data());
-    if (changes != nullptr) {
-        apply(changes->data());
     }
 }
 

@@ -38,11 +38,6 @@ private:
     // the network's of its phase.
     GameOutcomes Chances(const std::vector<Network>& networks, const MoverPosition& position);
 
-    // Moves `network`'s outputs for `inputs` (Forward left the hidden units in
-    // hidden_) towards `target`; the change is added to `changes` too when given.
-    void Learn(Network& network, const ActiveInputs& inputs, const float* outputs,
-               const GameOutcomes& target, std::vector<float>* changes);
-
     float alpha_;
     const BearOffDatabase* bearOff_;
     WholeTurns turns_;

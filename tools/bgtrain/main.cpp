@@ -13,6 +13,7 @@
 #include "Duel.h"
 #include "InputError.h"
 #include "LearningCurve.h"
+#include "RefineCommands.h"
 #include "TdTrainer.h"
 #include "rules/strong/WeightsFile.h"
 
@@ -35,6 +36,18 @@ constexpr const char* kUsage =
     "      play --eval-games games against LEVEL (default baseline-greedy, the first strong\n"
     "      player's network alone); the win rate goes to stdout and --curve. --bearoff: the\n"
     "      bear-off database (default: the build's).\n"
+    "  bgtrain positions --weights NET --out FILE --games N [--seed S] [--explore E]\n"
+    "                [--threads T] [--bearoff FILE]\n"
+    "      the positions of N self-play games of NET (a turn at random with chance E,\n"
+    "      default 0.1), leaving out those the bear-off database holds\n"
+    "  bgtrain label --weights NET --positions FILE [--out FILE] [--candidates C]\n"
+    "                [--margin M] [--threads T] [--bearoff FILE]\n"
+    "      each position's chances before the roll as NET's search at ply 1 sees them\n"
+    "      (the best C turns of each roll within M, default 3 and 0.15)\n"
+    "  bgtrain fit --weights NET --positions FILE --out NET --epochs E [--alpha A]\n"
+    "                [--seed S] [--eval-games N] [--eval-against LEVEL] [--threads T]\n"
+    "      fits NET's networks to the labels, saving after each epoch; with --eval-games\n"
+    "      the result alone then plays N games against LEVEL\n"
     "  bgtrain plot --curve FILE.csv --svg FILE.svg [--title TEXT]\n";
 
 int RunTrain(const std::vector<std::string>& args) {
@@ -137,6 +150,15 @@ int main(int argc, char** argv) {
         }
         if (!args.empty() && args[0] == "plot") {
             return RunPlot(args);
+        }
+        if (!args.empty() && args[0] == "positions") {
+            return bg::RunPositions(args);
+        }
+        if (!args.empty() && args[0] == "label") {
+            return bg::RunLabel(args);
+        }
+        if (!args.empty() && args[0] == "fit") {
+            return bg::RunFit(args);
         }
         std::cerr << (args.empty() ? "bgtrain: missing command\n" : "bgtrain: unknown command\n")
                   << kUsage;

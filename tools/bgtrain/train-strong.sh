@@ -7,10 +7,11 @@
 # docs/learning-curve.svg). Several threads share the networks, so a rerun gives other
 # weights of the same strength; with THREADS=1 a run is reproducible bit for bit.
 # Run again after an interruption, it goes on from the last saved file.
-# Usage: tools/bgtrain/train-strong.sh [OUT_DIR]   (needs the release build; THREADS=8)
+# Usage: tools/bgtrain/train-strong.sh [OUT_DIR]   (needs the release build; THREADS=8;
+# BGTRAIN names another bgtrain, such as a copy kept while the tree changes)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bgtrain=build/release/tools/bgtrain/bgtrain
+bgtrain=${BGTRAIN:-build/release/tools/bgtrain/bgtrain}
 out=${1:-build/release/training}
 threads=${THREADS:-8}
 mkdir -p "$out"

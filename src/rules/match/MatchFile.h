@@ -31,6 +31,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/match/MatchRecord.h"
 
@@ -45,6 +46,9 @@ public:
 
 // The file's text; names are written with control characters and colons replaced.
 std::string WriteMatchFile(const MatchRecord& record);
+
+// The moves of one turn of `side` as a match file writes them ("8/5 6/5", "bar/21*").
+std::string TurnText(const std::vector<Move>& moves, int side);
 
 // The record of a file's text; throws MatchFileError.
 MatchRecord ReadMatchFile(std::string_view text);

@@ -34,12 +34,9 @@ std::string Plural(int points) {
 std::string ActionText(const RecordedAction& action, int cube) {
     switch (action.kind) {
         case RecordedAction::Kind::Roll: {
-            std::string text =
-                std::to_string(action.dice[0]) + std::to_string(action.dice[1]) + ":";
-            for (const Move& move : action.moves) {
-                text += " " + MoveText(move, action.side);
-            }
-            return text;
+            const std::string moves = TurnText(action.moves, action.side);
+            return std::to_string(action.dice[0]) + std::to_string(action.dice[1]) + ":" +
+                   (moves.empty() ? "" : " " + moves);
         }
         case RecordedAction::Kind::Double:
             return "Doubles => " + std::to_string(2 * cube);
@@ -102,6 +99,14 @@ private:
 };
 
 }  // namespace
+
+std::string TurnText(const std::vector<Move>& moves, int side) {
+    std::string text;
+    for (const Move& move : moves) {
+        text += (text.empty() ? "" : " ") + MoveText(move, side);
+    }
+    return text;
+}
 
 std::string MatchFileName(std::string_view name, std::string_view fallback) {
     std::string clean;

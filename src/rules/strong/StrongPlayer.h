@@ -6,8 +6,8 @@
 // exactly the planned turn. It plays (or hints for) whichever side is to move on the
 // board. A request for a state off the plan (another player moved) chooses afresh.
 //
-// What it plays for: by default a single game (OutcomeValues::PlayToWin) under the
-// free move rule. In match play the caller sets, before each turn, what each ending is
+// What it plays for: by default a single game (SingleGameValues) under the free move
+// rule. In match play the caller sets, before each turn, what each ending is
 // worth to the side to move at the score (SetOutcomeValues) and the move rule in force
 // (SetMoveRule), and passes the list of that rule (MovesInForce) to SelectMoveIndex.
 //
@@ -53,6 +53,15 @@ public:
         return SelectMoveIndex(board, diceValuesLeft, validMoves);
     }
 
+    // A single game: winning is all that counts, but of two plays that win as often the
+    // one that loses fewer gammons and backgammons is better, so a lost game is saved
+    // where it can be. The small worth of those losses decides little else.
+    static OutcomeValues SingleGameValues() {
+        return {1.0, 1.0, 1.0, 0.0, -kSavedGammon, -kSavedBackgammon};
+    }
+    static constexpr double kSavedGammon = 0.1;
+    static constexpr double kSavedBackgammon = 0.3;
+
     // What each ending of the game is worth to the side to move in the requests that
     // follow; other values drop the plan.
     void SetOutcomeValues(const OutcomeValues& values);
@@ -80,7 +89,7 @@ private:
     void DropPlan();
 
     std::shared_ptr<const Evaluator> evaluator_;
-    OutcomeValues values_ = OutcomeValues::PlayToWin();
+    OutcomeValues values_ = SingleGameValues();
     MoveRule rule_ = MoveRule::Free;
     StrongSearch search_;
     bool searching_ = false;

@@ -83,12 +83,23 @@ int StrongSearch::MaxSlices(const Settings& settings) {
            (settings.plies >= 2 ? settings.deepCandidates * kRollCount * (1 + kRollCount) : 0);
 }
 
-double StrongSearch::EquityAfterTurn(const MoverPosition& final) const {
-    return values_.Equity(evaluator_->AfterTurn(final));
+void StrongSearch::Rated::Add(double weight, const Rated& other) {
+    equity += weight * other.equity;
+    chances.win += weight * other.chances.win;
+    chances.winGammon += weight * other.chances.winGammon;
+    chances.winBackgammon += weight * other.chances.winBackgammon;
+    chances.loseGammon += weight * other.chances.loseGammon;
+    chances.loseBackgammon += weight * other.chances.loseBackgammon;
 }
 
-double StrongSearch::EquityToRoll(const MoverPosition& position) const {
-    return values_.Equity(evaluator_->Evaluate(position));
+StrongSearch::Rated StrongSearch::AfterTurn(const MoverPosition& final) const {
+    const GameOutcomes chances = evaluator_->AfterTurn(final);
+    return {values_.Equity(chances), chances};
+}
+
+StrongSearch::Rated StrongSearch::ToRoll(const MoverPosition& position) const {
+    const GameOutcomes chances = evaluator_->Evaluate(position);
+    return {values_.Equity(chances), chances};
 }
 
 void StrongSearch::Start(const Evaluator& evaluator, const MoverPosition& start,
@@ -100,7 +111,34 @@ void StrongSearch::Start(const Evaluator& evaluator, const MoverPosition& start,
     moverIsPlayer1_ = moverIsPlayer1;
     values_ = values;
     rule_ = rule;
+    include_.reset();
+    includeFound_ = false;
+    includedEquity_.reset();
     phase_ = Phase::Rate;
+}
+
+void StrongSearch::Include(const MoverPosition& final) {
+    include_ = final;
+}
+
+std::optional<double> StrongSearch::IncludedEquity() const {
+    return includedEquity_;
+}
+
+template <class FinalOf>
+void StrongSearch::KeepIncluded(std::vector<std::size_t>& few, std::size_t count,
+                                const FinalOf& finalOf) const {
+    if (!includeFound_) {
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (finalOf(i) == includedFinal_) {
+            if (std::find(few.begin(), few.end(), i) == few.end()) {
+                few.insert(std::lower_bound(few.begin(), few.end(), i), i);
+            }
+            return;
+        }
+    }
 }
 
 bool StrongSearch::Allowed(const std::vector<WholeTurns::Final>& list, const WholeTurns::Dice& dice,
@@ -118,8 +156,9 @@ bool StrongSearch::Step() {
             break;
         case Phase::Replies: {
             Candidate& candidate = candidates_[nextCandidate_];
-            candidate.sum += kRolls[nextRoll_].chance *
-                             AfterOpponentRoll((*finals_)[candidate.final].position, nextRoll_);
+            Rated worst;
+            BestReply((*finals_)[candidate.final].position, nextRoll_, worst);
+            candidate.sum.Add(kRolls[nextRoll_].chance, worst);
             NextRoll();
             break;
         }
@@ -154,19 +193,19 @@ void StrongSearch::DeepStep() {
     Candidate& candidate = deep_[nextCandidate_];
     const double rollChance = kRolls[nextRoll_].chance;
     if (nextOwnRoll_ < 0) {
-        double worst = 0.0;
+        Rated worst;
         if (BestReply((*finals_)[candidate.final].position, nextRoll_, worst) == nullptr) {
-            candidate.sum += rollChance * worst;  // the opponent wins with this roll
+            candidate.sum.Add(rollChance, worst);  // the opponent wins with this roll
             NextRoll();
             return;
         }
-        ownSum_ = 0.0;
+        ownSum_ = Rated{};
         nextOwnRoll_ = 0;
         return;
     }
-    ownSum_ += kRolls[nextOwnRoll_].chance * MoverBestTurn(reply_, nextOwnRoll_);
+    ownSum_.Add(kRolls[nextOwnRoll_].chance, MoverBestTurn(reply_, nextOwnRoll_));
     if (++nextOwnRoll_ == kRollCount) {
-        candidate.sum += rollChance * ownSum_;
+        candidate.sum.Add(rollChance, ownSum_);
         nextOwnRoll_ = -1;
         NextRoll();
     }
@@ -179,27 +218,37 @@ void StrongSearch::RateTurns() {
     std::size_t best = 0;
     for (std::size_t i = 0; i < finals_->size(); ++i) {
         rated_.push_back(Allowed(*finals_, dice_, i, shape)
-                             ? EquityAfterTurn((*finals_)[i].position)
+                             ? AfterTurn((*finals_)[i].position).equity
                              : kForbidden);
         if (rated_[i] > rated_[best]) {
             best = i;
         }
     }
-    chosen_ = best;
-    chosenEquity_ = rated_[best];
+    chosenFinal_ = best;
+    chosen_ = AfterTurn((*finals_)[best].position);
+    if (include_) {
+        for (std::size_t i = 0; i < finals_->size() && !includeFound_; ++i) {
+            if ((*finals_)[i].position == *include_) {
+                includedFinal_ = i;
+                includeFound_ = true;
+                includedEquity_ = rated_[i];
+            }
+        }
+    }
     if (settings_.plies == 0 || finals_->size() == 1 || AllOff((*finals_)[best].position)) {
         phase_ = Phase::Done;
         return;
     }
     BestFew(rated_, best, settings_.candidates,
             settings_.margin * (values_.winSingle - values_.loseSingle), few_);
+    KeepIncluded(few_, finals_->size(), [](std::size_t i) { return i; });
     if (few_.size() == 1) {
         phase_ = Phase::Done;
         return;
     }
     candidates_.clear();
     for (const std::size_t i : few_) {
-        candidates_.push_back({i, 0.0});
+        candidates_.push_back({i, Rated{}});
     }
     nextCandidate_ = 0;
     nextRoll_ = 0;
@@ -210,18 +259,19 @@ void StrongSearch::StartDeep() {
     deepRated_.resize(candidates_.size());
     std::size_t best = 0;
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        deepRated_[c] = candidates_[c].sum;
+        deepRated_[c] = candidates_[c].sum.equity;
         best = deepRated_[c] > deepRated_[best] ? c : best;
     }
     BestFew(deepRated_, best, settings_.deepCandidates,
             settings_.deepMargin * (values_.winSingle - values_.loseSingle), few_);
+    KeepIncluded(few_, candidates_.size(), [this](std::size_t c) { return candidates_[c].final; });
     if (few_.size() <= 1) {
         Finish(candidates_);
         return;
     }
     deep_.clear();
     for (const std::size_t c : few_) {
-        deep_.push_back({candidates_[c].final, 0.0});
+        deep_.push_back({candidates_[c].final, Rated{}});
     }
     nextCandidate_ = 0;
     nextRoll_ = 0;
@@ -232,16 +282,21 @@ void StrongSearch::StartDeep() {
 void StrongSearch::Finish(const std::vector<Candidate>& rated) {
     std::size_t best = 0;
     for (std::size_t c = 1; c < rated.size(); ++c) {
-        if (rated[c].sum > rated[best].sum) {
+        if (rated[c].sum.equity > rated[best].sum.equity) {
             best = c;
         }
     }
-    chosen_ = rated[best].final;
-    chosenEquity_ = rated[best].sum;
+    chosenFinal_ = rated[best].final;
+    chosen_ = rated[best].sum;
+    for (const Candidate& candidate : rated) {
+        if (includeFound_ && candidate.final == includedFinal_) {
+            includedEquity_ = candidate.sum.equity;
+        }
+    }
     phase_ = Phase::Done;
 }
 
-const MoverPosition* StrongSearch::BestReply(const MoverPosition& final, int roll, double& worst) {
+const MoverPosition* StrongSearch::BestReply(const MoverPosition& final, int roll, Rated& worst) {
     const WholeTurns::Dice dice = DiceOf(kRolls[roll]);
     const std::vector<WholeTurns::Final>& replies =
         replies_.List(final.Turned(), dice, !moverIsPlayer1_);
@@ -253,13 +308,14 @@ const MoverPosition* StrongSearch::BestReply(const MoverPosition& final, int rol
         }
         const MoverPosition& reply = replies[i].position;
         if (AllOff(reply)) {
-            worst = values_.Equity(Evaluator::Won(reply).Flipped());
+            const GameOutcomes lost = Evaluator::Won(reply).Flipped();
+            worst = {values_.Equity(lost), lost};
             return nullptr;
         }
         const MoverPosition mine = reply.Turned();
-        const double equity = EquityToRoll(mine);
-        if (chosen == nullptr || equity < worst) {
-            worst = equity;
+        const Rated rated = ToRoll(mine);
+        if (chosen == nullptr || rated.equity < worst.equity) {
+            worst = rated;
             reply_ = mine;
             chosen = &reply_;
         }
@@ -267,22 +323,16 @@ const MoverPosition* StrongSearch::BestReply(const MoverPosition& final, int rol
     return chosen;
 }
 
-// The mover's equity after the opponent rolls `roll` and plays its best reply.
-double StrongSearch::AfterOpponentRoll(const MoverPosition& final, int roll) {
-    double worst = 0.0;
-    BestReply(final, roll, worst);
-    return worst;
-}
-
-// The mover's equity after its best turn by ply 0 from `toRoll` with `roll`.
-double StrongSearch::MoverBestTurn(const MoverPosition& toRoll, int roll) {
+// The mover's rating after its best turn by ply 0 from `toRoll` with `roll`.
+StrongSearch::Rated StrongSearch::MoverBestTurn(const MoverPosition& toRoll, int roll) {
     const WholeTurns::Dice dice = DiceOf(kRolls[roll]);
     const std::vector<WholeTurns::Final>& turns = ownTurns_.List(toRoll, dice, moverIsPlayer1_);
     const WholeTurns::Shape shape = WholeTurns::StandardShape(turns, dice);
-    double best = kForbidden;
+    Rated best{kForbidden, {}};
     for (std::size_t i = 0; i < turns.size(); ++i) {
         if (Allowed(turns, dice, i, shape)) {
-            best = std::max(best, EquityAfterTurn(turns[i].position));
+            const Rated rated = AfterTurn(turns[i].position);
+            best = rated.equity > best.equity ? rated : best;
         }
     }
     return best;

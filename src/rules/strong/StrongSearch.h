@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "rules/GameOutcomes.h"
@@ -51,13 +52,23 @@ public:
                bool moverIsPlayer1, const OutcomeValues& values = OutcomeValues::PlayToWin(),
                MoveRule rule = MoveRule::Free);
 
+    // Rates the turn ending in `final` (one of the list's) wherever the chosen one is
+    // rated, so that the two compare (a review of a turn played, a hint's verdict on
+    // it); called after Start, before the first Step.
+    void Include(const MoverPosition& final);
+
     // Does one slice of the work; true once the choice is made.
     bool Step();
     bool Done() const { return phase_ == Phase::Done; }
 
     // The chosen turn, once Done(), and its equity at the deepest ply it was rated.
-    const WholeTurns::Final& Chosen() const { return (*finals_)[chosen_]; }
-    double ChosenEquity() const { return chosenEquity_; }
+    const WholeTurns::Final& Chosen() const { return (*finals_)[chosenFinal_]; }
+    double ChosenEquity() const { return chosen_.equity; }
+    // The chances of the chosen turn at that ply, from the mover's view.
+    const GameOutcomes& ChosenChances() const { return chosen_.chances; }
+    // The equity of the Included turn at the same ply, once Done(); empty when it was
+    // not one of the list's.
+    std::optional<double> IncludedEquity() const;
 
     // The most slices one decision takes with these settings.
     static int MaxSlices(const Settings& settings);
@@ -65,25 +76,37 @@ public:
 private:
     enum class Phase { Idle, Rate, Replies, Deep, Done };
 
+    // An equity and the chances it is the worth of.
+    struct Rated {
+        double equity = 0.0;
+        GameOutcomes chances{0.0, 0.0, 0.0, 0.0, 0.0};
+
+        void Add(double weight, const Rated& other);
+    };
+
     struct Candidate {
         std::size_t final;  // index into *finals_
-        double sum;         // of chance-weighted equities so far
+        Rated sum;          // chance-weighted, so far
     };
 
     void RateTurns();
+    // Adds the Included final to `few` (indices into `rated`, whose finals `finalOf`
+    // gives), in list order.
+    template <class FinalOf>
+    void KeepIncluded(std::vector<std::size_t>& few, std::size_t count,
+                      const FinalOf& finalOf) const;
     void StartDeep();
     void Finish(const std::vector<Candidate>& rated);
-    double EquityAfterTurn(const MoverPosition& final) const;
-    double EquityToRoll(const MoverPosition& position) const;
+    Rated AfterTurn(const MoverPosition& final) const;
+    Rated ToRoll(const MoverPosition& position) const;
     // Whether the rule allows final `index` of `list`.
     bool Allowed(const std::vector<WholeTurns::Final>& list, const WholeTurns::Dice& dice,
                  std::size_t index, const WholeTurns::Shape& shape) const;
     // The opponent's best reply to `final` with `roll` (by ply 0), as the position after
     // it seen by the mover, or nullptr when the opponent wins with it. `worst` gets the
-    // mover's ply-0 equity there.
-    const MoverPosition* BestReply(const MoverPosition& final, int roll, double& worst);
-    double AfterOpponentRoll(const MoverPosition& final, int roll);
-    double MoverBestTurn(const MoverPosition& toRoll, int roll);
+    // mover's ply-0 rating there.
+    const MoverPosition* BestReply(const MoverPosition& final, int roll, Rated& worst);
+    Rated MoverBestTurn(const MoverPosition& toRoll, int roll);
     void NextRoll();
     void DeepStep();
 
@@ -109,9 +132,13 @@ private:
     std::size_t nextCandidate_ = 0;
     int nextRoll_ = 0;
     int nextOwnRoll_ = -1;  // at ply 2: -1 while the opponent's reply is still to find
-    double ownSum_ = 0.0;
-    std::size_t chosen_ = 0;
-    double chosenEquity_ = 0.0;
+    Rated ownSum_;
+    std::size_t chosenFinal_ = 0;
+    Rated chosen_;
+    std::optional<MoverPosition> include_;
+    std::size_t includedFinal_ = 0;  // while include_ is found in the list
+    bool includeFound_ = false;
+    std::optional<double> includedEquity_;
 };
 
 }  // namespace bg

@@ -513,6 +513,62 @@ TEST(Bgtool, ExportWritesASavedMatchAsAMatchFile) {
     EXPECT_NE(result.out.find("Wins 1 point\n"), std::string::npos) << result.out;
 }
 
+// A 3-point match file: Ann opens 3-1 (8/5 6/5), Ben doubles before his first throw
+// and Ann drops. The review names Ben's double and Ann's drop as the mistakes.
+TEST(Bgtool, ReviewRatesEachPlayersDecisions) {
+    const std::string file =
+        " 3 point match\n\n Game 1\n Ann : 0                         Ben : 0\n"
+        "  1) 31: 8/5 6/5                   Doubles => 2\n"
+        "  2)  Drops                        Wins 1 point\n";
+    char path[] = "/tmp/bgtool-review-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
+    close(fd);
+    const ToolResult result = RunTool({"review", path});
+    const ToolResult onlyBen = RunTool({"review", path, "--player", "2"});
+    std::remove(path);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json answer = nlohmann::json::parse(result.out);
+    EXPECT_EQ(answer["length"], 3);
+    ASSERT_EQ(answer["players"].size(), 2u);
+    const nlohmann::json& ann = answer["players"][0];
+    EXPECT_EQ(ann["name"], "Ann");
+    ASSERT_EQ(ann["mistakes"].size(), 1u);
+    EXPECT_EQ(ann["mistakes"][0]["kind"], "take");
+    EXPECT_EQ(ann["mistakes"][0]["played"], "Drops");
+    EXPECT_EQ(ann["mistakes"][0]["best"], "Takes");
+    EXPECT_GT(ann["mistakes"][0]["error"].get<double>(), 0.0);
+    EXPECT_TRUE(ann["mistakes"][0]["position"].is_object());
+    EXPECT_GT(ann["averageError"].get<double>(), 0.0);
+    EXPECT_TRUE(ann["rating"].is_string());
+    const nlohmann::json& ben = answer["players"][1];
+    ASSERT_EQ(ben["all"].size(), 1u);
+    EXPECT_EQ(ben["all"][0]["kind"], "double");
+    EXPECT_EQ(ben["all"][0]["played"], "Doubles");
+    EXPECT_EQ(ben["all"][0]["best"], "No double");
+    ASSERT_EQ(onlyBen.status, 0) << onlyBen.err;
+    EXPECT_EQ(nlohmann::json::parse(onlyBen.out)["players"], nlohmann::json::array({ben}));
+}
+
+TEST(Bgtool, ReviewRefusesWhatItCannotRead) {
+    const ToolResult missing = RunTool({"review", "/nonexistent/match.mat"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot open /nonexistent/match.mat"), std::string::npos);
+    char path[] = "/tmp/bgtool-review-XXXXXX";
+    const int fd = mkstemp(path);
+    const std::string broken = " 3 point match\n\n Game 1\n Ann : 0   Ben : 0\n  1) 31: 24/1\n";
+    ASSERT_EQ(write(fd, broken.data(), broken.size()), static_cast<ssize_t>(broken.size()));
+    close(fd);
+    const ToolResult unplayable = RunTool({"review", path});
+    const ToolResult badPlayer = RunTool({"review", path, "--player", "3"});
+    std::remove(path);
+    EXPECT_EQ(unplayable.status, 2);
+    EXPECT_NE(unplayable.err.find(path), std::string::npos) << unplayable.err;
+    EXPECT_EQ(badPlayer.status, 2);
+    EXPECT_NE(badPlayer.err.find("--player: expected"), std::string::npos) << badPlayer.err;
+}
+
 TEST(Bgtool, DuelOfMatchesPrintsMatchesWonWithAnInterval) {
     const std::vector<std::string> args = {
         "duel", "--p1", "normal", "--p2", "normal", "--games", "4", "--seed", "5", "--match", "3"};
