@@ -348,7 +348,9 @@ void Game::FinishedMove() {
         ShowScreen(Screen::MatchWon);
         const engine::SceneObject& winnerPlate =
             match_.boardRep.player1Turn ? *nameBack1 : *nameBack2;
-        ShowEndScreen(FirstChildLabel(winnerPlate).text, kWinFontSize);
+        ShowEndScreen(
+            texts->JoinPhrases(FirstChildLabel(winnerPlate).text, texts->GetTextValue("wins")),
+            kWinFontSize);
         if (IsMultiplayer()) {
             dealing->EndDealing();
         }

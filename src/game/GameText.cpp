@@ -35,13 +35,6 @@ engine::Label* PlateLabel(engine::SceneObject* plate) {
     return child != nullptr ? child->GetComponent<engine::Label>() : nullptr;
 }
 
-// Two already shaped phrases as one line: in a right-to-left language the first phrase
-// stands on the right, where such a reader begins.
-std::string JoinPhrases(const LanguageHelper& texts, const std::string& first,
-                        const std::string& second) {
-    return texts.IsRightToLeft() ? second + " " + first : first + " " + second;
-}
-
 }  // namespace
 
 Game::Game() = default;
@@ -165,7 +158,7 @@ void Game::ShowErrorMessage(const std::string& s) {
 
 void Game::LeaveGame(int p) {
     EndLeftMatch(LeaveReason::OpponentLeft,
-                 JoinPhrases(*texts, PlateName(p), texts->GetTextValue("left the game")));
+                 texts->JoinPhrases(PlateName(p), texts->GetTextValue("left the game")));
 }
 
 void Game::ShowRulesBroken() {

@@ -25,6 +25,10 @@ std::string LanguageHelper::GetTextValue(const std::string& s) {
     return JoinText(localization_.GetText(s));
 }
 
+std::string LanguageHelper::JoinPhrases(const std::string& first, const std::string& second) const {
+    return IsRightToLeft() ? second + " " + first : first + " " + second;
+}
+
 std::string LanguageHelper::Shaped(const std::string& s) const {
     return shaper_.Shape(s);
 }

@@ -31,6 +31,9 @@ public:
     std::string GetTextValue(const std::string& s);
     // `s` shaped when the current language is right-to-left, else `s` unchanged.
     std::string JoinText(const std::string& s) const;
+    // Two already shaped phrases as one line ("Ann" and "wins"): in a right-to-left language
+    // the first phrase stands on the right, where such a reader begins.
+    std::string JoinPhrases(const std::string& first, const std::string& second) const;
     // The current language code, lower-cased, begins with "ar" or "fa".
     bool IsRightToLeft() const;
     // "en", "de", ...; empty before ChooseLanguage.

@@ -147,7 +147,7 @@ TEST(AutomationHeadless, PlaysAWholeMatchAgainstTheComputerByTappingMarkers) {
     EXPECT_EQ(end["screen"], "match-over");
     const auto off = end["board"]["off"];
     EXPECT_TRUE(off[0] == 15 || off[1] == 15) << end["board"].dump();
-    EXPECT_EQ(end["endText"], off[0] == 15 ? "Ann Lee" : "Computer");
+    EXPECT_EQ(end["endText"], off[0] == 15 ? "Ann Lee wins" : "Computer wins");
     EXPECT_TRUE(end["trophy"].get<bool>());
     game.Ok("press BackButton");
     game.Ok("until menu 10");
@@ -247,7 +247,7 @@ TEST(FirstMatchInAWindow, NewcomerPlaysAWholeMatchByClicking) {
     const nlohmann::json end = game.State();
     EXPECT_EQ(end["screen"], "match-over");
     EXPECT_TRUE(end["trophy"].get<bool>());
-    EXPECT_EQ(end["endText"], end["board"]["off"][0] == 15 ? "Ann" : "Computer");
+    EXPECT_EQ(end["endText"], end["board"]["off"][0] == 15 ? "Ann wins" : "Computer wins");
     game.Ok("wait 1");
     const Picture over(game.Screenshot("end"));
     ExpectDrawn(over, "the end screen");

@@ -130,7 +130,7 @@ void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest) {
     EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
     const auto off = hostEnd["board"]["off"];
     ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
-    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta" : "Guido");
+    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta wins" : "Guido wins");
     EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
     // The relay dealt every die; both check them all against its revealed seed.
     for (AutomatedGame* game : {&host, &guest}) {

@@ -114,7 +114,7 @@ test('a match against the computer played to the end by touch', async () => {
   assert.ok(shotMidMatch);
   const end = await h.state(page);
   assert.strictEqual(end.screen, 'match-over');
-  assert.strictEqual(end.endText, end.board.off[0] === 15 ? 'Ann' : 'Computer');
+  assert.strictEqual(end.endText, end.board.off[0] === 15 ? 'Ann wins' : 'Computer wins');
   await h.ok(page, 'wait 1');
   const over = await h.screenshot(page, 'phone-end');
   assertDrawn(over, 'the end screen');

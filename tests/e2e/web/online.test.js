@@ -78,7 +78,7 @@ test('a private game by join code over https and wss played to the end in two pa
   const guestEnd = await h.state(guest);
   assert.deepStrictEqual(hostEnd.board, guestEnd.board);
   assert.strictEqual(hostEnd.endText, guestEnd.endText);
-  assert.ok(['Hosta', 'Guido'].includes(hostEnd.endText), hostEnd.endText);
+  assert.ok(['Hosta wins', 'Guido wins'].includes(hostEnd.endText), hostEnd.endText);
   // The relay dealt every die; both pages check them all against its revealed seed.
   await h.ok(host, 'until verified 30');
   await h.ok(guest, 'until verified 30');

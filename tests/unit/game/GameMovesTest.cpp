@@ -309,7 +309,7 @@ TEST_F(MovesTest, FifteenthBearOffEndsTheMatch) {
     EXPECT_TRUE(backButton->ActiveSelf());
     EXPECT_TRUE(game->endScreen->IsShown());
     const auto* label = game->endText;
-    EXPECT_EQ(label->text, "Ada");
+    EXPECT_EQ(label->text, "Ada wins");
     EXPECT_EQ(label->fontSize, 95.0f);
     EXPECT_TRUE(RegistryConsistent());
     // The trophy spins 85 degrees a second; no further throw ever starts.

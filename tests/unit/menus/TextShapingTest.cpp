@@ -47,6 +47,8 @@ const std::vector<std::string> kAllKeys = {
     "other device broke the rules", "dice verified", "undo", "play again",
     // The settings screen.
     "settings", "language", "device language", "sound", "off", "on", "play forced moves",
+    // The winner's end screen.
+    "wins",
     // The how-to-play pages.
     "how to play", "rules goal", "rules move", "rules block", "rules hit", "rules bear off",
     // The consent and privacy-options forms and the house ad.

@@ -64,7 +64,8 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     EXPECT_TRUE(Shown(game->endScreen));
     EXPECT_TRUE(Shown(game->backButton));
     const std::string winner = game->endText->text;
-    EXPECT_TRUE(winner == "Player 1" || winner == kind.otherPlate) << winner;
+    EXPECT_TRUE(winner == "Player 1 wins" || winner == std::string(kind.otherPlate) + " wins")
+        << winner;
 
     Press(game->backButton);
     app->StepSeconds(3.5f);
