@@ -36,19 +36,20 @@ void StrongComputerFrames(benchmark::State& state) {
         bg::Game& game =
             bg::SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, bg::GameSeams(texts));
         app.Step();
-        game.ComputerLevelPressed(bg::ComputerLevel::Strong);
-        app.PressButton(*game.optionButtons[0]);
-        app.PressButton(*game.playButton);
-        for (int frame = 0; frame < 60 * 60 * 60 && !game.IsGameFinished(); ++frame) {
-            if (!game.Markers().checkerHighlights.empty() && !game.Flight().Travelling()) {
+        game.Views().menus.ComputerLevelPressed(bg::ComputerLevel::Strong);
+        app.PressButton(*game.Menus().optionButtons[0]);
+        app.PressButton(*game.Menus().playButton);
+        for (int frame = 0; frame < 60 * 60 * 60 && !game.Controller().IsGameFinished(); ++frame) {
+            if (!game.BoardScene().markers.State().checkerHighlights.empty() &&
+                !game.BoardScene().Flight().Travelling()) {
                 game.MoveSelected(game.Match().validMoves.front());
             }
-            const bool wasThinking = game.Computer().thinking;
+            const bool wasThinking = game.Computer().State().thinking;
             const bool computerTurn = !game.Match().boardRep.player1Turn;
             const auto start = Clock::now();
             app.Step();
             const double ms = Milliseconds(Clock::now() - start);
-            if (wasThinking && game.Computer().thinking) {
+            if (wasThinking && game.Computer().State().thinking) {
                 thinking.push_back(ms);
             } else if (wasThinking && computerTurn) {
                 moving.push_back(ms);

@@ -104,8 +104,9 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     for (engine::Material& material : checkerModel.materials) {
         material.color = models::kBlackCheckerColor;
     }
-    game.checkerPrefab = &AddModelObject(scene, "Checker", checkerModel, nullptr, Tappable::No,
-                                         /*asTemplate=*/true);
+    game.Views().board.checkerPrefab =
+        &AddModelObject(scene, "Checker", checkerModel, nullptr, Tappable::No,
+                        /*asTemplate=*/true);
 
     SceneObject& checkerMarker =
         AddModelObject(scene, "Checker marker", models::MakeCheckerMarker(), nullptr, Tappable::Yes,
@@ -116,12 +117,12 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     auto& checkerHighlight = checkerMarker.AddComponent<CheckerHighlight>();
     checkerHighlight.selectedMat = models::CheckerMarkerSelectedMaterial();
     checkerHighlight.unSelectedMat = models::CheckerMarkerUnselectedMaterial();
-    game.highlightCheckerPrefab = &checkerMarker;
+    game.Views().board.markers.highlightCheckerPrefab = &checkerMarker;
 
     SceneObject& pointMarker = AddModelObject(scene, "Point marker", models::MakePointMarker(),
                                               nullptr, Tappable::Yes, /*asTemplate=*/true);
     pointMarker.AddComponent<PointHighlight>().hintedMat = models::PointMarkerHintedMaterial();
-    game.highlightPointPrefab = &pointMarker;
+    game.Views().board.markers.highlightPointPrefab = &pointMarker;
 
     SceneObject& arrow =
         AddModelObject(scene, "Bear arrow", models::MakeBearArrow(), nullptr, Tappable::Yes);
@@ -129,30 +130,30 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     // Alone beside the tray, the arrow answers a finger's width around it.
     engine::BoxCollider& arrowTap = *arrow.GetComponent<engine::BoxCollider>();
     arrowTap.size.x = arrowTap.size.z = kArrowTapSize;
-    game.bearArrow = &arrow.AddComponent<BearArrow>();
-    game.bearArrow->gameScript = &game;
+    game.Views().board.markers.bearArrow = &arrow.AddComponent<BearArrow>();
+    game.Views().board.markers.bearArrow->gameScript = &game;
     arrow.SetActive(false);
 
     SceneObject& trophy = AddModelObject(scene, "Trophy", models::MakeTrophy());
     trophy.transform.SetPosition(models::kTrophyPosition);
     trophy.AddComponent<Trophy>();
     trophy.SetActive(false);
-    game.trophy = &trophy;
+    game.Views().hud.trophy = &trophy;
 
     SceneObject& cup = AddModelObject(scene, "Cup", models::MakeCup());
     cup.transform.SetPosition(models::kCupPosition);
     cup.SetActive(false);
-    game.cup = &cup;
+    game.Views().board.cupAndDice.cup = &cup;
 
     const models::Model die = models::MakeDie();
-    game.diceMatWhite = die.materials.at(0);
-    game.diceMatBlack = die.materials.at(1);
+    game.Views().board.cupAndDice.diceMatWhite = die.materials.at(0);
+    game.Views().board.cupAndDice.diceMatBlack = die.materials.at(1);
     const engine::Vec3 dicePlaces[2] = {models::kDicePosition0, models::kDicePosition1};
     for (int i = 0; i < 2; ++i) {
         SceneObject& object = AddModelObject(scene, "Die " + std::to_string(i), die);
         object.transform.SetPosition(dicePlaces[i]);
         object.SetActive(false);
-        game.dice[i] = &object;
+        game.Views().board.cupAndDice.dice[i] = &object;
     }
 
     // Below the top edge; on a portrait screen below the back and view buttons' row.
@@ -165,8 +166,8 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     // The plates' places count from the row's middle.
     SceneObject& plateArea = scene.CreateUiNode("Name plate area", &plateRow);
     plateArea.Rect()->Stretch();
-    game.nameBack1 = &NamePlate(scene, plateArea, "Name plate 1", -kPlateOffsetX);
-    game.nameBack2 = &NamePlate(scene, plateArea, "Name plate 2", kPlateOffsetX);
+    game.Views().hud.nameBack1 = &NamePlate(scene, plateArea, "Name plate 1", -kPlateOffsetX);
+    game.Views().hud.nameBack2 = &NamePlate(scene, plateArea, "Name plate 2", kPlateOffsetX);
 
     SceneObject& endScreen = scene.CreateUiNode("End screen", uiRoot);
     endScreen.Rect()->Stretch();
@@ -185,8 +186,8 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     engine::RectPlacement textPlace = ui::Inset(0.0f);
     textPlace.sizeDelta = -2.0f * kEndTextInset;
     SceneObject& endText = ui::Node(scene, "End screen text", &cardFill, textPlace);
-    game.endText = &endText.AddComponent<engine::Label>("", 95.0f);
-    game.endText->color = kEndTextColor;
+    game.Views().hud.endText = &endText.AddComponent<engine::Label>("", 95.0f);
+    game.Views().hud.endText->color = kEndTextColor;
 
     engine::RectPlacement markPlace =
         ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, -kDiceMarkGap), kDiceMarkSize);
@@ -198,7 +199,7 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& markText = ui::Node(scene, "Dice verified text", &diceMark, markTextPlace);
     markText.AddComponent<engine::Label>("", kDiceMarkFontSize).color = kDiceMarkColor;
     diceMark.SetActive(false);
-    game.diceVerifiedMark = &diceMark;
+    game.Views().hud.diceVerifiedMark = &diceMark;
 
     engine::RectPlacement againPlace =
         ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, ui::kMargin), kEndButtonSize);
@@ -209,9 +210,9 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& againText = ui::Node(scene, "PlayAgainLabel", &again, ui::Inset(ui::kGap));
     againText.AddComponent<engine::Label>("", kEndButtonFontSize).color = kCardNavy;
     again.SetActive(false);
-    game.playAgainButton = &again;
+    game.Views().hud.playAgainButton = &again;
     endScreen.SetActive(false);
-    game.endScreen = &endScreen;
+    game.Views().hud.endScreen = &endScreen;
 
     // Game takes its four sources in this order when it starts.
     SceneObject& gameObject = game.Object();

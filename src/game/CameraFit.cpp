@@ -84,8 +84,7 @@ float CameraFit::TanHalfToFrame(const engine::Camera& camera, std::span<const Ve
 }
 
 bool CameraFit::MatchFraming() const {
-    return game != nullptr && game->IsPlaying() &&
-           game->Screens().screen != Game::Screen::Returning;
+    return game != nullptr && game->IsPlaying() && game->Menus().Shown() != Screen::Returning;
 }
 
 float CameraFit::MenuTanHalf(Vec2 screen) const {
@@ -102,7 +101,7 @@ float CameraFit::MatchTanHalf(Vec2 screen) const {
     const float band = ui::kEdgeBand * canvas.Scale();
     const float margin = ui::kMargin * canvas.Scale();
     const Vec2 insets = canvas.Portrait() ? Vec2(margin, band) : Vec2(band, margin);
-    const auto subject = MatchSubject(game->Staging().firstRollOffset);
+    const auto subject = MatchSubject(game->BoardScene().cupAndDice.Staging().firstRollOffset);
     return TanHalfToFrame(*camera, subject, screen, insets) * kFrameSlack;
 }
 

@@ -36,15 +36,15 @@ void CheckerHighlight::OnTap() {
 }
 
 bool CheckerHighlight::OnDragBegin(engine::Vec2) {
-    return gameScript->CheckerDragBegun(*this);
+    return gameScript->Views().board.markers.DragBegun(*this);
 }
 
 void CheckerHighlight::OnDrag(engine::Vec2 screenPoint) {
-    gameScript->CheckerDragged(*this, screenPoint);
+    gameScript->Views().board.markers.Dragged(*this, screenPoint);
 }
 
 void CheckerHighlight::OnDragEnd(engine::Vec2 screenPoint) {
-    gameScript->CheckerDropped(*this, screenPoint);
+    gameScript->Views().board.markers.Dropped(*this, screenPoint);
 }
 
 }  // namespace bg

@@ -23,7 +23,7 @@ public:
     void OnEnable() override;
     void Update(float dt) override;
     void OnTap() override;
-    // Dragging the marker drags its checker (Game::CheckerDragBegun and after).
+    // Dragging the marker drags its checker (MoveMarkers::DragBegun and after).
     bool OnDragBegin(engine::Vec2 screenPoint) override;
     void OnDrag(engine::Vec2 screenPoint) override;
     void OnDragEnd(engine::Vec2 screenPoint) override;

@@ -82,20 +82,20 @@ void FeedbackSceneBuilder::Build(Scene& scene, Game& game, SceneObject& uiRoot) 
         fill.SetActive(true);
         Line(scene, name + "Count", fill, 0.42f, 1.0f, kPipCountFontSize, kSideText[side]);
         Line(scene, name + "Caption", fill, 0.0f, 0.46f, kPipCaptionFontSize, kSideText[side]);
-        game.pipPlates[static_cast<size_t>(side)] = &plate;
+        game.Views().hud.feedback.pipPlates[static_cast<size_t>(side)] = &plate;
     }
-    game.pipPlateColors = {kWaitingFrame, kMoverFrame};
-    game.trayMiddle = kTrayMiddle;
-    game.boxCorners = {kBoxLow, kBoxHigh};
+    game.Views().hud.feedback.pipPlateColors = {kWaitingFrame, kMoverFrame};
+    game.Views().hud.feedback.trayMiddle = kTrayMiddle;
+    game.Views().hud.feedback.boxCorners = {kBoxLow, kBoxHigh};
 
     SceneObject& mark = Panel(scene, "DoublesMark", uiRoot, kDoublesMarkSize, kNoticeColor);
     Line(scene, "DoublesMarkText", mark, 0.0f, 1.0f, kDoublesMarkFontSize, kDoublesMarkText).text =
         "\u00D72";
-    game.doublesMark = &mark;
+    game.Views().hud.feedback.doublesMark = &mark;
 
     SceneObject& notice = Panel(scene, "NoMoveNotice", uiRoot, kNoticeSize, kNoticeColor);
     Line(scene, "NoMoveNoticeText", notice, 0.0f, 1.0f, kNoticeFontSize, kNoticeText);
-    game.noMoveNotice = &notice;
+    game.Views().hud.feedback.noMoveNotice = &notice;
 }
 
 }  // namespace bg

@@ -1,25 +1,21 @@
 // Game, turn sequence and dice: the opening roll, every throw with its cup and dice staging,
 // the change of turn, the computer's turn and, online, the throw received from the other
-// device. The cup and dice motion between the places set here runs in the per-frame step.
+// device. The match takes each step when its wait is over; the cup and dice move between
+// the places set here in the per-frame step.
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/MeshRenderer.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Tweens.h"
 #include "engine/Wait.h"
 #include "game/DiceDealing.h"
 #include "game/Game.h"
 #include "game/MatchMessenger.h"
-#include "game/OnlineSession.h"
-#include "rules/NormalComputer.h"
 
 namespace bg {
 
 namespace {
 
-using engine::Vec3;
 using engine::Wait;
 
 constexpr float kCupAppearDelay = 0.5f;  // from the throw's start to the cup coming on
@@ -33,20 +29,6 @@ constexpr float kDiceHiddenPause = 0.5f;
 constexpr float kComputerPause = 1.0f;
 // Before a forced move plays itself: long enough to see the throw that left no choice.
 constexpr float kForcedMovePause = 0.6f;
-constexpr float kPlatePopSeconds = 0.2f;
-constexpr float kPlateAwayDelay = 1.2f;
-constexpr float kCupOffX = 0.56f;
-constexpr float kDiceOffX = 0.5f;
-
-// Die faces: the Euler angles (degrees) that bring each value on top.
-constexpr std::array<Vec3, 6> kFaceRotations{{
-    {0.0f, 0.0f, 0.0f},
-    {90.0f, 0.0f, 0.0f},
-    {180.0f, 270.0f, 270.0f},
-    {0.0f, 270.0f, 270.0f},
-    {270.0f, 270.0f, 270.0f},
-    {0.0f, 0.0f, 180.0f},
-}};
 
 // A throw as a log line shows it.
 std::string DiceText(const std::array<int, 2>& dice) {
@@ -67,13 +49,12 @@ void Game::StopMatchSequences() {
         handle.Stop();
     }
     matchSequences_.clear();
-    computer_.thinking = false;
-    markers_.hintAsked = false;
-    staging_.diceAwaited = false;
+    computer_.Stop();
+    diceAwaited_ = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
-    flight_.End();
-    HideNoMoveNotice();
-    SetShown(undoButton, false);  // a change of turn stopped in its pause offers no undo
+    board_.EndFlight();
+    hud_.feedback.HideNoMoveNotice();
+    hud_.ShowUndo(false);  // a change of turn stopped in its pause offers no undo
 }
 
 bool Game::MatchSequencesRunning() const {
@@ -83,10 +64,6 @@ bool Game::MatchSequencesRunning() const {
         }
     }
     return false;
-}
-
-bool Game::GetIsServer() const {
-    return session != nullptr && session->IsServer();
 }
 
 bool Game::IsMyTurnOnline() const {
@@ -100,44 +77,29 @@ void Game::StartFirstDiceRoll() {
 // ---- One throw --------------------------------------------------------------------------
 
 engine::Task<void> Game::RollDice() {
-    const int s = MoverSide();
-    const float sign = s == 0 ? 1.0f : -1.0f;
-    const float z = match_.firstRoll ? staging_.firstRollOffset : 0.0f;
-    engine::Tweens& tweens = GetScene().GetTweens();
-    HideNoMoveNotice();
+    const int s = match_.MoverSide();
+    const bool opening = match_.firstRoll;
+    DiceCup& cupAndDice = board_.cupAndDice;
+    hud_.feedback.HideNoMoveNotice();
 
     if (IsMyTurnOnline()) {
         // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile.
-        staging_.diceAwaited = true;
-        dealing->RequestDice();
+        diceAwaited_ = true;
+        seams.dealing->RequestDice();
     }
-    staging_.cupOn = true;
-
-    engine::SceneObject& plate = s == 0 ? *nameBack1 : *nameBack2;
-    plate.transform.localScale = {0.0f, 0.0f, 1.0f};
-    plate.SetActive(true);
-    tweens.ScaleXY(plate, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds), engine::Easing::OutSine);
-
-    PlaceDice(s, match_.firstRoll);
+    cupAndDice.BeginThrow(s, opening);
+    hud_.PopPlate(s);
     co_await Wait(pace_.Seconds(kCupAppearDelay));
 
-    staging_.cupOffPos = {sign * kCupOffX, 0.0f, z};
-    cup->transform.SetPosition(staging_.cupOffPos);
-    staging_.cupPos = {sign * staging_.cupPosWhite.x, staging_.cupPosWhite.y, z};
-    staging_.cupRot =
-        glm::angleAxis(glm::radians(s == 0 ? 180.0f : -180.0f), Vec3(0.0f, 0.0f, 1.0f));
-    cup->transform.SetRotation(staging_.cupRot);
-    cup->SetActive(true);
-    staging_.cupPosValue.Start();
+    cupAndDice.BringCupOn(s, opening);
     co_await Wait(pace_.Seconds(kDiceShowDelay));
-    while (staging_.diceAwaited) {
+    while (diceAwaited_) {
         co_await Wait(0.0f);  // the deal is still on its way: the cup stays on the board
     }
 
     // The dice come to rest: dealt or received online, thrown here otherwise (the opening
     // roll throws the mover's die only).
-    const bool opening = match_.firstRoll;
-    std::array<int, 2> thrown = staging_.diceInHand;
+    std::array<int, 2> thrown = diceInHand_;
     for (int i = 0; i < 2; ++i) {
         if (!match_.Online() && (!opening || i == s)) {
             thrown[i] = GetScene().GetRandom().Range(1, 7);
@@ -146,18 +108,12 @@ engine::Task<void> Game::RollDice() {
     match_.Throw(thrown[0], thrown[1]);
     for (int i = 0; i < 2; ++i) {
         if (!opening || i == s) {
-            dice[i]->SetActive(true);
-            auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
-            materials.assign(staging_.diceMats[s].begin(), staging_.diceMats[s].end());
-            staging_.diceSide[i] = s;
-            RotateDice(i);
+            cupAndDice.ShowDie(i, s, match_.diceValues[i]);
         }
     }
     co_await Wait(pace_.Seconds(kCupLeaveDelay));
 
-    staging_.cupOn = false;
-    staging_.cupPosValue.Start();
-
+    cupAndDice.LiftCup();
     // The throw is taken: its moves listed, or, in the opening roll, its die recorded.
     const Cue taken = match_.ListMoves().cue;
     if (taken == Cue::OpeningDie) {
@@ -170,10 +126,7 @@ engine::Task<void> Game::RollDice() {
         co_await Wait(pace_.Seconds(kOpeningDecideDelay));
         match_.StartFirstTurn();
         if (match_.boardRep.player1Turn) {
-            tweens.ScaleXY(*nameBack1, {1.0f, 1.0f}, pace_.Seconds(kPlatePopSeconds),
-                           engine::Easing::OutSine);
-            tweens.ScaleXY(*nameBack1, {0.0f, 0.0f}, pace_.Seconds(kPlatePopSeconds),
-                           engine::Easing::OutSine, pace_.Seconds(kPlateAwayDelay));
+            hud_.PopPlateAway();
         }
     }
     onDiceStaged.Raise();
@@ -181,92 +134,35 @@ engine::Task<void> Game::RollDice() {
 }
 
 void Game::DiceDealt(int die0, int die1) {
-    if (!staging_.diceAwaited) {
+    if (!diceAwaited_) {
         return;  // no throw waits for it (the match was left meanwhile)
     }
-    staging_.diceAwaited = false;
+    diceAwaited_ = false;
     const std::array<int, 2> dealt{die0, die1};
     // The opening roll takes the mover's own die of the deal, the other stays unthrown.
-    staging_.diceInHand = {kDieNotThrown, kDieNotThrown};
+    diceInHand_ = {kDieNotThrown, kDieNotThrown};
     for (int i = 0; i < 2; ++i) {
-        if (!match_.firstRoll || i == MoverSide()) {
-            staging_.diceInHand[i] = dealt[i];
+        if (!match_.firstRoll || i == match_.MoverSide()) {
+            diceInHand_[i] = dealt[i];
         }
     }
-    messenger->SendDice(DiceMessage{GetIsServer(), staging_.diceInHand});
-}
-
-void Game::PlaceDice(int s, bool opening) {
-    const float sign = s == 0 ? 1.0f : -1.0f;
-    if (opening) {
-        // Each side's opening die lies on its own half of the board.
-        const float z = staging_.firstRollOffset;
-        dice[0]->transform.SetPosition({staging_.dicePos[0].x, staging_.dicePos[0].y, z});
-        dice[1]->transform.SetPosition({-staging_.dicePos[1].x, staging_.dicePos[1].y, z});
-        staging_.diceOffPos = {Vec3(kDiceOffX, 0.0f, 0.0f), Vec3(-kDiceOffX, 0.0f, 0.0f)};
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            dice[i]->transform.SetPosition(
-                {sign * staging_.dicePos[i].x, staging_.dicePos[i].y, 0.0f});
-            staging_.diceOffPos[i] = {sign * kDiceOffX, 0.0f, 0.0f};
-        }
-    }
-    for (int i = 0; i < 2; ++i) {
-        staging_.diceFromPos[i] = dice[i]->transform.Position();
-    }
-}
-
-void Game::ShowDiceAtRest() {
-    staging_.cupOn = false;
-    staging_.cupPosValue.value = 1.0f;
-    staging_.dicePosValue.value = 1.0f;
-    SetShown(cup, false);
-    const int s = MoverSide();
-    const bool thrown = match_.phase != MatchPhase::Throw;
-    std::array<bool, 2> shown{thrown, thrown};
-    std::array<int, 2> wears{s, s};
-    // The opening dice, each on its own side in its side's colours, lie until the end of
-    // the first turn: player 1's once thrown (it stays while player 2 throws), player 2's
-    // once thrown (a tie, about to be thrown again).
-    const bool opening = match_.firstRoll || match_.turn == 1;
-    if (match_.firstRoll) {
-        shown = {s == 1 || thrown, s == 1 && thrown};
-    }
-    if (opening) {
-        wears = {0, 1};
-    }
-    PlaceDice(s, opening);
-    for (int i = 0; i < 2; ++i) {
-        SetShown(dice[i], shown[i]);
-        if (shown[i]) {
-            auto& materials = dice[i]->GetComponent<engine::MeshRenderer>()->materials;
-            const auto& pair = staging_.diceMats[static_cast<std::size_t>(wears[i])];
-            materials.assign(pair.begin(), pair.end());
-            staging_.diceSide[i] = wears[i];
-            RotateDice(i);
-        }
-    }
-}
-
-void Game::RotateDice(int i) {
-    dice[i]->transform.SetEulerAngles(kFaceRotations[match_.diceValues[i] - 1]);
+    seams.messenger->SendDice(DiceMessage{GetIsServer(), diceInHand_});
 }
 
 // ---- Change of turn and the computer's move ---------------------------------------------
 
 engine::Task<void> Game::SwitchPlayer() {
     // Until the turn passes, a person here may still take back the moves just made.
-    SetShown(undoButton, match_.CanUndo());
+    hud_.ShowUndo(match_.CanUndo());
     co_await Wait(pace_.Seconds(kTurnEndPause));
-    SetShown(undoButton, false);
+    hud_.ShowUndo(false);
     if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.
         co_await Wait(pace_.Seconds(kOpeningDiePause));
     } else {
-        staging_.dicePosValue.Start();
+        board_.cupAndDice.SlideDiceOff();
         co_await Wait(pace_.Seconds(kDiceClearSeconds));
-        dice[0]->SetActive(false);
-        dice[1]->SetActive(false);
+        board_.cupAndDice.HideDice();
         co_await Wait(pace_.Seconds(kDiceHiddenPause));
     }
     // Online, the device whose side has just moved only clears its dice and waits for the
@@ -281,14 +177,10 @@ engine::Task<void> Game::SwitchPlayer() {
 engine::Task<void> Game::DoComputerMove() {
     // The strong computer thinks during the pause, a share of each frame (UpdateStrongPlayer),
     // and finishes what is left, if anything, when the pause is over.
-    const bool strong = MatchLevel() == ComputerLevel::Strong;
-    computer_.thinking = strong;
+    const ComputerLevel level = MatchLevel();
+    computer_.BeginPause(level);
     co_await Wait(pace_.Seconds(kComputerPause));
-    computer_.thinking = false;
-    const std::size_t choice =
-        strong ? StrongMoveIndex()
-               : NormalComputer().Choose(match_.boardRep, match_.diceLeft, match_.validMoves);
-    MoveSelected(match_.validMoves[choice]);
+    MoveSelected(match_.validMoves[computer_.ChooseMove(match_, level)]);
 }
 
 engine::Task<void> Game::PlayForcedMove() {
@@ -317,7 +209,7 @@ void Game::DoMultiplayerDice(const DiceMessage& m) {
 bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
     // Only the first deal the sender asked for once its turn could begin counts, so asking
     // for more deals and choosing among them gains nothing.
-    const std::optional<std::array<int, 2>> deal = dealing->TakeOpponentDice();
+    const std::optional<std::array<int, 2>> deal = seams.dealing->TakeOpponentDice();
     bool dealt = deal.has_value();
     for (int i = 0; dealt && i < 2; ++i) {
         dealt = values[i] == kDieNotThrown || values[i] == (*deal)[i];
@@ -326,13 +218,13 @@ bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
         engine::Log::Error("The other device's throw " + DiceText(values) + " is not its deal (" +
                            (deal ? DiceText(*deal) : "none") +
                            "): it broke the rules, the match is left");
-        dealing->ReportBrokenRules();
+        seams.dealing->ReportBrokenRules();
     }
     return dealt;
 }
 
 void Game::StageOpponentThrow(const std::array<int, 2>& values) {
-    staging_.diceInHand = values;
+    diceInHand_ = values;
     match_.RemoteTurn();
     StartMatchSequence(RollDice());
 }

@@ -58,9 +58,6 @@ constexpr float kKeyFontSize = 22.0f;
 // The keypad is wide and low on a landscape screen, narrow and tall on a portrait one.
 constexpr int kKeyColumnsLandscape = 10;
 constexpr int kKeyColumnsPortrait = 7;
-constexpr float kEmojiButtonSize = ui::kMinTouchSize;
-constexpr int kEmojiColumns = 4;
-constexpr float kBubbleSize = 64.0f;
 constexpr float kSpinnerSize = 64.0f;
 constexpr float kMessageFontSize = 20.0f;
 constexpr std::size_t kNameCharacterLimit = 20;
@@ -69,7 +66,6 @@ constexpr std::size_t kJoinCodeLimit = 12;
 
 // The characters of a lobby code: no 0/O or 1/I/L, which read alike.
 constexpr const char* kJoinCodeAlphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-constexpr int kEmojiCount = 12;
 constexpr int kSpinnerFrameCount = 7;
 
 const engine::Color kFieldColor{0.96f, 0.94f, 0.90f, 0.95f};
@@ -128,9 +124,9 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
             ui::PictureButton(scene, "OptionButton" + std::to_string(i), root,
                               At(Vec2(0.5f), Vec2(place, 0.0f), Vec2(kOptionSize)),
                               At(Vec2(0.5f), Vec2(kOptionXPortrait, -place), Vec2(kOptionSize)),
-                              pictures[i], [&game, i] { game.OptionPressed(i); });
+                              pictures[i], [&game, i] { game.Views().menus.OptionPressed(i); });
         option.SetActive(i <= 2);
-        game.optionButtons[static_cast<size_t>(i)] = &option;
+        game.Views().menus.optionButtons[static_cast<size_t>(i)] = &option;
         // The caption: a button of its own that chooses the same option.
         const RectPlacement under{Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -ui::kGap),
                                   kCaptionSize,     Vec2(0.5f, 1.0f), {}};
@@ -139,17 +135,18 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
         engine::SceneObject& caption =
             ui::Node(scene, "OptionCaption" + std::to_string(i), &option, under, beside);
         caption.AddComponent<engine::Image>().color = kCaptionBacking;
-        caption.AddComponent<engine::Button>().AddListener([&game, i] { game.OptionPressed(i); });
+        caption.AddComponent<engine::Button>().AddListener(
+            [&game, i] { game.Views().menus.OptionPressed(i); });
         auto& label = ui::TextNode(scene, "OptionCaptionText" + std::to_string(i), caption,
                                    kCaptionFontSize, kLightText);
-        game.optionCaptions[static_cast<size_t>(i)] = &label;
+        game.Views().menus.optionCaptions[static_cast<size_t>(i)] = &label;
     }
     engine::SceneObject& title =
         ui::Node(scene, "GameTitle", &root, At(Vec2(0.5f, 1.0f), Vec2(0.0f, kTitleY), kTitleSize));
     title.AddComponent<engine::Image>().color = kCaptionBacking;
     title.GetComponent<engine::Image>()->raycastTarget = false;
     ui::TextNode(scene, "GameTitleText", title, kTitleFontSize, kTitleColor);
-    game.gameTitle = &title;
+    game.Views().menus.gameTitle = &title;
 
     // A row in the top right corner, its shown buttons side by side from the right.
     const Vec2 topRight(1.0f, 1.0f);
@@ -166,17 +163,18 @@ void BuildMenu(engine::Scene& scene, Game& game, engine::SceneObject& root) {
                                  picture, std::move(handler));
     };
     engine::SceneObject& audio =
-        corner("AudioButton", "sound-on", [&game] { game.AudioButtonPressed(true); });
-    game.audioButton = audio.GetComponent<engine::Image>();
-    game.audioSprites = {"sound-off", "sound-on"};
-    game.privacyButton = &corner("PrivacyButton", "privacy", {});
-    game.privacyOptionsButton = &corner("PrivacyOptionsButton", "privacy-options", {});
+        corner("AudioButton", "sound-on", [&game] { game.Views().menus.AudioButtonPressed(true); });
+    game.Views().menus.audioButton = audio.GetComponent<engine::Image>();
+    game.Views().menus.audioSprites = {"sound-off", "sound-on"};
+    game.Views().menus.privacyButton = &corner("PrivacyButton", "privacy", {});
+    game.Views().menus.privacyOptionsButton =
+        &corner("PrivacyOptionsButton", "privacy-options", {});
     // The settings and how-to-play buttons (the menu's own) open screens of their own,
     // bound by SceneBuilder.
-    game.settingsButton = &corner("SettingsButton", "settings", {});
-    game.rulesButton = &corner("HowToPlayButton", "rules", {});
+    game.Views().menus.settingsButton = &corner("SettingsButton", "settings", {});
+    game.Views().menus.rulesButton = &corner("HowToPlayButton", "rules", {});
     // Shown only when the consent service asks for it.
-    game.privacyOptionsButton->SetActive(false);
+    game.Views().menus.privacyOptionsButton->SetActive(false);
 }
 
 void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
@@ -184,25 +182,28 @@ void BuildSetup(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     // over it.
     engine::SceneObject& play = ui::PictureButton(
         scene, "PlayButton", root, At(Vec2(0.5f), Vec2(0.0f, kPlayButtonY), Vec2(kPlayButtonSize)),
-        std::nullopt, "play", [&game] { game.PlayButtonPressed(); });
+        std::nullopt, "play", [&game] { game.Views().menus.PlayButtonPressed(); });
     play.SetActive(false);
-    game.playButton = &play;
-    game.playButtonSprites = {"play", "join"};
-    game.nameInput1 =
+    game.Views().menus.playButton = &play;
+    game.Views().menus.playButtonSprites = {"play", "join"};
+    game.Views().menus.nameInput1 =
         &Field(scene, "NameInput1", root, kFirstFieldY, kFirstFieldYPortrait, kNameCharacterLimit);
-    game.nameInput2 = &Field(scene, "NameInput2", root, kSecondFieldY, kSecondFieldYPortrait,
-                             kNameCharacterLimit);
-    game.joinCodeInputText =
+    game.Views().menus.nameInput2 = &Field(scene, "NameInput2", root, kSecondFieldY,
+                                           kSecondFieldYPortrait, kNameCharacterLimit);
+    game.Views().menus.joinCodeInputText =
         &Field(scene, "JoinCodeInput", root, kSecondFieldY, kSecondFieldYPortrait, kJoinCodeLimit);
-    for (engine::InputField* name : {game.nameInput1, game.nameInput2}) {
+    for (engine::InputField* name :
+         {game.Views().menus.nameInput1, game.Views().menus.nameInput2}) {
         auto& clear = name->Object().AddComponent<ClearInputField>();
         clear.input = name;
-        clear.texts = game.texts;
+        clear.texts = game.seams.texts;
         name->onEndEdit.Subscribe(
-            [&game, name](const std::string&) { game.NameInputChanged(*name); });
+            [&game, name](const std::string&) { game.Views().menus.NameInputChanged(*name); });
     }
-    game.joinCodeInputText->onSelect.Subscribe([&game] { game.ShowCodePanel(true); });
-    for (engine::InputField* field : {game.nameInput1, game.nameInput2, game.joinCodeInputText}) {
+    game.Views().menus.joinCodeInputText->onSelect.Subscribe(
+        [&game] { game.Views().menus.ShowCodePanel(true); });
+    for (engine::InputField* field : {game.Views().menus.nameInput1, game.Views().menus.nameInput2,
+                                      game.Views().menus.joinCodeInputText}) {
         field->Object().SetActive(false);
     }
 }
@@ -254,21 +255,22 @@ TwoWayChoice BuildTwoWayChoice(engine::Scene& scene, engine::SceneObject& root,
 void BuildChoices(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     const TwoWayChoice speed = BuildTwoWayChoice(
         scene, root, "SpeedChoice", Vec2(0.0f, kSpeedChoiceTop), std::nullopt,
-        {"SpeedNormalButton", "SpeedFastButton"},
-        [&game](int i) { game.AnimationSpeedPressed(static_cast<AnimationSpeed>(i)); });
-    game.speedChoice = speed.node;
-    game.speedCaption = speed.caption;
-    game.speedButtons = speed.buttons;
-    game.speedLabels = speed.labels;
+        {"SpeedNormalButton", "SpeedFastButton"}, [&game](int i) {
+            game.Views().menus.AnimationSpeedPressed(static_cast<AnimationSpeed>(i));
+        });
+    game.Views().menus.speedChoice = speed.node;
+    game.Views().menus.speedCaption = speed.caption;
+    game.Views().menus.speedButtons = speed.buttons;
+    game.Views().menus.speedLabels = speed.labels;
     const TwoWayChoice level = BuildTwoWayChoice(
         scene, root, "LevelChoice", Vec2(0.0f, kLevelChoiceTop),
         Vec2(0.0f, kLevelChoiceTopPortrait), {"LevelNormalButton", "LevelStrongButton"},
-        [&game](int i) { game.ComputerLevelPressed(static_cast<ComputerLevel>(i)); });
-    game.levelChoice = level.node;
-    game.levelCaption = level.caption;
-    game.levelButtons = level.buttons;
-    game.levelLabels = level.labels;
-    game.choiceButtonColors = {kChoiceOff, kChoiceOn};
+        [&game](int i) { game.Views().menus.ComputerLevelPressed(static_cast<ComputerLevel>(i)); });
+    game.Views().menus.levelChoice = level.node;
+    game.Views().menus.levelCaption = level.caption;
+    game.Views().menus.levelButtons = level.buttons;
+    game.Views().menus.levelLabels = level.labels;
+    game.Views().menus.choiceButtonColors = {kChoiceOff, kChoiceOn};
 }
 
 void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& root) {
@@ -277,19 +279,19 @@ void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& r
     screen.AddComponent<engine::Image>().color = kScreenShade;
     engine::SceneObject& spinner = ui::Node(scene, "LoadingSprite", &screen,
                                             At(Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(kSpinnerSize)));
-    game.loadingSprite = &spinner.AddComponent<engine::Image>("spinner-0");
+    game.Views().menus.loadingSprite = &spinner.AddComponent<engine::Image>("spinner-0");
     for (int i = 0; i < kSpinnerFrameCount; ++i) {
-        game.loadingSprites[static_cast<size_t>(i)] = "spinner-" + std::to_string(i);
+        game.Views().menus.loadingSprites[static_cast<size_t>(i)] = "spinner-" + std::to_string(i);
     }
     // As wide as the screen less the margins, two lines high.
     const RectPlacement messagePlace{Vec2(0.0f, 0.5f),   Vec2(1.0f, 0.5f),
                                      Vec2(0.0f, -10.0f), Vec2(-2.0f * ui::kMargin, 64.0f),
                                      Vec2(0.5f),         {}};
     engine::SceneObject& message = ui::Node(scene, "Message", &screen, messagePlace);
-    game.messageLabel = &message.AddComponent<engine::Label>("", kMessageFontSize);
-    game.messageLabel->color = kLightText;
+    game.Views().menus.messageLabel = &message.AddComponent<engine::Label>("", kMessageFontSize);
+    game.Views().menus.messageLabel->color = kLightText;
     screen.SetActive(false);
-    game.loadingScreen = &screen;
+    game.Views().menus.loadingScreen = &screen;
 
     const Vec2 panelSize(300.0f, 100.0f);
     engine::SceneObject& panel =
@@ -298,15 +300,15 @@ void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& r
     engine::SceneObject& heading =
         ui::Node(scene, "JoinCodeHeading", &panel,
                  At(Vec2(0.5f, 1.0f), Vec2(0.0f, -4.0f), Vec2(panelSize.x - 16.0f, 32.0f)));
-    game.showJoinCodeLabel = &heading.AddComponent<engine::Label>("", 18.0f);
-    game.showJoinCodeLabel->color = kLightText;
+    game.Views().menus.showJoinCodeLabel = &heading.AddComponent<engine::Label>("", 18.0f);
+    game.Views().menus.showJoinCodeLabel->color = kLightText;
     engine::SceneObject& code =
         ui::Node(scene, "JoinCode", &panel,
                  At(Vec2(0.5f, 0.0f), Vec2(0.0f, 6.0f), Vec2(panelSize.x - 16.0f, 56.0f)));
-    game.showJoinCode = &code.AddComponent<engine::Label>("", 40.0f);
-    game.showJoinCode->color = kLightText;
+    game.Views().menus.showJoinCode = &code.AddComponent<engine::Label>("", 40.0f);
+    game.Views().menus.showJoinCode->color = kLightText;
     panel.SetActive(false);
-    game.joinCodePanel = &panel;
+    game.Views().menus.joinCodePanel = &panel;
 }
 
 // The keypad's size for a grid of `columns` keys.
@@ -331,7 +333,7 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
     // A child of the join-code field: it hangs just below the field, goes away with it (so
     // it never covers the top menu after back), and covers the play button while open, so
     // the keypad is closed (and a short code discarded) before play can be pressed.
-    engine::SceneObject& field = game.joinCodeInputText->Object();
+    engine::SceneObject& field = game.Views().menus.joinCodeInputText->Object();
     auto hanging = [](Vec2 size) {
         return RectPlacement{
             Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -kKeyGap), size, Vec2(0.5f, 1.0f), {}};
@@ -358,54 +360,17 @@ void BuildKeypad(engine::Scene& scene, Game& game) {
             // closes the keypad first, as the field holds the focus.
             button.answersBackKey = true;
             button.AddListener([&game, &scene] {
-                game.ShowCodePanel(false);
+                game.Views().menus.ShowCodePanel(false);
                 scene.Focus(nullptr);
             });
         } else {
-            button.AddListener([&game, character] { game.CodeButtonPressed(character); });
+            button.AddListener(
+                [&game, character] { game.Views().menus.CodeButtonPressed(character); });
             ui::TextNode(scene, "KeyLabel", key, kKeyFontSize, kLightText).text = character;
         }
     }
     keypad.transform.localScale = engine::Vec3(0.0f);
-    game.joinCodeKeyboardPanel = &keypad;
-}
-
-void BuildEmojis(engine::Scene& scene, Game& game, engine::SceneObject& root) {
-    const Vec2 bottomRight(1.0f, 0.0f);
-    game.emojiButtons.push_back(&ui::PictureButton(
-        scene, "EmojiButton0", root,
-        At(bottomRight, Vec2(-ui::kMargin, ui::kMargin), Vec2(ui::kEdgeButtonSize)), std::nullopt,
-        "emoji", [&game] { game.EmojiButtonPressed(0); }));
-    // The choice: rows of four above the emoji button, ending at its right edge.
-    const float step = kEmojiButtonSize + kKeyGap;
-    for (int e = 0; e < kEmojiCount; ++e) {
-        const float x = -ui::kMargin - static_cast<float>(e % kEmojiColumns) * step;
-        const float y = ui::kMargin + ui::kEdgeButtonSize + ui::kGap +
-                        static_cast<float>(e / kEmojiColumns) * step;
-        const int index = e + 1;
-        game.emojiButtons.push_back(&ui::PictureButton(
-            scene, "EmojiButton" + std::to_string(index), root,
-            At(bottomRight, Vec2(x, y), Vec2(kEmojiButtonSize)), std::nullopt,
-            "emoji-" + std::to_string(e), [&game, index] { game.EmojiButtonPressed(index); }));
-        game.emojiSprites.push_back("emoji-" + std::to_string(e));
-    }
-    // Bubble 0 (the opponent's) in the top right corner, bubble 1 (one's own) in the bottom
-    // left one: corners the back, view and emoji buttons leave free.
-    const Vec2 anchors[] = {Vec2(1.0f, 1.0f), Vec2(0.0f, 0.0f)};
-    const Vec2 places[] = {Vec2(-ui::kMargin, -ui::kMargin), Vec2(ui::kMargin, ui::kMargin)};
-    for (int b = 0; b < 2; ++b) {
-        engine::SceneObject& bubble = ui::Node(scene, "EmojiBubble" + std::to_string(b), &root,
-                                               At(anchors[b], places[b], Vec2(kBubbleSize)));
-        bubble.AddComponent<engine::Image>("emoji-0").raycastTarget = false;
-        bubble.transform.localScale = engine::Vec3(0.0f, 0.0f, 1.0f);
-        game.emoji[static_cast<size_t>(b)] = &bubble;
-    }
-    for (engine::SceneObject* button : game.emojiButtons) {
-        button->SetActive(false);
-    }
-    for (engine::SceneObject* bubble : game.emoji) {
-        bubble->SetActive(false);
-    }
+    game.Views().menus.joinCodeKeyboardPanel = &keypad;
 }
 
 }  // namespace
@@ -417,7 +382,6 @@ void MenuSceneBuilder::Build(engine::Scene& scene, Game& game, engine::SceneObje
     // The keypad (built with the setup screen) must lie over the speed choice.
     BuildChoices(scene, game, canvasRoot);
     BuildSetup(scene, game, canvasRoot);
-    BuildEmojis(scene, game, canvasRoot);
     BuildKeypad(scene, game);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "game/BoardSceneBuilder.h"
 #include "game/CameraFit.h"
+#include "game/EmojiSceneBuilder.h"
 #include "game/FeedbackSceneBuilder.h"
 #include "game/Game.h"
 #include "game/HowToPlayScreen.h"
@@ -75,8 +76,8 @@ engine::SceneObject& UndoButton(engine::Scene& scene, engine::SceneObject& root,
         ui::At(Vec2(1.0f, 0.5f), Vec2(ui::kGap, 0.0f), Vec2(84.0f, ui::kEdgeButtonSize));
     beside.pivot = Vec2(0.0f, 0.5f);
     engine::SceneObject& caption = ui::Node(scene, "UndoCaption", &node, below, beside);
-    game.undoCaption = &caption.AddComponent<engine::Label>("", ui::kMinFontSize);
-    game.undoCaption->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+    game.Views().hud.undoCaption = &caption.AddComponent<engine::Label>("", ui::kMinFontSize);
+    game.Views().hud.undoCaption->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     node.AddComponent<engine::Button>().AddListener([&game] { game.UndoButtonPressed(); });
     node.SetActive(false);
     return node;
@@ -102,17 +103,17 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
 
     engine::SceneObject& gameObject = scene.CreateObject("Game");
     Game& game = gameObject.AddComponent<Game>();
-    game.texts = &seams.texts;
-    game.adBreaks = seams.adBreaks;
+    game.seams.texts = &seams.texts;
+    game.seams.adBreaks = seams.adBreaks;
     // The asset folder holds lang/ and ai/ side by side.
-    game.strongWeightsFile =
+    game.Views().computer.strongWeightsFile =
         (std::filesystem::path(languageFolder) / ".." / StrongPlayer::kWeightsAsset)
             .lexically_normal()
             .string();
-    game.mainCam = &camera;
-    game.boxLid = &lid;
-    game.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
-    game.playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
+    game.Views().camera.mainCam = &camera;
+    game.Views().camera.boxLid = &lid;
+    game.Views().camera.playCamPos = {models::kView0CameraPosition, models::kView1CameraPosition};
+    game.Views().camera.playCamRot = {models::kView0CameraRotation, models::kView1CameraRotation};
     // After Game, so that each frame it frames the camera where the menu's orbit has put it.
     auto& fit = camera.AddComponent<CameraFit>();
     fit.game = &game;
@@ -123,34 +124,36 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     // The menus first: their full-screen loading screen lies under the board's plates and
     // end screen and under the back button, which must stay tappable on it.
     MenuSceneBuilder::Build(scene, game, ui);
+    EmojiSceneBuilder::Build(scene, game, ui);
     BoardSceneBuilder::Build(scene, game, &ui);
     FeedbackSceneBuilder::Build(scene, game, ui);
 
     engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
     auto& backButton = back.AddComponent<engine::Button>();
     backButton.answersBackKey = true;
-    backButton.AddListener([&game] { game.BackButtonPressed(); });
-    game.backButton = &back;
+    backButton.AddListener([&game] { game.Controller().BackButtonPressed(); });
+    game.Views().hud.backButton = &back;
     engine::SceneObject& view = CornerButton(scene, "ViewButton", ui, 1.0f, "view");
     view.AddComponent<engine::Button>().AddListener([&game] { game.ViewButtonPressed(); });
-    game.viewButton = &view;
+    game.Views().hud.viewButton = &view;
     engine::SceneObject& hint = HintButton(scene, ui);
     hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
-    game.hintButton = &hint;
-    game.undoButton = &UndoButton(scene, ui, game);
+    game.Views().hud.hintButton = &hint;
+    game.Views().hud.undoButton = &UndoButton(scene, ui, game);
 
     // Over everything of the menu.
     SettingsScreen& settings = SettingsScreen::Build(scene, game, ui);
-    game.settingsButton->GetComponent<engine::Button>()->AddListener(
+    game.Views().menus.settingsButton->GetComponent<engine::Button>()->AddListener(
         [&settings] { settings.Open(); });
-    HowToPlayScreen& rules = HowToPlayScreen::Build(scene, *game.texts, ui);
-    game.rulesButton->GetComponent<engine::Button>()->AddListener([&rules] { rules.Open(); });
+    HowToPlayScreen& rules = HowToPlayScreen::Build(scene, *game.seams.texts, ui);
+    game.Views().menus.rulesButton->GetComponent<engine::Button>()->AddListener(
+        [&rules] { rules.Open(); });
 
     if (seams.addOnline) {
-        const OnlineSeams online = seams.addOnline(scene, game);
-        game.messenger = &online.messenger;
-        game.dealing = &online.dealing;
-        game.session = &online.session;
+        const OnlineSeams online = seams.addOnline(scene, game.Controller());
+        game.seams.messenger = &online.messenger;
+        game.seams.dealing = &online.dealing;
+        game.seams.session = &online.session;
     }
     return game;
 }

@@ -192,13 +192,14 @@ SettingsScreen& SettingsScreen::Build(engine::Scene& scene, Game& game, engine::
               {kButtonGap, kGroupGap, kButtonGap, kButtonGap});
     AddChoice(scene, screen.sound, sound, {"SoundOffButton", "SoundOnButton"},
               {soundSpots[0], soundSpots[1]}, [&screen](int i) {
-                  screen.game->SoundChosen(i == 1);
+                  screen.game->Views().menus.SoundChosen(i == 1);
                   screen.Refresh();
               });
     auto volumeButton = [&](const char* buttonName, const Spot& spot, const char* word, int step) {
         engine::Label* label = nullptr;
         WordButton(scene, *sound.controls, buttonName, spot, label, [&screen, step] {
-            screen.game->VolumeChosen(screen.game->GetSettings().volume + step);
+            screen.game->Views().menus.VolumeChosen(screen.game->Menus().GetSettings().volume +
+                                                    step);
             screen.Refresh();
         });
         label->text = word;
@@ -214,7 +215,7 @@ SettingsScreen& SettingsScreen::Build(engine::Scene& scene, Game& game, engine::
     const Row speed = BuildRow(scene, rows, "SpeedRow", 2);
     AddChoice(scene, screen.speed, speed, {"SettingsSpeedNormalButton", "SettingsSpeedFastButton"},
               Spots({kSpeedSize.x, kSpeedSize.x}, {kButtonGap}), [&screen](int i) {
-                  screen.game->AnimationSpeedPressed(static_cast<AnimationSpeed>(i));
+                  screen.game->Views().menus.AnimationSpeedPressed(static_cast<AnimationSpeed>(i));
                   screen.Refresh();
               });
 
@@ -234,7 +235,8 @@ SettingsScreen& SettingsScreen::Build(engine::Scene& scene, Game& game, engine::
     }
     AddChoice(scene, screen.level, level, levelNames, Spots(levelWidths, levelGaps),
               [&screen](int i) {
-                  screen.game->ComputerLevelPressed(kComputerLevels[static_cast<size_t>(i)].level);
+                  screen.game->Views().menus.ComputerLevelPressed(
+                      kComputerLevels[static_cast<size_t>(i)].level);
                   screen.Refresh();
               });
 
@@ -242,7 +244,7 @@ SettingsScreen& SettingsScreen::Build(engine::Scene& scene, Game& game, engine::
     const Row forced = BuildRow(scene, rows, "ForcedMovesRow", 4);
     AddChoice(scene, screen.forcedMoves, forced, {"ForcedMovesOffButton", "ForcedMovesOnButton"},
               Spots({kOnOffSize.x, kOnOffSize.x}, {kButtonGap}), [&screen](int i) {
-                  screen.game->ForcedMovesChosen(i == 1);
+                  screen.game->Views().menus.ForcedMovesChosen(i == 1);
                   screen.Refresh();
               });
 

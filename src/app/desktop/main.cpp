@@ -69,7 +69,7 @@ int RunHeadless(const bg::platform::desktop::DesktopOptions& options, const Mode
     bg::platform::HeadlessApp app(options.width, options.height,
                                   preferences ? &*preferences : nullptr);
     bg::GameScene built = parts.composition.Build(app.GetScene());
-    built.game.saveStore = saves ? &*saves : nullptr;
+    built.game.seams.saveStore = saves ? &*saves : nullptr;
     if (modes.automation) {
         return bg::automation::HeadlessAutomation::Run(app, built.game, modes.realtime, std::cin,
                                                        stdout);
@@ -90,7 +90,7 @@ int RunWindow(const bg::platform::desktop::DesktopOptions& options, const Modes&
     bg::platform::FileSaveStore saves(
         bg::platform::desktop::DesktopApp::StateFolder(options, "backgammon"));
     bg::GameScene built = parts.composition.Build(app.GetScene());
-    built.game.saveStore = &saves;
+    built.game.seams.saveStore = &saves;
     std::optional<bg::automation::WindowAutomation> automation;
     if (modes.automation) {
         automation.emplace(app, built.game,

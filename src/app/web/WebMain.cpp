@@ -69,7 +69,7 @@ int main() {
         options.stepsPerFrame = PageStepsPerFrame();
         auto* game = new WebGame(options);
         bg::GameScene built = game->composition.Build(game->app.GetScene());
-        built.game.saveStore = &game->saves;
+        built.game.seams.saveStore = &game->saves;
         game->automation = std::make_unique<bg::automation::WebAutomation>(game->app, built.game);
         game->app.Start();
         return 0;

@@ -44,7 +44,7 @@ std::optional<int> ParsePoint(const std::string& text, bool allowBar) {
         return std::nullopt;
     }
     const int point = std::stoi(text);
-    return point < Game::kPoints ? std::optional<int>(point) : std::nullopt;
+    return point < BoardView::kPoints ? std::optional<int>(point) : std::nullopt;
 }
 
 }  // namespace
@@ -350,8 +350,8 @@ bool Automation::Holds(const std::string& condition, const std::string& argument
         return game_.IsPlaying();
     }
     if (condition == "joincode") {
-        return game_.joinCodePanel != nullptr && game_.joinCodePanel->IsShown() &&
-               game_.showJoinCode != nullptr && !game_.showJoinCode->text.empty();
+        return game_.Menus().joinCodePanel != nullptr && game_.Menus().joinCodePanel->IsShown() &&
+               game_.Menus().showJoinCode != nullptr && !game_.Menus().showJoinCode->text.empty();
     }
     if (condition == "shown") {
         return inspector_.TappableNamed(argument).has_value();

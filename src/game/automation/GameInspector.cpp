@@ -95,13 +95,13 @@ std::optional<GameInspector::Target> GameInspector::Reachable3d(SceneObject& obj
 
 std::optional<engine::Vec2> GameInspector::PointScreen(int point) const {
     const engine::Camera* camera = scene_.MainCamera();
-    if (camera == nullptr || point < 0 || point >= Game::kPoints) {
+    if (camera == nullptr || point < 0 || point >= BoardView::kPoints) {
         return std::nullopt;
     }
     const int count = std::abs(game_.Match().boardRep.points[point]);
     const engine::Vec2 screen = scene_.Canvas().ScreenSize();
-    const engine::Vec3 at =
-        camera->WorldToScreenPoint(game_.GetPosition(point, std::max(count - 1, 0)), screen);
+    const engine::Vec3 at = camera->WorldToScreenPoint(
+        game_.BoardScene().GetPosition(point, std::max(count - 1, 0)), screen);
     if (at.z <= 0.0f || at.x < 0.0f || at.y < 0.0f || at.x >= screen.x || at.y >= screen.y) {
         return std::nullopt;
     }
@@ -161,8 +161,8 @@ std::string GameInspector::Screen() const {
     if (ShownNamed("HowToPlayPanel")) {
         return "how-to-play";
     }
-    using enum Game::Screen;
-    switch (game_.Screens().screen) {
+    using enum bg::Screen;
+    switch (game_.Menus().Shown()) {
         case Menu:
         case MenuAfterMatch:
             return "menu";
@@ -225,15 +225,16 @@ std::optional<GameInspector::Target> GameInspector::DestinationMarker(int point)
 }
 
 std::optional<GameInspector::Target> GameInspector::Arrow() const {
-    if (game_.bearArrow == nullptr || !game_.bearArrow->Object().IsShown()) {
+    if (game_.BoardScene().markers.bearArrow == nullptr ||
+        !game_.BoardScene().markers.bearArrow->Object().IsShown()) {
         return std::nullopt;
     }
-    return Reachable3d(game_.bearArrow->Object());
+    return Reachable3d(game_.BoardScene().markers.bearArrow->Object());
 }
 
 bool GameInspector::MyTurn() const {
-    return game_.IsPlaying() && !game_.IsGameFinished() && !game_.Flight().Travelling() &&
-           !ShownMarkers(true).empty();
+    return game_.IsPlaying() && !game_.Controller().IsGameFinished() &&
+           !game_.BoardScene().Flight().Travelling() && !ShownMarkers(true).empty();
 }
 
 bool GameInspector::Choosing() const {
@@ -241,7 +242,7 @@ bool GameInspector::Choosing() const {
 }
 
 bool GameInspector::Waiting() const {
-    if (!game_.IsPlaying() || game_.IsGameFinished() || game_.Match().firstRoll) {
+    if (!game_.IsPlaying() || game_.Controller().IsGameFinished() || game_.Match().firstRoll) {
         return false;
     }
     // The computer, or the other device online.
@@ -249,11 +250,11 @@ bool GameInspector::Waiting() const {
 }
 
 bool GameInspector::Ended() const {
-    return game_.IsGameFinished() && Shown(game_.endScreen);
+    return game_.Controller().IsGameFinished() && Shown(game_.Hud().endScreen);
 }
 
 bool GameInspector::DiceVerified() const {
-    return Shown(game_.diceVerifiedMark);
+    return Shown(game_.Hud().diceVerifiedMark);
 }
 
 nlohmann::json GameInspector::Markers() const {
@@ -276,7 +277,8 @@ nlohmann::json GameInspector::Markers() const {
         destinations.push_back(entry);
     }
     nlohmann::json arrow = nullptr;
-    if (game_.bearArrow != nullptr && game_.bearArrow->Object().IsShown()) {
+    if (game_.BoardScene().markers.bearArrow != nullptr &&
+        game_.BoardScene().markers.bearArrow->Object().IsShown()) {
         arrow = nlohmann::json::object();
         if (auto target = Arrow()) {
             arrow["screen"] = Point(target->point);
@@ -301,16 +303,17 @@ nlohmann::json GameInspector::Describe() const {
               {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}}}});
     }
     const engine::Vec2 size = scene_.Canvas().ScreenSize();
-    const int hinted = game_.Markers().hintedMove;
+    const int hinted = game_.BoardScene().markers.State().hintedMove;
     nlohmann::json state = {
         {"screen", Screen()},
         {"playing", game_.IsPlaying()},
-        {"gameFinished", game_.IsGameFinished()},
-        {"gameOption", static_cast<int>(game_.Choice().gameOption)},
-        {"isLan", game_.Choice().isLan},
-        {"animationSpeed", game_.MatchPace().speed == AnimationSpeed::Fast ? "fast" : "normal"},
-        {"computerLevel", game_.Computer().level == ComputerLevel::Strong ? "strong" : "normal"},
-        {"strongAvailable", game_.Computer().strongAvailable},
+        {"gameFinished", game_.Controller().IsGameFinished()},
+        {"gameOption", static_cast<int>(game_.Menus().Choice().gameOption)},
+        {"isLan", game_.Menus().Choice().isLan},
+        {"animationSpeed", game_.Menus().Pace().speed == AnimationSpeed::Fast ? "fast" : "normal"},
+        {"computerLevel",
+         game_.Computer().State().level == ComputerLevel::Strong ? "strong" : "normal"},
+        {"strongAvailable", game_.Computer().State().strongAvailable},
         {"isServer", game_.GetIsServer()},
         {"myTurn", MyTurn()},
         {"waiting", Waiting()},
@@ -321,23 +324,27 @@ nlohmann::json GameInspector::Describe() const {
           {"player1Turn", board.player1Turn}}},
         {"dice", game_.Match().diceValues},
         {"diceLeft", game_.Match().diceLeft},
-        {"notice", Shown(game_.noMoveNotice) ? FirstChildText(game_.noMoveNotice) : ""},
+        {"notice", Shown(game_.Hud().feedback.noMoveNotice)
+                       ? FirstChildText(game_.Hud().feedback.noMoveNotice)
+                       : ""},
         {"validMoves", moves},
         {"hint", hinted >= 0 ? MoveJson(game_.Match().validMoves[static_cast<std::size_t>(hinted)])
                              : nlohmann::json(nullptr)},
         {"markers", Markers()},
-        {"names", {FirstChildText(game_.nameBack1), FirstChildText(game_.nameBack2)}},
-        {"message", Shown(game_.loadingScreen) && game_.messageLabel != nullptr
-                        ? game_.messageLabel->text
+        {"names", {FirstChildText(game_.Hud().nameBack1), FirstChildText(game_.Hud().nameBack2)}},
+        {"message", Shown(game_.Menus().loadingScreen) && game_.Menus().messageLabel != nullptr
+                        ? game_.Menus().messageLabel->text
                         : ""},
-        {"endText", Shown(game_.endScreen) && game_.endText != nullptr ? game_.endText->text : ""},
+        {"endText", Shown(game_.Hud().endScreen) && game_.Hud().endText != nullptr
+                        ? game_.Hud().endText->text
+                        : ""},
         {"diceVerified", DiceVerified()},
-        {"joinCode", Shown(game_.joinCodePanel) && game_.showJoinCode != nullptr
-                         ? game_.showJoinCode->text
+        {"joinCode", Shown(game_.Menus().joinCodePanel) && game_.Menus().showJoinCode != nullptr
+                         ? game_.Menus().showJoinCode->text
                          : ""},
         {"buttons", buttons},
         {"firstRoll", game_.Match().firstRoll},
-        {"trophy", Shown(game_.trophy)},
+        {"trophy", Shown(game_.Hud().trophy)},
         {"screenSize", {{"width", size.x}, {"height", size.y}}},
         {"time", scene_.Time()},
     };

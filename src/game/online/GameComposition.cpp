@@ -22,14 +22,14 @@ GameComposition::GameComposition(const platform::TextShaper& shaper, std::string
 GameScene GameComposition::Build(engine::Scene& scene) {
     ads_ = std::make_unique<AdServices>(scene, GameAdLanguage(texts_), serviceAddress_);
     GameScene built = BuildScene(scene, ads_->Flow());
-    ads_->Install(*built.game.privacyButton, *built.game.privacyOptionsButton);
+    ads_->Install(*built.game.Menus().privacyButton, *built.game.Menus().privacyOptionsButton);
     return built;
 }
 
 GameScene GameComposition::Build(engine::Scene& scene, const AdSettings& adSettings) {
     ads_ = std::make_unique<AdServices>(scene, adSettings, GameAdLanguage(texts_), serviceAddress_);
     GameScene built = BuildScene(scene, ads_->Flow());
-    ads_->Install(*built.game.privacyButton, *built.game.privacyOptionsButton);
+    ads_->Install(*built.game.Menus().privacyButton, *built.game.Menus().privacyOptionsButton);
     return built;
 }
 

@@ -135,24 +135,25 @@ TEST_F(NameScripts, NamesTypedInAnyScriptStandOnThePlates) {
     app.GetScene().GetRandom().Seed(3);
     Game& game = SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, GameSeams(texts));
     app.Step(3);
-    ASSERT_TRUE(app.PressButton(*game.optionButtons[1]));
+    ASSERT_TRUE(app.PressButton(*game.Menus().optionButtons[1]));
     app.Step(3);
-    ASSERT_TRUE(app.PressButton(*game.optionButtons[3]));
+    ASSERT_TRUE(app.PressButton(*game.Menus().optionButtons[3]));
     app.Step(3);
     const std::string first = "山田太郎さん";
     const std::string second = "Ann 😀🎲🔥👍🏽";
     for (const auto& [field, name] :
-         {std::pair{game.nameInput1, first}, {game.nameInput2, second}}) {
+         {std::pair{game.Menus().nameInput1, first}, {game.Menus().nameInput2, second}}) {
         const engine::ScreenRect box = app.ScreenRectOf(field->Object());
         app.TapScreen({box.x + 0.5f * box.width, box.y + 0.5f * box.height});
         app.TypeText(name);
         app.PressKey(platform::Key::Enter);
         app.Step(2);
     }
-    ASSERT_TRUE(app.PressButton(*game.playButton));
+    ASSERT_TRUE(app.PressButton(*game.Menus().playButton));
     ASSERT_TRUE(app.StepUntil([&] { return game.IsPlaying(); }, 600));
     app.StepSeconds(3.0f);
-    for (const auto& [plate, name] : {std::pair{game.nameBack1, first}, {game.nameBack2, second}}) {
+    for (const auto& [plate, name] :
+         {std::pair{game.Hud().nameBack1, first}, {game.Hud().nameBack2, second}}) {
         const engine::Label& label = *plate->Child(0)->GetComponent<engine::Label>();
         EXPECT_EQ(label.text, name);
         EXPECT_EQ(Replacements(Layout(label.text)), 0) << label.text;

@@ -230,33 +230,33 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     PressOn(kConsentFormName, kConsentAllowButtonName);
     app->StepSeconds(0.5f);  // the first house ad loads meanwhile
     check("menu");
-    Press(game->settingsButton);
+    Press(game->Menus().settingsButton);
     check("settings");
     Press(app->GetScene().Find("SettingsBackButton"));
-    Press(game->rulesButton);
+    Press(game->Menus().rulesButton);
     for (int page = 1; page <= 5; ++page) {
         check("how to play, page " + std::to_string(page));
         Press(app->GetScene().Find("HowToPlayNextButton"));
     }
     Press(app->GetScene().Find("HowToPlayBackButton"));
-    Press(game->privacyOptionsButton);
+    Press(game->Menus().privacyOptionsButton);
     check("privacy options");
     PressOn(kConsentFormName, kConsentAllowButtonName);
-    Press(game->optionButtons[0]);
+    Press(game->Menus().optionButtons[0]);
     check("computer setup");
-    Press(game->backButton);
-    Press(game->optionButtons[1]);
+    Press(game->Hud().backButton);
+    Press(game->Menus().optionButtons[1]);
     check("two-player choice");
-    Press(game->optionButtons[3]);
+    Press(game->Menus().optionButtons[3]);
     check("setup");
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     check("house ad");
     app->StepSeconds(0.2f);
     PressOn(kHouseAdName, kHouseAdCloseButtonName);
     ASSERT_TRUE(app->StepUntil([&] { return game->IsPlaying(); }, 60));
     app->StepSeconds(5.0f);
     check("match");
-    game->SetPlayerName(2, composition->Texts().GetTextValue("strong computer"));
+    game->Controller().SetPlayerName(2, composition->Texts().GetTextValue("strong computer"));
     check("the strong computer's plate");
 
     // A move of the turn played: the undo button and its caption.
@@ -268,7 +268,7 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     ASSERT_TRUE(match.ListMoves());
     GameTestAccess::HighlightValidMoves(*game);
     game->MoveSelected(match.validMoves.front());
-    ASSERT_TRUE(app->StepUntil([&] { return game->undoButton->IsShown(); }, 300));
+    ASSERT_TRUE(app->StepUntil([&] { return game->Hud().undoButton->IsShown(); }, 300));
     check("undo");
 
     // A throw without a legal move: the notice.
@@ -278,18 +278,18 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     GameTestAccess::Match(*game).validMoves.clear();
     GameTestAccess::HighlightValidMoves(*game);
     app->Step();
-    ASSERT_TRUE(game->noMoveNotice->IsShown());
+    ASSERT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
     check("no-move notice");
 
     // The ends of an online match: the other device broke the rules; the dice
     // verified under the winner's name.
-    game->ShowRulesBroken();
+    game->Controller().ShowRulesBroken();
     app->Step();
     check("rules broken");
-    GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
-    game->ShowDiceVerified();
+    game->Views().menus.ShowScreen(Screen::MatchWon);
+    game->Controller().ShowDiceVerified();
     app->Step();
-    ASSERT_TRUE(game->diceVerifiedMark->IsShown());
+    ASSERT_TRUE(game->Hud().diceVerifiedMark->IsShown());
     check("dice verified");
 }
 

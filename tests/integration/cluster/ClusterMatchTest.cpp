@@ -51,9 +51,9 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
     host->PlayOnline(byCode);
     ASSERT_TRUE(StepUntil({host.get()}, [&] {
         return host->Message() == host->texts.GetTextValue("waiting for another player") &&
-               (!byCode || !host->game.showJoinCode->text.empty());
+               (!byCode || !host->game.Menus().showJoinCode->text.empty());
     }));
-    client->PlayOnline(byCode, byCode ? host->game.showJoinCode->text : "");
+    client->PlayOnline(byCode, byCode ? host->game.Menus().showJoinCode->text : "");
     ASSERT_TRUE(StepUntil({host.get(), client.get()},
                           [&] { return host->InMatch() && client->InMatch(); }));
     EXPECT_TRUE(host->IsServer());
@@ -81,7 +81,8 @@ TEST_P(ClusterMatchTest, HostOnOneApiAndJoinerOnAnotherPlayAWholeMatchThroughThe
         [&] {
             host->ChooseRandomMove();
             client->ChooseRandomMove();
-            return host->game.IsGameFinished() && client->game.IsGameFinished() &&
+            return host->game.Controller().IsGameFinished() &&
+                   client->game.Controller().IsGameFinished() &&
                    host->snapshots.size() == client->snapshots.size();
         },
         400000));

@@ -19,7 +19,7 @@ CheatingDevice::CheatingDevice(GameDevice& device, Cheat cheat)
 void CheatingDevice::DiceDealt(int die0, int die1) {
     switch (cheat_) {
         case Cheat::LoadedDice:
-            game_.DiceDealt(6, 6);
+            game_.Controller().DiceDealt(6, 6);
             return;
         case Cheat::BestOfFive:
             dealt_.push_back({die0, die1});
@@ -32,7 +32,7 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
                     dealt_.begin(), dealt_.end(),
                     [](const auto& a, const auto& b) { return a[0] + a[1] < b[0] + b[1]; });
                 dealt_.clear();
-                game_.DiceDealt(best[0], best[1]);
+                game_.Controller().DiceDealt(best[0], best[1]);
             }
             return;
         case Cheat::ExtraDeals:
@@ -41,7 +41,7 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
                 --extraDealsLeft_;
                 device_.services.transport.RequestDeal();
             }
-            game_.DiceDealt(die0, die1);
+            game_.Controller().DiceDealt(die0, die1);
             return;
         case Cheat::EarlyReveal:
             // After a throw of the opening roll this device may throw again next.
@@ -49,7 +49,7 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
                 revealAsked_ = true;
                 device_.services.transport.RequestReveal();
             }
-            game_.DiceDealt(die0, die1);
+            game_.Controller().DiceDealt(die0, die1);
             return;
         case Cheat::DealsAhead:
             if (std::exchange(aheadAwaited_, false)) {
@@ -58,7 +58,7 @@ void CheatingDevice::DiceDealt(int die0, int die1) {
             }
             {
                 const std::array<int, 2> thrown = ahead_.value_or(std::array<int, 2>{die0, die1});
-                game_.DiceDealt(thrown[0], thrown[1]);
+                game_.Controller().DiceDealt(thrown[0], thrown[1]);
             }
             aheadAwaited_ = true;
             device_.networkManager.Network()->RequestDeal();

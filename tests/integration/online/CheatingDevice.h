@@ -27,23 +27,31 @@ public:
 
     void DiceDealt(int die0, int die1) override;
 
-    void SetMessage(const std::string& message) override { game_.SetMessage(message); }
-    void ShowErrorMessage(const std::string& s) override { game_.ShowErrorMessage(s); }
+    void SetMessage(const std::string& message) override { game_.Controller().SetMessage(message); }
+    void ShowErrorMessage(const std::string& s) override { game_.Controller().ShowErrorMessage(s); }
     void SetPlayerName(int player, const std::string& n) override {
-        game_.SetPlayerName(player, n);
+        game_.Controller().SetPlayerName(player, n);
     }
-    void ShowJoinCode(const std::string& joinCode) override { game_.ShowJoinCode(joinCode); }
-    void ShowEmoji(int player, int emojiIndex) override { game_.ShowEmoji(player, emojiIndex); }
-    void StartGame() override { game_.StartGame(); }
-    void StartFirstDiceRoll() override { game_.StartFirstDiceRoll(); }
-    void DoMultiplayerDice(const DiceMessage& m) override { game_.DoMultiplayerDice(m); }
-    void DoMultiplayerMove(const MoveMessage& m) override { game_.DoMultiplayerMove(m); }
-    void LeaveGame(int p) override { game_.LeaveGame(p); }
-    bool IsGameFinished() const override { return game_.IsGameFinished(); }
-    void BackButtonPressed() override { game_.BackButtonPressed(); }
-    bool LocalMatchOn() const override { return game_.LocalMatchOn(); }
-    void ShowDiceVerified() override { game_.ShowDiceVerified(); }
-    void ShowRulesBroken() override { game_.ShowRulesBroken(); }
+    void ShowJoinCode(const std::string& joinCode) override {
+        game_.Controller().ShowJoinCode(joinCode);
+    }
+    void ShowEmoji(int player, int emojiIndex) override {
+        game_.Controller().ShowEmoji(player, emojiIndex);
+    }
+    void StartGame() override { game_.Controller().StartGame(); }
+    void StartFirstDiceRoll() override { game_.Controller().StartFirstDiceRoll(); }
+    void DoMultiplayerDice(const DiceMessage& m) override {
+        game_.Controller().DoMultiplayerDice(m);
+    }
+    void DoMultiplayerMove(const MoveMessage& m) override {
+        game_.Controller().DoMultiplayerMove(m);
+    }
+    void LeaveGame(int p) override { game_.Controller().LeaveGame(p); }
+    bool IsGameFinished() const override { return game_.Controller().IsGameFinished(); }
+    void BackButtonPressed() override { game_.Controller().BackButtonPressed(); }
+    bool LocalMatchOn() const override { return game_.Controller().LocalMatchOn(); }
+    void ShowDiceVerified() override { game_.Controller().ShowDiceVerified(); }
+    void ShowRulesBroken() override { game_.Controller().ShowRulesBroken(); }
 
 private:
     GameDevice& device_;

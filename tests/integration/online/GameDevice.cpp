@@ -103,24 +103,25 @@ void GameDevice::Step() {
 }
 
 void GameDevice::PlayOnline(bool isLan, const std::string& code) {
-    game.OptionPressed(2);
+    game.Views().menus.OptionPressed(2);
     if (isLan) {
-        game.OptionPressed(1);
-        game.OptionPressed(4);
-        if (game.joinCodeInputText != nullptr) {
-            game.joinCodeInputText->SetText(code);
+        game.Views().menus.OptionPressed(1);
+        game.Views().menus.OptionPressed(4);
+        if (game.Menus().joinCodeInputText != nullptr) {
+            game.Menus().joinCodeInputText->SetText(code);
         }
     }
-    if (game.nameInput1 != nullptr) {
-        game.nameInput1->SetText(app.Preferences().GetString("PlayerName1", ""));
+    if (game.Menus().nameInput1 != nullptr) {
+        game.Menus().nameInput1->SetText(app.Preferences().GetString("PlayerName1", ""));
     }
-    game.PlayButtonPressed();
+    game.Views().menus.PlayButtonPressed();
 }
 
 bool GameDevice::ChooseRandomMove() {
-    if (!InMatch() || game.Match().validMoves.empty() || game.Flight().Travelling() ||
+    if (!InMatch() || game.Match().validMoves.empty() || game.BoardScene().Flight().Travelling() ||
         game.Match().boardRep.player1Turn != IsServer() ||
-        (game.Markers().checkerHighlights.empty() && game.Markers().pointHighlights.empty())) {
+        (game.BoardScene().markers.State().checkerHighlights.empty() &&
+         game.BoardScene().markers.State().pointHighlights.empty())) {
         return false;
     }
     std::uniform_int_distribution<std::size_t> pick(0, game.Match().validMoves.size() - 1);
@@ -130,27 +131,29 @@ bool GameDevice::ChooseRandomMove() {
 }
 
 std::string GameDevice::Message() const {
-    return game.messageLabel != nullptr ? game.messageLabel->text : "";
+    return game.Menus().messageLabel != nullptr ? game.Menus().messageLabel->text : "";
 }
 
 std::string GameDevice::EndScreenText() const {
-    const engine::Label* label = game.endText;
-    return game.endScreen != nullptr && game.endScreen->IsShown() && label != nullptr ? label->text
-                                                                                      : "";
+    const engine::Label* label = game.Hud().endText;
+    return game.Hud().endScreen != nullptr && game.Hud().endScreen->IsShown() && label != nullptr
+               ? label->text
+               : "";
 }
 
 int GameDevice::EndScreenFontSize() const {
-    const engine::Label* label = game.endText;
+    const engine::Label* label = game.Hud().endText;
     return label != nullptr ? static_cast<int>(label->fontSize) : 0;
 }
 
 std::string GameDevice::PlateName(int player) const {
-    const engine::Label* label = FirstChildLabel(player == 1 ? game.nameBack1 : game.nameBack2);
+    const engine::Label* label =
+        FirstChildLabel(player == 1 ? game.Hud().nameBack1 : game.Hud().nameBack2);
     return label != nullptr ? label->text : "";
 }
 
 bool GameDevice::DiceVerified() const {
-    return game.diceVerifiedMark != nullptr && game.diceVerifiedMark->IsShown();
+    return game.Hud().diceVerifiedMark != nullptr && game.Hud().diceVerifiedMark->IsShown();
 }
 
 bool StepUntil(std::initializer_list<GameDevice*> devices, const std::function<bool()>& done,

@@ -48,7 +48,7 @@ public:
     // When this device's player is to choose, picks one of the legal moves at random.
     // Returns whether it chose.
     bool ChooseRandomMove();
-    bool InMatch() const { return game.IsPlaying() && !game.IsGameFinished(); }
+    bool InMatch() const { return game.IsPlaying() && !game.Controller().IsGameFinished(); }
     bool IsServer() const { return networkManager.IsServer(); }
     std::string Message() const;
     // The end screen's text and font size, empty when it is hidden.

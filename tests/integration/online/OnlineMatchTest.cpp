@@ -11,6 +11,7 @@
 
 #include "CheatingDevice.h"
 #include "GameDevice.h"
+#include "GameTestAccess.h"
 #include "TestServer.h"
 #include "backends/headless/LogCapture.h"
 #include "engine/Image.h"
@@ -45,9 +46,9 @@ protected:
         host.PlayOnline(isLan);
         ASSERT_TRUE(StepUntil({&host}, [&] {
             return host.Message() == host.texts.GetTextValue("waiting for another player") &&
-                   (!isLan || !host.game.showJoinCode->text.empty());
+                   (!isLan || !host.game.Menus().showJoinCode->text.empty());
         }));
-        client.PlayOnline(isLan, isLan ? host.game.showJoinCode->text : "");
+        client.PlayOnline(isLan, isLan ? host.game.Menus().showJoinCode->text : "");
         ASSERT_TRUE(
             StepUntil({&host, &client}, [&] { return host.InMatch() && client.InMatch(); }));
     }
@@ -73,7 +74,7 @@ TEST_F(OnlineMatchTest, OpenSearchExchangesNamesAndStartsBothDevices) {
     ASSERT_TRUE(StepUntil({host.get()}, [&] {
         return host->Message() == host->texts.GetTextValue("waiting for another player");
     }));
-    EXPECT_FALSE(host->game.joinCodePanel->IsShown());
+    EXPECT_FALSE(host->game.Menus().joinCodePanel->IsShown());
 
     client->PlayOnline(false);
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
@@ -94,8 +95,9 @@ TEST_F(OnlineMatchTest, PrivateGameShowsTheCodeAndTheOtherDeviceJoinsWithIt) {
     auto host = Device("Ann");
     auto client = Device("Ben");
     host->PlayOnline(true);
-    ASSERT_TRUE(StepUntil({host.get()}, [&] { return !host->game.showJoinCode->text.empty(); }));
-    EXPECT_TRUE(host->game.joinCodePanel->IsShown());
+    ASSERT_TRUE(
+        StepUntil({host.get()}, [&] { return !host->game.Menus().showJoinCode->text.empty(); }));
+    EXPECT_TRUE(host->game.Menus().joinCodePanel->IsShown());
 
     auto wrong = Device("Cy");
     wrong->PlayOnline(true, "ZZZZZZ");
@@ -103,7 +105,7 @@ TEST_F(OnlineMatchTest, PrivateGameShowsTheCodeAndTheOtherDeviceJoinsWithIt) {
         return wrong->Message() == wrong->texts.GetTextValue("wrong code");
     }));
 
-    client->PlayOnline(true, host->game.showJoinCode->text);
+    client->PlayOnline(true, host->game.Menus().showJoinCode->text);
     ASSERT_TRUE(StepUntil({host.get(), client.get()},
                           [&] { return host->InMatch() && client->InMatch(); }));
     for (GameDevice* device : {host.get(), client.get()}) {
@@ -117,15 +119,16 @@ TEST_F(OnlineMatchTest, EmojisTravelBothWaysAndBadNumbersAreIgnored) {
     auto client = Device("Ben");
     Connect(*host, *client, false);
     auto picture = [](GameDevice& device, int bubble) {
-        return device.game.emoji[bubble]->GetComponent<engine::Image>()->picture;
+        return device.game.Hud().emoji[bubble]->GetComponent<engine::Image>()->picture;
     };
     host->networkManager.SendEmoji(2);
-    EXPECT_EQ(picture(*host, 1), host->game.emojiSprites[2]);
-    ASSERT_TRUE(StepUntil({host.get(), client.get()},
-                          [&] { return picture(*client, 0) == client->game.emojiSprites[2]; }));
+    EXPECT_EQ(picture(*host, 1), host->game.Hud().emojiSprites[2]);
+    ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
+        return picture(*client, 0) == client->game.Hud().emojiSprites[2];
+    }));
     client->networkManager.SendEmoji(0);
     ASSERT_TRUE(StepUntil({host.get(), client.get()},
-                          [&] { return picture(*host, 0) == host->game.emojiSprites[0]; }));
+                          [&] { return picture(*host, 0) == host->game.Hud().emojiSprites[0]; }));
 
     // Texts that are no emoji number, then a good one to know the bad ones have arrived.
     for (const char* bad : {"abc", "-1", "999", "", "1.5", "2---3"}) {
@@ -133,7 +136,7 @@ TEST_F(OnlineMatchTest, EmojisTravelBothWaysAndBadNumbersAreIgnored) {
     }
     client->networkManager.SendEmoji(1);
     ASSERT_TRUE(StepUntil({host.get(), client.get()},
-                          [&] { return picture(*host, 0) == host->game.emojiSprites[1]; }));
+                          [&] { return picture(*host, 0) == host->game.Hud().emojiSprites[1]; }));
 }
 
 TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
@@ -145,7 +148,7 @@ TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
         client->ChooseRandomMove();
         return !host->game.Match().firstRoll &&
                host->game.Match().boardRep.player1Turn == host->IsServer() &&
-               !host->game.Markers().checkerHighlights.empty();
+               !host->game.BoardScene().markers.State().checkerHighlights.empty();
     }));
     const MatchSnapshot before = host->snapshots.back();
     const std::size_t count = host->snapshots.size();
@@ -159,8 +162,8 @@ TEST_F(OnlineMatchTest, MalformedMoveAndDiceTextsAreIgnored) {
     }
     client->networkManager.SendEmoji(1);  // arrives after every text above
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] {
-        return host->game.emoji[0]->GetComponent<engine::Image>()->picture ==
-               host->game.emojiSprites[1];
+        return host->game.Hud().emoji[0]->GetComponent<engine::Image>()->picture ==
+               host->game.Hud().emojiSprites[1];
     }));
     EXPECT_EQ(host->snapshots.size(), count);
     EXPECT_EQ(host->snapshots.back(), before);
@@ -267,8 +270,8 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
         return done();
     };
     auto goBack = [&] {
-        host->game.BackButtonPressed();
-        client->game.BackButtonPressed();
+        host->game.Controller().BackButtonPressed();
+        client->game.Controller().BackButtonPressed();
         ASSERT_TRUE(
             StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
     };
@@ -278,13 +281,13 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
     ASSERT_TRUE(hostReceivesUntil(retryPending));
     StepFrames({host.get()}, 10);  // retries while the host's opening goes on
     ASSERT_TRUE(retryPending());
-    host->game.BackButtonPressed();
+    host->game.Controller().BackButtonPressed();
     EXPECT_FALSE(retryPending());
     const std::size_t thrown = host->snapshots.size();
     StepFrames({host.get(), client.get()}, 400);
     EXPECT_EQ(host->snapshots.size(), thrown);
     EXPECT_FALSE(host->networkManager.serverReady);
-    client->game.BackButtonPressed();  // from its "left the game" screen
+    client->game.Controller().BackButtonPressed();  // from its "left the game" screen
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return BothIdle(*host, *client); }));
 
     // A whole opening on the host: serverReady becomes true.
@@ -299,7 +302,8 @@ TEST_F(OnlineMatchTest, ReadyRetryStopsOnBackAndServerReadyOutlivesAMatch) {
     Connect(*host, *client, true);
     EXPECT_TRUE(host->networkManager.serverReady);
     stepClientThroughItsOpening();
-    ASSERT_TRUE(hostReceivesUntil([&] { return host->game.MatchSequencesRunning(); }));
+    ASSERT_TRUE(
+        hostReceivesUntil([&] { return GameTestAccess::MatchSequencesRunning(host->game); }));
     EXPECT_FALSE(retryPending());
     ASSERT_TRUE(StepUntil({host.get(), client.get()}, [&] { return !host->snapshots.empty(); }));
 }
@@ -322,7 +326,8 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
             [&] {
                 host.ChooseRandomMove();
                 client.ChooseRandomMove();
-                return host.game.IsGameFinished() && client.game.IsGameFinished() &&
+                return host.game.Controller().IsGameFinished() &&
+                       client.game.Controller().IsGameFinished() &&
                        host.snapshots.size() == client.snapshots.size();
             },
             400000))
@@ -345,11 +350,11 @@ TEST_F(OnlineMatchTest, ManySeededMatchesStayInLockStep) {
         const std::string left = host.texts.GetTextValue("left the game");
         EXPECT_EQ(host.EndScreenText().find(left), std::string::npos);
         EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
-        host.game.BackButtonPressed();
+        host.game.Controller().BackButtonPressed();
         ASSERT_TRUE(StepUntil(
             {&host, &client}, [&] { return !client.InMatch(); }, 1000));
         EXPECT_EQ(client.EndScreenText().find(left), std::string::npos);
-        client.game.BackButtonPressed();
+        client.game.Controller().BackButtonPressed();
         ASSERT_TRUE(StepUntil({&host, &client}, [&] { return BothIdle(host, client); }));
     }
     EXPECT_EQ(desyncs, 0);
@@ -382,15 +387,16 @@ TEST_F(OnlineMatchTest, DevicesAtDifferentFrameRatesAndSpeedsStayInLockStep) {
     for (const Pace& pace : kPaces) {
         auto host = Device("Ann", pace.hostFrame, pace.hostSeed);
         auto client = Device("Ben", pace.clientFrame, pace.clientSeed);
-        host->game.AnimationSpeedPressed(pace.hostSpeed);
-        client->game.AnimationSpeedPressed(pace.clientSpeed);
+        host->game.Views().menus.AnimationSpeedPressed(pace.hostSpeed);
+        client->game.Views().menus.AnimationSpeedPressed(pace.clientSpeed);
         Connect(*host, *client, false);
         const bool finished = StepUntil(
             {host.get(), client.get()},
             [&] {
                 host->ChooseRandomMove();
                 client->ChooseRandomMove();
-                return host->game.IsGameFinished() && client->game.IsGameFinished() &&
+                return host->game.Controller().IsGameFinished() &&
+                       client->game.Controller().IsGameFinished() &&
                        host->snapshots.size() == client->snapshots.size();
             },
             400000);

@@ -47,8 +47,8 @@ protected:
         game = &composition.BuildWithAdFlow(app->GetScene(), flow).game;
         AdServices::Install(
             flow, ads, consent, settings, [] { return std::string(kPrivacyPage); },
-            *game->privacyButton, *game->privacyOptionsButton);
-        game->saveStore = saves;
+            *game->Menus().privacyButton, *game->Menus().privacyOptionsButton);
+        game->seams.saveStore = saves;
         app->Step();
     }
 
@@ -73,7 +73,7 @@ protected:
     }
 
     void Press(engine::SceneObject* button) { ASSERT_TRUE(app->PressButton(*button)); }
-    void Option(int i) { Press(game->optionButtons[static_cast<size_t>(i)]); }
+    void Option(int i) { Press(game->Menus().optionButtons[static_cast<size_t>(i)]); }
 
     // From the top menu through the setup screen to the play button.
     void PressPlay(Game::GameType type) {
@@ -89,14 +89,14 @@ protected:
                 Option(2);
                 break;
         }
-        Press(game->playButton);
+        Press(game->Menus().playButton);
     }
 
     // Plays on until the back button shows, presses it and runs the return up to the ad or
     // the menu.
     void LeaveMatch() {
-        ASSERT_TRUE(app->StepUntil([this] { return Shown(game->backButton); }, 60 * kFps));
-        Press(game->backButton);
+        ASSERT_TRUE(app->StepUntil([this] { return Shown(game->Hud().backButton); }, 60 * kFps));
+        Press(game->Hud().backButton);
         app->StepSeconds(kReturnSeconds);
     }
 
@@ -116,9 +116,9 @@ protected:
     }
 
     bool TopMenuShown() const {
-        return Shown(game->optionButtons[0]) && Shown(game->optionButtons[1]) &&
-               Shown(game->optionButtons[2]) && Shown(game->privacyButton) &&
-               Shown(&game->audioButton->Object());
+        return Shown(game->Menus().optionButtons[0]) && Shown(game->Menus().optionButtons[1]) &&
+               Shown(game->Menus().optionButtons[2]) && Shown(game->Menus().privacyButton) &&
+               Shown(&game->Menus().audioButton->Object());
     }
 
     platform::LogCapture log;

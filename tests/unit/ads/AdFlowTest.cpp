@@ -63,7 +63,8 @@ TEST_F(AdFlowTest, ConsentFailuresAreLoggedAndNeverStopTheGame) {
         }
         ASSERT_EQ(ErrorLines(), std::vector<std::string>{error.message});
         EXPECT_EQ(ads.initializeCalls, 0) << "the ad SDK is not started by this step";
-        EXPECT_FALSE(Shown(game->privacyOptionsButton)) << "nor is the privacy-options button";
+        EXPECT_FALSE(Shown(game->Menus().privacyOptionsButton))
+            << "nor is the privacy-options button";
 
         // The match still starts at once; a later load follows the usual rule.
         PressPlay(GameType::OnePlayer);
@@ -152,17 +153,17 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         // Closing it starts the match's opening at once, and the next load.
         ad->Close();
         EXPECT_TRUE(game->IsPlaying());
-        EXPECT_FALSE(game->Layout().back2Menu);
-        EXPECT_FALSE(Shown(game->privacyButton));
+        EXPECT_FALSE(game->BoardScene().Layout().back2Menu);
+        EXPECT_FALSE(Shown(game->Menus().privacyButton));
         EXPECT_FALSE(flow.showingAd);
         EXPECT_TRUE(ad->destroyed);
         ASSERT_EQ(ads.PendingLoads(), 1);
         ad = ads.FinishLoad();
         // The opening runs from the close: the first roll comes 2.7 s later.
         app->StepSeconds(2.6f);
-        EXPECT_FALSE(game->Staging().cupOn);
+        EXPECT_FALSE(game->BoardScene().cupAndDice.Staging().cupOn);
         app->StepSeconds(0.2f);
-        EXPECT_TRUE(game->Staging().cupOn);
+        EXPECT_TRUE(game->BoardScene().cupAndDice.Staging().cupOn);
 
         LeaveMatch();
         ASSERT_EQ(ad->showCount, 1) << "an ad when the menu returns";
@@ -171,7 +172,7 @@ TEST_F(AdFlowTest, AnAdBeforeEveryLocalMatchAndAfterEveryReturn) {
         EXPECT_FALSE(TopMenuShown()) << "the menu waits for the ad";
         ad->Close();
         EXPECT_TRUE(TopMenuShown());
-        EXPECT_FALSE(Shown(game->privacyOptionsButton)) << "not required here";
+        EXPECT_FALSE(Shown(game->Menus().privacyOptionsButton)) << "not required here";
         ASSERT_EQ(ads.PendingLoads(), 1);
         ad = ads.FinishLoad();
     }
@@ -183,14 +184,14 @@ TEST_F(AdFlowTest, NoAdBeforeAnOnlineMatchButOneAfterLeavingIt) {
     PressPlay(GameType::MultiPlayer);
     EXPECT_EQ(ad->showCount, 0);
     EXPECT_FALSE(flow.showingAd);
-    EXPECT_TRUE(Shown(game->loadingScreen));
+    EXPECT_TRUE(Shown(game->Menus().loadingScreen));
 
     // The name exchange starts the online match on this device.
-    game->StartGame();
+    game->Controller().StartGame();
     app->StepSeconds(3.0f);
     EXPECT_EQ(ad->showCount, 0);
 
-    game->BackButtonPressed();
+    game->Controller().BackButtonPressed();
     app->StepSeconds(kReturnSeconds);
     EXPECT_EQ(ad->showCount, 1) << "whatever kind of match was left";
     ad->Close();
@@ -204,27 +205,27 @@ TEST_F(AdFlowTest, PrivacyOptionsButtonOnlyWhenRequiredAndNeverDuringAMatch) {
         ads = ScriptedAdSdk{};
         consent = ScriptedConsentSdk{};
         Open(status);
-        EXPECT_FALSE(Shown(game->privacyOptionsButton)) << "hidden until consent is known";
+        EXPECT_FALSE(Shown(game->Menus().privacyOptionsButton)) << "hidden until consent is known";
         PassConsent();
         ASSERT_TRUE(ads.FailLoad());
-        EXPECT_EQ(Shown(game->privacyOptionsButton), required);
+        EXPECT_EQ(Shown(game->Menus().privacyOptionsButton), required);
 
         PressPlay(GameType::OnePlayer);
         ASSERT_TRUE(game->IsPlaying());
-        for (int frame = 0; frame < 5 * kFps && !Shown(game->backButton); ++frame) {
-            ASSERT_FALSE(Shown(game->privacyOptionsButton)) << "frame " << frame;
+        for (int frame = 0; frame < 5 * kFps && !Shown(game->Hud().backButton); ++frame) {
+            ASSERT_FALSE(Shown(game->Menus().privacyOptionsButton)) << "frame " << frame;
             app->Step();
         }
         LeaveMatch();
         EXPECT_TRUE(TopMenuShown());
-        EXPECT_EQ(Shown(game->privacyOptionsButton), required);
+        EXPECT_EQ(Shown(game->Menus().privacyOptionsButton), required);
     }
 
     // The button of the last round (required) shows the form; its failure is logged.
     Open(Status::Required);
     PassConsent();
     log.lines.clear();
-    Press(game->privacyOptionsButton);
+    Press(game->Menus().privacyOptionsButton);
     EXPECT_EQ(consent.privacyOptionsFormRequests, 1);
     ASSERT_TRUE(consent.FinishPrivacyOptionsForm(FormError{"no form"}));
     ASSERT_EQ(log.lines.size(), 2u);
@@ -247,25 +248,26 @@ TEST_F(AdFlowTest, NoPrivacyOptionsButtonOverAMatchGoneBackInto) {
     PassConsent();
     ASSERT_TRUE(ads.FailLoad());
     app->Step();
-    EXPECT_FALSE(Shown(game->privacyOptionsButton));
-    ASSERT_TRUE(app->StepUntil([&] { return Shown(game->backButton); }, 60 * kFps));
+    EXPECT_FALSE(Shown(game->Menus().privacyOptionsButton));
+    ASSERT_TRUE(app->StepUntil([&] { return Shown(game->Hud().backButton); }, 60 * kFps));
     LeaveMatch();
     EXPECT_TRUE(TopMenuShown());
-    EXPECT_TRUE(Shown(game->privacyOptionsButton));
+    EXPECT_TRUE(Shown(game->Menus().privacyOptionsButton));
 }
 
 TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
     const auto screen = [this] {
         std::vector<bool> shown;
-        for (auto* button : game->optionButtons) {
+        for (auto* button : game->Menus().optionButtons) {
             shown.push_back(Shown(button));
         }
-        for (auto* object : {game->backButton, game->playButton, game->loadingScreen,
-                             game->privacyButton, game->viewButton}) {
+        for (auto* object :
+             {game->Hud().backButton, game->Menus().playButton, game->Menus().loadingScreen,
+              game->Menus().privacyButton, game->Hud().viewButton}) {
             shown.push_back(Shown(object));
         }
         shown.push_back(game->IsPlaying());
-        shown.push_back(game->Layout().back2Menu);
+        shown.push_back(game->BoardScene().Layout().back2Menu);
         return shown;
     };
     for (bool go2menu : {false, true}) {
@@ -305,10 +307,10 @@ TEST_F(AdFlowTest, PauseWhileAnAdShowsLeavesTheGameAsItWas) {
 TEST_F(AdFlowTest, PauseWithoutAnAdGoesBack) {
     OpenWithAdReady();
     Option(0);
-    ASSERT_TRUE(Shown(game->playButton));
+    ASSERT_TRUE(Shown(game->Menus().playButton));
     app->Pause();
     EXPECT_TRUE(TopMenuShown());
-    EXPECT_FALSE(Shown(game->playButton));
+    EXPECT_FALSE(Shown(game->Menus().playButton));
 }
 
 TEST_F(AdFlowTest, QuitReleasesTheLoadedAd) {
@@ -320,7 +322,7 @@ TEST_F(AdFlowTest, QuitReleasesTheLoadedAd) {
 
 TEST_F(AdFlowTest, PrivacyButtonOpensThePolicyPage) {
     Open();
-    Press(game->privacyButton);
+    Press(game->Menus().privacyButton);
     EXPECT_EQ(app->System().openedUrls, std::vector<std::string>{kPrivacyPage});
 }
 
@@ -353,10 +355,10 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         }
         ASSERT_TRUE(
             app.StepUntil([&] { return composition.AdFlow()->interstitial != nullptr; }, 2 * 60));
-        EXPECT_TRUE(built.game.privacyOptionsButton->IsShown());
+        EXPECT_TRUE(built.game.Menus().privacyOptionsButton->IsShown());
 
-        ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));
-        ASSERT_TRUE(app.PressButton(*built.game.playButton));
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().optionButtons[0]));
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().playButton));
         engine::SceneObject* adRoot = app.GetScene().Find(kHouseAdName);
         ASSERT_NE(adRoot, nullptr);
         EXPECT_TRUE(adRoot->IsShown());
@@ -364,7 +366,7 @@ TEST(ShippedAdsTest, ConsentFormThenHouseAdBeforeTheMatch) {
         app.StepSeconds(2.1f);
         ASSERT_TRUE(app.TapObject(*adRoot->FindDescendant(kHouseAdCloseButtonName)));
         EXPECT_TRUE(built.game.IsPlaying()) << "the match starts as the ad closes";
-        EXPECT_FALSE(built.game.privacyOptionsButton->IsShown());
+        EXPECT_FALSE(built.game.Menus().privacyOptionsButton->IsShown());
     }
     EXPECT_EQ(preferences.GetInt(ConsentProvider::kConsentKey, -1), 1);
 }
@@ -406,7 +408,7 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         ASSERT_TRUE(
             app.StepUntil([&] { return composition.AdFlow()->interstitial != nullptr; }, 60));
 
-        ASSERT_TRUE(app.PressButton(*built.game.privacyOptionsButton));
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().privacyOptionsButton));
         app.Step();
         for (const char* key : {kPrivacyOptionsKey, kAdsAllowedNowKey, kChooseAgainKey}) {
             EXPECT_TRUE(shown(key)) << key;
@@ -416,8 +418,8 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         ASSERT_TRUE(app.TapObject(*form->FindDescendant(kConsentAllowButtonName)));
         app.Step();
 
-        ASSERT_TRUE(app.PressButton(*built.game.optionButtons[0]));
-        ASSERT_TRUE(app.PressButton(*built.game.playButton));
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().optionButtons[0]));
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().playButton));
         app.StepSeconds(0.6f);
         for (const char* key : {kGameTitleKey, kHouseAdTaglineKey, kAdBadgeKey, kCloseKey}) {
             EXPECT_TRUE(shown(key)) << key;
@@ -427,8 +429,8 @@ TEST(ShippedAdsTest, SpeakEveryLanguageOfTheGame) {
         ASSERT_TRUE(app.TapObject(*ad->FindDescendant(kHouseAdCloseButtonName)));
         EXPECT_TRUE(built.game.IsPlaying());
 
-        built.game.privacyButton->SetActive(true);
-        ASSERT_TRUE(app.PressButton(*built.game.privacyButton));
+        built.game.Menus().privacyButton->SetActive(true);
+        ASSERT_TRUE(app.PressButton(*built.game.Menus().privacyButton));
         EXPECT_EQ(app.System().openedUrls,
                   std::vector<std::string>{"http://service.test/privacy?lang=" + code});
         EXPECT_FALSE(log.Contains("text for key")) << "a key missing in " << code;

@@ -17,7 +17,11 @@ namespace {
 class FeedbackTest : public MatchFixture {
 protected:
     bool Dimmed(int die) const {
-        return game->dice[die]->GetComponent<engine::MeshRenderer>()->materials[0].color.a < 1.0f;
+        return game->BoardScene()
+                   .cupAndDice.dice[die]
+                   ->GetComponent<engine::MeshRenderer>()
+                   ->materials[0]
+                   .color.a < 1.0f;
     }
     std::string Dimming() const {
         return std::string(Dimmed(0) ? "dim" : "lit") + "/" + (Dimmed(1) ? "dim" : "lit");
@@ -41,13 +45,13 @@ protected:
 
 TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) {
     StartQuietMatch(Game::GameType::TwoPlayer);
-    for (engine::SceneObject* die : game->dice) {
+    for (engine::SceneObject* die : game->BoardScene().cupAndDice.dice) {
         die->SetActive(true);
     }
     GiveDice(6, 3);
     Step();
     EXPECT_EQ(Dimming(), "lit/lit");
-    EXPECT_FALSE(game->doublesMark->ActiveSelf());
+    EXPECT_FALSE(game->Hud().feedback.doublesMark->ActiveSelf());
     ASSERT_GE(PlayMove(FindMove(12, 6)), 0);
     Step();
     EXPECT_EQ(Dimming(), "dim/lit") << "the 6 is played";
@@ -62,34 +66,36 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
     const char* expected[] = {"dim/lit", "lit/lit", "dim/lit", "dim/dim"};
     const bool marked[] = {true, false, false, false};
     EXPECT_EQ(Dimming(), "lit/lit");
-    EXPECT_TRUE(game->doublesMark->IsShown());
+    EXPECT_TRUE(game->Hud().feedback.doublesMark->IsShown());
     // Under the dice, on screen.
-    const engine::ScreenRect mark = app.ScreenRectOf(*game->doublesMark);
-    const engine::Vec3 die = app.ScreenPointOf(game->dice[0]->transform.Position());
+    const engine::ScreenRect mark = app.ScreenRectOf(*game->Hud().feedback.doublesMark);
+    const engine::Vec3 die =
+        app.ScreenPointOf(game->BoardScene().cupAndDice.dice[0]->transform.Position());
     EXPECT_GT(mark.y, die.y);
     EXPECT_LT(mark.y + mark.height, app.GetScene().Canvas().ScreenSize().y);
     for (int move = 0; move < 4; ++move) {
         SCOPED_TRACE(move);
         PlayOneDie();
         EXPECT_EQ(Dimming(), expected[move]);
-        EXPECT_EQ(game->doublesMark->IsShown(), marked[move]);
+        EXPECT_EQ(game->Hud().feedback.doublesMark->IsShown(), marked[move]);
     }
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{2, 2})) << "display only";
 }
 
 TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
     StartQuietMatch(Game::GameType::TwoPlayer);
-    for (engine::SceneObject* die : game->dice) {
+    for (engine::SceneObject* die : game->BoardScene().cupAndDice.dice) {
         die->SetActive(true);
     }
     Arrange(ClosedBoard());
     GiveDice(3, 4);
     Step();
-    EXPECT_TRUE(game->noMoveNotice->IsShown());
-    EXPECT_EQ(LabelOf(game->noMoveNotice, 0), texts.GetTextValue("no legal move"));
+    EXPECT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
+    EXPECT_EQ(LabelOf(game->Hud().feedback.noMoveNotice, 0), texts.GetTextValue("no legal move"));
     EXPECT_EQ(Dimming(), "dim/dim") << "both values are forfeited";
     // About 2 s, gone before the next throw, which comes as ever 2.25 s after the empty list.
-    const int hidden = 1 + StepUntil([this] { return !game->noMoveNotice->IsShown(); }, 300);
+    const int hidden =
+        1 + StepUntil([this] { return !game->Hud().feedback.noMoveNotice->IsShown(); }, 300);
     EXPECT_NEAR(hidden, 2 * kFramesPerSecond, 1);
     const int flipped =
         hidden + StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300);
@@ -99,7 +105,7 @@ TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
 TEST_F(FeedbackTest, PlatesBesideTheTraysShowThePipsAndLightTheSideToMove) {
     StartMatch(Game::GameType::TwoPlayer, 5);
     Step();
-    const auto& plates = game->pipPlates;
+    const auto& plates = game->Hud().feedback.pipPlates;
     for (int side = 0; side < 2; ++side) {
         ASSERT_TRUE(plates[side]->IsShown());
         EXPECT_EQ(LabelOf(plates[side]->Child(0), 0), "167");
@@ -109,7 +115,8 @@ TEST_F(FeedbackTest, PlatesBesideTheTraysShowThePipsAndLightTheSideToMove) {
         EXPECT_FALSE(plates[side]->Child(0)->GetComponent<engine::Image>()->raycastTarget);
     }
     const auto lit = [&](int side) {
-        return plates[side]->GetComponent<engine::Image>()->color == game->pipPlateColors[1];
+        return plates[side]->GetComponent<engine::Image>()->color ==
+               game->Hud().feedback.pipPlateColors[1];
     };
     EXPECT_TRUE(lit(0));
     EXPECT_FALSE(lit(1));
@@ -129,7 +136,7 @@ TEST_F(FeedbackTest, PlatesBesideTheTraysShowThePipsAndLightTheSideToMove) {
     const engine::ScreenRect far = app.ScreenRectOf(*plates[1]);
     EXPECT_GT(near.y, far.y + far.height);
 
-    game->BackButtonPressed();
+    game->Controller().BackButtonPressed();
     EXPECT_FALSE(plates[0]->IsShown());
     EXPECT_FALSE(plates[1]->IsShown());
 }

@@ -23,13 +23,13 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 
 class LayoutTest : public MatchFixture {
 protected:
-    float w() const { return game->Layout().checkerSizeX; }
-    float h() const { return game->Layout().checkerSizeY; }
+    float w() const { return game->BoardScene().Layout().checkerSizeX; }
+    float h() const { return game->BoardScene().Layout().checkerSizeY; }
 };
 
 TEST_F(LayoutTest, CheckerSizeIsMeasuredFromTheTemplate) {
-    EXPECT_NEAR(game->Layout().checkerSizeX, models::kCheckerDiameter, kTolerance);
-    EXPECT_NEAR(game->Layout().checkerSizeY, models::kCheckerThickness, kTolerance);
+    EXPECT_NEAR(game->BoardScene().Layout().checkerSizeX, models::kCheckerDiameter, kTolerance);
+    EXPECT_NEAR(game->BoardScene().Layout().checkerSizeY, models::kCheckerThickness, kTolerance);
 }
 
 // Every place a checker can take: the slots of the 24 points, the bar places and the tray
@@ -42,19 +42,19 @@ struct Place {
 
 std::vector<Place> AllPlaces(const Game& game) {
     std::vector<Place> places;
-    for (int p = 0; p < Game::kPoints; ++p) {
-        for (int k = 0; k < Game::kCheckers; ++k) {
+    for (int p = 0; p < BoardView::kPoints; ++p) {
+        for (int k = 0; k < BoardView::kCheckers; ++k) {
             places.push_back({"point " + std::to_string(p) + " slot " + std::to_string(k),
-                              game.GetPosition(p, k), models::kFeltY});
+                              game.BoardScene().GetPosition(p, k), models::kFeltY});
         }
     }
     for (bool player1 : {true, false}) {
         const std::string side = player1 ? "player 1" : "player 2";
-        for (int k = 0; k < Game::kCheckers; ++k) {
-            places.push_back({side + " bar " + std::to_string(k), game.GetBarPos(player1, k),
-                              models::kFrameTopY});
-            places.push_back({side + " tray " + std::to_string(k), game.GetBearPos(player1, k),
-                              models::kTrayFloorY});
+        for (int k = 0; k < BoardView::kCheckers; ++k) {
+            places.push_back({side + " bar " + std::to_string(k),
+                              game.BoardScene().GetBarPos(player1, k), models::kFrameTopY});
+            places.push_back({side + " tray " + std::to_string(k),
+                              game.BoardScene().GetBearPos(player1, k), models::kTrayFloorY});
         }
     }
     return places;
@@ -98,23 +98,23 @@ TEST_F(LayoutTest, EverySlotLiesOnItsOwnPointAndRowsRunFromTheEdge) {
     // The points of a quarter share the width between the field's edge and the bar; points
     // 0-5 and 12-17 count from the edge, 6-11 and 18-23 from the bar; 0-11 on the near half.
     const float column = (models::kFieldHalfX - models::kBarHalfX) / 6.0f;
-    for (int p = 0; p < Game::kPoints; ++p) {
+    for (int p = 0; p < BoardView::kPoints; ++p) {
         const float i = static_cast<float>(p % 6) + 0.5f;
         const bool fromEdge = (p / 6) % 2 == 0;
         const bool right = p < 6 || p >= 18;
         const float distance =
             fromEdge ? models::kFieldHalfX - i * column : models::kBarHalfX + i * column;
         const float centreX = right ? distance : -distance;
-        for (int k = 0; k < Game::kCheckers; ++k) {
+        for (int k = 0; k < BoardView::kCheckers; ++k) {
             SCOPED_TRACE(::testing::Message() << "point " << p << " slot " << k);
-            const Vec3 at = game->GetPosition(p, k);
+            const Vec3 at = game->BoardScene().GetPosition(p, k);
             EXPECT_LT(std::abs(at.x - centreX), 0.5f * column);
             EXPECT_EQ(at.z < 0.0f, p < 12) << "on its half of the board";
             EXPECT_GE(std::abs(at.z) - 0.5f * w(), 0.0f) << "off the middle line";
             EXPECT_LE(std::abs(at.z) + 0.5f * w(), models::kFieldHalfZ + kTolerance)
                 << "on the field";
             if (k % 6 != 0) {
-                EXPECT_LT(std::abs(at.z), std::abs(game->GetPosition(p, k - 1).z))
+                EXPECT_LT(std::abs(at.z), std::abs(game->BoardScene().GetPosition(p, k - 1).z))
                     << "nearer the middle than the slot before it";
             }
         }
@@ -123,13 +123,13 @@ TEST_F(LayoutTest, EverySlotLiesOnItsOwnPointAndRowsRunFromTheEdge) {
 
 TEST_F(LayoutTest, BarPlacesLieOnTheBarAndTrayPlacesInTheirSidesTray) {
     for (bool player1 : {true, false}) {
-        for (int k = 0; k < Game::kCheckers; ++k) {
+        for (int k = 0; k < BoardView::kCheckers; ++k) {
             SCOPED_TRACE(::testing::Message() << (player1 ? "player 1 " : "player 2 ") << k);
-            const Vec3 bar = game->GetBarPos(player1, k);
+            const Vec3 bar = game->BoardScene().GetBarPos(player1, k);
             EXPECT_LE(std::abs(bar.x) + 0.5f * w(), models::kBarHalfX + kTolerance);
             EXPECT_EQ(bar.z < 0.0f, player1) << "on the bar's half of its side";
             EXPECT_LE(std::abs(bar.z) + 0.5f * w(), models::kFieldHalfZ + kTolerance);
-            const Vec3 tray = game->GetBearPos(player1, k);
+            const Vec3 tray = game->BoardScene().GetBearPos(player1, k);
             EXPECT_LE(std::abs(tray.x - models::kTrayCentreX) + 0.5f * w(),
                       models::kTrayHalfX + kTolerance);
             EXPECT_EQ(tray.z < 0.0f, player1) << "in the tray of its side";
@@ -170,12 +170,15 @@ TEST_F(LayoutTest, StartingArrangement) {
                                                     {11, 3},
                                                     {18, 4},
                                                     {11, 4}}};
-    EXPECT_EQ(game->Layout().checkersWhiteDefaultIndex, white);
-    EXPECT_EQ(game->Layout().checkersBlackDefaultIndex, black);
+    EXPECT_EQ(game->BoardScene().Layout().checkersWhiteDefaultIndex, white);
+    EXPECT_EQ(game->BoardScene().Layout().checkersBlackDefaultIndex, black);
     for (int i = 0; i < 15; ++i) {
-        ExpectNear(game->Layout().defaultPosWhite[i], game->GetPosition(white[i][0], white[i][1]));
-        ExpectNear(game->Layout().defaultPosBlack[i], game->GetPosition(black[i][0], black[i][1]));
-        EXPECT_EQ(game->Layout()
+        ExpectNear(game->BoardScene().Layout().defaultPosWhite[i],
+                   game->BoardScene().GetPosition(white[i][0], white[i][1]));
+        ExpectNear(game->BoardScene().Layout().defaultPosBlack[i],
+                   game->BoardScene().GetPosition(black[i][0], black[i][1]));
+        EXPECT_EQ(game->BoardScene()
+                      .Layout()
                       .checkersWhite[i]
                       ->GetComponent<engine::MeshRenderer>()
                       ->materials[0]

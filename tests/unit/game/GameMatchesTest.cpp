@@ -30,13 +30,14 @@ protected:
         });
         StartMatch(type, seed);
         int frames = 0;
-        while (!game->IsGameFinished() && frames < kMaxFramesPerMatch && !HasFailure()) {
+        while (!game->Controller().IsGameFinished() && frames < kMaxFramesPerMatch &&
+               !HasFailure()) {
             TapRandomMarker(taps);
             StepScene();
             ++frames;
         }
         game->onMoveFinished.Unsubscribe(id);
-        EXPECT_TRUE(game->IsGameFinished()) << "match " << seed << " did not end";
+        EXPECT_TRUE(game->Controller().IsGameFinished()) << "match " << seed << " did not end";
         return moves;
     }
 
@@ -45,10 +46,10 @@ protected:
         EXPECT_TRUE((board.bearCount[0] == 15) != (board.bearCount[1] == 15))
             << "match " << seed << " has not exactly one winner";
         EXPECT_TRUE(RegistryConsistent());
-        EXPECT_TRUE(game->trophy->IsShown());
+        EXPECT_TRUE(game->Hud().trophy->IsShown());
         const int cupPlays = PlaysOf("cup");
         StepScene(5 * 5);
-        EXPECT_FALSE(game->MatchSequencesRunning()) << "match " << seed;
+        EXPECT_FALSE(GameTestAccess::MatchSequencesRunning(*game)) << "match " << seed;
         EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u) << "match " << seed;
         EXPECT_EQ(PlaysOf("cup"), cupPlays) << "a throw after the end of match " << seed;
         EXPECT_EQ(log.Count(platform::LogLevel::Error), 0) << "match " << seed;
@@ -58,7 +59,7 @@ protected:
     void ReturnToMenu() {
         ASSERT_TRUE(app.TapObject(*backButton));
         ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 100), 0);
-        EXPECT_FALSE(game->trophy->IsShown());
+        EXPECT_FALSE(game->Hud().trophy->IsShown());
     }
 };
 

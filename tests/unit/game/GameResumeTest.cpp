@@ -42,8 +42,9 @@ protected:
     const bg::Match& Playing() const { return run->game->Match(); }
     bool PersonChoosing() const {
         return Playing().phase == MatchPhase::Choose &&
-               Playing().MoverKind() == PlayerKind::Person && !run->game->Flight().Travelling() &&
-               run->game->Screens().screen == Game::Screen::MatchChoosing;
+               Playing().MoverKind() == PlayerKind::Person &&
+               !run->game->BoardScene().Flight().Travelling() &&
+               run->game->Menus().Shown() == Screen::MatchChoosing;
     }
     // Taps random markers until `reached` holds; false when it did not within a match's play.
     bool PlayUntil(const std::function<bool()>& reached, std::uint32_t seed) {
@@ -79,15 +80,15 @@ TEST_F(ResumeTest, AKilledRunGoesBackIntoTheLastSavedMatchAndPlaysItToTheEnd) {
         {"during the opening roll", TwoPlayer, AnimationSpeed::Fast,
          [](const GameRun& r) {
              return r.game->Match().firstRoll && r.game->Match().MoverSide() == 1 &&
-                    r.game->Staging().cupOn;
+                    r.game->BoardScene().cupAndDice.Staging().cupOn;
          }},
         {"during a flight", OnePlayer, AnimationSpeed::Normal,
-         [](const GameRun& r) { return r.game->Flight().Travelling(); }},
+         [](const GameRun& r) { return r.game->BoardScene().Flight().Travelling(); }},
         {"between two moves of a double", TwoPlayer, AnimationSpeed::Normal,
          [](const GameRun& r) {
              const bg::Match& m = r.game->Match();
              return m.phase == MatchPhase::Choose && m.diceValues[0] == m.diceValues[1] &&
-                    m.diceLeft.size() == 3 && !r.game->Flight().Travelling();
+                    m.diceLeft.size() == 3 && !r.game->BoardScene().Flight().Travelling();
          }},
         {"during the computer's turn", OnePlayer, AnimationSpeed::Fast,
          [](const GameRun& r) {
@@ -112,29 +113,30 @@ TEST_F(ResumeTest, AKilledRunGoesBackIntoTheLastSavedMatchAndPlaysItToTheEnd) {
         run->Step();  // the first frame: straight back into the match
         EXPECT_TRUE(run->game->IsPlaying());
         EXPECT_EQ(Playing(), saved->match);
-        EXPECT_EQ(run->game->MatchPace().speed, c.speed);
+        EXPECT_EQ(run->game->Menus().Pace().speed, c.speed);
         EXPECT_TRUE(run->RegistryConsistent());
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(GameTestAccess::PlateName(*run->game, side + 1),
                       saved->match.setup.players[static_cast<std::size_t>(side)].name);
         }
         if (Playing().phase != MatchPhase::Throw) {  // else the throw due begins
-            EXPECT_FALSE(run->game->Staging().cupOn);
-            EXPECT_FALSE(run->game->cup->IsShown());
+            EXPECT_FALSE(run->game->BoardScene().cupAndDice.Staging().cupOn);
+            EXPECT_FALSE(run->game->BoardScene().cupAndDice.cup->IsShown());
         }
         if (Playing().phase == MatchPhase::Choose && !Playing().firstRoll) {
-            EXPECT_TRUE(run->game->dice[0]->IsShown() && run->game->dice[1]->IsShown());
+            EXPECT_TRUE(run->game->BoardScene().cupAndDice.dice[0]->IsShown() &&
+                        run->game->BoardScene().cupAndDice.dice[1]->IsShown());
         }
         if (Playing().MoverKind() == PlayerKind::Person && Playing().phase == MatchPhase::Choose) {
             EXPECT_TRUE(PersonChoosing());
-            EXPECT_FALSE(run->game->Markers().checkerHighlights.empty());
+            EXPECT_FALSE(run->game->BoardScene().markers.State().checkerHighlights.empty());
         }
         // It plays on from there, the computer too, to a winner.
         ASSERT_TRUE(PlayUntil([&] { return Playing().phase == MatchPhase::Won; }, seed));
         EXPECT_TRUE(run->RegistryConsistent());
         EXPECT_FALSE(Saved().has_value()) << "a won match is not gone back into";
         EXPECT_EQ(run->log.Count(platform::LogLevel::Error), 0);
-        ASSERT_TRUE(run->app.TapObject(*run->game->backButton));
+        ASSERT_TRUE(run->app.TapObject(*run->game->Hud().backButton));
         ASSERT_GE(run->StepUntil([&] { return !run->game->IsPlaying(); }, 600), 0);
     }
 }
@@ -149,12 +151,12 @@ TEST_F(ResumeTest, LeavingLeavesNothingAndAPauseKeepsTheMatch) {
     EXPECT_FALSE(run->game->Match().Over());
     ASSERT_TRUE(Saved().has_value());
     ASSERT_TRUE(PlayUntil([&] { return PersonChoosing(); }, 3));
-    ASSERT_TRUE(run->app.TapObject(*run->game->backButton));
+    ASSERT_TRUE(run->app.TapObject(*run->game->Hud().backButton));
     EXPECT_FALSE(Saved().has_value());
     KillAndStartAgain();
     run->Step();
     EXPECT_FALSE(run->game->IsPlaying());
-    EXPECT_EQ(run->game->Screens().screen, Game::Screen::Menu);
+    EXPECT_EQ(run->game->Menus().Shown(), Screen::Menu);
 }
 
 TEST_F(ResumeTest, AnUnusableSaveIsSetAsideAndTheGameStartsAtTheMenu) {
@@ -171,9 +173,9 @@ TEST_F(ResumeTest, AnUnusableSaveIsSetAsideAndTheGameStartsAtTheMenu) {
 
 class UndoTest : public ResumeTest {
 protected:
-    bool UndoShown() const { return run->game->undoButton->IsShown(); }
+    bool UndoShown() const { return run->game->Hud().undoButton->IsShown(); }
     void PressUndo() {
-        ASSERT_TRUE(run->app.PressButton(*run->game->undoButton));
+        ASSERT_TRUE(run->app.PressButton(*run->game->Hud().undoButton));
         run->Step(30);  // the checker flies back
     }
     // The first listed move for the person to move.
@@ -225,10 +227,13 @@ TEST_F(UndoTest, NeverTheComputersMovesAndTheHintWorksAfterAnUndo) {
     run->Step();
     ASSERT_TRUE(PersonChoosing());
     PressUndo();
-    if (run->game->Computer().strongAvailable) {
-        ASSERT_TRUE(run->app.PressButton(*run->game->hintButton));
-        ASSERT_GE(run->StepUntil([&] { return run->game->Markers().hintedMove >= 0; }, 600), 0);
-        EXPECT_LT(run->game->Markers().hintedMove, static_cast<int>(Playing().validMoves.size()));
+    if (run->game->Computer().State().strongAvailable) {
+        ASSERT_TRUE(run->app.PressButton(*run->game->Hud().hintButton));
+        ASSERT_GE(run->StepUntil(
+                      [&] { return run->game->BoardScene().markers.State().hintedMove >= 0; }, 600),
+                  0);
+        EXPECT_LT(run->game->BoardScene().markers.State().hintedMove,
+                  static_cast<int>(Playing().validMoves.size()));
     }
     ASSERT_TRUE(PlayUntil(
         [&] {
@@ -246,16 +251,17 @@ TEST_F(UndoTest, PlayAgainStartsTheSameMatchAfresh) {
     run->StartMatch(Game::GameType::OnePlayer, 21);
     const MatchSetup setup = Playing().setup;
     ASSERT_TRUE(PlayUntil([&] { return Playing().phase == MatchPhase::Won; }, 21));
-    ASSERT_TRUE(run->game->playAgainButton->IsShown());
-    ASSERT_TRUE(run->app.PressButton(*run->game->playAgainButton));
+    ASSERT_TRUE(run->game->Hud().playAgainButton->IsShown());
+    ASSERT_TRUE(run->app.PressButton(*run->game->Hud().playAgainButton));
     run->Step();
     EXPECT_TRUE(run->game->IsPlaying());
     EXPECT_EQ(Playing().setup, setup);
     EXPECT_EQ(Playing().phase, MatchPhase::Throw);
     EXPECT_TRUE(Playing().firstRoll);
-    EXPECT_FALSE(run->game->endScreen->IsShown());
+    EXPECT_FALSE(run->game->Hud().endScreen->IsShown());
     EXPECT_EQ(Saved()->match, Playing());
-    ASSERT_GE(run->StepUntil([&] { return run->game->Staging().cupOn; }, 300), 0);
+    ASSERT_GE(
+        run->StepUntil([&] { return run->game->BoardScene().cupAndDice.Staging().cupOn; }, 300), 0);
     EXPECT_TRUE(run->RegistryConsistent());
 }
 

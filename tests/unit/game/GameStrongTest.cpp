@@ -25,7 +25,7 @@ protected:
         return player.SelectMoveIndex(game->Match().boardRep, game->Match().diceLeft,
                                       game->Match().validMoves);
     }
-    bool HintShown() const { return game->hintButton->IsShown(); }
+    bool HintShown() const { return game->Hud().hintButton->IsShown(); }
 };
 
 struct HintCase {
@@ -45,9 +45,10 @@ TEST_P(HintTest, GlowsTheStrongPlayersCheckerAndDestinationAndTheGlowPlaysIt) {
     ASSERT_TRUE(HintShown());
     const std::size_t expected = StrongChoice();
 
-    ASSERT_TRUE(app.PressButton(*game->hintButton));
-    ASSERT_GE(StepUntil([this] { return game->Markers().hintedMove >= 0; }, 30), 0);
-    ASSERT_EQ(game->Markers().hintedMove, static_cast<int>(expected));
+    ASSERT_TRUE(app.PressButton(*game->Hud().hintButton));
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; }, 30),
+              0);
+    ASSERT_EQ(game->BoardScene().markers.State().hintedMove, static_cast<int>(expected));
     const Move& hinted = game->Match().validMoves[expected];
     ASSERT_EQ(hinted.moveType, GetParam().hinted);
 
@@ -62,10 +63,10 @@ TEST_P(HintTest, GlowsTheStrongPlayersCheckerAndDestinationAndTheGlowPlaysIt) {
     const engine::SceneObject* destination = nullptr;
     if (hinted.moveType == MoveType::Bear) {
         EXPECT_TRUE(ArrowShown());
-        EXPECT_EQ(game->bearArrow->move, &hinted);
-        destination = &game->bearArrow->Object();
+        EXPECT_EQ(game->BoardScene().markers.bearArrow->move, &hinted);
+        destination = &game->BoardScene().markers.bearArrow->Object();
     }
-    for (const PointHighlight* point : game->Markers().pointHighlights) {
+    for (const PointHighlight* point : game->BoardScene().markers.State().pointHighlights) {
         const std::string& look =
             point->Object().GetComponent<engine::MeshRenderer>()->materials.at(0).name;
         const bool glows = point->move->moveToPosition == hinted.moveToPosition;
@@ -80,7 +81,7 @@ TEST_P(HintTest, GlowsTheStrongPlayersCheckerAndDestinationAndTheGlowPlaysIt) {
     const Move played = hinted;
     TapNow(*destination);
     EXPECT_EQ(game->Match().currentMove, played);
-    EXPECT_EQ(game->Markers().hintedMove, -1);
+    EXPECT_EQ(game->BoardScene().markers.State().hintedMove, -1);
     EXPECT_FALSE(HintShown());  // a checker travels
 }
 
@@ -102,16 +103,17 @@ TEST_F(StrongTest, AnotherSelectedCheckerGivesWayToTheHintedOne) {
     GiveDice(6, 5);
     const std::size_t expected = StrongChoice();
     const int hintedChecker = game->Match().validMoves[expected].checkerIndex;
-    for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
+    for (CheckerHighlight* marker : game->BoardScene().markers.State().checkerHighlights) {
         if (marker->pointIndex != hintedChecker) {
             TapNow(marker->Object());
             break;
         }
     }
-    ASSERT_NE(game->Markers().selectedCheckerIndex, -1);
+    ASSERT_NE(game->BoardScene().markers.State().selectedCheckerIndex, -1);
     game->HintButtonPressed();
-    ASSERT_GE(StepUntil([this] { return game->Markers().hintedMove >= 0; }, 30), 0);
-    EXPECT_EQ(game->Markers().selectedCheckerIndex, hintedChecker);
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; }, 30),
+              0);
+    EXPECT_EQ(game->BoardScene().markers.State().selectedCheckerIndex, hintedChecker);
     EXPECT_EQ(ShownCheckerMarkers().size(), 1u);
     EXPECT_TRUE(RegistryConsistent());
 }
@@ -126,7 +128,7 @@ TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
     Step();
     EXPECT_FALSE(HintShown()) << "a checker travels";
     game->HintButtonPressed();
-    EXPECT_FALSE(game->Markers().hintAsked);
+    EXPECT_FALSE(game->Computer().State().hintAsked);
     GameTestAccess::StopMatchSequences(*game);
 
     Board board;
@@ -136,7 +138,7 @@ TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
     Step(kPauseFrames / 2);
     EXPECT_FALSE(HintShown());
     game->HintButtonPressed();
-    EXPECT_FALSE(game->Markers().hintAsked);
+    EXPECT_FALSE(game->Computer().State().hintAsked);
 }
 
 TEST_F(StrongTest, OnlineThereIsNoHint) {
@@ -147,11 +149,11 @@ TEST_F(StrongTest, OnlineThereIsNoHint) {
     GameTestAccess::Match(*game).setup = MatchSetup::Online(true, false, "Host", "Guest");
     GiveDice(6, 5);  // this device's own turn, its markers shown
     Step();
-    ASSERT_FALSE(game->Markers().checkerHighlights.empty());
-    EXPECT_TRUE(game->viewButton->IsShown());
+    ASSERT_FALSE(game->BoardScene().markers.State().checkerHighlights.empty());
+    EXPECT_TRUE(game->Hud().viewButton->IsShown());
     EXPECT_FALSE(HintShown());
     game->HintButtonPressed();
-    EXPECT_FALSE(game->Markers().hintAsked);
+    EXPECT_FALSE(game->Computer().State().hintAsked);
     GameTestAccess::StopMatchSequences(*game);
 }
 
@@ -161,7 +163,7 @@ class ComputerLevelTest : public StrongTest, public ::testing::WithParamInterfac
 
 TEST_P(ComputerLevelTest, PlaysItsMovesAfterTheSamePauses) {
     const bool strong = GetParam() == ComputerLevel::Strong;
-    game->ComputerLevelPressed(GetParam());
+    game->Views().menus.ComputerLevelPressed(GetParam());
     StartQuietMatch(Game::GameType::OnePlayer);
     ASSERT_EQ(game->Match().setup.players[1].level, GetParam());
     Board board;

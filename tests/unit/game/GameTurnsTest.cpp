@@ -26,8 +26,8 @@ class PacedTurnsTest : public MatchFixture, public ::testing::WithParamInterface
 TEST_P(PacedTurnsTest, ChangeOfTurnTimeline) {
     const bool fast = GetParam() == AnimationSpeed::Fast;
     StartQuietMatch(Game::GameType::TwoPlayer, GetParam());
-    game->dice[0]->SetActive(true);
-    game->dice[1]->SetActive(true);
+    game->BoardScene().cupAndDice.dice[0]->SetActive(true);
+    game->BoardScene().cupAndDice.dice[1]->SetActive(true);
     GiveDice(3, 1);
     // The last move of the turn: 5 -> 1 with both dice.
     const Move* last = nullptr;
@@ -49,19 +49,30 @@ TEST_P(PacedTurnsTest, ChangeOfTurnTimeline) {
     const int cupPlays = PlaysOf("cup");
     for (int frame = 1; frame <= Frames(4.5); ++frame) {
         Step();
-        note("dice slide off", game->Staging().dicePosValue.Running(), frame);
-        note("dice hidden", !game->dice[0]->ActiveSelf() && !game->dice[1]->ActiveSelf(), frame);
+        note("dice slide off", game->BoardScene().cupAndDice.Staging().dicePosValue.Running(),
+             frame);
+        note("dice hidden",
+             !game->BoardScene().cupAndDice.dice[0]->ActiveSelf() &&
+                 !game->BoardScene().cupAndDice.dice[1]->ActiveSelf(),
+             frame);
         note("turn flipped", !game->Match().boardRep.player1Turn, frame);
-        note("plate pops up", game->nameBack2->transform.localScale.x > 0.0f, frame);
-        note("cup placed", game->cup->ActiveSelf(), frame);
+        note("plate pops up", game->Hud().nameBack2->transform.localScale.x > 0.0f, frame);
+        note("cup placed", game->BoardScene().cupAndDice.cup->ActiveSelf(), frame);
         note("cup lands", PlaysOf("cup") > cupPlays, frame);
-        note("dice shown", seen.count("dice hidden") != 0 && game->dice[0]->ActiveSelf(), frame);
-        note("cup leaves", game->cup->ActiveSelf() && !game->Staging().cupOn, frame);
+        note("dice shown",
+             seen.count("dice hidden") != 0 && game->BoardScene().cupAndDice.dice[0]->ActiveSelf(),
+             frame);
+        note("cup leaves",
+             game->BoardScene().cupAndDice.cup->ActiveSelf() &&
+                 !game->BoardScene().cupAndDice.Staging().cupOn,
+             frame);
         note("moves listed",
-             !game->Markers().checkerHighlights.empty() || game->Match().validMoves.empty(), frame);
-        note("plate full", game->nameBack2->transform.localScale.x == 1.0f, frame);
+             !game->BoardScene().markers.State().checkerHighlights.empty() ||
+                 game->Match().validMoves.empty(),
+             frame);
+        note("plate full", game->Hud().nameBack2->transform.localScale.x == 1.0f, frame);
         note("plate shrinks",
-             seen.count("plate full") != 0 && game->nameBack2->transform.localScale.x < 1.0f,
+             seen.count("plate full") != 0 && game->Hud().nameBack2->transform.localScale.x < 1.0f,
              frame);
     }
     // `normalSeconds` at this pace, plus frames that follow the event by design.
@@ -81,7 +92,7 @@ TEST_P(PacedTurnsTest, ChangeOfTurnTimeline) {
     expectAt("moves listed", 3.7);
     expectAt("plate shrinks", 4.25, 1);
     // Player 2's dice come from its own side of the board.
-    EXPECT_LT(game->dice[0]->transform.Position().x, 0.0f);
+    EXPECT_LT(game->BoardScene().cupAndDice.dice[0]->transform.Position().x, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaces, PacedTurnsTest,
@@ -93,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(BothPaces, PacedTurnsTest,
 // The rest of the match flow at the fast pace: the opening, the hops, the computer's pause,
 // the view switch and the return to the menu, each in half its normal time.
 TEST_F(TurnsTest, FastPaceHalvesTheOpeningHopsPausesViewSwitchAndReturn) {
-    ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
-    ASSERT_TRUE(app.PressButton(*game->speedChoice->FindDescendant("SpeedFastButton")));
-    ASSERT_TRUE(app.PressButton(*game->playButton));
-    EXPECT_EQ(StepUntil([this] { return game->Staging().cupOn; }, 200), kFramesToFirstThrow / 2);
+    ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[0]));
+    ASSERT_TRUE(app.PressButton(*game->Menus().speedChoice->FindDescendant("SpeedFastButton")));
+    ASSERT_TRUE(app.PressButton(*game->Menus().playButton));
+    EXPECT_EQ(StepUntil([this] { return game->BoardScene().cupAndDice.Staging().cupOn; }, 200),
+              kFramesToFirstThrow / 2);
 
     StopMatchSequencesAndHideCup();
     Board board;
@@ -135,26 +147,30 @@ TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {
     StartMatch(Game::GameType::TwoPlayer, seed);
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     // Player 1's die, on its half and raised towards the near side.
-    ASSERT_GE(StepUntil([this] { return game->dice[0]->ActiveSelf(); }, 120), 0);
-    EXPECT_FALSE(game->dice[1]->ActiveSelf());
-    EXPECT_NEAR(game->dice[0]->transform.Position().z, -0.05f, 1e-6f);
-    EXPECT_GT(game->dice[0]->transform.Position().x, 0.0f);
+    ASSERT_GE(
+        StepUntil([this] { return game->BoardScene().cupAndDice.dice[0]->ActiveSelf(); }, 120), 0);
+    EXPECT_FALSE(game->BoardScene().cupAndDice.dice[1]->ActiveSelf());
+    EXPECT_NEAR(game->BoardScene().cupAndDice.dice[0]->transform.Position().z, -0.05f, 1e-6f);
+    EXPECT_GT(game->BoardScene().cupAndDice.dice[0]->transform.Position().x, 0.0f);
     const int first = game->Match().diceValues[0];
 
     // Player 2 throws while player 1's die stays.
     ASSERT_GE(StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300), 0);
-    EXPECT_TRUE(game->dice[0]->ActiveSelf());
-    ASSERT_GE(StepUntil([this] { return game->dice[1]->ActiveSelf(); }, 120), 0);
-    EXPECT_LT(game->dice[1]->transform.Position().x, 0.0f);
+    EXPECT_TRUE(game->BoardScene().cupAndDice.dice[0]->ActiveSelf());
+    ASSERT_GE(
+        StepUntil([this] { return game->BoardScene().cupAndDice.dice[1]->ActiveSelf(); }, 120), 0);
+    EXPECT_LT(game->BoardScene().cupAndDice.dice[1]->transform.Position().x, 0.0f);
     EXPECT_EQ(game->Match().diceValues[1], first);
 
     // The tie clears both dice and player 1 throws again, still in the opening roll.
-    ASSERT_GE(StepUntil([this] { return !game->dice[0]->ActiveSelf(); }, 300), 0);
+    ASSERT_GE(
+        StepUntil([this] { return !game->BoardScene().cupAndDice.dice[0]->ActiveSelf(); }, 300), 0);
     EXPECT_EQ(game->Match().firstRollValue, (std::array<int, 2>{first, first}));
-    EXPECT_FALSE(game->dice[1]->ActiveSelf());
+    EXPECT_FALSE(game->BoardScene().cupAndDice.dice[1]->ActiveSelf());
     ASSERT_GE(StepUntil([this] { return game->Match().boardRep.player1Turn; }, 300), 0);
     EXPECT_TRUE(game->Match().firstRoll);
-    EXPECT_TRUE(game->Match().validMoves.empty() || game->Markers().checkerHighlights.empty());
+    EXPECT_TRUE(game->Match().validMoves.empty() ||
+                game->BoardScene().markers.State().checkerHighlights.empty());
 
     // Eventually the higher die starts and plays both opening values.
     ASSERT_GE(StepUntil([this] { return !game->Match().firstRoll; }, 60 * 60), 0);
@@ -164,7 +180,8 @@ TEST_F(TurnsTest, OpeningRollTieThrowsAgain) {
     EXPECT_EQ(game->Match().diceValues, values);
     EXPECT_EQ(game->Match().validMoves,
               game->Match().boardRep.GetValidMoves({values[0], values[1]}));
-    EXPECT_TRUE(game->dice[0]->ActiveSelf() && game->dice[1]->ActiveSelf());
+    EXPECT_TRUE(game->BoardScene().cupAndDice.dice[0]->ActiveSelf() &&
+                game->BoardScene().cupAndDice.dice[1]->ActiveSelf());
 }
 
 TEST_F(TurnsTest, ThrowWithoutLegalMovePassesTheTurn) {
@@ -172,12 +189,12 @@ TEST_F(TurnsTest, ThrowWithoutLegalMovePassesTheTurn) {
     Arrange(ClosedBoard());
     GiveDice(3, 4);
     EXPECT_TRUE(game->Match().validMoves.empty());
-    EXPECT_TRUE(game->Markers().checkerHighlights.empty());
-    EXPECT_TRUE(game->Markers().pointHighlights.empty());
+    EXPECT_TRUE(game->BoardScene().markers.State().checkerHighlights.empty());
+    EXPECT_TRUE(game->BoardScene().markers.State().pointHighlights.empty());
     EXPECT_FALSE(backButton->ActiveSelf());
     const int flipped = StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300);
     EXPECT_EQ(flipped, Frames(2.25));
-    EXPECT_TRUE(game->Staging().cupOn);  // the next throw has begun
+    EXPECT_TRUE(game->BoardScene().cupAndDice.Staging().cupOn);  // the next throw has begun
 }
 
 TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
@@ -189,7 +206,7 @@ TEST_F(TurnsTest, ComputerPausesOneSecondBeforeEachMoveOfADouble) {
     ASSERT_FALSE(game->Match().validMoves.empty());
     EXPECT_EQ(game->Match().validMoves.front().diceValuesLeft.size(), 3u);  // four values to play
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{3, 3}));
-    EXPECT_TRUE(game->Markers().checkerHighlights.empty());
+    EXPECT_TRUE(game->BoardScene().markers.State().checkerHighlights.empty());
 
     std::vector<int> waits;
     int movesDone = 0;
@@ -227,14 +244,14 @@ TEST_F(TurnsTest, LeavingStopsTheMatch) {
         }
         const Board before = game->Match().boardRep;
         const int cupPlays = PlaysOf("cup");
-        game->BackButtonPressed();
+        game->Controller().BackButtonPressed();
         ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 10 * kFramesPerSecond), 0);
         Step(5 * kFramesPerSecond);
         EXPECT_EQ(game->Match().boardRep.points, before.points);
         EXPECT_EQ(game->Match().boardRep.player1Turn, before.player1Turn);
         EXPECT_LE(PlaysOf("cup"), cupPlays + 1);  // at most the landing of a cup already on its way
         EXPECT_FALSE(Travelling());
-        EXPECT_FALSE(game->MatchSequencesRunning());
+        EXPECT_FALSE(GameTestAccess::MatchSequencesRunning(*game));
         EXPECT_EQ(app.GetScene().Sequences().RunningCount(), 0u);
     }
 }
@@ -249,7 +266,7 @@ TEST_F(TurnsTest, LocalMatchesNeverTouchTheOnlineSession) {
             TapRandomMarker(taps);
             StepScene();
         }
-        game->BackButtonPressed();
+        game->Controller().BackButtonPressed();
         ASSERT_GE(StepUntil([this] { return !game->IsPlaying(); }, 10 * kFramesPerSecond), 0);
     }
     EXPECT_TRUE(messenger.sent.empty());
@@ -272,21 +289,20 @@ protected:
 
 TEST_F(OnlineTurnsTest, HostThrowsTheDealtDieAndIgnoresItsOwnThrows) {
     StartOnline(true);
-    game->StartFirstDiceRoll();
+    game->Controller().StartFirstDiceRoll();
     EXPECT_EQ(messenger.sent, std::vector<std::string>{"request dice"});
     // The cup comes on and stays while the deal is on its way; no die is shown without it.
     Step(Frames(3.0));
-    EXPECT_TRUE(game->cup->IsShown());
-    EXPECT_FALSE(game->dice[0]->IsShown());
-    game->DiceDealt(4, 2);  // the opening takes the mover's own die of the deal
+    EXPECT_TRUE(game->BoardScene().cupAndDice.cup->IsShown());
+    EXPECT_FALSE(game->BoardScene().cupAndDice.dice[0]->IsShown());
+    game->Controller().DiceDealt(4, 2);  // the opening takes the mover's own die of the deal
     EXPECT_EQ(messenger.sent.back(), "dice 1---4----1");
-    EXPECT_EQ(game->Staging().diceInHand, (std::array<int, 2>{4, -1}));
-    game->DiceDealt(6, 6);  // no throw waits for it
+    game->Controller().DiceDealt(6, 6);  // no throw waits for it
     EXPECT_EQ(messenger.sent.size(), 2u);
-    ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 2), 0);
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().cupAndDice.dice[0]->IsShown(); }, 2), 0);
     EXPECT_EQ(game->Match().diceValues[0], 4);
     Step(Frames(0.5));
-    game->DoMultiplayerDice(DiceFrom("1---4----1"));  // its own role
+    game->Controller().DoMultiplayerDice(DiceFrom("1---4----1"));  // its own role
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     EXPECT_EQ(game->Match().firstRollValue[0], 4);
     GameTestAccess::StopMatchSequences(*game);
@@ -296,24 +312,25 @@ TEST_F(OnlineTurnsTest, JoiningDeviceStagesReceivedThrows) {
     StartOnline(false);
     GameTestAccess::Match(*game).diceValues = {0, 2};
     messenger.opponentDeals = {{5, 1}};
-    game->DoMultiplayerDice(DiceFrom("1---5----1"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     EXPECT_TRUE(messenger.sent.empty());  // nothing asked or sent
     // A second throw while the board shows the other device's side is ignored: it takes
     // no deal either.
     messenger.opponentDeals = {{6, 1}};
-    game->DoMultiplayerDice(DiceFrom("1---6----1"));
-    EXPECT_EQ(game->Staging().diceInHand, (std::array<int, 2>{5, -1}));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---6----1"));
     EXPECT_EQ(messenger.opponentDeals.size(), 1u);
-    ASSERT_GE(StepUntil([this] { return game->dice[0]->IsShown(); }, 300), 0);
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().cupAndDice.dice[0]->IsShown(); }, 300),
+              0);
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 2}));  // -1 keeps die 1
     // After staging player 1's die this device throws player 2's from its own deal.
     ASSERT_GE(StepUntil([this] { return !messenger.sent.empty(); }, 300), 0);
     EXPECT_EQ(messenger.sent, std::vector<std::string>{"request dice"});
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
-    game->DiceDealt(3, 6);
+    game->Controller().DiceDealt(3, 6);
     EXPECT_EQ(messenger.sent.back(), "dice 2----1---6");
-    ASSERT_GE(StepUntil([this] { return game->dice[1]->IsShown(); }, 300), 0);
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().cupAndDice.dice[1]->IsShown(); }, 300),
+              0);
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{5, 6}));
     GameTestAccess::StopMatchSequences(*game);
 }
@@ -347,9 +364,9 @@ TEST_F(OnlineTurnsTest, ThrowsThatAreNotTheSendersDealBreakTheRules) {
         messenger.sent.clear();
         messenger.opponentDeals = c.deals;
         const std::size_t errors = log.Count(platform::LogLevel::Error);
-        game->DoMultiplayerDice(DiceFrom(c.text));
+        game->Controller().DoMultiplayerDice(DiceFrom(c.text));
         EXPECT_EQ(game->Match().boardRep.player1Turn, c.played);
-        EXPECT_EQ(game->MatchSequencesRunning(), c.played);
+        EXPECT_EQ(GameTestAccess::MatchSequencesRunning(*game), c.played);
         if (c.played) {
             EXPECT_TRUE(messenger.sent.empty());
         } else {
@@ -369,8 +386,8 @@ TEST_F(OnlineTurnsTest, OneHeldThrowATurn) {
     GameTestAccess::Match(*game).firstRoll = false;
     GameTestAccess::Match(*game).phase = MatchPhase::TurnOver;
     messenger.opponentDeals = {{5, 2}, {6, 6}};
-    game->DoMultiplayerDice(DiceFrom("1---5---2"));
-    game->DoMultiplayerDice(DiceFrom("1---6---6"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---5---2"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---6---6"));
     EXPECT_EQ(game->Match().held.pendingDice, (std::array<int, 2>{5, 2}));
     EXPECT_EQ(messenger.opponentDeals.size(), 1u);
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
@@ -384,18 +401,18 @@ TEST_F(OnlineTurnsTest, MalformedThrowsAreLoggedAndIgnored) {
     const char* malformed[] = {"1---7----1", "1---0----1", "1----1----1", "1---6---9"};
     for (const char* text : malformed) {
         SCOPED_TRACE(text);
-        game->DoMultiplayerDice(DiceFrom(text));
+        game->Controller().DoMultiplayerDice(DiceFrom(text));
         EXPECT_FALSE(game->Match().boardRep.player1Turn);
-        EXPECT_FALSE(game->MatchSequencesRunning());
+        EXPECT_FALSE(GameTestAccess::MatchSequencesRunning(*game));
     }
     EXPECT_TRUE(log.Contains("Ignoring malformed dice message"));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
     // Outside the opening roll both dice must be thrown. A malformed throw takes no deal.
     GameTestAccess::Match(*game).firstRoll = false;
     messenger.opponentDeals = {{5, 2}};
-    game->DoMultiplayerDice(DiceFrom("1---5----1"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
-    game->DoMultiplayerDice(DiceFrom("1---5---2"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---5---2"));
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
     GameTestAccess::StopMatchSequences(*game);
 }
@@ -404,9 +421,9 @@ TEST_F(OnlineTurnsTest, LeftMatchTakesNoMoreThrows) {
     StartOnline(false);
     GameTestAccess::StopMatchSequences(*game);
     ASSERT_TRUE(GameTestAccess::Match(*game).Leave(LeaveReason::OpponentLeft));
-    game->DoMultiplayerDice(DiceFrom("1---5----1"));
+    game->Controller().DoMultiplayerDice(DiceFrom("1---5----1"));
     EXPECT_FALSE(game->Match().boardRep.player1Turn);
-    EXPECT_FALSE(game->MatchSequencesRunning());
+    EXPECT_FALSE(GameTestAccess::MatchSequencesRunning(*game));
 }
 
 }  // namespace

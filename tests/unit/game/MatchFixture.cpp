@@ -37,9 +37,9 @@ MatchFixture::MatchFixture() : MatchFixture(nullptr) {}
 
 MatchFixture::MatchFixture(platform::SaveStore* saves) : texts(BG_LANGUAGE_FOLDER, shaper) {
     game = &SceneBuilder::Build(app.GetScene(), BG_LANGUAGE_FOLDER, GameSeams(texts));
-    game->saveStore = saves;
-    backButton = game->backButton;
-    viewButton = game->viewButton;
+    game->seams.saveStore = saves;
+    backButton = game->Hud().backButton;
+    viewButton = game->Hud().viewButton;
     app.Step();  // Awake, Start: the checkers are created
 }
 
@@ -47,16 +47,18 @@ void MatchFixture::StartMatch(Game::GameType type, std::uint32_t seed, Animation
     app.GetScene().GetRandom().Seed(seed);
     // From the menu: the option, then play (no advertisement is ready in tests).
     if (type == Game::GameType::TwoPlayer) {
-        ASSERT_TRUE(app.PressButton(*game->optionButtons[1]));
-        ASSERT_TRUE(app.PressButton(*game->optionButtons[3]));
+        ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[1]));
+        ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[3]));
     } else {
-        ASSERT_TRUE(app.PressButton(*game->optionButtons[0]));
+        ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[0]));
     }
-    ASSERT_TRUE(app.PressButton(*game->speedChoice->FindDescendant(
+    ASSERT_TRUE(app.PressButton(*game->Menus().speedChoice->FindDescendant(
         speed == AnimationSpeed::Fast ? "SpeedFastButton" : "SpeedNormalButton")));
-    ASSERT_TRUE(app.PressButton(*game->playButton));
+    ASSERT_TRUE(app.PressButton(*game->Menus().playButton));
     ASSERT_TRUE(game->IsPlaying());
-    ASSERT_GE(StepUntil([this] { return game->Staging().cupOn; }, kFramesToFirstThrow + 1), 0);
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().cupAndDice.Staging().cupOn; },
+                        kFramesToFirstThrow + 1),
+              0);
 }
 
 void MatchFixture::StartQuietMatch(Game::GameType type, AnimationSpeed speed) {
@@ -66,7 +68,7 @@ void MatchFixture::StartQuietMatch(Game::GameType type, AnimationSpeed speed) {
 
 void MatchFixture::StopMatchSequencesAndHideCup() {
     GameTestAccess::StopMatchSequences(*game);
-    game->cup->SetActive(false);
+    game->BoardScene().cupAndDice.cup->SetActive(false);
     GameTestAccess::Staging(*game).cupOn = false;
     GameTestAccess::Match(*game).firstRoll = false;
 }
@@ -94,22 +96,22 @@ const Move& MatchFixture::FindMove(int from, int to) const {
 void MatchFixture::Arrange(const Board& board) {
     GameTestAccess::Match(*game).boardRep = board;
     for (int side = 0; side < 2; ++side) {
-        const auto& objects =
-            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
+        const auto& objects = side == 0 ? game->BoardScene().Layout().checkersWhite
+                                        : game->BoardScene().Layout().checkersBlack;
         const int sign = side == 0 ? 1 : -1;
         int next = 0;
-        for (int p = 0; p < Game::kPoints; ++p) {
+        for (int p = 0; p < BoardView::kPoints; ++p) {
             for (int k = 0; k < board.points[p] * sign; ++k) {
                 GameTestAccess::Layout(*game).allCheckers[p][k] = objects[next];
-                objects[next++]->transform.SetPosition(game->GetPosition(p, k));
+                objects[next++]->transform.SetPosition(game->BoardScene().GetPosition(p, k));
             }
         }
         for (int k = 0; k < board.checkersOnBar[side]; ++k) {
             GameTestAccess::Layout(*game).barCheckers[side][k] = objects[next];
-            objects[next++]->transform.SetPosition(game->GetBarPos(side == 0, k));
+            objects[next++]->transform.SetPosition(game->BoardScene().GetBarPos(side == 0, k));
         }
         for (int k = 0; k < board.bearCount[side]; ++k) {
-            objects[next++]->transform.SetPosition(game->GetBearPos(side == 0, k));
+            objects[next++]->transform.SetPosition(game->BoardScene().GetBearPos(side == 0, k));
         }
     }
 }
@@ -128,8 +130,8 @@ void MatchFixture::GiveDice(int die0, int die1) {
     std::set<const engine::SceneObject*> seen;
     auto check = [&](const engine::SceneObject* object, int side, engine::Vec3 place,
                      const char* where, int index, int slot) -> ::testing::AssertionResult {
-        const auto& objects =
-            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
+        const auto& objects = side == 0 ? game->BoardScene().Layout().checkersWhite
+                                        : game->BoardScene().Layout().checkersBlack;
         if (object == nullptr ||
             std::find(objects.begin(), objects.end(), object) == objects.end()) {
             return ::testing::AssertionFailure()
@@ -148,11 +150,11 @@ void MatchFixture::GiveDice(int die0, int die1) {
         }
         return ::testing::AssertionSuccess();
     };
-    for (int p = 0; p < Game::kPoints; ++p) {
+    for (int p = 0; p < BoardView::kPoints; ++p) {
         const int side = board.points[p] > 0 ? 0 : 1;
         for (int k = 0; k < std::abs(board.points[p]); ++k) {
-            if (auto result = check(game->Layout().allCheckers[p][k], side, game->GetPosition(p, k),
-                                    "point", p, k);
+            if (auto result = check(game->BoardScene().Layout().allCheckers[p][k], side,
+                                    game->BoardScene().GetPosition(p, k), "point", p, k);
                 !result) {
                 return result;
             }
@@ -160,15 +162,16 @@ void MatchFixture::GiveDice(int die0, int die1) {
     }
     for (int side = 0; side < 2; ++side) {
         for (int k = 0; k < board.checkersOnBar[side]; ++k) {
-            if (auto result = check(game->Layout().barCheckers[side][k], side,
-                                    game->GetBarPos(side == 0, k), "bar of side", side, k);
+            if (auto result =
+                    check(game->BoardScene().Layout().barCheckers[side][k], side,
+                          game->BoardScene().GetBarPos(side == 0, k), "bar of side", side, k);
                 !result) {
                 return result;
             }
         }
         // The rest of the side's checkers lie in its tray, one per tray place.
-        const auto& objects =
-            side == 0 ? game->Layout().checkersWhite : game->Layout().checkersBlack;
+        const auto& objects = side == 0 ? game->BoardScene().Layout().checkersWhite
+                                        : game->BoardScene().Layout().checkersBlack;
         int inTray = 0;
         for (const engine::SceneObject* object : objects) {
             if (seen.count(object) != 0) {
@@ -176,7 +179,7 @@ void MatchFixture::GiveDice(int die0, int die1) {
             }
             bool placed = false;
             for (int k = 0; k < board.bearCount[side] && !placed; ++k) {
-                placed = At(object, game->GetBearPos(side == 0, k));
+                placed = At(object, game->BoardScene().GetBearPos(side == 0, k));
             }
             if (!placed) {
                 return ::testing::AssertionFailure()
@@ -195,7 +198,7 @@ void MatchFixture::GiveDice(int die0, int die1) {
 
 std::vector<engine::SceneObject*> MatchFixture::ShownCheckerMarkers() const {
     std::vector<engine::SceneObject*> shown;
-    for (CheckerHighlight* marker : game->Markers().checkerHighlights) {
+    for (CheckerHighlight* marker : game->BoardScene().markers.State().checkerHighlights) {
         if (marker->Object().IsShown()) {
             shown.push_back(&marker->Object());
         }
@@ -216,7 +219,7 @@ void MatchFixture::TapNow(const engine::SceneObject& object) {
 }
 
 bool MatchFixture::ArrowShown() const {
-    return game->bearArrow->Object().IsShown();
+    return game->BoardScene().markers.bearArrow->Object().IsShown();
 }
 
 int MatchFixture::PlaysOf(const char* clip) {
@@ -228,16 +231,16 @@ int MatchFixture::PlaysOf(const char* clip) {
 }
 
 bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
-    if (Travelling() ||
-        (game->Markers().checkerHighlights.empty() && game->Markers().pointHighlights.empty())) {
+    if (Travelling() || (game->BoardScene().markers.State().checkerHighlights.empty() &&
+                         game->BoardScene().markers.State().pointHighlights.empty())) {
         return false;
     }
     std::vector<engine::SceneObject*> options;
-    for (PointHighlight* marker : game->Markers().pointHighlights) {
+    for (PointHighlight* marker : game->BoardScene().markers.State().pointHighlights) {
         options.push_back(&marker->Object());
     }
     if (ArrowShown()) {
-        options.push_back(&game->bearArrow->Object());
+        options.push_back(&game->BoardScene().markers.bearArrow->Object());
     }
     for (engine::SceneObject* marker : ShownCheckerMarkers()) {
         auto* collider = marker->GetComponent<engine::BoxCollider>();
@@ -252,9 +255,10 @@ bool MatchFixture::TapRandomMarker(std::mt19937& rng) {
     }
     engine::SceneObject* target = options[rng() % options.size()];
     auto state = [this] {
-        return std::make_tuple(game->Markers().selectedCheckerIndex, Travelling(),
-                               game->Markers().pointHighlights.size(), ShownCheckerMarkers().size(),
-                               ArrowShown());
+        return std::make_tuple(game->BoardScene().markers.State().selectedCheckerIndex,
+                               Travelling(),
+                               game->BoardScene().markers.State().pointHighlights.size(),
+                               ShownCheckerMarkers().size(), ArrowShown());
     };
     const auto before = state();
     TapNow(*target);

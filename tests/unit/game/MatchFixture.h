@@ -90,9 +90,9 @@ protected:
     void StopMatchSequencesAndHideCup();
     // Makes `other` the game's other device, relay and session, as in an online match.
     void ConnectTo(RecordingMessenger& other) {
-        game->messenger = &other;
-        game->dealing = &other;
-        game->session = &other;
+        game->seams.messenger = &other;
+        game->seams.dealing = &other;
+        game->seams.session = &other;
     }
     // Replaces the position: the board, the checker objects and the registry, consistently.
     void Arrange(const Board& board);
@@ -126,7 +126,7 @@ protected:
     ::testing::AssertionResult RegistryConsistent() const;
 
     std::vector<engine::SceneObject*> ShownCheckerMarkers() const;
-    bool Travelling() const { return game->Flight().Travelling(); }
+    bool Travelling() const { return game->BoardScene().Flight().Travelling(); }
     bool ArrowShown() const;
     int PlaysOf(const char* clip);
     // Taps a random marker that a player could tap now; false when there is none.

@@ -21,22 +21,22 @@ namespace {
 using ComputerLevelChoice = MenuFixture;
 
 engine::SceneObject* LevelButton(const Game& game, ComputerLevel level) {
-    return game.levelChoice->FindDescendant(level == ComputerLevel::Strong ? "LevelStrongButton"
-                                                                           : "LevelNormalButton");
+    return game.Menus().levelChoice->FindDescendant(
+        level == ComputerLevel::Strong ? "LevelStrongButton" : "LevelNormalButton");
 }
 
 TEST_F(ComputerLevelChoice, IsOnTheComputersSetupOnly) {
     Open();
     Option(0);
-    EXPECT_TRUE(Shown(game->levelChoice));
-    EXPECT_TRUE(Shown(game->speedChoice));
-    Press(game->backButton);
+    EXPECT_TRUE(Shown(game->Menus().levelChoice));
+    EXPECT_TRUE(Shown(game->Menus().speedChoice));
+    Press(game->Hud().backButton);
     Option(2);
-    EXPECT_FALSE(Shown(game->levelChoice)) << "online";
-    Press(game->backButton);
+    EXPECT_FALSE(Shown(game->Menus().levelChoice)) << "online";
+    Press(game->Hud().backButton);
     Option(1);
     Option(3);
-    EXPECT_FALSE(Shown(game->levelChoice)) << "two players here";
+    EXPECT_FALSE(Shown(game->Menus().levelChoice)) << "two players here";
 }
 
 TEST_F(ComputerLevelChoice, StrongIsKeptAcrossARestartAndNamedOnThePlate) {
@@ -46,41 +46,41 @@ TEST_F(ComputerLevelChoice, StrongIsKeptAcrossARestartAndNamedOnThePlate) {
     {
         platform::FilePreferenceStore store(path);
         Open("en_GB", &store);
-        EXPECT_EQ(game->Computer().level, ComputerLevel::Normal) << "normal unless chosen";
+        EXPECT_EQ(game->Computer().State().level, ComputerLevel::Normal) << "normal unless chosen";
         Option(0);
-        EXPECT_EQ(game->levelButtons[0]->color, game->choiceButtonColors[1]);
-        EXPECT_EQ(game->levelLabels[1]->text, "Strong");
+        EXPECT_EQ(game->Menus().levelButtons[0]->color, game->Menus().choiceButtonColors[1]);
+        EXPECT_EQ(game->Menus().levelLabels[1]->text, "Strong");
         Press(LevelButton(*game, ComputerLevel::Strong));
-        EXPECT_EQ(game->levelButtons[1]->color, game->choiceButtonColors[1]);
-        EXPECT_EQ(game->levelButtons[0]->color, game->choiceButtonColors[0]);
+        EXPECT_EQ(game->Menus().levelButtons[1]->color, game->Menus().choiceButtonColors[1]);
+        EXPECT_EQ(game->Menus().levelButtons[0]->color, game->Menus().choiceButtonColors[0]);
         app = nullptr;
     }
     platform::FilePreferenceStore reopened(path);
     Open("en_GB", &reopened);
-    EXPECT_EQ(game->Computer().level, ComputerLevel::Strong);
+    EXPECT_EQ(game->Computer().State().level, ComputerLevel::Strong);
     Option(0);
-    EXPECT_EQ(game->levelButtons[1]->color, game->choiceButtonColors[1]);
-    Press(game->playButton);
+    EXPECT_EQ(game->Menus().levelButtons[1]->color, game->Menus().choiceButtonColors[1]);
+    Press(game->Menus().playButton);
     EXPECT_EQ(PlateName(2), "Strong computer");
 
     // Back to normal: the plate keeps the computer's own name.
-    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->backButton); }, 60 * 60));
-    Press(game->backButton);
-    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->optionButtons[0]); }, 60 * 60));
+    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->Hud().backButton); }, 60 * 60));
+    Press(game->Hud().backButton);
+    ASSERT_TRUE(app->StepUntil([this] { return Shown(game->Menus().optionButtons[0]); }, 60 * 60));
     Option(0);
     Press(LevelButton(*game, ComputerLevel::Normal));
     EXPECT_EQ(app->Preferences().GetInt(kComputerLevelKey, -1), 0);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     EXPECT_EQ(PlateName(2), "Computer");
     app = nullptr;
 }
 
 TEST_F(ComputerLevelChoice, TwoPlayersHereKeepTheirNamesWhateverTheLevel) {
     Open();
-    game->ComputerLevelPressed(ComputerLevel::Strong);
+    game->Views().menus.ComputerLevelPressed(ComputerLevel::Strong);
     Option(1);
     Option(3);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     EXPECT_EQ(PlateName(2), "Player 2");
     EXPECT_EQ(game->Match().setup.players[1].kind, PlayerKind::Person);
 }
@@ -169,8 +169,9 @@ TEST_P(BrokenWeightsTest, LeaveTheNormalComputerAloneSaidOnceInTheLog) {
     preferences.SetInt(kComputerLevelKey, static_cast<int>(ComputerLevel::Strong));
     Open("en_GB", &preferences);
 
-    EXPECT_FALSE(game->Computer().strongAvailable);
-    EXPECT_EQ(game->Computer().level, ComputerLevel::Normal) << "a stored strong is not played";
+    EXPECT_FALSE(game->Computer().State().strongAvailable);
+    EXPECT_EQ(game->Computer().State().level, ComputerLevel::Normal)
+        << "a stored strong is not played";
     int lines = 0;
     for (const auto& line : log.lines) {
         if (line.text.find("Only the normal computer") != std::string::npos) {
@@ -182,26 +183,26 @@ TEST_P(BrokenWeightsTest, LeaveTheNormalComputerAloneSaidOnceInTheLog) {
     EXPECT_EQ(lines, 1);
 
     Option(0);
-    EXPECT_FALSE(Shown(game->levelChoice));
-    Press(game->playButton);
+    EXPECT_FALSE(Shown(game->Menus().levelChoice));
+    Press(game->Menus().playButton);
     EXPECT_EQ(PlateName(2), "Computer");
     ASSERT_TRUE(app->StepUntil(
         [this] {
             return game->Match().validMoves.size() > 0 &&
-                   !game->Markers().checkerHighlights.empty();
+                   !game->BoardScene().markers.State().checkerHighlights.empty();
         },
         60 * 60));
     app->StepSeconds(1.0f);
-    EXPECT_TRUE(Shown(game->viewButton));
-    EXPECT_FALSE(Shown(game->hintButton));
+    EXPECT_TRUE(Shown(game->Hud().viewButton));
+    EXPECT_FALSE(Shown(game->Hud().hintButton));
     game->HintButtonPressed();
-    EXPECT_FALSE(game->Markers().hintAsked);
+    EXPECT_FALSE(game->Computer().State().hintAsked);
 
     // Later matches say nothing more.
-    Press(game->backButton);
+    Press(game->Hud().backButton);
     app->StepSeconds(4.0f);
     Option(0);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     app->StepSeconds(2.0f);
     EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                             [](const auto& line) {

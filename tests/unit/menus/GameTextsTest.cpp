@@ -20,9 +20,9 @@ struct LocalGame {
     }
     // From the menu into a match of two players on this device.
     void StartTwoPlayerMatch() {
-        ASSERT_TRUE(app.PressButton(*game->optionButtons[1]));
-        ASSERT_TRUE(app.PressButton(*game->optionButtons[3]));
-        ASSERT_TRUE(app.PressButton(*game->playButton));
+        ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[1]));
+        ASSERT_TRUE(app.PressButton(*game->Menus().optionButtons[3]));
+        ASSERT_TRUE(app.PressButton(*game->Menus().playButton));
         ASSERT_TRUE(app.StepUntil([this] { return game->IsPlaying(); }, 600));
         app.StepSeconds(3.0f);
     }

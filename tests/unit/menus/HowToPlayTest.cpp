@@ -27,10 +27,10 @@ protected:
 
 TEST_F(HowToPlayTest, ThePagesTurnRoundBothWaysOnePictureAtATime) {
     Open("de_DE");
-    ASSERT_TRUE(Shown(game->rulesButton));
-    Press(game->rulesButton);
+    ASSERT_TRUE(Shown(game->Menus().rulesButton));
+    Press(game->Menus().rulesButton);
     ASSERT_TRUE(Screen().IsOpen());
-    EXPECT_EQ(Screen().title->text, game->texts->GetTextValue("how to play"));
+    EXPECT_EQ(Screen().title->text, game->seams.texts->GetTextValue("how to play"));
     EXPECT_EQ(Screen().title->text, "So wird gespielt");
     const int pages = static_cast<int>(Screen().pictures.size());
     ASSERT_EQ(pages, 5);
@@ -51,16 +51,16 @@ TEST_F(HowToPlayTest, ThePagesTurnRoundBothWaysOnePictureAtATime) {
 
     PressNamed("HowToPlayBackButton");
     EXPECT_FALSE(Screen().IsOpen());
-    Press(game->rulesButton);
+    Press(game->Menus().rulesButton);
     EXPECT_EQ(Screen().Page(), 0) << "it opens at the first page";
 }
 
 TEST_F(HowToPlayTest, TheMenusOwnButtonsStayOffTheSetupScreens) {
     Open();
     Option(0);
-    EXPECT_FALSE(Shown(game->rulesButton));
-    EXPECT_FALSE(Shown(game->settingsButton));
-    EXPECT_TRUE(Shown(&game->audioButton->Object()));
+    EXPECT_FALSE(Shown(game->Menus().rulesButton));
+    EXPECT_FALSE(Shown(game->Menus().settingsButton));
+    EXPECT_TRUE(Shown(&game->Menus().audioButton->Object()));
 }
 
 }  // namespace

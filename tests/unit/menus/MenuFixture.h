@@ -40,7 +40,7 @@ public:
         game = &built.game;
         networkManager = &built.networkManager;
         if (!strongWeightsFile.empty()) {
-            game->strongWeightsFile = strongWeightsFile;
+            game->Views().computer.strongWeightsFile = strongWeightsFile;
         }
         app->Step();
     }
@@ -52,7 +52,7 @@ public:
     }
 
     void Press(engine::SceneObject* button) { ASSERT_TRUE(app->PressButton(*button)); }
-    void Option(int i) { Press(game->optionButtons[static_cast<size_t>(i)]); }
+    void Option(int i) { Press(game->Menus().optionButtons[static_cast<size_t>(i)]); }
 
     static bool Shown(const engine::SceneObject* object) {
         return object != nullptr && object->IsShown();
@@ -61,7 +61,7 @@ public:
         return component != nullptr && component->Object().IsShown();
     }
     std::string PlateName(int plate) const {
-        engine::SceneObject* back = plate == 1 ? game->nameBack1 : game->nameBack2;
+        engine::SceneObject* back = plate == 1 ? game->Hud().nameBack1 : game->Hud().nameBack2;
         return back->Child(0)->GetComponent<engine::Label>()->text;
     }
     std::string Picture(const engine::SceneObject* object) const {
@@ -77,8 +77,8 @@ public:
         } else {
             Option(0);
         }
-        Press(game->playButton);
-        ASSERT_TRUE(app->StepUntil([this] { return Shown(game->backButton); }, 60 * 60));
+        Press(game->Menus().playButton);
+        ASSERT_TRUE(app->StepUntil([this] { return Shown(game->Hud().backButton); }, 60 * 60));
     }
 
     // The two rotations are the same (quaternions q and -q included).

@@ -40,31 +40,31 @@ public:
             case Option2:
             case Option3:
             case Option4:
-                return Shown(game->optionButtons[static_cast<size_t>(thing - Option0)]);
+                return Shown(game->Menus().optionButtons[static_cast<size_t>(thing - Option0)]);
             case Back:
-                return Shown(game->backButton);
+                return Shown(game->Hud().backButton);
             case View:
-                return Shown(game->viewButton);
+                return Shown(game->Hud().viewButton);
             case Play:
-                return Shown(game->playButton);
+                return Shown(game->Menus().playButton);
             case Name1:
-                return Shown(game->nameInput1);
+                return Shown(game->Menus().nameInput1);
             case Name2:
-                return Shown(game->nameInput2);
+                return Shown(game->Menus().nameInput2);
             case JoinField:
-                return Shown(game->joinCodeInputText);
+                return Shown(game->Menus().joinCodeInputText);
             case Loading:
-                return Shown(game->loadingScreen);
+                return Shown(game->Menus().loadingScreen);
             case Spinner:
-                return Shown(game->loadingSprite);
+                return Shown(game->Menus().loadingSprite);
             case JoinPanel:
-                return Shown(game->joinCodePanel);
+                return Shown(game->Menus().joinCodePanel);
             case Privacy:
-                return Shown(game->privacyButton);
+                return Shown(game->Menus().privacyButton);
             case PrivacyOptions:
-                return Shown(game->privacyOptionsButton);
+                return Shown(game->Menus().privacyOptionsButton);
             case Sound:
-                return Shown(game->audioButton);
+                return Shown(game->Menus().audioButton);
         }
         return false;
     }
@@ -120,7 +120,7 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
         {"connecting",
          [](MenuScreens& t) {
              t.Option(2);
-             t.Press(t.game->playButton);
+             t.Press(t.game->Menus().playButton);
          },
          {Back, Loading, Spinner, Privacy, Sound},
          true},
@@ -128,8 +128,8 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
          [](MenuScreens& t) {
              t.Option(1);
              t.Option(4);
-             t.Press(t.game->playButton);
-             t.game->ShowJoinCode("K7PX2Q");
+             t.Press(t.game->Menus().playButton);
+             t.game->Controller().ShowJoinCode("K7PX2Q");
          },
          {Back, Loading, Spinner, JoinPanel, Privacy, Sound},
          true},
@@ -137,7 +137,7 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
          [](MenuScreens& t) {
              t.app->System().reachability = platform::Reachability::NotReachable;
              t.Option(2);
-             t.Press(t.game->playButton);
+             t.Press(t.game->Menus().playButton);
          },
          {Back, Loading, Spinner, Privacy, Sound},
          true},
@@ -146,7 +146,7 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
              t.app->System().reachability = platform::Reachability::NotReachable;
              t.Option(1);
              t.Option(4);
-             t.Press(t.game->playButton);
+             t.Press(t.game->Menus().playButton);
          },
          {Back, Loading, Privacy, Sound},
          false},
@@ -157,12 +157,12 @@ TEST(MenuSituations, EachScreenShowsItsObjectsAndBackLeadsToTheTopMenu) {
         t.Open();
         screen.reach(t);
         EXPECT_EQ(t.ShownThings(), screen.shown);
-        EXPECT_EQ(t.game->Screens().loading, screen.loading);
+        EXPECT_EQ(t.game->Menus().Loading(), screen.loading);
         EXPECT_FALSE(t.game->IsPlaying());
         if (t.ThingShown(Back)) {
-            t.Press(t.game->backButton);
+            t.Press(t.game->Hud().backButton);
             EXPECT_EQ(t.ShownThings(), kTopMenu);
-            EXPECT_FALSE(t.game->Screens().loading);
+            EXPECT_FALSE(t.game->Menus().Loading());
         }
     }
 }
@@ -185,12 +185,12 @@ TEST_F(MenuScreens, OptionsSetTheGameTypeAndTheTwoPlayerChoiceLeavesItAlone) {
                           {{1, 3, -1, 1}, Game::GameType::TwoPlayer, true}};
     for (const Case& c : cases) {
         for (int option : c.options) {
-            option < 0 ? Press(game->backButton) : Option(option);
+            option < 0 ? Press(game->Hud().backButton) : Option(option);
         }
-        EXPECT_EQ(game->Choice().gameOption, c.type);
-        EXPECT_EQ(game->Choice().isLan, c.isLan);
-        Press(game->backButton);
-        EXPECT_EQ(game->Choice().gameOption, c.type) << "back changes nothing";
+        EXPECT_EQ(game->Menus().Choice().gameOption, c.type);
+        EXPECT_EQ(game->Menus().Choice().isLan, c.isLan);
+        Press(game->Hud().backButton);
+        EXPECT_EQ(game->Menus().Choice().gameOption, c.type) << "back changes nothing";
     }
 }
 
@@ -201,12 +201,12 @@ TEST_F(MenuScreens, ACaptionChoosesItsOption) {
     const struct {
         std::vector<int> path;  // options pressed on the way, then the caption's
         const char* caption;
-        Game::Screen reached;
-    } cases[] = {{{0}, "Gegen den Computer", Game::Screen::SetupComputer},
-                 {{1}, "Zwei Spieler", Game::Screen::TwoPlayerChoice},
-                 {{2}, "Online", Game::Screen::SetupOnline},
-                 {{1, 3}, "Auf diesem Gerät", Game::Screen::SetupTwoHere},
-                 {{1, 4}, "Privates Spiel", Game::Screen::SetupJoinCode}};
+        bg::Screen reached;
+    } cases[] = {{{0}, "Gegen den Computer", bg::Screen::SetupComputer},
+                 {{1}, "Zwei Spieler", bg::Screen::TwoPlayerChoice},
+                 {{2}, "Online", bg::Screen::SetupOnline},
+                 {{1, 3}, "Auf diesem Gerät", bg::Screen::SetupTwoHere},
+                 {{1, 4}, "Privates Spiel", bg::Screen::SetupJoinCode}};
     for (const auto& c : cases) {
         for (std::size_t k = 0; k + 1 < c.path.size(); ++k) {
             Option(c.path[k]);
@@ -215,13 +215,13 @@ TEST_F(MenuScreens, ACaptionChoosesItsOption) {
         const auto shown = app->FindShownText(c.caption);
         ASSERT_TRUE(shown.has_value()) << c.caption;
         ASSERT_TRUE(app->TapObject(*shown->node->Parent())) << c.caption;
-        EXPECT_EQ(game->Screens().screen, c.reached) << c.caption;
+        EXPECT_EQ(game->Menus().Shown(), c.reached) << c.caption;
         app->Step();
         EXPECT_FALSE(app->FindShownText("Backgammon").has_value() &&
-                     c.reached != Game::Screen::TwoPlayerChoice)
+                     c.reached != bg::Screen::TwoPlayerChoice)
             << "the title stays on the menus only";
-        while (game->Screens().screen != Game::Screen::Menu) {
-            Press(game->backButton);
+        while (game->Menus().Shown() != bg::Screen::Menu) {
+            Press(game->Hud().backButton);
         }
     }
 }
@@ -231,19 +231,19 @@ TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
     app->System().reachability = platform::Reachability::NotReachable;
     Option(1);
     Option(4);
-    Press(game->playButton);
-    EXPECT_EQ(game->messageLabel->text, "Nessuna connessione a Internet");
-    EXPECT_FALSE(game->Screens().loading);
-    EXPECT_TRUE(Shown(game->loadingScreen));
-    EXPECT_FALSE(Shown(game->loadingSprite));
+    Press(game->Menus().playButton);
+    EXPECT_EQ(game->Menus().messageLabel->text, "Nessuna connessione a Internet");
+    EXPECT_FALSE(game->Menus().Loading());
+    EXPECT_TRUE(Shown(game->Menus().loadingScreen));
+    EXPECT_FALSE(Shown(game->Menus().loadingSprite));
     // Back leads out; the next attempt shows the spinner again.
-    Press(game->backButton);
+    Press(game->Hud().backButton);
     app->System().reachability = platform::Reachability::ReachableViaLocalArea;
     Option(1);
     Option(4);
-    Press(game->playButton);
-    EXPECT_TRUE(Shown(game->loadingSprite));
-    EXPECT_TRUE(game->Screens().loading);
+    Press(game->Menus().playButton);
+    EXPECT_TRUE(Shown(game->Menus().loadingSprite));
+    EXPECT_TRUE(game->Menus().Loading());
 }
 
 TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
@@ -255,16 +255,16 @@ TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
     for (const Case& c : {Case{"  K7PX2Q ", "K7PX2Q"}, Case{"", ""}}) {
         Option(1);
         Option(4);
-        game->joinCodeInputText->SetText(c.typed);
-        Press(game->playButton);
+        game->Menus().joinCodeInputText->SetText(c.typed);
+        Press(game->Menus().playButton);
         EXPECT_TRUE(networkManager->isLan);
         EXPECT_EQ(networkManager->code, c.passed);
-        EXPECT_TRUE(game->Screens().loading);
-        Press(game->backButton);
+        EXPECT_TRUE(game->Menus().Loading());
+        Press(game->Hud().backButton);
     }
     // The open search passes no code whatever the hidden field holds.
     Option(2);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     EXPECT_FALSE(networkManager->isLan);
     EXPECT_EQ(networkManager->code, "");
 }
@@ -272,97 +272,101 @@ TEST_F(MenuScreens, TheJoinCodeIsPassedOnTrimmedAndAnEmptyFieldPassesNothing) {
 TEST_F(MenuScreens, TheOpeningHidesTheMenuAndTheFirstRollComesAfterTwoPointSevenSeconds) {
     Open();
     Option(0);
-    Press(game->playButton);  // no ad ready: the match starts in this frame
+    Press(game->Menus().playButton);  // no ad ready: the match starts in this frame
     EXPECT_TRUE(game->IsPlaying());
-    EXPECT_FALSE(game->Layout().back2Menu);
+    EXPECT_FALSE(game->BoardScene().Layout().back2Menu);
     EXPECT_TRUE(game->Match().firstRoll);
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
     // 1.2 s + 15 x 1/30 s + 1 s = 162 frames of 1/60 s.
     app->Step(161);
-    EXPECT_FALSE(game->Staging().cupOn) << "the first roll must not start early";
+    EXPECT_FALSE(game->BoardScene().cupAndDice.Staging().cupOn)
+        << "the first roll must not start early";
     app->Step(1);
-    EXPECT_TRUE(game->Staging().cupOn);
+    EXPECT_TRUE(game->BoardScene().cupAndDice.Staging().cupOn);
     EXPECT_TRUE(game->Match().boardRep.player1Turn);
 }
 
 TEST_F(MenuScreens, TheOpeningOpensTheLidAndMovesTheCameraToViewZero) {
     Open();
     Option(0);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     app->StepSeconds(2.0f);
-    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {270.0f, 0.0f, 0.0f}));
-    const engine::Vec3 camera = game->mainCam->transform.Position();
+    EXPECT_TRUE(
+        SameRotation(game->Views().camera.boxLid->transform.localRotation, {270.0f, 0.0f, 0.0f}));
+    const engine::Vec3 camera = game->Views().camera.mainCam->transform.Position();
     EXPECT_NEAR(camera.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(camera.y, game->playCamPos[0].y, 1e-4f);
+    EXPECT_NEAR(camera.y, game->Views().camera.playCamPos[0].y, 1e-4f);
     EXPECT_NEAR(camera.z, -0.176f, 1e-4f);
-    EXPECT_EQ(game->Screens().viewOption, 0);
-    EXPECT_FLOAT_EQ(game->nameBack1->Rect()->anchoredPosition.x, -150.0f);
-    EXPECT_FLOAT_EQ(game->nameBack2->Rect()->anchoredPosition.x, 150.0f);
+    EXPECT_EQ(game->Views().camera.ViewOption(), 0);
+    EXPECT_FLOAT_EQ(game->Hud().nameBack1->Rect()->anchoredPosition.x, -150.0f);
+    EXPECT_FLOAT_EQ(game->Hud().nameBack2->Rect()->anchoredPosition.x, 150.0f);
 }
 
 TEST_F(MenuScreens, TheLidSwingsUpThroughTheVerticalNeverThroughTheBoard) {
     Open();
     Option(0);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     app->StepSeconds(1.0f);  // half way: the lid stands upright
-    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {180.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(
+        SameRotation(game->Views().camera.boxLid->transform.localRotation, {180.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(MenuScreens, TheViewButtonBringsTheButtonsBackAfterThreeQuarterSeconds) {
     Open();
     PlayUntilGameButtons();
-    Press(game->viewButton);
-    EXPECT_EQ(game->Screens().viewOption, 1);
-    EXPECT_FALSE(Shown(game->backButton));
-    EXPECT_FALSE(Shown(game->viewButton));
+    Press(game->Hud().viewButton);
+    EXPECT_EQ(game->Views().camera.ViewOption(), 1);
+    EXPECT_FALSE(Shown(game->Hud().backButton));
+    EXPECT_FALSE(Shown(game->Hud().viewButton));
     app->Step(44);
-    EXPECT_FALSE(Shown(game->viewButton));
+    EXPECT_FALSE(Shown(game->Hud().viewButton));
     app->Step(1);
-    EXPECT_TRUE(Shown(game->backButton));
-    EXPECT_TRUE(Shown(game->viewButton));
-    const engine::Vec3 camera = game->mainCam->transform.Position();
-    EXPECT_NEAR(camera.y, game->playCamPos[1].y, 1e-4f);
+    EXPECT_TRUE(Shown(game->Hud().backButton));
+    EXPECT_TRUE(Shown(game->Hud().viewButton));
+    const engine::Vec3 camera = game->Views().camera.mainCam->transform.Position();
+    EXPECT_NEAR(camera.y, game->Views().camera.playCamPos[1].y, 1e-4f);
 }
 
 TEST_F(MenuScreens, BackReturnsToTheMenuAfterThreeAndAHalfSeconds) {
     Open();
     PlayUntilGameButtons();
-    Press(game->backButton);
+    Press(game->Hud().backButton);
     EXPECT_TRUE(game->IsPlaying());
-    EXPECT_TRUE(game->Layout().back2Menu);
-    EXPECT_TRUE(game->IsGameFinished());
+    EXPECT_TRUE(game->BoardScene().Layout().back2Menu);
+    EXPECT_TRUE(game->Controller().IsGameFinished());
     EXPECT_EQ(ShownThings(), std::set<Thing>{});
     app->Step(209);
     EXPECT_TRUE(game->IsPlaying());
-    EXPECT_FALSE(Shown(game->optionButtons[0]));
+    EXPECT_FALSE(Shown(game->Menus().optionButtons[0]));
     app->Step(1);  // 3.5 s: no ad ready, so the top menu at once
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(ShownThings(), kTopMenu);
-    EXPECT_FALSE(Shown(game->cup));
-    EXPECT_FALSE(Shown(game->Layout().checkersWhite[0]));
-    EXPECT_TRUE(SameRotation(game->boxLid->transform.localRotation, {90.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(Shown(game->BoardScene().cupAndDice.cup));
+    EXPECT_FALSE(Shown(game->BoardScene().Layout().checkersWhite[0]));
+    EXPECT_TRUE(
+        SameRotation(game->Views().camera.boxLid->transform.localRotation, {90.0f, 0.0f, 0.0f}));
 }
 
 TEST_F(MenuScreens, LeavingDuringTheOpeningStopsTheFirstRollAndReturnsOnce) {
     Open();
     Option(0);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     app->Step(30);
-    game->BackButtonPressed();  // as when the app is sent to the background
+    game->Controller().BackButtonPressed();  // as when the app is sent to the background
     app->Step(30);
-    game->BackButtonPressed();  // again, during the return: one return is enough
+    game->Controller().BackButtonPressed();  // again, during the return: one return is enough
     app->StepSeconds(4.0f);
-    EXPECT_FALSE(game->Staging().cupOn) << "no roll of the abandoned match";
-    EXPECT_FALSE(game->MatchSequencesRunning());
+    EXPECT_FALSE(game->BoardScene().cupAndDice.Staging().cupOn) << "no roll of the abandoned match";
+    EXPECT_FALSE(GameTestAccess::MatchSequencesRunning(*game));
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_EQ(ShownThings(), kTopMenu);
 }
 
 TEST_F(MenuScreens, TheMenuCameraOrbitsAndTheSpinnerTurnsWhileNoMatchIsOn) {
     Open();
-    const engine::Vec3 before = game->mainCam->transform.Position();
+    const engine::Vec3 before = game->Views().camera.mainCam->transform.Position();
     app->StepSeconds(1.0f);
-    const engine::Vec3 after = game->mainCam->transform.Position();
+    const engine::Vec3 after = game->Views().camera.mainCam->transform.Position();
     // -8.5 degrees about the up axis through (0.115, 0, 0).
     const engine::Vec3 centre(0.115f, 0.0f, 0.0f);
     const float angle = glm::degrees(std::atan2(after.x - centre.x, after.z - centre.z) -
@@ -371,11 +375,11 @@ TEST_F(MenuScreens, TheMenuCameraOrbitsAndTheSpinnerTurnsWhileNoMatchIsOn) {
     EXPECT_NEAR(after.y, before.y, 1e-5f);
 
     Option(2);
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     std::vector<std::string> frames;
     for (int i = 0; i < 100; ++i) {
         app->Step();
-        const std::string& picture = game->loadingSprite->picture;
+        const std::string& picture = game->Menus().loadingSprite->picture;
         if (frames.empty() || frames.back() != picture) {
             frames.push_back(picture);
         }

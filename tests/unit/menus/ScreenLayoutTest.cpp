@@ -175,8 +175,9 @@ public:
     }
     // The person may move and the cup and dice have come to rest.
     bool Settled() const {
-        return inspector->MyTurn() && !game->MatchSequencesRunning() &&
-               !game->Staging().cupPosValue.Running() && !game->Staging().dicePosValue.Running();
+        return inspector->MyTurn() && !GameTestAccess::MatchSequencesRunning(*game) &&
+               !game->BoardScene().cupAndDice.Staging().cupPosValue.Running() &&
+               !game->BoardScene().cupAndDice.Staging().dicePosValue.Running();
     }
     void UntilMyTurn() {
         Until([&] { return Settled(); }, 30.0f, "my turn");
@@ -400,7 +401,7 @@ public:
                 ASSERT_TRUE(marker.has_value()) << "its marker cannot be tapped";
                 ExpectFingerSized(*marker, false);
                 app->TapScreen(marker->point);
-                ASSERT_EQ(game->Markers().selectedCheckerIndex, from);
+                ASSERT_EQ(game->BoardScene().markers.State().selectedCheckerIndex, from);
             }
             for (const Move& move : game->Match().validMoves) {
                 if (move.checkerIndex != from) {
@@ -416,7 +417,7 @@ public:
             }
             if (!preselected) {
                 app->TapScreen(inspector->CheckerMarker(from)->point);
-                ASSERT_EQ(game->Markers().selectedCheckerIndex, -1);
+                ASSERT_EQ(game->BoardScene().markers.State().selectedCheckerIndex, -1);
             }
         }
     }
@@ -509,7 +510,7 @@ const std::vector<Reach>& Screens() {
              t.Tap("OptionButton1");
              t.Tap("OptionButton4");
              t.Tap("PlayButton");
-             t.game->ShowJoinCode("K7PX2Q");
+             t.game->Controller().ShowJoinCode("K7PX2Q");
          }},
         {"message", true,
          [](ScreenLayout& t) {
@@ -543,12 +544,12 @@ const std::vector<Reach>& Screens() {
          true,
          [](ScreenLayout& t) {
              t.MyTurnAgainstTheComputer();
-             GameTestAccess::EnableEmojis(*t.game, true);
-             t.game->hintButton->SetActive(false);  // online there is no hint
-             t.game->ShowEmoji(0, 3);
-             t.game->ShowEmoji(1, 7);
+             t.game->Views().hud.EnableEmojis(true);
+             t.game->Hud().hintButton->SetActive(false);  // online there is no hint
+             t.game->Controller().ShowEmoji(0, 3);
+             t.game->Controller().ShowEmoji(1, 7);
              // Grown to full size (a local match does not animate them by itself).
-             GameTestAccess::UpdateEmojis(*t.game, 1.0f);
+             t.game->Views().hud.UpdateEmojis(1.0f);
              t.Tap("EmojiButton0");
          },
          true, false},
@@ -559,7 +560,7 @@ const std::vector<Reach>& Screens() {
              t.TapAMove();
              t.UntilShown("UndoButton");
              t.UntilMyTurn();
-             ASSERT_TRUE(t.game->undoButton->IsShown());
+             ASSERT_TRUE(t.game->Hud().undoButton->IsShown());
          }},
         {"match",  // a checker on its way: the back and view buttons hidden
          true,
@@ -600,7 +601,7 @@ const std::vector<Reach>& Screens() {
              t.app->PressKey(platform::Key::Enter);
              t.StartMatch({});
              t.UntilMyTurn();
-             t.game->LeaveGame(1);
+             t.game->Controller().LeaveGame(1);
              t.app->StepSeconds(1.0f);
          }},
         {"returning", true,
@@ -631,7 +632,7 @@ const std::vector<Reach>& Screens() {
 }
 
 TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
-    std::set<Game::Screen> reached;
+    std::set<Screen> reached;
     for (const Reach& reach : Screens()) {
         SCOPED_TRACE(reach.screen);
         Open(reach.consentGiven);
@@ -640,12 +641,12 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
             return;
         }
         ASSERT_EQ(inspector->Screen(), reach.screen);
-        reached.insert(game->Screens().screen);
+        reached.insert(game->Menus().Shown());
         ExpectFitsEverywhere(reach.settled, reach.movesOpen);
     }
     // Every row of the screen table was on the screen at least once.
-    using enum Game::Screen;
-    for (const Game::Screen screen :
+    using enum Screen;
+    for (const Screen screen :
          {Menu, MenuAfterMatch, TwoPlayerChoice, SetupComputer, SetupOnline, SetupTwoHere,
           SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
           MatchChoosing, MatchWon, OpponentLeft, Returning}) {
@@ -686,12 +687,12 @@ TEST_F(ScreenLayout, EndTextsStandLargeAndClearOnTheirBackings) {
     app->PressKey(platform::Key::Enter);
     StartMatch({});
     UntilMyTurn();
-    game->LeaveGame(1);
+    game->Controller().LeaveGame(1);
     app->StepSeconds(1.0f);
-    GameTestAccess::ShowScreen(*game, Game::Screen::MatchWon);
-    game->ShowDiceVerified();
+    game->Views().menus.ShowScreen(Screen::MatchWon);
+    game->Controller().ShowDiceVerified();
     const std::vector<const engine::Label*> texts = {
-        game->endText, game->diceVerifiedMark->Child(0)->GetComponent<engine::Label>()};
+        game->Hud().endText, game->Hud().diceVerifiedMark->Child(0)->GetComponent<engine::Label>()};
     for (const engine::Label* text : texts) {
         const SceneObject& backing = *text->Object().Parent();
         const engine::Color plate = backing.GetComponent<engine::Image>()->color;
@@ -707,7 +708,7 @@ TEST_F(ScreenLayout, EndTextsStandLargeAndClearOnTheirBackings) {
             EXPECT_TRUE(Contains(app->ScreenRectOf(*text->Object().Parent()), shown->rect))
                 << "'" << text->text << "' leaves its backing";
         }
-        EXPECT_GE(app->FindShownText(game->endText->text)->fontPixels, 20.0f * ratio);
+        EXPECT_GE(app->FindShownText(game->Hud().endText->text)->fontPixels, 20.0f * ratio);
     }
 }
 

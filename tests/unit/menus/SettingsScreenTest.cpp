@@ -26,7 +26,7 @@ protected:
         Press(button);
     }
     std::string Caption(int option) const {
-        return game->optionCaptions[static_cast<size_t>(option)]->text;
+        return game->Menus().optionCaptions[static_cast<size_t>(option)]->text;
     }
 
     platform::MemoryPreferenceStore stored;
@@ -34,49 +34,51 @@ protected:
 
 TEST_F(SettingsScreenTest, TheSettingsButtonOpensTheScreenAndItsBackButtonClosesIt) {
     Open("en_GB", &stored);
-    ASSERT_TRUE(Shown(game->settingsButton));
-    Press(game->settingsButton);
+    ASSERT_TRUE(Shown(game->Menus().settingsButton));
+    Press(game->Menus().settingsButton);
     EXPECT_TRUE(Screen().IsOpen());
     EXPECT_EQ(Screen().title->text, "Settings");
     PressNamed("SettingsBackButton");
     EXPECT_FALSE(Screen().IsOpen());
-    EXPECT_TRUE(Shown(game->optionButtons[0]));
+    EXPECT_TRUE(Shown(game->Menus().optionButtons[0]));
 }
 
 TEST_F(SettingsScreenTest, TheLanguageAppliesAtOnceAndIsKeptForTheNextStart) {
     Open("en_GB", &stored);
     const std::string english = Caption(0);
-    Press(game->settingsButton);
+    Press(game->Menus().settingsButton);
     EXPECT_EQ(Screen().languageName->text, "As the device");
     // The device's first, then the game's languages in order: ar, de, ...
     PressNamed("LanguageNextButton");
     PressNamed("LanguageNextButton");
-    EXPECT_EQ(game->GetSettings().language, "de");
+    EXPECT_EQ(game->Menus().GetSettings().language, "de");
     EXPECT_EQ(stored.GetString(Settings::kLanguageKey, ""), "de");
     EXPECT_EQ(Screen().title->text, "Einstellungen");
     EXPECT_EQ(Screen().languageName->text, "Deutsch");
     EXPECT_NE(Caption(0), english);
-    EXPECT_EQ(Caption(0), game->texts->GetTextValue("play the computer"));
-    EXPECT_EQ(game->nameInput1->placeholder->text, game->texts->GetTextValue("player 1 name"));
+    EXPECT_EQ(Caption(0), game->seams.texts->GetTextValue("play the computer"));
+    EXPECT_EQ(game->Menus().nameInput1->placeholder->text,
+              game->seams.texts->GetTextValue("player 1 name"));
 
     Open("en_GB", &stored);
-    EXPECT_EQ(game->texts->LanguageCode(), "de") << "the choice outlasts the device's language";
-    Press(game->settingsButton);
+    EXPECT_EQ(game->seams.texts->LanguageCode(), "de")
+        << "the choice outlasts the device's language";
+    Press(game->Menus().settingsButton);
     PressNamed("LanguagePreviousButton");
     PressNamed("LanguagePreviousButton");
-    EXPECT_EQ(game->GetSettings().language, "");
+    EXPECT_EQ(game->Menus().GetSettings().language, "");
     EXPECT_FALSE(stored.HasKey(Settings::kLanguageKey));
     EXPECT_EQ(Caption(0), english);
 
     // Backwards from the device's comes the last language.
     PressNamed("LanguagePreviousButton");
-    EXPECT_EQ(game->GetSettings().language, game->texts->Languages().back());
+    EXPECT_EQ(game->Menus().GetSettings().language, game->seams.texts->Languages().back());
 }
 
 TEST_F(SettingsScreenTest, SoundVolumeSpeedAndLevelReachTheGameAndAreKept) {
     strongWeightsFile = BG_STRONG_WEIGHTS;
     Open("en_GB", &stored);
-    Press(game->settingsButton);
+    Press(game->Menus().settingsButton);
     const auto volume = [this] { return app->GetScene().Audio().MasterVolume(); };
 
     PressNamed("VolumeDownButton");
@@ -85,37 +87,37 @@ TEST_F(SettingsScreenTest, SoundVolumeSpeedAndLevelReachTheGameAndAreKept) {
     EXPECT_EQ(Screen().volume->text, "80 %");
     PressNamed("SoundOffButton");
     EXPECT_FLOAT_EQ(volume(), 0.0f);
-    EXPECT_EQ(Picture(&game->audioButton->Object()), "sound-off");
+    EXPECT_EQ(Picture(&game->Menus().audioButton->Object()), "sound-off");
     PressNamed("SoundOnButton");
     EXPECT_FLOAT_EQ(volume(), 0.8f) << "the volume outlasts the sound switched off";
     for (int i = 0; i < 5; ++i) {
         PressNamed("VolumeUpButton");
     }
-    EXPECT_EQ(game->GetSettings().volume, 100) << "no louder than full";
+    EXPECT_EQ(game->Menus().GetSettings().volume, 100) << "no louder than full";
 
     PressNamed("SettingsSpeedFastButton");
-    EXPECT_EQ(game->MatchPace().speed, AnimationSpeed::Fast);
+    EXPECT_EQ(game->Menus().Pace().speed, AnimationSpeed::Fast);
     PressNamed("SettingsLevel1Button");
-    EXPECT_EQ(game->Computer().level, ComputerLevel::Strong);
+    EXPECT_EQ(game->Computer().State().level, ComputerLevel::Strong);
     PressNamed("ForcedMovesOnButton");
-    EXPECT_TRUE(game->GetSettings().playForcedMoves);
+    EXPECT_TRUE(game->Menus().GetSettings().playForcedMoves);
     PressNamed("VolumeDownButton");
 
     Open("en_GB", &stored);
     EXPECT_FLOAT_EQ(volume(), 0.9f);
-    EXPECT_EQ(game->MatchPace().speed, AnimationSpeed::Fast);
-    EXPECT_EQ(game->Computer().level, ComputerLevel::Strong);
-    EXPECT_TRUE(game->GetSettings().playForcedMoves);
+    EXPECT_EQ(game->Menus().Pace().speed, AnimationSpeed::Fast);
+    EXPECT_EQ(game->Computer().State().level, ComputerLevel::Strong);
+    EXPECT_TRUE(game->Menus().GetSettings().playForcedMoves);
     // The setup screen shows the same choices.
     Option(0);
-    EXPECT_EQ(game->speedButtons[1]->color, game->choiceButtonColors[1]);
-    EXPECT_EQ(game->levelButtons[1]->color, game->choiceButtonColors[1]);
+    EXPECT_EQ(game->Menus().speedButtons[1]->color, game->Menus().choiceButtonColors[1]);
+    EXPECT_EQ(game->Menus().levelButtons[1]->color, game->Menus().choiceButtonColors[1]);
 }
 
 TEST_F(SettingsScreenTest, WithoutTheStrongComputerTheLevelRowIsHidden) {
     strongWeightsFile = "no-such-weights.bgnet";
     Open("en_GB", &stored);
-    Press(game->settingsButton);
+    Press(game->Menus().settingsButton);
     EXPECT_FALSE(Shown(Screen().levelRow));
 }
 

@@ -24,18 +24,19 @@ class WholeMatch : public MenuFixture, public testing::WithParamInterface<MatchK
 
 // The person's move: the first checker marker, then its first destination.
 bool TapAMove(platform::HeadlessApp& app, Game& game) {
-    if (game.Markers().checkerHighlights.empty()) {
+    if (game.BoardScene().markers.State().checkerHighlights.empty()) {
         return false;
     }
-    CheckerHighlight& checker = *game.Markers().checkerHighlights.front();
+    CheckerHighlight& checker = *game.BoardScene().markers.State().checkerHighlights.front();
     // A checker on the bar comes pre-selected and is not tappable.
     if (!checker.selected && !app.TapObject(checker.Object())) {
         return false;
     }
-    if (!game.Markers().pointHighlights.empty()) {
-        return app.TapObject(game.Markers().pointHighlights.front()->Object());
+    if (!game.BoardScene().markers.State().pointHighlights.empty()) {
+        return app.TapObject(game.BoardScene().markers.State().pointHighlights.front()->Object());
     }
-    return game.bearArrow->Object().IsShown() && app.TapObject(game.bearArrow->Object());
+    return game.BoardScene().markers.bearArrow->Object().IsShown() &&
+           app.TapObject(game.BoardScene().markers.bearArrow->Object());
 }
 
 TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
@@ -44,14 +45,15 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
     for (int option : kind.options) {
         Option(option);
     }
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     int personMoves = 0;
     constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of play at most
-    for (int frame = 0; frame < kMaxFrames && !game->IsGameFinished(); ++frame) {
+    for (int frame = 0; frame < kMaxFrames && !game->Controller().IsGameFinished(); ++frame) {
         const bool personToMove = kind.bothHuman || game->Match().boardRep.player1Turn;
-        const bool choosing = Shown(game->viewButton) && personToMove &&
-                              !game->Markers().checkerHighlights.empty() &&
-                              !game->Flight().moveChecker && !game->Flight().offBar;
+        const bool choosing = Shown(game->Hud().viewButton) && personToMove &&
+                              !game->BoardScene().markers.State().checkerHighlights.empty() &&
+                              !game->BoardScene().Flight().moveChecker &&
+                              !game->BoardScene().Flight().offBar;
         if (choosing) {
             ASSERT_TRUE(TapAMove(*app, *game)) << "a marker could not be tapped";
             ++personMoves;
@@ -59,28 +61,28 @@ TEST_P(WholeMatch, IsPlayedThroughTapsToTheEndAndReturnsToTheMenu) {
             app->Step();
         }
     }
-    ASSERT_TRUE(game->IsGameFinished()) << "the match did not end";
+    ASSERT_TRUE(game->Controller().IsGameFinished()) << "the match did not end";
     EXPECT_GT(personMoves, 10);
-    EXPECT_TRUE(Shown(game->endScreen));
-    EXPECT_TRUE(Shown(game->backButton));
-    const std::string winner = game->endText->text;
+    EXPECT_TRUE(Shown(game->Hud().endScreen));
+    EXPECT_TRUE(Shown(game->Hud().backButton));
+    const std::string winner = game->Hud().endText->text;
     EXPECT_TRUE(winner == "Player 1 wins" || winner == std::string(kind.otherPlate) + " wins")
         << winner;
 
-    Press(game->backButton);
+    Press(game->Hud().backButton);
     app->StepSeconds(3.5f);
     EXPECT_FALSE(game->IsPlaying());
-    EXPECT_TRUE(Shown(game->optionButtons[0]));
-    EXPECT_FALSE(Shown(game->trophy));
+    EXPECT_TRUE(Shown(game->Menus().optionButtons[0]));
+    EXPECT_FALSE(Shown(game->Hud().trophy));
 
     // The next match starts from the starting position.
     for (int option : kind.options) {
         Option(option);
     }
-    Press(game->playButton);
+    Press(game->Menus().playButton);
     app->StepSeconds(2.7f);
     EXPECT_EQ(game->Match().boardRep.bearCount, (std::array<int, 2>{0, 0}));
-    EXPECT_TRUE(game->Staging().cupOn);
+    EXPECT_TRUE(game->BoardScene().cupAndDice.Staging().cupOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,25 +1,20 @@
-// Game, turn feedback: display only, the flow and its timings are untouched. Each side's
-// plate beside its tray, in its checkers' colour, shows its pip count and is framed in gold
-// while that side is to move;
-// a die whose value has been played (or forfeited) is dimmed; a double carries a mark under
-// its dice while the first two of its four moves are still to play; a throw that allows no
-// move shows a short notice. Everything is derived each frame from the match's state, and
-// texts change only when what they show changes.
+#include "game/TurnFeedback.h"
+
 #include <algorithm>
-#include <array>
-#include <span>
 #include <string>
 
 #include "engine/Camera.h"
+#include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "game/DiceCup.h"
 #include "game/FeedbackPlacement.h"
-#include "game/Game.h"
 #include "game/LanguageHelper.h"
+#include "game/match/Match.h"
 
 namespace bg {
 
@@ -41,34 +36,65 @@ engine::Label* ChildLabel(engine::SceneObject* node, int child) {
     return c != nullptr ? c->GetComponent<engine::Label>() : nullptr;
 }
 
+void SetShown(engine::SceneObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
+// Whether die `i` of the current throw has been played (or forfeited).
+bool DieUsed(const Match& match, int i) {
+    const std::vector<int>& left = match.diceLeft;
+    if (match.diceValues[0] == match.diceValues[1]) {
+        // Die 0 first, then die 1, in each round.
+        const std::size_t inRound =
+            left.size() > kDiceInARound ? left.size() - kDiceInARound : left.size();
+        return inRound < (i == 0 ? kDiceInARound : 1);
+    }
+    return std::count(left.begin(), left.end(), match.diceValues[static_cast<size_t>(i)]) == 0;
+}
+
+// Centres a UI node at a canvas point (anchored at the canvas's bottom left).
+void PlaceAt(engine::SceneObject& node, engine::Vec2 centre) {
+    if (engine::RectTransform* rect = node.Rect()) {
+        rect->SetAnchor(engine::Vec2(0.0f));
+        rect->pivot = engine::Vec2(0.5f);
+        rect->anchoredPosition = centre;
+    }
+}
+
 }  // namespace
 
-void Game::ShowNoMoveNotice() {
-    screens_.noMoveNoticeSeconds = pace_.Seconds(kNoMoveNoticeSeconds);
+TurnFeedback::TurnFeedback(engine::Component& host, const Pace& pace, const GameConnections& seams)
+    : host_(host), pace_(pace), seams_(seams) {}
+
+void TurnFeedback::ShowNoMoveNotice() {
+    noMoveNoticeSeconds_ = pace_.Seconds(kNoMoveNoticeSeconds);
     if (engine::Label* label = ChildLabel(noMoveNotice, 0)) {
-        label->text = texts->GetTextValue("no legal move");
+        label->text = seams_.texts->GetTextValue("no legal move");
     }
     SetShown(noMoveNotice, true);
 }
 
-void Game::HideNoMoveNotice() {
-    screens_.noMoveNoticeSeconds = 0.0f;
+void TurnFeedback::HideNoMoveNotice() {
+    noMoveNoticeSeconds_ = 0.0f;
     SetShown(noMoveNotice, false);
 }
 
-void Game::UpdateFeedback(float dt) {
-    if (screens_.noMoveNoticeSeconds > 0.0f) {
-        screens_.noMoveNoticeSeconds -= dt;
-        if (screens_.noMoveNoticeSeconds <= 0.0f) {
+void TurnFeedback::Update(float dt, const Match& match, const DiceCup& cupAndDice,
+                          std::span<const KeepOff> keepOff) {
+    if (noMoveNoticeSeconds_ > 0.0f) {
+        noMoveNoticeSeconds_ -= dt;
+        if (noMoveNoticeSeconds_ <= 0.0f) {
             HideNoMoveNotice();
         }
     }
-    UpdatePipPlates();
-    UpdateDiceLeft();
+    UpdatePipPlates(match, keepOff);
+    UpdateDiceLeft(match, cupAndDice);
 }
 
-void Game::UpdatePipPlates() {
-    const engine::UiCanvas& canvas = GetScene().Canvas();
+void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> keepOff) {
+    const engine::UiCanvas& canvas = host_.GetScene().Canvas();
     // Where the box appears, and the buttons and bubbles along the edges the plates keep off.
     feedback::Box board{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
     for (int corner = 0; corner < 8; ++corner) {
@@ -78,31 +104,21 @@ void Game::UpdatePipPlates() {
         board.min = glm::min(board.min, point);
         board.max = glm::max(board.max, point);
     }
-    // Every emoji button (the choice opens above the first), both bubbles, the back and view
-    // buttons and the name plates' row; and the hint button's place all through a match that
-    // may show it, so that the plate stays where it is when the button comes and goes.
     std::array<feedback::Box, 32> avoid{};
     std::size_t avoided = 0;
-    auto keepOff = [&](const engine::SceneObject* node, bool evenHidden = false) {
-        if (node == nullptr || (!evenHidden && !node->IsShown()) || avoided == avoid.size()) {
-            return;
+    for (const KeepOff& off : keepOff) {
+        if (off.node == nullptr || (!off.evenHidden && !off.node->IsShown()) ||
+            avoided == avoid.size()) {
+            continue;
         }
-        const engine::ScreenRect rect = canvas.ScreenRectOf(*node);
+        const engine::ScreenRect rect = canvas.ScreenRectOf(*off.node);
         if (rect.width <= 0.0f || rect.height <= 0.0f) {
-            return;
+            continue;
         }
         const float scale = canvas.Scale();
         const float height = canvas.ScreenSize().y;
         avoid[avoided++] = {{rect.x / scale, (height - rect.y - rect.height) / scale},
                             {(rect.x + rect.width) / scale, (height - rect.y) / scale}};
-    };
-    for (const engine::SceneObject* node : emojiButtons) {
-        keepOff(node);
-    }
-    keepOff(hintButton, computer_.strongAvailable && !IsMultiplayer());
-    for (const engine::SceneObject* node : {backButton, viewButton, emoji[0], emoji[1],
-                                            nameBack1 != nullptr ? nameBack1->Parent() : nullptr}) {
-        keepOff(node);
     }
 
     // The plates placed so far: the second keeps off the first.
@@ -113,18 +129,18 @@ void Game::UpdatePipPlates() {
         if (plate == nullptr || !plate->ActiveSelf()) {
             continue;
         }
-        const int pips = match_.boardRep.PipCount(side);
-        int& shown = screens_.shownPips[static_cast<size_t>(side)];
+        const int pips = match.boardRep.PipCount(side);
+        int& shown = shownPips_[static_cast<size_t>(side)];
         engine::SceneObject* fill = plate->Child(0);
         engine::Label* count = ChildLabel(fill, 0);
         engine::Label* caption = ChildLabel(fill, 1);
         if (count != nullptr && caption != nullptr && pips != shown) {
             shown = pips;
-            count->text = texts->JoinText(std::to_string(pips));
-            caption->text = texts->GetTextValue("pips");
+            count->text = seams_.texts->JoinText(std::to_string(pips));
+            caption->text = seams_.texts->GetTextValue("pips");
         }
         if (auto* image = plate->GetComponent<engine::Image>()) {
-            image->color = pipPlateColors[MoverSide() == side ? 1 : 0];
+            image->color = pipPlateColors[match.MoverSide() == side ? 1 : 0];
         }
         const float z = side == 0 ? trayMiddle.z : -trayMiddle.z;
         const engine::Vec3 tray{trayMiddle.x, trayMiddle.y, z};
@@ -138,27 +154,18 @@ void Game::UpdatePipPlates() {
     }
 }
 
-bool Game::DieUsed(int i) const {
-    const std::vector<int>& left = match_.diceLeft;
-    if (match_.diceValues[0] == match_.diceValues[1]) {
-        // Die 0 first, then die 1, in each round.
-        const std::size_t inRound =
-            left.size() > kDiceInARound ? left.size() - kDiceInARound : left.size();
-        return inRound < (i == 0 ? kDiceInARound : 1);
-    }
-    return std::count(left.begin(), left.end(), match_.diceValues[static_cast<size_t>(i)]) == 0;
-}
-
-void Game::UpdateDiceLeft() {
+void TurnFeedback::UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice) {
+    const std::array<engine::SceneObject*, 2>& dice = cupAndDice.dice;
+    const DiceCup::DiceStaging& staging = cupAndDice.Staging();
     for (int i = 0; i < 2; ++i) {
         engine::SceneObject* die = dice[static_cast<size_t>(i)];
         auto* renderer = die != nullptr ? die->GetComponent<engine::MeshRenderer>() : nullptr;
         if (renderer == nullptr || !die->ActiveSelf()) {
             continue;
         }
-        const bool used = !match_.firstRoll && DieUsed(i);
+        const bool used = !match.firstRoll && DieUsed(match, i);
         const auto& pair =
-            staging_.diceMats[static_cast<size_t>(staging_.diceSide[static_cast<size_t>(i)])];
+            staging.diceMats[static_cast<size_t>(staging.diceSide[static_cast<size_t>(i)])];
         const std::size_t count = std::min(renderer->materials.size(), pair.size());
         for (std::size_t k = 0; k < count; ++k) {
             engine::Material& material = renderer->materials[k];
@@ -169,9 +176,9 @@ void Game::UpdateDiceLeft() {
             material.transparent = used || pair[k].transparent;
         }
     }
-    const bool doubleToPlay = !match_.firstRoll && dice[0] != nullptr && dice[0]->ActiveSelf() &&
-                              match_.diceValues[0] == match_.diceValues[1] &&
-                              match_.diceLeft.size() > kDoubleMoves - kDiceInARound;
+    const bool doubleToPlay = !match.firstRoll && dice[0] != nullptr && dice[0]->ActiveSelf() &&
+                              match.diceValues[0] == match.diceValues[1] &&
+                              match.diceLeft.size() > kDoubleMoves - kDiceInARound;
     SetShown(doublesMark, doubleToPlay);
     if (doubleToPlay) {
         const engine::Vec3 between =
@@ -180,23 +187,15 @@ void Game::UpdateDiceLeft() {
     }
 }
 
-engine::Vec2 Game::CanvasPointOf(engine::Vec3 world) const {
-    const engine::Camera* camera = GetScene().MainCamera();
-    const engine::UiCanvas& canvas = GetScene().Canvas();
+engine::Vec2 TurnFeedback::CanvasPointOf(engine::Vec3 world) const {
+    const engine::Camera* camera = host_.GetScene().MainCamera();
+    const engine::UiCanvas& canvas = host_.GetScene().Canvas();
     if (camera == nullptr) {
         return 0.5f * canvas.Size();
     }
     const engine::Vec2 screen = canvas.ScreenSize();
     const engine::Vec3 point = camera->WorldToScreenPoint(world, screen);
     return engine::Vec2(point.x, screen.y - point.y) / canvas.Scale();
-}
-
-void Game::PlaceAt(engine::SceneObject& node, engine::Vec2 centre) {
-    if (engine::RectTransform* rect = node.Rect()) {
-        rect->SetAnchor(engine::Vec2(0.0f));
-        rect->pivot = engine::Vec2(0.5f);
-        rect->anchoredPosition = centre;
-    }
 }
 
 }  // namespace bg

@@ -1,4 +1,4 @@
-// Game, the screen table: for every screen, which of the menu, match and message objects it
+// The screen table: for every screen, which of the menu, match and message objects it
 // shows, which it hides and which it leaves as the screen before left them (the privacy and
 // sound buttons, for instance, stay through the menu screens and are only hidden by a match
 // start and shown again by the top menu after a match).
@@ -9,7 +9,9 @@
 #include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/AdBreaks.h"
-#include "game/Game.h"
+#include "game/ComputerOpponent.h"
+#include "game/MatchHud.h"
+#include "game/MenuScreens.h"
 
 namespace bg {
 
@@ -36,8 +38,7 @@ constexpr Cell H = Cell::Hint;
 constexpr Cell U = Cell::Undo;
 constexpr Cell L = Cell::Here;
 
-using Screen = Game::Screen;
-using enum Game::Screen;
+using enum Screen;
 
 struct Row {
     Screen screen;
@@ -103,46 +104,35 @@ engine::SceneObject* ObjectOf(const engine::Component* component) {
     return component != nullptr ? &component->Object() : nullptr;
 }
 
-}  // namespace
-
-void Game::SetShown(engine::SceneObject* object, bool shown) {
+void SetShown(engine::SceneObject* object, bool shown) {
     if (object != nullptr) {
         object->SetActive(shown);
     }
 }
 
-Game::Screen Game::SetupScreen(int option) {
-    switch (option) {
-        case 2:
-            return Screen::SetupOnline;
-        case 3:
-            return Screen::SetupTwoHere;
-        case 4:
-            return Screen::SetupJoinCode;
-        default:
-            return Screen::SetupComputer;
-    }
-}
+}  // namespace
 
-void Game::ShowScreen(Screen screen) {
+void MenuScreens::ShowScreen(Screen screen) {
     const Row& row = RowOf(screen);
-    screens_.screen = screen;
-    const bool privacyOptionsRequired = adBreaks != nullptr && adBreaks->PrivacyOptionsRequired();
+    screen_ = screen;
+    const bool privacyOptionsRequired =
+        seams_.adBreaks != nullptr && seams_.adBreaks->PrivacyOptionsRequired();
+    const bool strongAvailable = computer_.State().strongAvailable;
     auto apply = [&](engine::SceneObject* object, Cell cell) {
         if (cell != Cell::Kept && cell != Cell::Online) {
             SetShown(object, cell == Cell::Yes ||
                                  (cell == Cell::Required && privacyOptionsRequired) ||
-                                 (cell == Cell::Strong && computer_.strongAvailable) ||
-                                 (cell == Cell::Hint && HintAllowed()) ||
-                                 (cell == Cell::Undo && match_.CanUndo()) ||
-                                 (cell == Cell::Here && !match_.Online()));
+                                 (cell == Cell::Strong && strongAvailable) ||
+                                 (cell == Cell::Hint && flow_.HintAllowed()) ||
+                                 (cell == Cell::Undo && flow_.UndoAllowed()) ||
+                                 (cell == Cell::Here && !flow_.MatchOnline()));
         }
     };
     for (std::size_t i = 0; i < optionButtons.size(); ++i) {
         apply(optionButtons[i], i <= 2 ? row.topOptions : row.twoPlayerOptions);
     }
-    apply(backButton, row.back);
-    apply(viewButton, row.view);
+    apply(hud_.backButton, row.back);
+    apply(hud_.viewButton, row.view);
     apply(playButton, row.play);
     apply(speedChoice, row.play);
     apply(ObjectOf(nameInput1), row.nameField1);
@@ -157,24 +147,24 @@ void Game::ShowScreen(Screen screen) {
     // The menu's own buttons: with the game's name.
     apply(settingsButton, row.title);
     apply(rulesButton, row.title);
-    apply(endScreen, row.endScreen);
-    apply(trophy, row.trophy);
-    for (engine::SceneObject* plate : pipPlates) {
+    apply(hud_.endScreen, row.endScreen);
+    apply(hud_.trophy, row.trophy);
+    for (engine::SceneObject* plate : hud_.feedback.pipPlates) {
         apply(plate, row.pipPlates);
     }
     apply(gameTitle, row.title);
     apply(levelChoice, row.level);
-    apply(hintButton, row.hint);
-    apply(undoButton, row.undo);
-    apply(playAgainButton, row.playAgain);
-    if (row.emojis == Cell::No || (row.emojis == Cell::Online && IsMultiplayer())) {
-        EnableEmojis(row.emojis == Cell::Online);
+    apply(hud_.hintButton, row.hint);
+    apply(hud_.undoButton, row.undo);
+    apply(hud_.playAgainButton, row.playAgain);
+    if (row.emojis == Cell::No || (row.emojis == Cell::Online && flow_.MatchOnline())) {
+        hud_.EnableEmojis(row.emojis == Cell::Online);
     }
     if (row.loading != Cell::Kept) {
-        screens_.loading = row.loading == Cell::Yes;
-        if (screens_.loading) {
-            screens_.loadingCounter = 0;
-            screens_.loadingTimer = 0.0f;
+        loading_ = row.loading == Cell::Yes;
+        if (loading_) {
+            loadingCounter_ = 0;
+            loadingTimer_ = 0.0f;
         }
     }
 }

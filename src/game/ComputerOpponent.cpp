@@ -1,0 +1,108 @@
+#include "game/ComputerOpponent.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/match/Match.h"
+#include "rules/NormalComputer.h"
+#include "rules/match/MatchEquityTable.h"
+#include "rules/strong/WeightsFile.h"
+
+namespace bg {
+
+namespace {
+
+// The strong player's share of one frame: slices follow one another until it is spent, so
+// a decision of the worst kind is spread over the computer's pause and no frame is long.
+constexpr std::chrono::microseconds kThinkingPerFrame{4000};
+
+// Tells the strong player what the side to move plays for and which list it is given: the
+// game alone in a single game, the match at its score and cube under the standard rule.
+void Aim(StrongPlayer& player, const Match& match) {
+    player.SetMoveRule(match.score.Rule());
+    const int side = match.boardRep.player1Turn ? 0 : 1;
+    player.SetOutcomeValues(
+        match.score.IsSingleGame()
+            ? StrongPlayer::SingleGameValues()
+            : MatchEquityTable::Measured().Values(match.score, match.cube.Value(), side));
+}
+
+}  // namespace
+
+ComputerOpponent::ComputerOpponent(engine::Component& host) : host_(host) {}
+
+ComputerOpponent::~ComputerOpponent() = default;
+
+void ComputerOpponent::Load() {
+    const std::string bearOffFile = (std::filesystem::path(strongWeightsFile).parent_path() /
+                                     std::filesystem::path(StrongPlayer::kBearOffAsset).filename())
+                                        .string();
+    try {
+        strong_ = std::make_unique<StrongPlayer>(Evaluator::Load(strongWeightsFile, bearOffFile));
+        state_.strongAvailable = true;
+    } catch (const WeightsError& error) {
+        engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
+    } catch (const BearOffError& error) {
+        engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
+    }
+    const int stored = host_.GetScene().Preferences().GetInt(kComputerLevelKey, 0);
+    state_.level = state_.strongAvailable && stored == static_cast<int>(ComputerLevel::Strong)
+                       ? ComputerLevel::Strong
+                       : ComputerLevel::Normal;
+}
+
+void ComputerOpponent::ChooseLevel(ComputerLevel level) {
+    if (level == ComputerLevel::Strong && !state_.strongAvailable) {
+        return;
+    }
+    state_.level = level;
+    platform::PreferenceStore& preferences = host_.GetScene().Preferences();
+    preferences.SetInt(kComputerLevelKey, static_cast<int>(level));
+    preferences.Save();
+}
+
+const char* ComputerOpponent::NameKey(ComputerLevel level) {
+    return level == ComputerLevel::Strong ? "strong computer" : "computer";
+}
+
+std::size_t ComputerOpponent::ChooseMove(const Match& match, ComputerLevel level) {
+    state_.thinking = false;
+    if (level == ComputerLevel::Strong) {
+        return StrongMoveIndex(match);
+    }
+    return NormalComputer().Choose(match.boardRep, match.diceLeft, match.validMoves);
+}
+
+bool ComputerOpponent::Think(const Match& match) {
+    if ((!state_.thinking && !state_.hintAsked) || match.validMoves.empty()) {
+        return false;
+    }
+    Aim(*strong_, match);
+    const auto start = std::chrono::steady_clock::now();
+    while (!strong_->Think(match.boardRep, match.diceLeft)) {
+        if (std::chrono::steady_clock::now() - start >= kThinkingPerFrame) {
+            return false;
+        }
+    }
+    return state_.hintAsked;
+}
+
+std::size_t ComputerOpponent::TakeHint(const Match& match) {
+    state_.hintAsked = false;
+    return StrongMoveIndex(match);
+}
+
+void ComputerOpponent::Stop() {
+    state_.thinking = false;
+    state_.hintAsked = false;
+}
+
+std::size_t ComputerOpponent::StrongMoveIndex(const Match& match) {
+    Aim(*strong_, match);
+    return strong_->SelectMoveIndex(match.boardRep, match.diceLeft, match.validMoves);
+}
+
+}  // namespace bg

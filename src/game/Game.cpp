@@ -1,0 +1,129 @@
+// Game: start-up, the per-frame step, and what the online side asks of it about the screens,
+// names and emojis; the strong player's work each frame and the hint.
+#include "game/Game.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "game/OnlineSession.h"
+
+namespace bg {
+
+Game::Game()
+    : computer_(*this),
+      hud_(*this, pace_, seams),
+      board_(*this, pace_),
+      camera_(*this),
+      menus_(*this, *this, seams, pace_, hud_, computer_) {}
+
+Game::~Game() = default;
+
+// ---- Start-up and the per-frame step --------------------------------------------------------
+
+void Game::Awake() {
+    menus_.Awake();
+}
+
+void Game::Start() {
+    GetScene().System().SetKeepScreenOn(true);
+    std::vector<engine::AudioSource*> sources = Object().GetComponents<engine::AudioSource>();
+    if (sources.size() >= 4) {
+        hud_.finishSound = sources[0];
+        board_.cupAndDice.cupSound = sources[1];
+        board_.bounceSound = sources[2];
+        hud_.emojiSound = sources[3];
+    }
+    board_.markers.RecordPlaces();
+    board_.cupAndDice.RecordPlaces();
+    camera_.RecordMenuPose();
+    board_.CreateCheckers();
+    computer_.Load();
+    menus_.Start();
+    board_.ShowCheckers(false);
+    LoadSavedMatch();
+}
+
+void Game::Update(float dt) {
+    if (!playing_) {
+        camera_.Orbit(dt);
+        menus_.UpdateSpinner(dt);
+        return;
+    }
+    board_.UpdatePairs(dt);
+    if (board_.cupAndDice.Update(dt)) {
+        hud_.ShrinkPlateAfterLanding(match_.MoverSide());
+    }
+    // A flight's end is handled in the frame after its progress reaches 1.
+    if (board_.Flight().moveChecker && board_.UpdateHop(dt, match_.boardRep, match_.currentMove)) {
+        FinishedMove();
+    }
+    if (board_.Flight().offBar && board_.UpdateDirectFlight(dt)) {
+        FinishedMove();
+    }
+    if (match_.Online()) {
+        hud_.UpdateEmojis(dt);
+    }
+    hud_.UpdateFeedback(dt, match_, board_.cupAndDice,
+                        computer_.State().strongAvailable && !match_.Online());
+    UpdateStrongPlayer();
+}
+
+bool Game::GetIsServer() const {
+    return seams.session != nullptr && seams.session->IsServer();
+}
+
+// ---- What the online side asks --------------------------------------------------------------
+
+void Game::SetMessage(const std::string& message) {
+    menus_.SetMessage(message);
+}
+
+void Game::ShowErrorMessage(const std::string& s) {
+    menus_.ShowErrorMessage(s);
+}
+
+void Game::SetPlayerName(int player, const std::string& n) {
+    hud_.SetPlayerName(player, n);
+}
+
+void Game::ShowJoinCode(const std::string& joinCode) {
+    menus_.ShowJoinCode(joinCode);
+}
+
+void Game::ShowEmoji(int player, int emojiIndex) {
+    hud_.ShowEmoji(player, emojiIndex);
+}
+
+void Game::ShowDiceVerified() {
+    if (menus_.Shown() == Screen::MatchWon) {
+        hud_.ShowDiceVerified();  // only a won match's end screen carries the mark
+    }
+}
+
+// ---- The strong computer and the hint -------------------------------------------------------
+
+ComputerLevel Game::MatchLevel() const {
+    const MatchPlayer& computer = match_.setup.players[1];
+    return computer.kind == PlayerKind::Computer ? computer.level : ComputerLevel::Normal;
+}
+
+// The checker markers are there only while a person on this device is to tap one.
+bool Game::HintAllowed() const {
+    return computer_.State().strongAvailable && !match_.Online() && board_.markers.Shown();
+}
+
+void Game::HintButtonPressed() {
+    if (!HintAllowed() || board_.markers.State().hintedMove >= 0) {
+        return;
+    }
+    computer_.AskHint();
+    UpdateStrongPlayer();  // a quick decision glows at once
+}
+
+void Game::UpdateStrongPlayer() {
+    if (computer_.Think(match_)) {
+        board_.markers.ShowHint(static_cast<int>(computer_.TakeHint(match_)), match_);
+    }
+}
+
+}  // namespace bg

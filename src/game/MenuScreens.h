@@ -1,0 +1,174 @@
+// MenuScreens: the menus and the screens. The top menu's options, the setup screen (names,
+// the animation speed, the computer's level, the join code and its keypad), play, the loading
+// and message screens with their spinner, the sound switch and the privacy buttons; the
+// display language and the menus' texts; and the screen table, the one place that shows
+// and hides the menu, match and message objects for each Screen (ScreenTable.cpp). It keeps
+// the menu's choice of the next match and sets the animation speed (Pace).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/Math.h"
+#include "game/GameConnections.h"
+#include "game/Pace.h"
+#include "game/Screen.h"
+#include "game/Settings.h"
+#include "game/match/MatchSetup.h"
+
+namespace bg::engine {
+class Component;
+class Image;
+class InputField;
+class Label;
+class SceneObject;
+}  // namespace bg::engine
+
+namespace bg {
+
+class ComputerOpponent;
+class MatchHud;
+
+class MenuScreens {
+public:
+    // What the menus ask of the game that holds them.
+    class Flow {
+    public:
+        virtual ~Flow() = default;
+        // Play was pressed for a match on this device: it starts after its interstitial.
+        virtual void StartLocalMatch() = 0;
+        // The match on the board is online.
+        virtual bool MatchOnline() const = 0;
+        // A person here is to move with moves listed and the strong player can advise.
+        virtual bool HintAllowed() const = 0;
+        // A person here may take a move of this turn back.
+        virtual bool UndoAllowed() const = 0;
+    };
+
+    // What the menu has chosen for the next match.
+    struct MenuChoice {
+        GameType gameOption = GameType::OnePlayer;
+        bool isLan = false;  // online: a private match arranged by join code
+    };
+
+    // `pace`: the animation speed the whole game runs at, chosen here.
+    MenuScreens(engine::Component& host, Flow& flow, const GameConnections& seams, bg::Pace& pace,
+                MatchHud& hud, ComputerOpponent& computer);
+    ~MenuScreens();
+
+    // ---- Scene references (set by the menu's scene builder)
+    std::array<engine::SceneObject*, 5> optionButtons{};  // 0 computer, 1 two-player choice,
+                                                          // 2 online, 3 two here, 4 join code
+    std::array<engine::Label*, 5> optionCaptions{};       // under each option's picture
+    engine::SceneObject* gameTitle = nullptr;      // the game's name over the menus (child 0)
+    engine::SceneObject* playButton = nullptr;     // carries an Image
+    std::array<std::string, 2> playButtonSprites;  // 0 play, 1 join with a full code
+    engine::SceneObject* joinCodePanel = nullptr;
+    engine::Label* showJoinCodeLabel = nullptr;            // the panel's heading
+    engine::Label* showJoinCode = nullptr;                 // the code itself
+    engine::SceneObject* joinCodeKeyboardPanel = nullptr;  // shown by scale 1, hidden by 0
+    engine::SceneObject* loadingScreen = nullptr;
+    engine::Image* loadingSprite = nullptr;
+    std::array<std::string, 7> loadingSprites;
+    engine::Label* messageLabel = nullptr;
+    engine::SceneObject* privacyButton = nullptr;
+    engine::SceneObject* privacyOptionsButton = nullptr;
+    engine::Image* audioButton = nullptr;
+    std::array<std::string, 2> audioSprites;        // 0 sound off, 1 sound on
+    engine::SceneObject* settingsButton = nullptr;  // opens the settings screen
+    engine::SceneObject* rulesButton = nullptr;     // opens the how-to-play page
+    engine::InputField* nameInput1 = nullptr;
+    engine::InputField* nameInput2 = nullptr;
+    engine::InputField* joinCodeInputText = nullptr;
+    // The setup screen's animation-speed choice (shown with the play button): its caption
+    // and one button per AnimationSpeed, coloured as chosen or not.
+    engine::SceneObject* speedChoice = nullptr;
+    engine::Label* speedCaption = nullptr;
+    std::array<engine::Image*, 2> speedButtons{};
+    std::array<engine::Label*, 2> speedLabels{};
+    // The computer setup's level choice: its caption and one button per ComputerLevel.
+    engine::SceneObject* levelChoice = nullptr;
+    engine::Label* levelCaption = nullptr;
+    std::array<engine::Image*, 2> levelButtons{};
+    std::array<engine::Label*, 2> levelLabels{};
+    std::array<engine::Color, 2> choiceButtonColors{};  // both choices: 0 not chosen, 1 chosen
+
+    const MenuChoice& Choice() const { return choice_; }
+    const Settings& GetSettings() const { return settings_; }
+    const bg::Pace& Pace() const { return pace_; }
+    Screen Shown() const { return screen_; }
+    bool Loading() const { return loading_; }
+
+    // ---- Start-up
+    // When the game is created: the stored settings, the display language and the menus'
+    // texts in it.
+    void Awake();
+    // Before the first frame: placeholders, the stored sound and animation speed, the
+    // level choice.
+    void Start();
+
+    // A match gone back into: the menu's choice is the kind of that match.
+    void ChooseFor(const MatchSetup& setup) { choice_ = {setup.gameOption, setup.isLan}; }
+
+    // ---- Buttons (bound by the scene builders)
+    void OptionPressed(int i);
+    void PlayButtonPressed();
+    void NameInputChanged(engine::InputField& input);
+    void AudioButtonPressed(bool toggle);
+    // Chooses and stores the animation speed (the setup screen's buttons).
+    void AnimationSpeedPressed(AnimationSpeed speed);
+    // Chooses and stores the computer's level (the computer setup's buttons).
+    void ComputerLevelPressed(ComputerLevel level);
+    void CodeButtonPressed(const std::string& s);
+    void ShowCodePanel(bool show);
+    // The settings screen's choices, each applied at once and stored: a language code of
+    // the game's (empty: the device's), every shown text taking it; the sound; its volume
+    // in percent; whether a forced move plays itself.
+    void LanguageChosen(const std::string& code);
+    void SoundChosen(bool on);
+    void VolumeChosen(int percent);
+    void ForcedMovesChosen(bool play);
+
+    // ---- Screens and texts
+    // Shows `screen`: every object of the table as its row says.
+    void ShowScreen(Screen screen);
+    void SetMessage(const std::string& message);
+    // The message screen with `s`, spinner hidden.
+    void ShowErrorMessage(const std::string& s);
+    void ShowJoinCode(const std::string& joinCode);
+    // The stored name under `key`, or the text of `textKey` when none is stored.
+    std::string StoredNameOr(const std::string& key, const std::string& textKey) const;
+    // The per-frame step while no match is on the board: the spinner.
+    void UpdateSpinner(float dt);
+
+private:
+    // The display language (the chosen one, or the device's) and the menus' texts in it.
+    void ChooseLanguage();
+    // Each placeholder is one phrase of its language.
+    void SetNamePlaceholders();
+    // The speed and level choices' words, and their buttons marking what is chosen.
+    void ShowAnimationSpeed();
+    void ShowComputerLevel();
+    // A choice of two: its caption's and buttons' words, the chosen button in its colour.
+    void ShowTwoWayChoice(engine::Label* caption, const char* captionKey,
+                          const std::array<engine::Label*, 2>& labels,
+                          const std::array<engine::Image*, 2>& buttons,
+                          const std::array<const char*, 2>& words, std::size_t chosen) const;
+    void SetPlayButtonSprite(bool isPlay);
+    static Screen SetupScreen(int option);
+
+    engine::Component& host_;
+    Flow& flow_;
+    const GameConnections& seams_;
+    MatchHud& hud_;
+    ComputerOpponent& computer_;
+    MenuChoice choice_;
+    Settings settings_;
+    bg::Pace& pace_;
+    Screen screen_ = Screen::Menu;
+    bool loading_ = false;  // the spinner turns
+    int loadingCounter_ = 0;
+    float loadingTimer_ = 0.0f;
+};
+
+}  // namespace bg
