@@ -140,18 +140,16 @@ private:
     engine::Task<void> RollDice();
     engine::Task<void> SwitchPlayer();
     engine::Task<void> DoComputerMove();
-    // A person's only legal move, played for them after a moment (the setting).
+    // A person's only legal move, played for them after a moment (a setting).
     engine::Task<void> PlayForcedMove();
     void StartMatchSequence(engine::Task<void> sequence);
     // A throw, change of turn, computer move or the showing of the game buttons is under way.
     bool MatchSequencesRunning() const;
-    // Stops the running throw, change of turn and computer move and ends any checker
-    // flight, so that nothing of a left match carries on.
+    // Stops the throw, change of turn, computer move and flight: nothing of a left match lasts.
     void StopMatchSequences();
     // Online, and this device's person is the mover.
     bool IsMyTurnOnline() const;
-    // Whether the other device's throw carries the dice the relay dealt it; when not, the
-    // mismatch is logged and the match left.
+    // Whether the other device's throw is its deal; when not, it is logged and the match left.
     bool ThrowWasDealt(const std::array<int, 2>& values);
     // Stages the other device's checked throw: the turn passes to it, RollDice.
     void StageOpponentThrow(const std::array<int, 2>& values);
