@@ -118,11 +118,12 @@ TEST_F(ClusterRestartTest, MatchesOutliveARollingRestartAndACrashOfTheirRelays) 
         match.host->PlayOnline(true);
     }
     ASSERT_TRUE(StepAllUntil([&] {
-        return std::all_of(matches.begin(), matches.end(),
-                           [](const Match& m) { return !m.host->game.showJoinCode->text.empty(); });
+        return std::all_of(matches.begin(), matches.end(), [](const Match& m) {
+            return !m.host->game.Menus().showJoinCode->text.empty();
+        });
     }));
     for (Match& match : matches) {
-        match.client->PlayOnline(true, match.host->game.showJoinCode->text);
+        match.client->PlayOnline(true, match.host->game.Menus().showJoinCode->text);
     }
     ASSERT_TRUE(StepAllUntil([&] { return AllPlaying(); }));
 
@@ -164,7 +165,8 @@ TEST_F(ClusterRestartTest, MatchesOutliveARollingRestartAndACrashOfTheirRelays) 
     ASSERT_TRUE(StepAllUntil(
         [&] {
             return std::all_of(matches.begin(), matches.end(), [](const Match& m) {
-                return m.host->game.IsGameFinished() && m.client->game.IsGameFinished() &&
+                return m.host->game.Controller().IsGameFinished() &&
+                       m.client->game.Controller().IsGameFinished() &&
                        m.host->snapshots.size() == m.client->snapshots.size() &&
                        m.host->DiceVerified() && m.client->DiceVerified();
             });
