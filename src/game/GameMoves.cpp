@@ -127,7 +127,7 @@ void Game::PlayRemoteMove(int index) {
 void Game::LeaveGame(int p) {
     EndLeftMatch(
         LeaveReason::OpponentLeft,
-        JoinPhrases(*seams.texts, hud_.PlateName(p), seams.texts->GetTextValue("left the game")));
+        seams.texts->JoinPhrases(hud_.PlateName(p), seams.texts->GetTextValue("left the game")));
 }
 
 void Game::ShowRulesBroken() {

@@ -110,7 +110,7 @@ TEST_F(MovesTest, AnOnlyLegalMovePlaysItselfWhenTheSettingAsks) {
     for (const bool play : {false, true}) {
         SCOPED_TRACE(play ? "forced moves played" : "forced moves left to the person");
         GameTestAccess::DestroyHighlights(*game);
-        game->Menus().ForcedMovesChosen(play);
+        game->Views().menus.ForcedMovesChosen(play);
         Arrange(
             Position({{18, -2}, {19, -2}, {20, -2}, {21, -2}, {22, -2}, {10, -3}}, true, {1, 0}));
         GiveDice(1, 3);
