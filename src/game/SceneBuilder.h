@@ -48,8 +48,8 @@ struct GameSeams {
 class SceneBuilder {
 public:
     // `languageFolder` holds the <code>.json language files, beside the asset folder's ai/
-    // with the strong player's weights (Game::strongWeightsFile may name another file before
-    // the first frame).
+    // with the strong player's weights (ComputerOpponent::strongWeightsFile may name another file
+    // before the first frame).
     static Game& Build(engine::Scene& scene, const std::string& languageFolder,
                        const GameSeams& seams);
 };
