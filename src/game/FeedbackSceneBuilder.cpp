@@ -27,6 +27,8 @@ constexpr float kPipFrame = 3.0f;
 constexpr float kPipCountFontSize = 20.0f;
 constexpr float kPipCaptionFontSize = 14.0f;
 constexpr Vec2 kNoticeSize{280.0f, 48.0f};
+constexpr Vec2 kAwayNoticeSize{320.0f, 64.0f};  // two lines: who is awaited, the seconds left
+constexpr float kAwayNoticeFontSize = 18.0f;
 constexpr float kNoticeFontSize = 20.0f;
 constexpr Vec2 kDoublesMarkSize{44.0f, 26.0f};
 constexpr float kDoublesMarkFontSize = 18.0f;
@@ -96,6 +98,10 @@ void FeedbackSceneBuilder::Build(Scene& scene, Game& game, SceneObject& uiRoot) 
     SceneObject& notice = Panel(scene, "NoMoveNotice", uiRoot, kNoticeSize, kNoticeColor);
     Line(scene, "NoMoveNoticeText", notice, 0.0f, 1.0f, kNoticeFontSize, kNoticeText);
     game.Views().hud.feedback.noMoveNotice = &notice;
+
+    SceneObject& away = Panel(scene, "AwayNotice", uiRoot, kAwayNoticeSize, kNoticeColor);
+    Line(scene, "AwayNoticeText", away, 0.0f, 1.0f, kAwayNoticeFontSize, kNoticeText);
+    game.Views().hud.feedback.awayNotice = &away;
 }
 
 }  // namespace bg

@@ -96,9 +96,8 @@ public:
     void ViewButtonPressed();
     // Asks the strong player for the current move; its checker and destination then glow.
     void HintButtonPressed();
-    // Takes back the person's last move of this turn, while the turn has not passed.
+    // Undo: the person's last move of the turn back; "Play again": the won match afresh.
     void UndoButtonPressed();
-    // The end screen's "Play again": the match just won again, same kind, names and level.
     void PlayAgainButtonPressed();
 
 private:
@@ -118,9 +117,11 @@ private:
     void DiceDealt(int die0, int die1) override;
     void ShowDiceVerified() override;
     void ShowRulesBroken() override;
+    void OpponentAway(double graceSeconds) override;
+    void OpponentBack() override;
     bool IsGameFinished() const override { return match_.Over(); }
     void BackButtonPressed() override;
-    bool LocalMatchOn() const override { return playing_ && !match_.Online() && !match_.Over(); }
+    bool MatchInPlay() const override { return playing_ && !match_.Over(); }
 
     // ---- MenuScreens::Flow
     void StartLocalMatch() override;

@@ -135,6 +135,17 @@ void Game::ShowRulesBroken() {
                  seams.texts->GetTextValue("other device broke the rules"));
 }
 
+void Game::OpponentAway(double graceSeconds) {
+    if (!match_.Over()) {
+        const int opponentPlate = match_.setup.players[0].kind == PlayerKind::Remote ? 1 : 2;
+        hud_.feedback.ShowAway(hud_.PlateName(opponentPlate), graceSeconds);
+    }
+}
+
+void Game::OpponentBack() {
+    hud_.feedback.HideAway();
+}
+
 void Game::EndLeftMatch(LeaveReason reason, const std::string& message) {
     match_.Leave(reason);
     // The match is over: no throw, change of turn or opening may follow on this device.

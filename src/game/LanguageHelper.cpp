@@ -33,6 +33,18 @@ std::string LanguageHelper::Shaped(const std::string& s) const {
     return shaper_.Shape(s);
 }
 
+std::string LanguageHelper::Format(const std::string& s, const std::vector<std::string>& values) {
+    std::string text = localization_.GetText(s);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (auto at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[i].size())) {
+            text.replace(at, mark.size(), values[i]);
+        }
+    }
+    return JoinText(text);
+}
+
 std::string LanguageHelper::JoinText(const std::string& s) const {
     return IsRightToLeft() ? shaper_.Shape(s) : s;
 }

@@ -29,6 +29,9 @@ public:
     void ChooseLanguage(std::string_view deviceLocale);
     // The text for key `s` in the current language, shaped when right-to-left.
     std::string GetTextValue(const std::string& s);
+    // The text for key `s` with "{0}", "{1}", ... replaced by `values`, then shaped as a whole
+    // (a name inside a right-to-left sentence stands where that language puts it).
+    std::string Format(const std::string& s, const std::vector<std::string>& values);
     // `s` shaped when the current language is right-to-left, else `s` unchanged.
     std::string JoinText(const std::string& s) const;
     // Two already shaped phrases as one line ("Ann" and "wins"): in a right-to-left language

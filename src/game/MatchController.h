@@ -40,14 +40,18 @@ public:
     virtual void ShowDiceVerified() = 0;
     // The other device broke the rules and the match has been left: the end screen says so.
     virtual void ShowRulesBroken() = 0;
+    // The other device lost its connection: its seat is held for `graceSeconds`, this device
+    // says so, counting down, until it is back (OpponentBack) or gone (LeaveGame).
+    virtual void OpponentAway(double graceSeconds) = 0;
+    virtual void OpponentBack() = 0;
     // The match is over (won or left), or none has started (`gameFinished`).
     virtual bool IsGameFinished() const = 0;
     // The back button's action (also run when the app is sent to the background, unless a
-    // match of this device is being played).
+    // match is being played).
     virtual void BackButtonPressed() = 0;
-    // A match played on this device (not online) is on the board and not over: it is kept
-    // across runs, so going to the background leaves it as it is.
-    virtual bool LocalMatchOn() const = 0;
+    // A match is on the board and not over: going to the background leaves it as it is (one
+    // here is kept across runs; an online one's seat is held through a lost connection).
+    virtual bool MatchInPlay() const = 0;
 };
 
 }  // namespace bg

@@ -1,6 +1,7 @@
 #include "game/TurnFeedback.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Camera.h"
@@ -81,12 +82,41 @@ void TurnFeedback::HideNoMoveNotice() {
     SetShown(noMoveNotice, false);
 }
 
+void TurnFeedback::ShowAway(const std::string& name, double graceSeconds) {
+    awayName_ = name;
+    awaySeconds_ = std::max(0.0, graceSeconds);
+    ShowAwayText();
+}
+
+void TurnFeedback::HideAway() {
+    awaySeconds_ = -1.0;
+    SetShown(awayNotice, false);
+}
+
+void TurnFeedback::ShowAwayText() {
+    const int seconds = static_cast<int>(std::ceil(awaySeconds_));
+    if (engine::Label* label = ChildLabel(awayNotice, 0)) {
+        label->text = seams_.texts->Format("waiting for player to come back", {awayName_}) + "\n" +
+                      seams_.texts->Format("seconds left", {std::to_string(seconds)});
+    }
+    SetShown(awayNotice, true);
+}
+
 void TurnFeedback::Update(float dt, const Match& match, const DiceCup& cupAndDice,
                           std::span<const KeepOff> keepOff) {
     if (noMoveNoticeSeconds_ > 0.0f) {
         noMoveNoticeSeconds_ -= dt;
         if (noMoveNoticeSeconds_ <= 0.0f) {
             HideNoMoveNotice();
+        }
+    }
+    if (awaySeconds_ >= 0.0 && match.Over()) {
+        HideAway();  // gone (the opponent-left end), left, or won meanwhile
+    } else if (awaySeconds_ > 0.0) {
+        const double before = std::ceil(awaySeconds_);
+        awaySeconds_ = std::max(0.0, awaySeconds_ - dt);
+        if (std::ceil(awaySeconds_) != before) {
+            ShowAwayText();  // the next second
         }
     }
     UpdatePipPlates(match, keepOff);

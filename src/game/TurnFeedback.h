@@ -3,11 +3,13 @@
 // that side is to move; a die whose value has been played (or forfeited) is dimmed; a double
 // carries a mark under its dice while the first two of its four moves are still to play; a
 // throw that allows no move shows a short notice. Everything is derived each frame from the
-// match, and texts change only when what they show changes.
+// match, and texts change only when what they show changes. Online, while the other device's
+// connection is lost, the away notice says who is awaited and counts its grace down.
 #pragma once
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "engine/Math.h"
 #include "game/GameConnections.h"
@@ -35,7 +37,9 @@ public:
 
     // ---- Scene references (set by the feedback's scene builder)
     engine::SceneObject* noMoveNotice = nullptr;  // child 0 holds its label
-    engine::SceneObject* doublesMark = nullptr;   // under the dice of a double, "x2"
+    // Online: who is awaited and the seconds left (child 0 holds the label's two lines).
+    engine::SceneObject* awayNotice = nullptr;
+    engine::SceneObject* doublesMark = nullptr;  // under the dice of a double, "x2"
     // Per side, beside its tray, in its checkers' colour: child 0 (the fill) holds the pip
     // count (child 0) and its caption (child 1); the plate's own image is its frame.
     std::array<engine::SceneObject*, 2> pipPlates{};
@@ -48,6 +52,10 @@ public:
     // Shows, for a while, that the values thrown (or those left) allow no move.
     void ShowNoMoveNotice();
     void HideNoMoveNotice();
+    // The other device, `name`, lost its connection; its seat is held for `graceSeconds`.
+    // Shown, counting down, until HideAway, or the match is over.
+    void ShowAway(const std::string& name, double graceSeconds);
+    void HideAway();
     // Each frame during a match: the plates, kept off `keepOff`, the dice, the notice.
     void Update(float dt, const Match& match, const DiceCup& cupAndDice,
                 std::span<const KeepOff> keepOff);
@@ -55,6 +63,7 @@ public:
 private:
     void UpdatePipPlates(const Match& match, std::span<const KeepOff> keepOff);
     void UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice);
+    void ShowAwayText();
     // A world point on the canvas (units, origin bottom-left, y up).
     engine::Vec2 CanvasPointOf(engine::Vec3 world) const;
 
@@ -62,6 +71,8 @@ private:
     const Pace& pace_;
     const GameConnections& seams_;
     float noMoveNoticeSeconds_ = 0.0f;      // the no-move notice is shown while above 0
+    std::string awayName_;                  // who the away notice awaits
+    double awaySeconds_ = -1.0;             // its grace left; negative while nobody is away
     std::array<int, 2> shownPips_{-1, -1};  // the pip counts the plates show now
 };
 

@@ -43,6 +43,10 @@ void MyNetworkManagerBase::Setup() {
         diceDealtSubscription_ = network->OnOwnDiceDealt.Subscribe(
             [this](const DealLedger::Dice& dice) { OnDiceDealt(dice); });
         seedRevealedSubscription_ = network->OnSeedRevealed.Subscribe([this] { OnSeedRevealed(); });
+        peerAwaySubscription_ = network->OnPeerAway.Subscribe(
+            [this](std::uint64_t id, double graceSeconds) { OnPeerAway(id, graceSeconds); });
+        peerBackSubscription_ =
+            network->OnPeerBack.Subscribe([this](std::uint64_t id) { OnPeerBack(id); });
         subscribed_ = true;
     }
 }
@@ -265,6 +269,8 @@ void MyNetworkManagerBase::OnDestroy() {
         network->OnServerStarted.Unsubscribe(serverStartedSubscription_);
         network->OnOwnDiceDealt.Unsubscribe(diceDealtSubscription_);
         network->OnSeedRevealed.Unsubscribe(seedRevealedSubscription_);
+        network->OnPeerAway.Unsubscribe(peerAwaySubscription_);
+        network->OnPeerBack.Unsubscribe(peerBackSubscription_);
         for (const auto& entry : messageHandlers) {
             network->UnregisterNamedMessageHandler(entry.first);
         }

@@ -49,6 +49,12 @@ public:
 
     virtual void NetworkEvent(NetworkEvents n) { (void)n; }
     virtual void OnClientDisconnect(std::uint64_t playerId) { (void)playerId; }
+    // Another device lost its connection (its seat held `graceSeconds`), and took it back.
+    virtual void OnPeerAway(std::uint64_t playerId, double graceSeconds) {
+        (void)playerId;
+        (void)graceSeconds;
+    }
+    virtual void OnPeerBack(std::uint64_t playerId) { (void)playerId; }
     virtual void ShowJoinCode(const std::string& joinCode) { (void)joinCode; }
     // The relay's dealing: the dice of this device's throw have come, the match's seed has
     // been revealed (NetworkManager::Deals() holds the match's deals).
@@ -102,6 +108,8 @@ private:
     engine::Signal<>::Id serverStartedSubscription_ = 0;
     engine::Signal<DealLedger::Dice>::Id diceDealtSubscription_ = 0;
     engine::Signal<>::Id seedRevealedSubscription_ = 0;
+    engine::Signal<std::uint64_t, double>::Id peerAwaySubscription_ = 0;
+    engine::Signal<std::uint64_t>::Id peerBackSubscription_ = 0;
     bool subscribed_ = false;
 };
 

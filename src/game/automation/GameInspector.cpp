@@ -327,6 +327,9 @@ nlohmann::json GameInspector::Describe() const {
         {"notice", Shown(game_.Hud().feedback.noMoveNotice)
                        ? FirstChildText(game_.Hud().feedback.noMoveNotice)
                        : ""},
+        {"away", Shown(game_.Hud().feedback.awayNotice)
+                     ? FirstChildText(game_.Hud().feedback.awayNotice)
+                     : ""},
         {"validMoves", moves},
         {"hint", hinted >= 0 ? MoveJson(game_.Match().validMoves[static_cast<std::size_t>(hinted)])
                              : nlohmann::json(nullptr)},

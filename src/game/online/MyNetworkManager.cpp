@@ -45,9 +45,10 @@ void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
 }
 
 void MyNetworkManager::OnApplicationPause(bool paused) {
-    // A match of this device is kept as it stands: the player comes back to it, even after
-    // the system has ended the app in the background.
-    if (paused && !adFlow.showingAd && gameScript != nullptr && !gameScript->LocalMatchOn()) {
+    // A match being played is kept as it stands: one here comes back even after the system
+    // has ended the app in the background, and an online one keeps its seat for the grace
+    // if the connection goes meanwhile (the back button still leaves at once).
+    if (paused && !adFlow.showingAd && gameScript != nullptr && !gameScript->MatchInPlay()) {
         gameScript->BackButtonPressed();
     }
 }
@@ -105,6 +106,20 @@ void MyNetworkManager::OnClientDisconnect(std::uint64_t playerId) {
     (void)playerId;
     OnLobbyLeft();
     LeaveGame();
+}
+
+void MyNetworkManager::OnPeerAway(std::uint64_t playerId, double graceSeconds) {
+    (void)playerId;  // a match has one other device
+    if (gameScript != nullptr) {
+        gameScript->OpponentAway(graceSeconds);
+    }
+}
+
+void MyNetworkManager::OnPeerBack(std::uint64_t playerId) {
+    (void)playerId;
+    if (gameScript != nullptr) {
+        gameScript->OpponentBack();
+    }
 }
 
 void MyNetworkManager::LeaveGame() {

@@ -95,6 +95,8 @@ public:
     void OnApplicationQuit() override;
     void NetworkEvent(NetworkEvents n) override;
     void OnClientDisconnect(std::uint64_t playerId) override;
+    void OnPeerAway(std::uint64_t playerId, double graceSeconds) override;
+    void OnPeerBack(std::uint64_t playerId) override;
     void OnDiceDealt(const DealLedger::Dice& dice) override;
     void OnSeedRevealed() override;
     void ShowJoinCode(const std::string& joinCode) override;

@@ -58,6 +58,7 @@ public:
     int Exit();
     // Ends the program at once (SIGKILL), as the system ends an app in the background.
     void Kill();
+    pid_t Pid() const { return process_->Pid(); }
     // Writes a screenshot of the window and returns its path.
     std::string Screenshot(const std::string& name);
 

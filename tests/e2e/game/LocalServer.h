@@ -18,6 +18,9 @@ struct ServerOptions {
     std::string tlsCert;  // PEM files; both given: https and wss only
     std::string tlsKey;
     bool logRequests = false;  // every request on its own log line
+    // The relay's address handed to the games (a proxy in front of it); 0: its own.
+    int relayPublicPort = 0;
+    bool testClock = false;  // a manual clock, moved by AdvanceClock
 };
 
 class LocalServer {
@@ -27,6 +30,8 @@ public:
     // "http[s]://<address>:<port>", or with another host name for the same server.
     std::string Address(const std::string& host = "") const;
     int Port() const { return port_; }
+    // With testClock: moves the server's clock on (its expiries run) and waits for it.
+    void AdvanceClock(double seconds);
     // The next log line, waiting at most `timeout`; nothing when none came.
     std::optional<std::string> NextLogLine(std::chrono::duration<double> timeout);
 

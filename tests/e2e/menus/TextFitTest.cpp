@@ -259,6 +259,12 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     game->Controller().SetPlayerName(2, composition->Texts().GetTextValue("strong computer"));
     check("the strong computer's plate");
 
+    // Online, the other device away: who is awaited, the seconds left.
+    game->Controller().OpponentAway(60.0);
+    app->Step();
+    check("away");
+    game->Controller().OpponentBack();
+
     // A move of the turn played: the undo button and its caption.
     GameTestAccess::StopMatchSequences(*game);
     bg::Match& match = GameTestAccess::Match(*game);

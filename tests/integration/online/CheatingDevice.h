@@ -49,7 +49,11 @@ public:
     void LeaveGame(int p) override { game_.Controller().LeaveGame(p); }
     bool IsGameFinished() const override { return game_.Controller().IsGameFinished(); }
     void BackButtonPressed() override { game_.Controller().BackButtonPressed(); }
-    bool LocalMatchOn() const override { return game_.Controller().LocalMatchOn(); }
+    bool MatchInPlay() const override { return game_.Controller().MatchInPlay(); }
+    void OpponentAway(double graceSeconds) override {
+        game_.Controller().OpponentAway(graceSeconds);
+    }
+    void OpponentBack() override { game_.Controller().OpponentBack(); }
     void ShowDiceVerified() override { game_.Controller().ShowDiceVerified(); }
     void ShowRulesBroken() override { game_.Controller().ShowRulesBroken(); }
 

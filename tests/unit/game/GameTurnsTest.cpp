@@ -6,6 +6,7 @@
 
 #include "MatchFixture.h"
 #include "TestPositions.h"
+#include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 
@@ -286,6 +287,35 @@ protected:
     }
     RecordingMessenger messenger;
 };
+
+// The other device away: who is awaited and the seconds of its seat's grace left, counting
+// down; gone when it is back, or when the grace ran out and it has left.
+TEST_F(OnlineTurnsTest, TheAwayNoticeCountsDownUntilTheOtherDeviceIsBackOrGone) {
+    StartOnline(true);
+    game->Controller().SetPlayerName(2, "Guest");
+    auto shown = [this] {
+        return game->Hud().feedback.awayNotice->IsShown()
+                   ? game->Hud().feedback.awayNotice->Child(0)->GetComponent<engine::Label>()->text
+                   : std::string();
+    };
+    game->Controller().OpponentAway(60.0);
+    EXPECT_EQ(shown(), "Waiting for Guest to come back\n60 s");
+    Step(Frames(1.5));
+    EXPECT_EQ(shown(), "Waiting for Guest to come back\n59 s");
+    Step(Frames(70.0));
+    EXPECT_EQ(shown(), "Waiting for Guest to come back\n0 s") << "until the relay says";
+    game->Controller().OpponentBack();
+    EXPECT_EQ(shown(), "");
+
+    game->Controller().OpponentAway(5.0);
+    EXPECT_EQ(shown(), "Waiting for Guest to come back\n5 s");
+    game->Controller().LeaveGame(2);  // the grace ran out: the opponent-left end as before
+    Step();
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(game->Hud().endText->text, "Guest left the game");
+    game->Controller().OpponentAway(60.0);  // too late: the match is over
+    EXPECT_EQ(shown(), "");
+}
 
 TEST_F(OnlineTurnsTest, HostThrowsTheDealtDieAndIgnoresItsOwnThrows) {
     StartOnline(true);

@@ -45,6 +45,8 @@ const std::vector<std::string> kAllKeys = {
     "play the computer", "two players", "play online", "on this device", "private game",
     "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
+    // The other device away online.
+    "waiting for player to come back", "seconds left",
     // The settings screen.
     "settings", "language", "device language", "sound", "off", "on", "play forced moves",
     // The winner's end screen.
