@@ -206,8 +206,9 @@ void TurnFeedback::UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice)
             material.transparent = used || pair[k].transparent;
         }
     }
-    const bool doubleToPlay = !match.firstRoll && dice[0] != nullptr && dice[0]->ActiveSelf() &&
-                              match.diceValues[0] == match.diceValues[1] &&
+    // Not once the match is over: a double that bore off the last checker has no moves left.
+    const bool doubleToPlay = !match.firstRoll && !match.Over() && dice[0] != nullptr &&
+                              dice[0]->ActiveSelf() && match.diceValues[0] == match.diceValues[1] &&
                               match.diceLeft.size() > kDoubleMoves - kDiceInARound;
     SetShown(doublesMark, doubleToPlay);
     if (doubleToPlay) {

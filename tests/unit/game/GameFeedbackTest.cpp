@@ -82,6 +82,25 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{2, 2})) << "display only";
 }
 
+// A double that bears off the last two checkers wins with two of its values unplayed:
+// the mark goes with the match.
+TEST_F(FeedbackTest, TheDoublesMarkLeavesWithTheLastCheckerBorneOff) {
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    for (engine::SceneObject* die : game->dice) {
+        die->SetActive(true);
+    }
+    Arrange(Position({{0, 1}, {1, 1}, {20, -3}}, true));
+    GiveDice(6, 6);
+    Step();
+    EXPECT_TRUE(game->doublesMark->IsShown());
+    PlayOneDie();
+    PlayOneDie();
+    StepUntil([this] { return game->IsGameFinished(); }, 300);
+    ASSERT_TRUE(game->IsGameFinished());
+    Step();
+    EXPECT_FALSE(game->doublesMark->IsShown());
+}
+
 TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
     StartQuietMatch(Game::GameType::TwoPlayer);
     for (engine::SceneObject* die : game->BoardScene().cupAndDice.dice) {
