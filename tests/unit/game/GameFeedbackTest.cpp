@@ -86,19 +86,19 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
 // the mark goes with the match.
 TEST_F(FeedbackTest, TheDoublesMarkLeavesWithTheLastCheckerBorneOff) {
     StartQuietMatch(Game::GameType::TwoPlayer);
-    for (engine::SceneObject* die : game->dice) {
+    for (engine::SceneObject* die : game->BoardScene().cupAndDice.dice) {
         die->SetActive(true);
     }
     Arrange(Position({{0, 1}, {1, 1}, {20, -3}}, true));
     GiveDice(6, 6);
     Step();
-    EXPECT_TRUE(game->doublesMark->IsShown());
+    EXPECT_TRUE(game->Hud().feedback.doublesMark->IsShown());
     PlayOneDie();
     PlayOneDie();
-    StepUntil([this] { return game->IsGameFinished(); }, 300);
-    ASSERT_TRUE(game->IsGameFinished());
+    StepUntil([this] { return game->Match().Over(); }, 300);
+    ASSERT_TRUE(game->Match().Over());
     Step();
-    EXPECT_FALSE(game->doublesMark->IsShown());
+    EXPECT_FALSE(game->Hud().feedback.doublesMark->IsShown());
 }
 
 TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
