@@ -38,6 +38,6 @@ cat "$work"/lab*.txt | awk '/^match seed/ {n++; t += $7; turns += $4; d += $(NF-
 for side in guest host; do
   echo "cut of the $side:"
   BG_NETEM_CUT=$side "$test" --gtest_filter=BadNetwork.CutOff* 2>&1 |
-    grep -E 'saw the opponent|released|started|turns after|Failure|FAILED' || status=1
+    grep -E 'saw the opponent|released|started|turns after|seat taken back|Failure|FAILED' || status=1
 done
 exit "$status"

@@ -47,6 +47,14 @@ void MyNetworkManagerBase::Setup() {
             [this](std::uint64_t id, double graceSeconds) { OnPeerAway(id, graceSeconds); });
         peerBackSubscription_ =
             network->OnPeerBack.Subscribe([this](std::uint64_t id) { OnPeerBack(id); });
+        // One line each way: when this device lost its relay connection and took it back.
+        linkSubscription_ = network->OnLinkChanged.Subscribe([](RelayTransport::LinkState state) {
+            if (state == RelayTransport::LinkState::Resuming) {
+                engine::Log::Info("The relay connection was lost; taking the seat back");
+            } else if (state == RelayTransport::LinkState::Linked) {
+                engine::Log::Info("The seat is taken back; the match goes on");
+            }
+        });
         subscribed_ = true;
     }
 }
@@ -271,6 +279,7 @@ void MyNetworkManagerBase::OnDestroy() {
         network->OnSeedRevealed.Unsubscribe(seedRevealedSubscription_);
         network->OnPeerAway.Unsubscribe(peerAwaySubscription_);
         network->OnPeerBack.Unsubscribe(peerBackSubscription_);
+        network->OnLinkChanged.Unsubscribe(linkSubscription_);
         for (const auto& entry : messageHandlers) {
             network->UnregisterNamedMessageHandler(entry.first);
         }

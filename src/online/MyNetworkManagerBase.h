@@ -110,6 +110,7 @@ private:
     engine::Signal<>::Id seedRevealedSubscription_ = 0;
     engine::Signal<std::uint64_t, double>::Id peerAwaySubscription_ = 0;
     engine::Signal<std::uint64_t>::Id peerBackSubscription_ = 0;
+    engine::Signal<RelayTransport::LinkState>::Id linkSubscription_ = 0;
     bool subscribed_ = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <random>
 
@@ -160,6 +161,16 @@ TEST_F(BadNetwork, SeededMatchesStayInStep) {
 // A few turns in step, then one game is cut off for 10 s (the guest; BG_NETEM_CUT=host
 // cuts the host): it takes its seat back once the link returns, and the match goes on in
 // step; nobody is told the other left. (Whole matches through cuts: the runs by hand.)
+// How many times `game` has logged that it took its relay seat back.
+int SeatsTakenBack(const AutomatedGame& game) {
+    std::ifstream in(game.Options().workDir + "/stderr.txt");
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        count += line.find("The seat is taken back") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(BadNetwork, CutOffGameComesBackAndTheMatchGoesOn) {
     const char* which = std::getenv("BG_NETEM_CUT");
     const int cutOff = which != nullptr && std::string(which) == "host" ? kHost : kGuest;
@@ -173,6 +184,8 @@ TEST_F(BadNetwork, CutOffGameComesBackAndTheMatchGoesOn) {
     ASSERT_EQ(before.moverChanges, kTurnsBeforeTheCut) << "the match ended early";
 
     // Both games run on through the cut.
+    AutomatedGame& cutGame = cutOff == kHost ? Host() : Guest();
+    const int seatsBackBefore = SeatsTakenBack(cutGame);
     lab_->Cut(cutOff);
     const auto cut = Clock::now();
     const std::string wait = "wait " + std::to_string(kCut.count());
@@ -186,6 +199,17 @@ TEST_F(BadNetwork, CutOffGameComesBackAndTheMatchGoesOn) {
     std::cout << "mended " << SecondsSince(cut) << " s after the cut" << std::endl;
 
     const auto mended = Clock::now();
+    // The figure: how long after the link returns the cut game has its seat back (its log
+    // says so), both games running meanwhile.
+    const auto seatBack = [&] { return SeatsTakenBack(cutGame) > seatsBackBefore; };
+    while (!seatBack() && SecondsSince(mended) < 30.0) {
+        for (auto& game : games_) {
+            game->Ok("wait 0.05");
+        }
+    }
+    std::cout << "seat taken back " << SecondsSince(mended) << " s after the link came back"
+              << std::endl;
+    EXPECT_TRUE(seatBack());
     const MatchRecord after = PlayToTheEnd(Host(), Guest(), SeededChooser(8), kSliceSeconds,
                                            kMaxSlicesPerMatch, kTurnsAfterTheCut);
     std::cout << kTurnsAfterTheCut << " more turns " << SecondsSince(mended)
