@@ -60,6 +60,7 @@ constexpr int kKeyColumnsLandscape = 10;
 constexpr int kKeyColumnsPortrait = 7;
 constexpr float kSpinnerSize = 64.0f;
 constexpr float kMessageFontSize = 20.0f;
+constexpr Vec2 kRetrySize{180.0f, ui::kMinTouchSize};
 constexpr std::size_t kNameCharacterLimit = 20;
 // Room for a six-character code with a few spaces around it (they are trimmed).
 constexpr std::size_t kJoinCodeLimit = 12;
@@ -290,6 +291,14 @@ void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& r
     engine::SceneObject& message = ui::Node(scene, "Message", &screen, messagePlace);
     game.Views().menus.messageLabel = &message.AddComponent<engine::Label>("", kMessageFontSize);
     game.Views().menus.messageLabel->color = kLightText;
+    engine::SceneObject& retry =
+        ui::Node(scene, "RetryButton", &screen, At(Vec2(0.5f), Vec2(0.0f, -80.0f), kRetrySize));
+    retry.AddComponent<engine::Image>().color = kChoiceOn;
+    retry.AddComponent<engine::Button>().AddListener(
+        [&game] { game.Views().menus.RetryPressed(); });
+    ui::TextNode(scene, "RetryLabel", retry, kChoiceButtonFontSize, kLightText);
+    retry.SetActive(false);
+    game.Views().menus.retryButton = &retry;
     screen.SetActive(false);
     game.Views().menus.loadingScreen = &screen;
 

@@ -85,6 +85,9 @@ void MenuScreens::ChooseLanguage() {
     if (engine::Label* again = FirstChildLabel(hud_.playAgainButton)) {
         again->text = seams_.texts->GetTextValue("play again");
     }
+    if (engine::Label* retry = FirstChildLabel(retryButton)) {
+        retry->text = seams_.texts->GetTextValue("try again");
+    }
 
     const std::string joinCode = seams_.texts->GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {
@@ -190,6 +193,18 @@ void MenuScreens::PlayButtonPressed() {
         flow_.StartLocalMatch();
         return;
     }
+    StartOnline();
+}
+
+void MenuScreens::RetryPressed() {
+    if (screen_ != Screen::Message || choice_.gameOption != GameType::MultiPlayer) {
+        return;
+    }
+    seams_.session->LeaveSession();
+    StartOnline();
+}
+
+void MenuScreens::StartOnline() {
     if (choice_.isLan &&
         host_.GetScene().System().NetworkReachability() == platform::Reachability::NotReachable) {
         ShowErrorMessage(seams_.texts->GetTextValue("no internet connection"));

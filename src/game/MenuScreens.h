@@ -71,6 +71,8 @@ public:
     engine::Image* loadingSprite = nullptr;
     std::array<std::string, 7> loadingSprites;
     engine::Label* messageLabel = nullptr;
+    // On the message screen of an online attempt: tries the same game again.
+    engine::SceneObject* retryButton = nullptr;
     engine::SceneObject* privacyButton = nullptr;
     engine::SceneObject* privacyOptionsButton = nullptr;
     engine::Image* audioButton = nullptr;
@@ -113,6 +115,9 @@ public:
     // ---- Buttons (bound by the scene builders)
     void OptionPressed(int i);
     void PlayButtonPressed();
+    // The message screen's retry: the online session is left and the same game is tried
+    // again, from the network check on.
+    void RetryPressed();
     void NameInputChanged(engine::InputField& input);
     void AudioButtonPressed(bool toggle);
     // Chooses and stores the animation speed (the setup screen's buttons).
@@ -156,6 +161,8 @@ private:
                           const std::array<const char*, 2>& words, std::size_t chosen) const;
     void SetPlayButtonSprite(bool isPlay);
     static Screen SetupScreen(int option);
+    // The play button's online part: the network check, then the search or private game.
+    void StartOnline();
 
     engine::Component& host_;
     Flow& flow_;

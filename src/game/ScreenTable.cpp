@@ -157,6 +157,8 @@ void MenuScreens::ShowScreen(Screen screen) {
     apply(hud_.hintButton, row.hint);
     apply(hud_.undoButton, row.undo);
     apply(hud_.playAgainButton, row.playAgain);
+    // An online attempt's message may be tried again.
+    SetShown(retryButton, screen == Screen::Message && choice_.gameOption == GameType::MultiPlayer);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && flow_.MatchOnline())) {
         hud_.EnableEmojis(row.emojis == Cell::Online);
     }

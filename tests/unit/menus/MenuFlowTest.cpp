@@ -236,6 +236,19 @@ TEST_F(MenuScreens, APrivateGameWithoutNetworkShowsTheLocalisedMessage) {
     EXPECT_FALSE(game->Menus().Loading());
     EXPECT_TRUE(Shown(game->Menus().loadingScreen));
     EXPECT_FALSE(Shown(game->Menus().loadingSprite));
+    // Retry tries again: the message again while there is no network, the spinner once
+    // there is.
+    engine::SceneObject* retry = game->Menus().retryButton;
+    ASSERT_TRUE(Shown(retry));
+    EXPECT_EQ(retry->Child(0)->GetComponent<engine::Label>()->text, "Riprova");
+    Press(retry);
+    EXPECT_EQ(game->Menus().Shown(), bg::Screen::Message);
+    app->System().reachability = platform::Reachability::ReachableViaLocalArea;
+    Press(retry);
+    EXPECT_EQ(game->Menus().Shown(), bg::Screen::Connecting);
+    EXPECT_TRUE(Shown(game->Menus().loadingSprite));
+    EXPECT_FALSE(Shown(retry));
+    app->System().reachability = platform::Reachability::NotReachable;
     // Back leads out; the next attempt shows the spinner again.
     Press(game->Hud().backButton);
     app->System().reachability = platform::Reachability::ReachableViaLocalArea;

@@ -50,7 +50,7 @@ const std::vector<std::string> kAllKeys = {
     // The settings screen.
     "settings", "language", "device language", "sound", "off", "on", "play forced moves",
     // The winner's end screen.
-    "wins",
+    "wins", "try again",
     // The how-to-play pages.
     "how to play", "rules goal", "rules move", "rules block", "rules hit", "rules bear off",
     // The consent and privacy-options forms and the house ad.
