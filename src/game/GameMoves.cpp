@@ -139,6 +139,7 @@ void Game::OpponentAway(double graceSeconds) {
     if (!match_.Over()) {
         const int opponentPlate = match_.setup.players[0].kind == PlayerKind::Remote ? 1 : 2;
         hud_.feedback.ShowAway(hud_.PlateName(opponentPlate), graceSeconds);
+        hud_.ShowBack();
     }
 }
 

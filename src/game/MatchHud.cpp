@@ -116,6 +116,10 @@ void MatchHud::ShowUndo(bool shown) {
     SetShown(undoButton, shown);
 }
 
+void MatchHud::ShowBack() {
+    SetShown(backButton, true);
+}
+
 // ---- The end of a match -----------------------------------------------------------------------
 
 void MatchHud::ShowEndScreen(const std::string& message, int fontSize) {

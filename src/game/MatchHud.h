@@ -80,6 +80,9 @@ public:
 
     // The undo button, outside the screen table: through the pause of a change of turn.
     void ShowUndo(bool shown);
+    // The back button, outside the screen table: while the other device is awaited, even
+    // in the opening, the player may leave.
+    void ShowBack();
 
     // ---- The end of a match
     // The end screen with `message`, without the dice mark (shown later, when earned).

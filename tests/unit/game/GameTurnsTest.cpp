@@ -298,8 +298,10 @@ TEST_F(OnlineTurnsTest, TheAwayNoticeCountsDownUntilTheOtherDeviceIsBackOrGone) 
                    ? game->Hud().feedback.awayNotice->Child(0)->GetComponent<engine::Label>()->text
                    : std::string();
     };
+    game->Hud().backButton->SetActive(false);  // the opening: no back button yet
     game->Controller().OpponentAway(60.0);
     EXPECT_EQ(shown(), "Waiting for Guest to come back\n60 s");
+    EXPECT_TRUE(game->Hud().backButton->IsShown()) << "the player may leave meanwhile";
     Step(Frames(1.5));
     EXPECT_EQ(shown(), "Waiting for Guest to come back\n59 s");
     Step(Frames(70.0));
