@@ -3,7 +3,8 @@
 // window (under its own Xvfb) and in the browser build (Debian's chromium), both against a
 // local backgammon-server. Every screen is reached by playing through the automation
 // interface, the same tour on both platforms; online screens get a second, headless game as
-// the opponent. Run through scripts/screenshots, which builds what it needs.
+// the opponent; a shorter tour in Arabic on the upright phone. Run through
+// scripts/screenshots, which builds what it needs.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -140,6 +141,12 @@ async function tour(player, shot, server, display) {
     await shot('privacy-options');
     await run(player, ['press ConsentAllowAdsButton', 'until menu 5']);
   }
+  await run(player, ['press SettingsButton', 'until screen settings 5']);
+  await shot('settings');
+  await run(player, ['press SettingsBackButton', 'press HowToPlayButton', 'press HowToPlayNextButton',
+                     'press HowToPlayNextButton', 'press HowToPlayNextButton']);
+  await shot('how-to-play');
+  await run(player, ['press HowToPlayBackButton', 'until menu 5']);
 
   await run(player, ['press OptionButton1']);
   await shot('two-player-choice');
@@ -212,6 +219,24 @@ async function tour(player, shot, server, display) {
   await pastTheAd(player, 'menu');
 }
 
+// The Arabic screens of a phone held upright: the menu, the settings, the setup with a name
+// in Arabic and emoji, the match.
+async function arabicTour(player, shot) {
+  await run(player, ['until shown ConsentAllowAdsButton 10', 'press ConsentAllowAdsButton', 'until menu 10',
+                     'wait 1']);
+  await shot('ar-menu');
+  await run(player, ['press SettingsButton', 'until screen settings 5']);
+  await shot('ar-settings');
+  await run(player, ['press SettingsBackButton', 'press OptionButton1', 'press OptionButton3',
+                     'type NameInput1 ليلى 🎲', 'type NameInput2 山田 👍🏽']);
+  await shot('ar-setup');
+  await run(player, ['press PlayButton']);
+  await pastTheAd(player, 'playing');
+  await run(player, ['until myturn 60', 'wait 2']);
+  await shot('ar-match');
+  await run(player, ['press BackButton']);
+}
+
 async function windowScreens(server, [width, height]) {
   const display = await startDisplay();
   const player = startProgram(
@@ -250,6 +275,41 @@ async function browserScreens(server, browser, [width, height]) {
   }
 }
 
+async function arabicWindow(server, [width, height]) {
+  const display = await startDisplay();
+  const player = startProgram(
+    ['--automation', '--size', `${width}x${height}`, '--step', '0.1', '--assets', assets],
+    { DISPLAY: display.display, ...profile(), BACKGAMMON_SERVER: server, LANG: 'ar_EG.UTF-8',
+      LANGUAGE: 'ar', BG_HOUSE_AD_CLOSE_DELAY_SECONDS: '0.5' });
+  try {
+    await arabicTour(player, async name => {
+      const file = path.join(out, `window-${width}x${height}-${name}.png`);
+      await ok(player, `screenshot ${file}`);
+      await shrink(file);
+    });
+  } finally {
+    await player.stop();
+    display.stop();
+  }
+}
+
+async function arabicBrowser(server, browser, [width, height]) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1,
+                                             hasTouch: true, isMobile: true, locale: 'ar-EG' });
+  const page = await h.openGame(context, server, 6);
+  const player = { command: async line => h.command(page, line) };
+  try {
+    await arabicTour(player, async name => {
+      const file = path.join(out, `browser-${width}x${height}-${name}.png`);
+      await h.ok(page, 'wait 0.1');
+      await page.screenshot({ path: file });
+      await shrink(file);
+    });
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   fs.mkdirSync(out, { recursive: true });
   const server = await h.startServer();
@@ -262,6 +322,9 @@ async function browserScreens(server, browser, [width, height]) {
       process.stdout.write(`browser ${size.join('x')}\n`);
       await browserScreens(server.url, browser, size);
     }
+    process.stdout.write('arabic 390x844\n');
+    await arabicWindow(address, [390, 844]);
+    await arabicBrowser(server.url, browser, [390, 844]);
   } finally {
     await browser.close();
     await server.stop();
