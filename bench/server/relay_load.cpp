@@ -5,12 +5,15 @@
 //   relay_load idle --port P --pairs 5000                 holds 2 x pairs bound connections
 //   relay_load match --api-a A --api-b B --pairs 1000 --seconds 600
 //                                                         the same through the lobby flow
-//                                                         of a cluster (see cluster-load.sh)
+//                                                         of a cluster, as devices that
+//                                                         take their seats back when their
+//                                                         relay goes (see cluster-load.sh)
 // Each pair keeps one frame in flight (closed loop), or with --rate R sends R frames a
 // second on a fixed schedule whatever the answers (paced, as matches do; each pair starts
 // at a random offset). The round-trip time of every frame is recorded and frames forwarded
 // per second (by the relay, or echoed) are reported as JSON with p50/p99/p99.9, echoes out
-// of sequence (desyncs) and, for matches, frames lost and call latencies. Every socket sets
+// of sequence (desyncs) and, for matches, matches lost, resumes, the longest pause between
+// two echoes, frames not echoed by the end and call latencies. Every socket sets
 // TCP_NODELAY, as the game does. Exits 1 when no round trip completed or any desynced.
 #include <utility>  // before Asio, whose awaitable header needs std::exchange
 
@@ -36,163 +39,14 @@
 #include <thread>
 #include <vector>
 
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-namespace net = boost::asio;
-using tcp = net::ip::tcp;
-using Clock = std::chrono::steady_clock;
+#include "LoadSupport.h"
+#include "MatchPeer.h"
+
+namespace websocket = boost::beast::websocket;
+using namespace bg::bench;
 
 namespace {
 
-// Round trips are recorded by each load thread into a list of its own (its lock is only
-// ever contended by the final collection), so recording never makes one thread wait for
-// another, nor for a shared list's growth.
-struct Stats {
-    // Paced senders wait for every pair to be set up, so the set-up is not slowed by them.
-    std::atomic<bool> sending{false};
-    std::atomic<bool> measuring{false};
-    std::atomic<std::uint64_t> forwards{0};
-    std::atomic<std::uint64_t> desyncs{0};  // an echo out of sequence
-
-    void Record(Clock::time_point sent, int forwardsPerTrip) {
-        if (!measuring.load(std::memory_order_relaxed)) {
-            return;
-        }
-        forwards.fetch_add(forwardsPerTrip, std::memory_order_relaxed);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - sent).count();
-        thread_local ThreadTrips* mine = nullptr;
-        if (mine == nullptr) {
-            std::lock_guard lock(mutex_);
-            mine = &threads_.emplace_back();
-        }
-        std::lock_guard lock(mine->mutex);
-        mine->rttMicros.push_back(us);
-    }
-
-    std::vector<double> RttMicros() {
-        std::vector<double> all;
-        std::lock_guard lock(mutex_);
-        for (ThreadTrips& trips : threads_) {
-            std::lock_guard tripsLock(trips.mutex);
-            all.insert(all.end(), trips.rttMicros.begin(), trips.rttMicros.end());
-        }
-        return all;
-    }
-
-private:
-    struct ThreadTrips {
-        std::mutex mutex;
-        std::vector<double> rttMicros;
-    };
-    std::mutex mutex_;
-    std::deque<ThreadTrips> threads_;
-};
-
-std::string Decode64(const std::string& text) {
-    std::string out(text.size(), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    std::size_t pad = 0;
-    while (pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
-    out.resize(static_cast<std::size_t>(n) - pad);
-    return out;
-}
-
-std::string Frame(std::uint8_t type, std::uint32_t peer, const std::string& payload) {
-    std::string f(1, static_cast<char>(type));
-    for (int s = 24; s >= 0; s -= 8) f.push_back(static_cast<char>((peer >> s) & 0xff));
-    return f + payload;
-}
-
-// The payload starts with the send time and a sequence number.
-std::string Stamp(std::size_t payloadBytes, std::uint64_t seq = 0) {
-    std::string payload(std::max<std::size_t>(payloadBytes, 16), 'x');
-    const auto now = Clock::now().time_since_epoch().count();
-    std::memcpy(payload.data(), &now, sizeof now);
-    std::memcpy(payload.data() + 8, &seq, sizeof seq);
-    return payload;
-}
-
-std::uint64_t SeqOf(std::string_view payload) {
-    std::uint64_t seq;
-    std::memcpy(&seq, payload.data() + 8, sizeof seq);
-    return seq;
-}
-
-Clock::time_point StampOf(std::string_view payload) {
-    Clock::rep ticks;
-    std::memcpy(&ticks, payload.data(), sizeof ticks);
-    return Clock::time_point(Clock::duration(ticks));
-}
-
-// Blocking HTTP on one keep-alive connection, for the set-up before the clock runs.
-class Http {
-public:
-    explicit Http(int port) : stream_(ioc_) {
-        stream_.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    }
-    nlohmann::json Send(const std::string& method, const std::string& path, const std::string& body,
-                        const std::string& token) {
-        http::request<http::string_body> req(http::string_to_verb(method), path, 11);
-        req.set(http::field::host, "127.0.0.1");
-        if (!token.empty())
-            req.set(http::field::authorization, "Bearer " + token);
-        req.body() = body;
-        req.prepare_payload();
-        http::write(stream_, req);
-        http::response<http::string_body> res;
-        http::read(stream_, buffer_, res);
-        if (res.result_int() >= 300)
-            throw std::runtime_error(path + ": " + res.body());
-        return nlohmann::json::parse(res.body());
-    }
-
-private:
-    net::io_context ioc_;
-    beast::tcp_stream stream_;
-    beast::flat_buffer buffer_;
-};
-
-// Sends on a fixed schedule of `rate` frames a second from a random offset (paced mode).
-class Pacer {
-public:
-    Pacer(net::io_context& ioc, double rate, const std::atomic<bool>& sending)
-        : timer_(ioc), period_(Period(rate)), sending_(sending) {}
-
-    template <class Send>
-    void Start(Send send) {
-        static thread_local std::mt19937_64 random{std::random_device{}()};
-        next_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                   period_ * std::uniform_real_distribution<>(0, 1)(random));
-        Arm(std::move(send));
-    }
-
-private:
-    static Clock::duration Period(double rate) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate));
-    }
-    template <class Send>
-    void Arm(Send send) {
-        timer_.expires_at(next_);
-        timer_.async_wait([this, send](beast::error_code ec) {
-            if (ec)
-                return;
-            next_ += period_;
-            if (sending_.load(std::memory_order_relaxed))
-                send();
-            Arm(send);
-        });
-    }
-
-    net::steady_timer timer_;
-    Clock::duration period_;
-    const std::atomic<bool>& sending_;
-    Clock::time_point next_;
-};
-
-// One relay connection: bind, then the host sends stamped frames and the client echoes.
 class RelayPeer : public std::enable_shared_from_this<RelayPeer> {
 public:
     RelayPeer(net::io_context& ioc, nlohmann::json allocation, bool host, Stats& stats,
@@ -482,7 +336,9 @@ int main(int argc, char** argv) {
 
     Stats stats;
     std::atomic<int> ready{0};
-    std::vector<std::shared_ptr<RelayPeer>> hosts;
+    MatchCounters counters;
+    RelayLocator locator;
+    std::vector<std::shared_ptr<MatchPeer>> matchHosts, matchClients;
     std::vector<double> signInMicros, queryMicros, joinMicros;
     std::thread runner([&] { contexts.Run(); });
     if (mode == "echo") {
@@ -537,14 +393,16 @@ int main(int argc, char** argv) {
             const auto joined =
                 b.Send("POST", "/v1/relay/join",
                        nlohmann::json{{"joinCode", lobby["data"]["j"]["value"]}}.dump(), guest);
-            const tcp::endpoint relay(
-                net::ip::make_address(std::string(allocation["relay"]["ipv4"])),
-                allocation["relay"]["port"].get<unsigned short>());
-            hosts.push_back(std::make_shared<RelayPeer>(contexts.Next(), allocation, true, stats,
-                                                        payload, ready, rate));
-            hosts.back()->Start(relay);
-            std::make_shared<RelayPeer>(contexts.Next(), joined, false, stats, payload, ready, rate)
-                ->Start(relay);
+            matchHosts.push_back(std::make_shared<MatchPeer>(
+                contexts.Next(),
+                MatchPeer::Setup{allocation, host, apiA ? apiA : port, true, payload, rate}, stats,
+                counters, ready, locator));
+            matchHosts.back()->Start();
+            matchClients.push_back(std::make_shared<MatchPeer>(
+                contexts.Next(),
+                MatchPeer::Setup{joined, guest, apiB ? apiB : port, false, payload, rate}, stats,
+                counters, ready, locator));
+            matchClients.back()->Start();
         }
         AwaitBound(ready, pairs);
     } else {
@@ -578,6 +436,7 @@ int main(int argc, char** argv) {
     stats.sending = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
     stats.measuring = true;
+    std::fprintf(stderr, "measuring\n");  // the scripts time their events from here
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     stats.measuring = false;
@@ -595,12 +454,20 @@ int main(int argc, char** argv) {
         {"rttP999Micros", Percentile(rtt, 0.999)},
         {"desyncs", stats.desyncs.load()}};
     if (mode == "match") {
-        std::uint64_t lost = 0;
-        for (const auto& h : hosts) {
-            const auto sent = h->sent_.load(), received = h->received_.load();
-            lost += sent > received + 1 ? sent - received - 1 : 0;
+        // Frames not echoed back by the end: those still on their way (at most a few per
+        // pair) or, beyond that, lost.
+        std::uint64_t undelivered = 0;
+        int matchesLost = 0;
+        for (std::size_t i = 0; i < matchHosts.size(); ++i) {
+            const auto sent = matchHosts[i]->sent.load(),
+                       delivered = matchHosts[i]->delivered.load();
+            undelivered += sent > delivered ? sent - delivered : 0;
+            matchesLost += matchHosts[i]->Lost() || matchClients[i]->Lost() ? 1 : 0;
         }
-        report["lost"] = lost;
+        report["undelivered"] = undelivered;
+        report["matchesLost"] = matchesLost;
+        report["resumes"] = counters.resumes.load();
+        report["longestPauseMs"] = static_cast<double>(counters.longestPauseMicros.load()) / 1000;
         report["signInP99Micros"] = Percentile(signInMicros, 0.99);
         report["queryP99Micros"] = Percentile(queryMicros, 0.99);
         report["joinP99Micros"] = Percentile(joinMicros, 0.99);

@@ -18,10 +18,11 @@ constexpr int kAttemptsBeforeAsking = 2;
 // The service's answer is waited for this long; then the known relay is tried again.
 constexpr double kLocatorSeconds = 5;
 
-// The waits between attempts to take the seat back: at once, then quickly, then a second.
+// The waits between attempts to take the seat back: at once, then a quarter, then every half
+// second (a killed relay is taken for gone 1.5 s after its last sign of life).
 double RetryDelay(int failedAttempts) {
-    constexpr double kDelays[] = {0, 0.25, 0.5};
-    return failedAttempts < 3 ? kDelays[failedAttempts] : 1.0;
+    constexpr double kDelays[] = {0, 0.25};
+    return failedAttempts < 2 ? kDelays[failedAttempts] : 0.5;
 }
 
 // Close codes after which the seat is not taken back: the host left (1000), the bind was
