@@ -436,7 +436,9 @@ int main(int argc, char** argv) {
     stats.sending = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
     stats.measuring = true;
-    std::fprintf(stderr, "measuring\n");  // the scripts time their events from here
+    if (mode == "match") {
+        std::fprintf(stderr, "measuring\n");  // cluster-load.sh times its events from here
+    }
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     stats.measuring = false;
