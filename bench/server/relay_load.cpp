@@ -3,6 +3,8 @@
 //   relay_load echo --port P --pairs 1000 --seconds 10    the same frames against an echo
 //   relay_load echo-server --port P                        a plain TCP echo server
 //   relay_load idle --port P --pairs 5000                 holds 2 x pairs bound connections
+//   relay_load absent --port P --pairs 1000               holds absent seats full of DATA
+//                                                         (see absent-seat-rss.sh)
 //   relay_load match --api-a A --api-b B --pairs 1000 --seconds 600
 //                                                         the same through the lobby flow
 //                                                         of a cluster, as devices that
@@ -291,6 +293,85 @@ void AwaitBound(const std::atomic<int>& ready, int pairs) {
     }
 }
 
+// Pairs bound as devices that resume; then every client's connection is dropped (its seat
+// held) and its host sends it DATA up to what the relay keeps for an absent seat. Prints
+// "bound", "absent" and "full" as it goes, for the script to measure the relay's RSS.
+void HoldAbsentSeats(int port, int pairs, double seconds) {
+    Http http(port);
+    const std::string host = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
+    const std::string guest = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
+    net::io_context ioc;
+    using Stream = websocket::stream<beast::tcp_stream>;
+    auto bind = [&](const nlohmann::json& allocation) {
+        auto ws = std::make_unique<Stream>(ioc);
+        beast::get_lowest_layer(*ws).connect(
+            tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+        ws->handshake("127.0.0.1", "/v1/relay/ws");
+        ws->binary(true);
+        beast::flat_buffer buffer;
+        ws->read(buffer);  // CHALLENGE
+        const std::string nonce = beast::buffers_to_string(buffer.data()).substr(5);
+        const std::string id = Decode64(allocation["allocationIdBytes"]);
+        const std::string conn = Decode64(allocation["connectionData"]);
+        const std::string key = Decode64(allocation["key"]);
+        const std::string message = "bg-relay-bind" + nonce + id + conn;
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &n);
+        ws->write(net::buffer(
+            Frame(0x02, 0, id + conn + std::string(reinterpret_cast<char*>(mac), n) + "\x02")));
+        return ws;
+    };
+    auto readUntil = [](Stream& ws, std::uint8_t type) {
+        beast::flat_buffer buffer;
+        for (;;) {
+            buffer.consume(buffer.size());
+            ws.read(buffer);
+            if (static_cast<std::uint8_t>(beast::buffers_to_string(buffer.data())[0]) == type) {
+                return;
+            }
+        }
+    };
+    std::vector<std::unique_ptr<Stream>> hosts, clients;
+    for (int i = 0; i < pairs; ++i) {
+        const auto allocation =
+            http.Send("POST", "/v1/relay/allocations", R"({"maxConnections":1})", host);
+        const std::string code = http.Send(
+            "GET",
+            "/v1/relay/allocations/" + std::string(allocation["allocationId"]) + "/join-code", "",
+            host)["joinCode"];
+        const auto joined =
+            http.Send("POST", "/v1/relay/join", nlohmann::json{{"joinCode", code}}.dump(), guest);
+        hosts.push_back(bind(allocation));
+        clients.push_back(bind(joined));
+        readUntil(*hosts.back(), 0x20);  // CONNECTED(1)
+    }
+    std::printf("bound\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (auto& client : clients) {
+        beast::get_lowest_layer(*client).socket().close();  // lost, not left
+    }
+    for (auto& h : hosts) {
+        readUntil(*h, 0x22);  // ABSENT(1)
+    }
+    std::printf("absent\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // 128 frames of 128 bytes: the relay's bound for an absent seat, in frames and in bytes.
+    const std::string frame = Frame(0x10, 1, std::string(128, 'd'));
+    for (auto& h : hosts) {
+        for (int k = 0; k < 128; ++k) {
+            h->write(net::buffer(frame));
+        }
+    }
+    std::printf("full\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::_Exit(0);
+}
+
 double Percentile(std::vector<double>& v, double p) {
     if (v.empty())
         return 0;
@@ -310,7 +391,7 @@ int main(int argc, char** argv) {
     double rate = 0;
     app.add_option("mode", mode)
         ->required()
-        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle", "match"}));
+        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle", "match", "absent"}));
     int apiA = 0, apiB = 0;
     app.add_option("--api-a", apiA, "match: the hosts' API port (default --port)");
     app.add_option("--api-b", apiB, "match: the joiners' API port (default --port)");
@@ -405,6 +486,8 @@ int main(int argc, char** argv) {
             matchClients.back()->Start();
         }
         AwaitBound(ready, pairs);
+    } else if (mode == "absent") {
+        HoldAbsentSeats(port, pairs, seconds);
     } else {
         Http http(port);
         const std::string host = http.Send("POST", "/v1/auth/anonymous", "", "")["token"];
