@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The strong player's decision times as the browser build runs them: compiles the rules,
 # the strong player and bench/web/strong_speed.cpp with the web preset's compiler and
-# flags (em++ -O3 -fexceptions), embeds the weights file and the bear-off database and runs
-# the result under node.
+# flags (em++ -O3 -fexceptions, and the -msimd128 the build gives the strong player),
+# embeds the weights file and the bear-off database and runs the result under node.
 # Usage: bench/web/strong-speed.sh [WEIGHTS [BEAROFF]]   (default: the release build's asset
 # folder)
 set -euo pipefail
@@ -12,7 +12,7 @@ bearoff=${2:-build/release/assets/ai/bearoff.bgdb}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # Debian's emscripten finds acorn there
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-em++ -std=c++20 -O3 -DNDEBUG -fexceptions -Isrc -Itests/unit/rules -Ibench/rules \
+em++ -std=c++20 -O3 -DNDEBUG -fexceptions -msimd128 -Isrc -Itests/unit/rules -Ibench/rules \
   src/rules/*.cpp src/rules/match/*.cpp src/rules/strong/*.cpp \
   tests/unit/rules/SelfPlayCorpus.cpp \
   bench/rules/StrongTiming.cpp bench/web/strong_speed.cpp \

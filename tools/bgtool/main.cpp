@@ -15,6 +15,7 @@
 #include "CommandOptions.h"
 #include "Duel.h"
 #include "InputError.h"
+#include "Judge.h"
 #include "Level.h"
 #include "MatchCommands.h"
 #include "ReviewCommand.h"
@@ -55,6 +56,9 @@ constexpr const char* kUsage =
     "       [--crawford] [--level normal|strong] [--chances W,WG,WB,LG,LB]\n"
     "                                            the cube decision of the side to move\n"
     "  bgtool export FILE                        a match the game saved, as a .mat file\n"
+    "  bgtool judge --p1 LEVEL --p2 LEVEL --games N --seed S [--threads T]\n"
+    "                                            the levels' mean error per decision in\n"
+    "                                            their duel, as the deepest search rates it\n"
     "  bgtool review FILE.mat [--player 1|2]     each decision rated by the strong evaluator,\n"
     "                                            the biggest mistakes, the average error per\n"
     "                                            decision and the rating word\n"
@@ -238,6 +242,37 @@ int RunDuel(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The levels' mean error per decision as the judge (the deepest search, over the current
+// evaluator) rates the turns of their duel.
+int RunJudge(const std::vector<std::string>& args) {
+    const CommandOptions options(
+        args, {"p1", "p2", "games", "seed", "threads", "weights", "bearoff", "baseline"}, {});
+    options.Required("p1");
+    options.Required("p2");
+    const Level first = ReadLevel(options, "p1", true);
+    const Level second = ReadLevel(options, "p2", true);
+    const std::uint64_t games = options.Count("games", 0, 100000000);
+    if (games == 0) {
+        throw InputError("--games: expected a whole number from 1");
+    }
+    const std::uint64_t seed =
+        CommandOptions::ParseCount(options.Required("seed"), "--seed", UINT64_MAX);
+    const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
+    const bg::Evaluators evaluators = LoadEvaluators(options, {Level::Strong, first, second});
+    const bg::Judge::Result result = bg::Judge::Run(
+        first, second, evaluators, bg::StrongSearch::ForJudge(), games, seed, threads);
+    const auto side = [&](std::size_t index, Level level) {
+        const double decisions = static_cast<double>(result.decisions[index]);
+        return std::string("{\"level\":\"") + bg::LevelName(level) +
+               "\",\"decisions\":" + std::to_string(result.decisions[index]) +
+               ",\"errorPerDecision\":" +
+               Share(decisions == 0 ? 0.0 : result.error[index] / decisions) + "}";
+    };
+    std::cout << "{\"games\":" << games << ",\"seed\":" << seed << ",\"p1\":" << side(0, first)
+              << ",\"p2\":" << side(1, second) << "}\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +300,9 @@ int main(int argc, char** argv) {
         }
         if (command == "cube") {
             return bg::RunCube(args);
+        }
+        if (command == "judge") {
+            return RunJudge(args);
         }
         if (command == "review") {
             return bg::RunReview(args);

@@ -17,9 +17,9 @@ constexpr double kLeft = 60;
 constexpr double kRight = 20;
 constexpr double kTop = 40;
 constexpr double kBottom = 50;
-constexpr double kRateFloor = 0.5;  // the vertical axis shows 50%..100%
+constexpr double kRateFloor = 0.4;  // the vertical axis shows 40%..100%
 constexpr double kMaxTicks = 6;
-constexpr int kGoalPercent = 80;  // drawn in red
+constexpr int kEvenPercent = 50;  // drawn in red: as strong as the opponent
 
 std::string Number(double value) {
     char text[32];
@@ -90,11 +90,11 @@ std::string LearningCurve::Svg(const std::vector<Point>& points, const std::stri
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "<text x=\"" << kWidth / 2 << "\" y=\"22\" text-anchor=\"middle\" font-size=\"14\">"
         << title << "</text>\n";
-    for (int percent = 50; percent <= 100; percent += 10) {
+    for (int percent = static_cast<int>(kRateFloor * 100); percent <= 100; percent += 10) {
         const double rate = percent / 100.0;
         svg << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotWidth << "\" y1=\""
             << Number(y(rate)) << "\" y2=\"" << Number(y(rate)) << "\" stroke=\""
-            << (percent == kGoalPercent ? "#c66" : "#ddd") << "\"/>\n"
+            << (percent == kEvenPercent ? "#c66" : "#ddd") << "\"/>\n"
             << "<text x=\"" << kLeft - 8 << "\" y=\"" << Number(y(rate) + 4)
             << "\" text-anchor=\"end\">" << percent << "%</text>\n";
     }

@@ -1,5 +1,6 @@
-// LearningCurve: the win rate against the rules' computer as training goes on, kept
-// as CSV (one row per measurement) and drawn as a small SVG chart.
+// LearningCurve: the win rate of the networks alone against an opponent (bgtrain
+// train --eval-against) as training goes on, kept as CSV (one row per measurement) and
+// drawn as a small SVG chart.
 #pragma once
 
 #include <cstdint>

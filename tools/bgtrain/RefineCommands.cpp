@@ -50,7 +50,8 @@ int RunLabel(const std::vector<std::string>& args) {
         args, {"weights", "positions", "out", "candidates", "margin", "threads", "bearoff"}, {});
     const Evaluator evaluator(WeightsFile::Load(options.Required("weights")), LoadBearOff(options));
     std::vector<LabelledPosition> positions = PositionSet::Load(options.Required("positions"));
-    StrongSearch::Settings settings = StrongSearch::ForStrong();
+    StrongSearch::Settings settings;  // ply 1
+    settings.plies = 1;
     settings.candidates = static_cast<int>(options.Count("candidates", 3, 64));
     settings.margin = static_cast<float>(options.Number("margin", 0.15, 0, 2));
     const auto start = std::chrono::steady_clock::now();

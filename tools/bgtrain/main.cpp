@@ -132,8 +132,8 @@ int RunPlot(const std::vector<std::string>& args) {
     const auto points = bg::LearningCurve::Read(options.Required("curve"));
     const std::string svgPath = options.Required("svg");
     std::ofstream svg(svgPath);
-    svg << bg::LearningCurve::Svg(
-        points, options.Text("title", "Greedy network against the rules' computer"));
+    svg << bg::LearningCurve::Svg(points,
+                                  options.Text("title", "The networks alone against an opponent"));
     if (!svg) {
         throw std::runtime_error("cannot write " + svgPath);
     }

@@ -1,6 +1,7 @@
 #include "Duel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace bg {
 
 Duel::GameEnd Duel::PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
-                             std::uint64_t index) {
+                             std::uint64_t index, GameRecord* record) {
     std::mt19937_64 rng(SplitMix(seed ^ SplitMix(index / 2)));
     Board board;
     int first = 0;
@@ -23,15 +24,29 @@ Duel::GameEnd Duel::PlayGame(MoveChooser& player1, MoveChooser& player2, std::ui
     }
     board.player1Turn = first > second;
     std::vector<int> dice = {first, second};
+    std::array<int, 2> thrown = {first, second};
     for (int turn = 0; turn < kMaxTurns; ++turn) {
-        if (PlayTurn(board, dice, board.player1Turn ? player1 : player2)) {
-            const int winner = board.player1Turn ? 0 : 1;
-            return {winner, EndingOf(board, winner)};
+        const int side = board.player1Turn ? 0 : 1;
+        std::vector<Move> moves;
+        const bool won = PlayTurn(board, dice, side == 0 ? player1 : player2,
+                                  [record, &moves](const Move& move, const Board&) {
+                                      if (record != nullptr) {
+                                          moves.push_back(move);
+                                      }
+                                  });
+        if (record != nullptr) {
+            record->actions.push_back(RecordedAction::Roll(side, thrown, std::move(moves)));
+        }
+        if (won) {
+            if (record != nullptr) {
+                record->result = GameResult::BorneOff(board, side, 1);
+            }
+            return {side, EndingOf(board, side)};
         }
         board.player1Turn = !board.player1Turn;
-        const int a = RollDie(rng);
-        const int b = RollDie(rng);
-        dice = a == b ? std::vector<int>{a, a, a, a} : std::vector<int>{a, b};
+        thrown = {RollDie(rng), RollDie(rng)};
+        dice = thrown[0] == thrown[1] ? std::vector<int>(4, thrown[0])
+                                      : std::vector<int>{thrown[0], thrown[1]};
     }
     return {};
 }

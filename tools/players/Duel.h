@@ -15,6 +15,7 @@
 
 #include "Level.h"
 #include "rules/match/GameResult.h"
+#include "rules/match/MatchRecord.h"
 
 namespace bg {
 
@@ -36,8 +37,10 @@ public:
         GameEnding ending = GameEnding::Single;
     };
 
+    // Game `index` of the duel's dice; with `record`, its throws and moves are added to
+    // it, and its result.
     static GameEnd PlayGame(MoveChooser& player1, MoveChooser& player2, std::uint64_t seed,
-                            std::uint64_t index);
+                            std::uint64_t index, GameRecord* record = nullptr);
 
     static Result Run(Level first, Level second, const Evaluators& evaluators, std::uint64_t games,
                       std::uint64_t seed, int threads);

@@ -22,13 +22,25 @@ constexpr int kOtherHome = Board::kPointCount - BearOffDatabase::kHomePoints;
 constexpr std::size_t kMaxFileSize = 32u << 20;
 
 // The number of sets of `length` counts summing to at most `checkers`: C(checkers +
-// length, length).
-std::size_t AtMost(int length, int checkers) {
-    std::size_t n = 1;
-    for (int k = 1; k <= length; ++k) {
-        n = n * static_cast<std::size_t>(checkers + k) / static_cast<std::size_t>(k);
+// length, length), from a table (ranks are taken for every position rated).
+constexpr int kMostLength = BearOffDatabase::kHomePoints;
+constexpr std::array<std::array<std::size_t, kFifteen + 1>, kMostLength + 1> MakeAtMost() {
+    std::array<std::array<std::size_t, kFifteen + 1>, kMostLength + 1> table{};
+    for (int length = 0; length <= kMostLength; ++length) {
+        for (int checkers = 0; checkers <= kFifteen; ++checkers) {
+            std::size_t n = 1;
+            for (int k = 1; k <= length; ++k) {
+                n = n * static_cast<std::size_t>(checkers + k) / static_cast<std::size_t>(k);
+            }
+            table[length][checkers] = n;
+        }
     }
-    return n;
+    return table;
+}
+constexpr auto kAtMost = MakeAtMost();
+
+std::size_t AtMost(int length, int checkers) {
+    return kAtMost[static_cast<std::size_t>(length)][static_cast<std::size_t>(checkers)];
 }
 
 // The number summing to exactly `checkers`: C(checkers + length - 1, length - 1).
@@ -236,28 +248,32 @@ GameOutcomes BearOffDatabase::Outcomes(const MoverPosition& position) const {
     // off in n rolls and the other is not in n - 1.
     const bool otherGammonable = otherCount == kFifteen && oneSidedCheckers_ == kFifteen;
     const bool moverGammonable = moverCount == kFifteen && oneSidedCheckers_ == kFifteen;
+    const Stored& moverOff = off_[Rank(mover, oneSidedCheckers_)];
+    const Stored& otherOff = off_[Rank(other, oneSidedCheckers_)];
+    const Stored* moverFirst = moverGammonable ? &firstOff_[FifteenRank(mover)] : nullptr;
+    const Stored* otherFirst = otherGammonable ? &firstOff_[FifteenRank(other)] : nullptr;
+    const auto chance = [this](const Stored& s, int n) {
+        return n < s.first || n >= s.first + s.count
+                   ? 0.0
+                   : chances_[s.offset + static_cast<std::size_t>(n - s.first)] / kScale;
+    };
+    const int last = std::max(moverOff.first + moverOff.count, otherOff.first + otherOff.count);
     double otherNotOff = 1.0;   // the other still has checkers after n - 1 rolls
     double otherNoneOff = 1.0;  // ... and has not borne one off
     double moverNoneOff = 1.0;  // the mover has borne none off in n rolls
-    for (int n = 1; n < kMaxRolls; ++n) {
-        const double moverDone = OffIn(mover, n);
+    for (int n = 1; n < last; ++n) {
+        const double moverDone = chance(moverOff, n);
         chances.win += moverDone * otherNotOff;
-        if (otherGammonable) {
+        if (otherFirst != nullptr) {
             chances.winGammon += moverDone * otherNoneOff;
+            otherNoneOff = std::max(0.0, otherNoneOff - chance(*otherFirst, n));
         }
-        if (moverGammonable) {
-            moverNoneOff -= FirstOffIn(mover, n);
-        }
-        const double otherDone = OffIn(other, n);
-        otherNotOff -= otherDone;
-        if (moverGammonable) {
+        const double otherDone = chance(otherOff, n);
+        if (moverFirst != nullptr) {
+            moverNoneOff -= chance(*moverFirst, n);
             chances.loseGammon += otherDone * std::max(0.0, moverNoneOff);
         }
-        if (otherGammonable) {
-            otherNoneOff -= FirstOffIn(other, n);
-        }
-        otherNotOff = std::max(0.0, otherNotOff);
-        otherNoneOff = std::max(0.0, otherNoneOff);
+        otherNotOff = std::max(0.0, otherNotOff - otherDone);
     }
     chances.win = std::clamp(chances.win, 0.0, 1.0);
     chances.winGammon = std::min(chances.winGammon, chances.win);

@@ -16,13 +16,18 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "rules/Board.h"
+#include "rules/match/DoublingCube.h"
 #include "rules/match/MatchRecord.h"
+#include "rules/match/MatchScore.h"
 #include "rules/strong/Evaluator.h"
+#include "rules/strong/StrongSearch.h"
+#include "rules/strong/WholeTurns.h"
 
 namespace bg {
 
@@ -71,13 +76,73 @@ struct SideReview {
     std::vector<std::size_t> biggest;
 };
 
+// The review done in slices of bounded work (one search slice, or one cube decision),
+// for a game that spreads it over its frames.
+class MatchReviewer {
+public:
+    // Throws std::invalid_argument for another side than 0 or 1.
+    MatchReviewer(MatchRecord record, std::shared_ptr<const Evaluator> evaluator, int side,
+                  const StrongSearch::Settings& settings = StrongSearch::ForStrong());
+
+    // One slice; true once the review is done. Throws std::invalid_argument where the
+    // record does not replay.
+    bool Step();
+
+    // Once Step has returned true.
+    const SideReview& Result() const { return review_; }
+
+    // What the strong level's cube equities say about a double, from the doubler's view.
+    struct CubeView {
+        double noDouble;
+        double doubled;  // the better answer for the other side
+        double take;
+        double pass;
+    };
+
+private:
+    OutcomeValues ValuesFor(int side) const;
+    void PlayRoll(int g, int a, const RecordedAction& action);
+    bool StartTurn(int g, int a, const RecordedAction& action);
+    void FinishTurn();
+    void EndRoll(const RecordedAction& action);
+    void MissedDouble(int g, int a, int thrower);
+    void Double(int g, int a, int doubler);
+    void Answer(int g, int a, int answerer, bool took);
+    void AddCube(ReviewedDecision::Kind kind, int g, int a, int side, bool played, bool best,
+                 double error);
+    void Summarise();
+
+    MatchRecord record_;
+    std::shared_ptr<const Evaluator> evaluator_;
+    int side_;
+    MatchScore score_;
+    StrongSearch search_;
+    WholeTurns turns_;
+    Board board_;
+    DoublingCube cube_;
+    CubeView pending_{};
+    std::size_t game_ = 0;
+    std::size_t action_ = 0;
+    bool started_ = false;
+    bool opening_ = true;
+    bool doubled_ = false;
+    bool cubeLooked_ = false;
+    bool searching_ = false;
+    int pendingGame_ = 0;
+    int pendingAction_ = 0;
+    bool done_ = false;
+    SideReview review_;
+};
+
 class MatchReview {
 public:
     static constexpr std::size_t kBiggestMistakes = 3;
 
     // The review of `side` (0 or 1) in `record`, which must replay (as ReadMatchFile
-    // returns it); throws std::invalid_argument where it does not.
-    static SideReview Review(const MatchRecord& record, const Evaluator& evaluator, int side);
+    // returns it); throws std::invalid_argument where it does not. `settings` rate the
+    // turns (the strong level's by default; a deeper search judges the levels).
+    static SideReview Review(const MatchRecord& record, const Evaluator& evaluator, int side,
+                             const StrongSearch::Settings& settings = StrongSearch::ForStrong());
 
     static const Rating& RatingOf(double averageError);
 };

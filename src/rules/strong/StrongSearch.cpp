@@ -71,11 +71,11 @@ void BestFew(const std::vector<double>& rated, std::size_t best, int most, doubl
 }  // namespace
 
 StrongSearch::Settings StrongSearch::ForStrong() {
-    return {1, 8, 0.3f, 0, 0.0f};
+    return {2, 6, 0.2f, 3, 0.05f, 35000};
 }
 
 StrongSearch::Settings StrongSearch::ForExpert() {
-    return {2, 8, 0.3f, 3, 0.1f};
+    return {2, 8, 0.3f, 4, 0.1f, 150000};
 }
 
 int StrongSearch::MaxSlices(const Settings& settings) {
@@ -92,12 +92,14 @@ void StrongSearch::Rated::Add(double weight, const Rated& other) {
     chances.loseBackgammon += weight * other.chances.loseBackgammon;
 }
 
-StrongSearch::Rated StrongSearch::AfterTurn(const MoverPosition& final) const {
+StrongSearch::Rated StrongSearch::AfterTurn(const MoverPosition& final) {
+    ++evaluations_;
     const GameOutcomes chances = evaluator_->AfterTurn(final);
     return {values_.Equity(chances), chances};
 }
 
-StrongSearch::Rated StrongSearch::ToRoll(const MoverPosition& position) const {
+StrongSearch::Rated StrongSearch::ToRoll(const MoverPosition& position) {
+    ++evaluations_;
     const GameOutcomes chances = evaluator_->Evaluate(position);
     return {values_.Equity(chances), chances};
 }
@@ -190,6 +192,10 @@ void StrongSearch::NextRoll() {
 // One slice of ply 2: the opponent's best reply to the candidate with one roll, or
 // the mover's best turn with one of its own rolls after that reply.
 void StrongSearch::DeepStep() {
+    if (settings_.deepBudget > 0 && evaluations_ > settings_.deepBudget) {
+        Finish(candidates_);  // over the bound: ply 1 decides
+        return;
+    }
     Candidate& candidate = deep_[nextCandidate_];
     const double rollChance = kRolls[nextRoll_].chance;
     if (nextOwnRoll_ < 0) {
@@ -250,6 +256,7 @@ void StrongSearch::RateTurns() {
     for (const std::size_t i : few_) {
         candidates_.push_back({i, Rated{}});
     }
+    evaluations_ = 0;
     nextCandidate_ = 0;
     nextRoll_ = 0;
     phase_ = Phase::Replies;
@@ -262,7 +269,21 @@ void StrongSearch::StartDeep() {
         deepRated_[c] = candidates_[c].sum.equity;
         best = deepRated_[c] > deepRated_[best] ? c : best;
     }
-    BestFew(deepRated_, best, settings_.deepCandidates,
+    // Ply 1 rated each candidate's replies to each roll; ply 2 rates about as many
+    // positions for each of those replies and each of the mover's own rolls.
+    int deepCandidates = settings_.deepCandidates;
+    if (settings_.deepBudget > 0) {
+        const double perRoll = static_cast<double>(evaluations_) /
+                               static_cast<double>(candidates_.size() * kRollCount);
+        const double perCandidate = perRoll * kRollCount * (1 + kRollCount);
+        deepCandidates =
+            std::min(deepCandidates, static_cast<int>(settings_.deepBudget / perCandidate));
+    }
+    if (deepCandidates < 2) {
+        Finish(candidates_);
+        return;
+    }
+    BestFew(deepRated_, best, deepCandidates,
             settings_.deepMargin * (values_.winSingle - values_.loseSingle), few_);
     KeepIncluded(few_, candidates_.size(), [this](std::size_t c) { return candidates_[c].final; });
     if (few_.size() <= 1) {
@@ -273,6 +294,7 @@ void StrongSearch::StartDeep() {
     for (const std::size_t c : few_) {
         deep_.push_back({candidates_[c].final, Rated{}});
     }
+    evaluations_ = 0;
     nextCandidate_ = 0;
     nextRoll_ = 0;
     nextOwnRoll_ = -1;

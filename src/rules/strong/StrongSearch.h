@@ -8,9 +8,11 @@
 // the span from a single loss to a single win below the best) are rated again as the
 // average over the opponent's 21 rolls of the equity after the opponent's best reply
 // (by ply 0: the one worst for the mover). At ply 2 the best few of those (at most
-// `deepCandidates`, within `deepMargin`) are rated once more: after each of the
-// opponent's replies, the average over the mover's own 21 rolls of its best turn by
-// ply 0. The first of the best wins ties, so the choice follows the list's order.
+// `deepCandidates`, within `deepMargin`, and as many as `deepBudget` affords) are
+// rated once more: after each of the opponent's replies, the average over the mover's
+// own 21 rolls of its best turn by ply 0. The first of the best wins ties, so the
+// choice follows the list's order. The work depends on the position and the settings
+// alone, never on the clock, so a choice is the same on every machine.
 //
 // The first slice lists and rates the turns; each further one plays one opponent roll
 // against one candidate, or at ply 2 finds the opponent's reply or plays one of the
@@ -36,13 +38,21 @@ public:
         float margin = 0.3f;
         int deepCandidates = 0;
         float deepMargin = 0.1f;
+        // Evaluations ply 2 may take (0: no bound). From the positions ply 1 met per
+        // candidate and roll, ply 2 is given as many candidates as the bound allows,
+        // and none when that is fewer than two; should it still take more, ply 1
+        // decides.
+        int deepBudget = 0;
     };
 
     // The game's levels, and the first strong player's search (ply 1 over the best
     // eight within 0.3), kept to measure new evaluators against.
     static Settings ForStrong();
     static Settings ForExpert();
-    static Settings ForBaseline() { return {1, 8, 0.3f, 0, 0.0f}; }
+    static Settings ForBaseline() { return {1, 8, 0.3f, 0, 0.0f, 0}; }
+    // The deepest search the tools afford, to judge the levels by: ply 2 over many
+    // candidates, without a bound.
+    static Settings ForJudge() { return {2, 12, 0.4f, 6, 0.2f, 0}; }
 
     explicit StrongSearch(Settings settings) : settings_(settings) {}
 
@@ -97,8 +107,8 @@ private:
                       const FinalOf& finalOf) const;
     void StartDeep();
     void Finish(const std::vector<Candidate>& rated);
-    Rated AfterTurn(const MoverPosition& final) const;
-    Rated ToRoll(const MoverPosition& position) const;
+    Rated AfterTurn(const MoverPosition& final);
+    Rated ToRoll(const MoverPosition& position);
     // Whether the rule allows final `index` of `list`.
     bool Allowed(const std::vector<WholeTurns::Final>& list, const WholeTurns::Dice& dice,
                  std::size_t index, const WholeTurns::Shape& shape) const;
@@ -130,6 +140,7 @@ private:
     std::vector<std::size_t> few_;
     std::vector<double> deepRated_;
     std::size_t nextCandidate_ = 0;
+    long evaluations_ = 0;  // since the phase began
     int nextRoll_ = 0;
     int nextOwnRoll_ = -1;  // at ply 2: -1 while the opponent's reply is still to find
     Rated ownSum_;
