@@ -16,8 +16,11 @@ function kept(current) {
            names: current.names, firstRoll: current.firstRoll, gameOption: current.gameOption };
 }
 
-async function reload(page) {
-  await page.reload();
+// Reloads the page, with `steps` game steps a browser frame from then on when given.
+async function reload(page, steps) {
+  const address = new URL(page.url());
+  if (steps) address.searchParams.set('steps', String(steps));
+  await page.goto(address.toString());
   await page.waitForFunction(() => window.backgammonFrames > 0 && window.backgammonAutomation,
                              null, { timeout: 60000 });
 }
@@ -32,13 +35,17 @@ test('a reload during a flight comes back to the match as it was before the move
   await h.ok(page, 'type NameInput2 Ben');
   await h.ok(page, 'press PlayButton');
   await h.ok(page, 'until myturn 120');
+  // From here one step a browser frame, so that a flight lasts many frames and the reload
+  // below comes while the checker is still on its way, however busy the machine.
+  await reload(page, 1);
+  await h.ok(page, 'until myturn 30');
 
   const before = await h.state(page);
   const checker = h.chooseTap(before);
   await h.ok(page, checker.command);
   const destination = h.chooseTap(await h.state(page));
   await h.ok(page, destination.command);  // the checker is on its way...
-  await reload(page);                       // ...when the page goes
+  await reload(page, 30);                   // ...when the page goes
 
   await h.ok(page, 'until playing 10');
   const back = await h.state(page);
