@@ -54,6 +54,7 @@ const engine::Color kEndScreenColor{0.0f, 0.0f, 0.0f, 0.35f};
 const engine::Color kEndCardRimColor = kRimGold;
 const engine::Color kEndCardColor = WithAlpha(kCardNavy, 0.95f);
 const engine::Color kEndTextColor = kHeadlineGold;
+constexpr float kEndScoreFontSize = 56.0f;
 // The "dice verified" mark: a name plate just under the card, in the card's units (so it
 // shrinks with it, and stays readable on the narrowest screen).
 constexpr Vec2 kDiceMarkSize{720.0f, 84.0f};
@@ -188,6 +189,10 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     SceneObject& endText = ui::Node(scene, "End screen text", &cardFill, textPlace);
     game.Views().hud.endText = &endText.AddComponent<engine::Label>("", 95.0f);
     game.Views().hud.endText->color = kEndTextColor;
+    // Match play's score under the name (match play gives it the card's lower part).
+    SceneObject& endScore = ui::Node(scene, "End screen score", &cardFill, textPlace);
+    game.Views().matchPlay.endScore = &endScore.AddComponent<engine::Label>("", kEndScoreFontSize);
+    game.Views().matchPlay.endScore->color = kEndTextColor;
 
     engine::RectPlacement markPlace =
         ui::At(Vec2(0.5f, 0.0f), Vec2(0.0f, -kDiceMarkGap), kDiceMarkSize);

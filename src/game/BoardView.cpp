@@ -12,6 +12,7 @@
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/MotionCurves.h"
+#include "game/models/ScenePoses.h"
 
 namespace bg {
 
@@ -67,7 +68,7 @@ Vec3 BoardView::GetBarPos(bool player1, int index) const {
     const float w = layout_.checkerSizeX;
     const float y =
         kBarBaseY + layout_.checkerSizeY * kLayerSpacing * static_cast<float>(index / 6);
-    const float z = 0.5f * w + w * static_cast<float>(index % 6);
+    const float z = layout_.barCubeRoom + 0.5f * w + w * static_cast<float>(index % 6);
     return {0.0f, y, player1 ? -z : z};
 }
 
@@ -146,6 +147,10 @@ void BoardView::LeaveBoard() {
         layout_.currentPosBlack[i] = layout_.checkersBlack[i]->transform.Position();
     }
     layout_.back2Menu = true;
+}
+
+void BoardView::MakeRoomForCube(bool room) {
+    layout_.barCubeRoom = room ? models::kBarCubeRoom : 0.0f;
 }
 
 void BoardView::ShowCheckers(bool show) {

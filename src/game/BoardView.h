@@ -70,7 +70,8 @@ public:
         std::array<engine::Vec3, kCheckers> currentPosWhite{};  // where each stood when left
         std::array<engine::Vec3, kCheckers> currentPosBlack{};
         std::array<engine::Progress, kCheckers> initialPosValue{};  // entry/exit of pair i
-        bool back2Menu = false;  // the pairs leave the board (true) or enter it
+        bool back2Menu = false;    // the pairs leave the board (true) or enter it
+        float barCubeRoom = 0.0f;  // match play: the bar's middle is left to the cube
         // Checker registry: which object lies in slot k of point p and in bar place k of a
         // side. Counts always come from the board; slots at or above the count are stale.
         std::array<std::array<engine::SceneObject*, kCheckers>, kPoints> allCheckers{};
@@ -106,6 +107,8 @@ public:
     // Starts pair i flying in or off.
     void StartPair(std::size_t i) { layout_.initialPosValue[i].Start(); }
     void ShowCheckers(bool show);
+    // In match play the checkers on the bar leave its middle to the cube.
+    void MakeRoomForCube(bool room);
     // A match gone back into: every checker where `board` has it, at rest, in the registry.
     void PlaceCheckersOn(const Board& board);
     // The checker of an undone move (and a checker it hit) fly back; the registry follows.

@@ -9,6 +9,7 @@
 #include "game/match/Match.h"
 #include "rules/NormalComputer.h"
 #include "rules/match/MatchEquityTable.h"
+#include "rules/strong/CubeChances.h"
 #include "rules/strong/WeightsFile.h"
 
 namespace bg {
@@ -41,7 +42,8 @@ void ComputerOpponent::Load() {
                                      std::filesystem::path(StrongPlayer::kBearOffAsset).filename())
                                         .string();
     try {
-        strong_ = std::make_unique<StrongPlayer>(Evaluator::Load(strongWeightsFile, bearOffFile));
+        evaluator_ = Evaluator::Load(strongWeightsFile, bearOffFile);
+        strong_ = std::make_unique<StrongPlayer>(evaluator_);
         state_.strongAvailable = true;
     } catch (const WeightsError& error) {
         engine::Log::Error(std::string("Only the normal computer can be played: ") + error.what());
@@ -103,6 +105,21 @@ void ComputerOpponent::Stop() {
 std::size_t ComputerOpponent::StrongMoveIndex(const Match& match) {
     Aim(*strong_, match);
     return strong_->SelectMoveIndex(match.boardRep, match.diceLeft, match.validMoves);
+}
+
+// ---- The cube ---------------------------------------------------------------------------------
+
+CubeDecision ComputerOpponent::DecideCube(const Match& match, ComputerLevel level) const {
+    // The computer plays on this device only, where the side about to throw (and the doubler
+    // of a pending offer) is the side to move.
+    const int onRoll = match.MoverSide();
+    if (level == ComputerLevel::Strong && evaluator_) {
+        const MatchEquityTable& table = MatchEquityTable::Measured();
+        const GameOutcomes chances = CubeChances(
+            *evaluator_, match.boardRep, table.Values(match.score, match.cube.Value(), onRoll));
+        return CubeDecisions::Strong(table, match.score, match.cube, onRoll, chances);
+    }
+    return CubeDecisions::Normal(match.boardRep, match.score, match.cube);
 }
 
 }  // namespace bg

@@ -3,7 +3,9 @@
 // file that is missing or refused leaves the normal computer only (said once in the log),
 // with no level choice and no hint. The
 // strong computer thinks during its pause, a few milliseconds a frame, and the hint asks the
-// same player about the move of a person on this device.
+// same player about the move of a person on this device. In match play it also answers the
+// cube: the strong level from the match's equities and the evaluator's chances, the normal
+// level by its simple rule.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "game/match/ComputerLevel.h"
+#include "rules/match/CubeDecisions.h"
 #include "rules/strong/StrongPlayer.h"
 
 namespace bg::engine {
@@ -63,12 +66,18 @@ public:
     // Nothing is thought about any more (the move was made, or the match left).
     void Stop();
 
+    // ---- The cube
+    // The decision at `level` for the side about to throw in `match`: whether it doubles,
+    // and whether its opponent takes its double.
+    CubeDecision DecideCube(const Match& match, ComputerLevel level) const;
+
 private:
     // The strong player's move (the rest of its work at once).
     std::size_t StrongMoveIndex(const Match& match);
 
     engine::Component& host_;
     ComputerState state_;
+    std::shared_ptr<const Evaluator> evaluator_;  // the strong player's, for the cube
     std::unique_ptr<StrongPlayer> strong_;
 };
 

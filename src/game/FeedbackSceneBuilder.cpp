@@ -84,6 +84,8 @@ void FeedbackSceneBuilder::Build(Scene& scene, Game& game, SceneObject& uiRoot) 
         fill.SetActive(true);
         Line(scene, name + "Count", fill, 0.42f, 1.0f, kPipCountFontSize, kSideText[side]);
         Line(scene, name + "Caption", fill, 0.0f, 0.46f, kPipCaptionFontSize, kSideText[side]);
+        // Match play's score: the feedback makes the plate larger and gives it room.
+        Line(scene, name + "Score", fill, 0.0f, 0.0f, kPipCaptionFontSize, kSideText[side]);
         game.Views().hud.feedback.pipPlates[static_cast<size_t>(side)] = &plate;
     }
     game.Views().hud.feedback.pipPlateColors = {kWaitingFrame, kMoverFrame};

@@ -12,9 +12,10 @@ namespace bg {
 Game::Game()
     : computer_(*this),
       hud_(*this, pace_, seams),
+      matchPlay_(*this, seams, hud_),
       board_(*this, pace_),
       camera_(*this),
-      menus_(*this, *this, seams, pace_, hud_, computer_) {}
+      menus_(*this, *this, seams, pace_, hud_, matchPlay_, computer_) {}
 
 Game::~Game() = default;
 
@@ -63,8 +64,10 @@ void Game::Update(float dt) {
     if (match_.Online()) {
         hud_.UpdateEmojis(dt);
     }
+    matchPlay_.Update(dt, match_, menus_.Shown(), camera_.mainCam);
     hud_.UpdateFeedback(dt, match_, board_.cupAndDice,
-                        computer_.State().strongAvailable && !match_.Online());
+                        computer_.State().strongAvailable && !match_.Online(),
+                        matchPlay_.KeepOff());
     UpdateStrongPlayer();
 }
 

@@ -6,6 +6,7 @@
 //   BoardView         the checkers and their flights, the cup and dice, the move markers
 //   MenuScreens       the menus, their texts and the screen table
 //   MatchHud          the name plates, the end screen, the emojis, the turn feedback
+//   MatchPlayView     match play's cube on the bar, cube panel, end card score and save button
 //   CameraViews       the camera's views and the box's lid
 //   ComputerOpponent  the computer of a match against it, and the hint
 //
@@ -13,7 +14,9 @@
 // GameTurns.cpp (the opening roll, throws, the change of turn, the computer's turn, received
 // throws), GameMoves.cpp (choosing and carrying out moves, the end of a match, received
 // moves), GameMenu.cpp (a match's start and entry, the view and back buttons, the return),
-// GameResume.cpp (a match kept across runs, a move taken back, the same match again).
+// GameResume.cpp (a match kept across runs, a move taken back, the same match again),
+// GameMatchPlay.cpp (match play: the cube offered, taken and passed by a person, the computer
+// or the other device, the between-games card and the next game, the match's end and file).
 //
 // Everything runs on the main thread: taps, the per-frame step, the timed sequences and the
 // handlers of received messages take turns, so nothing is locked. The other device, the
@@ -35,6 +38,7 @@
 #include "game/GameConnections.h"
 #include "game/MatchController.h"
 #include "game/MatchHud.h"
+#include "game/MatchPlayView.h"
 #include "game/MenuScreens.h"
 #include "game/Pace.h"
 #include "game/match/Match.h"
@@ -51,6 +55,7 @@ struct GameViews {
     BoardView& board;
     MenuScreens& menus;
     MatchHud& hud;
+    MatchPlayView& matchPlay;
     CameraViews& camera;
     ComputerOpponent& computer;
 };
@@ -74,8 +79,9 @@ public:
     const BoardView& BoardScene() const { return board_; }
     const MenuScreens& Menus() const { return menus_; }
     const MatchHud& Hud() const { return hud_; }
+    const MatchPlayView& MatchPlay() const { return matchPlay_; }
     const ComputerOpponent& Computer() const { return computer_; }
-    GameViews Views() { return {board_, menus_, hud_, camera_, computer_}; }
+    GameViews Views() { return {board_, menus_, hud_, matchPlay_, camera_, computer_}; }
     // What the online side may ask of the game.
     MatchController& Controller() { return *this; }
     // A match is on the board, from its start until the return to the menu has finished.
@@ -100,6 +106,14 @@ public:
     void UndoButtonPressed();
     void PlayAgainButtonPressed();
 
+    // ---- Taps of match play (GameMatchPlay.cpp): before a throw the mover's double or
+    // throw, the other's take or pass; the finished match's file.
+    void DoubleButtonPressed();
+    void RollButtonPressed();
+    void TakeButtonPressed();
+    void PassButtonPressed();
+    void ExportButtonPressed();
+
 private:
     friend class GameTestAccess;
 
@@ -113,6 +127,8 @@ private:
     void StartFirstDiceRoll() override;
     void DoMultiplayerDice(const DiceMessage& m) override;
     void DoMultiplayerMove(const MoveMessage& m) override;
+    void DoMultiplayerCube(const CubeMessage& m) override;
+    void DoMultiplayerScore(const ScoreMessage& m) override;
     void LeaveGame(int p) override;
     void DiceDealt(int die0, int die1) override;
     void ShowDiceVerified() override;
@@ -169,6 +185,23 @@ private:
     // The level of the computer of the match on the board (normal when none plays).
     ComputerLevel MatchLevel() const;
 
+    // ---- Match play (GameMatchPlay.cpp)
+    // The mover's turn begins: the cube offered first where the mover may and wants to
+    // (a person chooses on the cube panel, the computer decides), else the throw.
+    void BeginTurn();
+    engine::Task<void> ComputerTurnStart();
+    // The answer to a double: a person here on the panel, the computer after its pause;
+    // the other device's answer comes as its message.
+    void AwaitAnswer();
+    engine::Task<void> ComputerAnswers();
+    // After a take: the doubler throws (on this device, or the other device does).
+    void AfterTake();
+    // A game has ended (`cue` GameOver or Won): the between-games card and the next game,
+    // or the match's end screen.
+    void GameEnded(Cue cue);
+    engine::Task<void> BetweenGames();
+    void ShowMatchOver();
+
     // ---- Start-up, match start and return (GameMenu.cpp)
     engine::Task<void> StartAfterInterstitial();
     void MoveCheckers(bool on, float initialDelay);
@@ -187,6 +220,7 @@ private:
     bool diceAwaited_ = false;  // online: this device's throw waits for the relay's deal
     ComputerOpponent computer_;
     MatchHud hud_;
+    MatchPlayView matchPlay_;
     BoardView board_;
     CameraViews camera_;
     MenuScreens menus_;

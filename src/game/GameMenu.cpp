@@ -44,7 +44,8 @@ engine::Task<void> Game::StartAfterInterstitial() {
 
 void Game::StartGame() {
     menus_.ShowScreen(Screen::Opening);
-    const GameType type = menus_.Choice().gameOption;
+    const MenuScreens::MenuChoice& choice = menus_.Choice();
+    const GameType type = choice.gameOption;
     const bool client = type == GameType::MultiPlayer && !GetIsServer();
     const bool twoHere = type == GameType::TwoPlayer;
     playing_ = true;
@@ -58,19 +59,25 @@ void Game::StartGame() {
     const ComputerLevel level = computer_.State().level;
     switch (type) {
         case GameType::OnePlayer:
-            match_ = bg::Match(MatchSetup::AgainstComputer(
-                menus_.StoredNameOr("PlayerName1", "player 1"),
-                seams.texts->GetTextValue(ComputerOpponent::NameKey(level)), level));
+            match_ =
+                bg::Match(MatchSetup::AgainstComputer(
+                              menus_.StoredNameOr("PlayerName1", "player 1"),
+                              seams.texts->GetTextValue(ComputerOpponent::NameKey(level)), level)
+                              .WithLength(choice.matchLength));
             break;
         case GameType::TwoPlayer:
             match_ = bg::Match(MatchSetup::TwoHere(menus_.StoredNameOr("PlayerName1", "player 1"),
-                                                   menus_.StoredNameOr("PlayerName2", "player 2")));
+                                                   menus_.StoredNameOr("PlayerName2", "player 2"))
+                                   .WithLength(choice.matchLength));
             break;
         case GameType::MultiPlayer:
-            match_ = bg::Match(MatchSetup::Online(!client, menus_.Choice().isLan, hud_.PlateName(1),
-                                                  hud_.PlateName(2)));
+            // The joining device plays the host's length.
+            match_ = bg::Match(
+                MatchSetup::Online(!client, choice.isLan, hud_.PlateName(1), hud_.PlateName(2))
+                    .WithLength(client ? choice.hostsLength : choice.matchLength));
             break;
     }
+    board_.MakeRoomForCube(!match_.score.IsSingleGame());
     if (type != GameType::MultiPlayer) {
         hud_.SetPlayerName(1, match_.setup.players[0].name);
         hud_.SetPlayerName(2, match_.setup.players[1].name);

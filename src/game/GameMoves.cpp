@@ -1,10 +1,8 @@
 // Game, move selection and execution: the markers for the legal moves of the current step,
 // the taps on them (or the computer's choice, or a move received from the other device),
-// carrying the move out on the board and in the match, and what follows it: the end screen
-// of a won match (online, with the mark of its checked dice).
-#include "engine/AudioSource.h"
+// carrying the move out on the board and in the match, and what follows it: the next step,
+// or the end of the game (GameMatchPlay.cpp).
 #include "engine/Log.h"
-#include "game/DiceDealing.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchMessenger.h"
@@ -13,7 +11,6 @@ namespace bg {
 
 namespace {
 
-constexpr int kWinFontSize = 95;
 constexpr int kLeftFontSize = 60;  // the end screen naming the player who left
 
 }  // namespace
@@ -86,17 +83,8 @@ void Game::FinishedMove() {
         engine::Log::Info("Ignoring move message after the end of the turn: move " +
                           std::to_string(dropped));
     }
-    if (done.cue == Cue::Won) {
-        hud_.finishSound->Play();
-        hud_.HidePlates();
-        menus_.ShowScreen(Screen::MatchWon);
-        // ApplyMove leaves the turn alone: the mover is the winner.
-        hud_.ShowEndScreen(seams.texts->JoinPhrases(hud_.PlateName(match_.winner + 1),
-                                                    seams.texts->GetTextValue("wins")),
-                           kWinFontSize);
-        if (match_.Online()) {
-            seams.dealing->EndDealing();
-        }
+    if (done.cue == Cue::Won || done.cue == Cue::GameOver) {
+        GameEnded(done.cue);
         return;
     }
     if (done.cue == Cue::TurnOver) {

@@ -47,11 +47,12 @@ void Game::ResumeMatch(SavedMatch saved) {
         plate->transform.localScale = {0.0f, 0.0f, 1.0f};  // they pop up with the next throw
         plate->SetActive(true);
     }
+    board_.MakeRoomForCube(!match_.score.IsSingleGame());
     board_.PlaceCheckersOn(match_.boardRep);
     board_.cupAndDice.ShowAtRest(match_);
     switch (match_.phase) {
         case MatchPhase::Throw:
-            StartMatchSequence(RollDice());
+            BeginTurn();  // the cube first, where the mover may double
             break;
         case MatchPhase::Choose:
             HighlightValidMoves();  // the person's markers, or the computer's move

@@ -168,7 +168,10 @@ engine::Task<void> Game::SwitchPlayer() {
     // Online, the device whose side has just moved only clears its dice and waits for the
     // other device's throw, which may have arrived meanwhile; the other device throws.
     if (match_.EndTurn().cue == Cue::ThrowNext) {
-        StartMatchSequence(RollDice());
+        BeginTurn();
+    } else if (match_.TakeHeldDouble()) {
+        match_.Double();  // the other device's double, held while this turn was shown
+        AwaitAnswer();
     } else if (const auto held = match_.TakeHeldThrow()) {
         StageOpponentThrow(*held);
     }

@@ -25,24 +25,37 @@ std::string LanguageHelper::GetTextValue(const std::string& s) {
     return JoinText(localization_.GetText(s));
 }
 
+std::string LanguageHelper::Format(const std::string& s, const std::vector<std::string>& values) {
+    // One pass over the text, so that a value holding "{1}" (a name) is left as it is.
+    const std::string pattern = localization_.GetText(s);
+    std::string text;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::size_t close = pattern[at] == '{' ? pattern.find('}', at) : std::string::npos;
+        std::size_t index = values.size();
+        if (close != std::string::npos && close > at + 1 && close - at <= 3) {
+            index = 0;
+            for (std::size_t d = at + 1; d < close; ++d) {
+                const char c = pattern[d];
+                index = c >= '0' && c <= '9' ? index * 10 + static_cast<std::size_t>(c - '0')
+                                             : values.size();
+            }
+        }
+        if (index < values.size()) {
+            text += values[index];
+            at = close + 1;
+        } else {
+            text += pattern[at++];
+        }
+    }
+    return JoinText(text);
+}
+
 std::string LanguageHelper::JoinPhrases(const std::string& first, const std::string& second) const {
     return IsRightToLeft() ? second + " " + first : first + " " + second;
 }
 
 std::string LanguageHelper::Shaped(const std::string& s) const {
     return shaper_.Shape(s);
-}
-
-std::string LanguageHelper::Format(const std::string& s, const std::vector<std::string>& values) {
-    std::string text = localization_.GetText(s);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (auto at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + values[i].size())) {
-            text.replace(at, mark.size(), values[i]);
-        }
-    }
-    return JoinText(text);
 }
 
 std::string LanguageHelper::JoinText(const std::string& s) const {

@@ -31,6 +31,11 @@ public:
     // The other device's throw and move; ones that do not fit the match are ignored.
     virtual void DoMultiplayerDice(const DiceMessage& m) = 0;
     virtual void DoMultiplayerMove(const MoveMessage& m) = 0;
+    // Match play: the other device's double or answer; one the rules refuse is ignored.
+    virtual void DoMultiplayerCube(const CubeMessage& m) = 0;
+    // The host's length and score: before the match the length it is to be played to, as
+    // each later game begins the score both devices must agree on.
+    virtual void DoMultiplayerScore(const ScoreMessage& m) = 0;
     // The other device has gone: the end screen naming plate `p`.
     virtual void LeaveGame(int p) = 0;
     // The relay's dice for this device's throw (DiceDealing::RequestDice).

@@ -216,7 +216,8 @@ void MatchHud::UpdateEmojis(float dt) {
 // ---- The turn feedback ------------------------------------------------------------------------
 
 void MatchHud::UpdateFeedback(float dt, const Match& match, const DiceCup& cupAndDice,
-                              bool hintMayShow) {
+                              bool hintMayShow,
+                              std::span<const TurnFeedback::KeepOff> alsoKeepOff) {
     // Every emoji button (the choice opens above the first), both bubbles, the back and view
     // buttons and the name plates' row; and the hint button's place all through a match that
     // may show it, so that the plate stays where it is when the button comes and goes.
@@ -229,6 +230,7 @@ void MatchHud::UpdateFeedback(float dt, const Match& match, const DiceCup& cupAn
                                             nameBack1 != nullptr ? nameBack1->Parent() : nullptr}) {
         keepOff_.push_back({node, false});
     }
+    keepOff_.insert(keepOff_.end(), alsoKeepOff.begin(), alsoKeepOff.end());
     feedback.Update(dt, match, cupAndDice, keepOff_);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,9 @@ public:
     void ShowEmojiOptions(bool show);
     void UpdateEmojis(float dt);
 
-    // Each frame during a match: the turn feedback, kept off the controls.
-    void UpdateFeedback(float dt, const Match& match, const DiceCup& cupAndDice, bool hintMayShow);
+    // Each frame during a match: the turn feedback, kept off the controls and `alsoKeepOff`.
+    void UpdateFeedback(float dt, const Match& match, const DiceCup& cupAndDice, bool hintMayShow,
+                        std::span<const TurnFeedback::KeepOff> alsoKeepOff);
 
 private:
     engine::Component& host_;

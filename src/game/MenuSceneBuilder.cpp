@@ -95,6 +95,19 @@ constexpr float kSpeedChoiceTop = kPlayButtonY - 0.5f * kPlayButtonSize - ui::kG
 // place is lower, under the speed choice.
 constexpr float kLevelChoiceTop = kSecondFieldY + 0.5f * kFieldSize.y;
 constexpr float kLevelChoiceTopPortrait = kSpeedChoiceTop - kChoiceHeight - ui::kGap;
+// The match length (every setup screen): a column of its five buttons left of the setup's
+// column on a landscape screen, a row under the other choices on a portrait one, the single
+// game's button wider for its word.
+constexpr Vec2 kLengthButtonSize{96.0f, ui::kMinTouchSize};
+constexpr float kLengthCaptionHeightColumn = 40.0f;  // two lines if the word needs them
+// Smaller than the other choices' words, for the single game's in one line of a narrow button.
+constexpr float kLengthFontSize = 16.0f;
+constexpr Vec2 kLengthNumberSize{52.0f, ui::kMinTouchSize};
+constexpr float kLengthColumnX =
+    -0.5f * kFieldSize.x - 2.0f * ui::kGap - 0.5f * kLengthButtonSize.x;
+constexpr float kLengthChoiceTopPortrait = kLevelChoiceTopPortrait - kChoiceHeight - ui::kGap;
+// Under the back button of a 4:3 screen's corner.
+constexpr float kLengthColumnTop = 130.0f;
 
 engine::InputField& Field(engine::Scene& scene, const std::string& name,
                           engine::SceneObject& parent, float y, float portraitY,
@@ -274,6 +287,50 @@ void BuildChoices(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     game.Views().menus.choiceButtonColors = {kChoiceOff, kChoiceOn};
 }
 
+// The match length: a caption over a button per length of MatchSetup::kLengths, the single
+// game first. A column (landscape) or a row (portrait), placed by its top middle.
+void BuildLengthChoice(engine::Scene& scene, Game& game, engine::SceneObject& root) {
+    constexpr std::size_t kCount = MatchSetup::kLengths.size();
+    const float columnHeight =
+        kLengthCaptionHeightColumn + static_cast<float>(kCount) * (kLengthButtonSize.y + kKeyGap);
+    const Vec2 columnSize(kLengthButtonSize.x, columnHeight);
+    const float rowWidth =
+        kLengthButtonSize.x + static_cast<float>(kCount - 1) * (kLengthNumberSize.x + kKeyGap);
+    const Vec2 rowSize(rowWidth, kChoiceHeight);
+    const RectPlacement column{Vec2(0.5f), Vec2(0.5f),       Vec2(kLengthColumnX, kLengthColumnTop),
+                               columnSize, Vec2(0.5f, 1.0f), {}};
+    const RectPlacement row{Vec2(0.5f), Vec2(0.5f),       Vec2(0.0f, kLengthChoiceTopPortrait),
+                            rowSize,    Vec2(0.5f, 1.0f), {}};
+    engine::SceneObject& node = ui::Node(scene, "LengthChoice", &root, column, row);
+    engine::SceneObject& caption = ui::Node(
+        scene, "LengthChoiceCaption", &node,
+        At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(kLengthButtonSize.x, kLengthCaptionHeightColumn)),
+        At(Vec2(0.5f, 1.0f), Vec2(0.0f), Vec2(rowWidth, kChoiceCaptionHeight)));
+    game.Views().menus.lengthCaption = &caption.AddComponent<engine::Label>("", kChoiceFontSize);
+    game.Views().menus.lengthCaption->color = kLightText;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const int length = MatchSetup::kLengths[i];
+        const Vec2 size = i == 0 ? kLengthButtonSize : kLengthNumberSize;
+        const float columnY = -kLengthCaptionHeightColumn - kKeyGap -
+                              static_cast<float>(i) * (kLengthButtonSize.y + kKeyGap);
+        const float rowX = i == 0 ? 0.0f
+                                  : kLengthButtonSize.x + kKeyGap +
+                                        static_cast<float>(i - 1) * (kLengthNumberSize.x + kKeyGap);
+        const RectPlacement inColumn{Vec2(0.5f, 1.0f),  Vec2(0.5f, 1.0f), Vec2(0.0f, columnY),
+                                     kLengthButtonSize, Vec2(0.5f, 1.0f), {}};
+        const RectPlacement inRow{Vec2(0.0f), Vec2(0.0f), Vec2(rowX, 0.0f), size, Vec2(0.0f), {}};
+        const std::string name = "LengthButton" + std::to_string(length);
+        engine::SceneObject& button = ui::Node(scene, name, &node, inColumn, inRow);
+        game.Views().menus.lengthButtons[i] = &button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().AddListener(
+            [&game, length] { game.Views().menus.MatchLengthPressed(length); });
+        game.Views().menus.lengthLabels[i] =
+            &ui::TextNode(scene, name + "Label", button, kLengthFontSize, kLightText);
+    }
+    node.SetActive(false);
+    game.Views().menus.lengthChoice = &node;
+}
+
 void BuildLoadingScreen(engine::Scene& scene, Game& game, engine::SceneObject& root) {
     engine::SceneObject& screen = scene.CreateUiNode("LoadingScreen", &root);
     screen.Rect()->Stretch();
@@ -390,6 +447,7 @@ void MenuSceneBuilder::Build(engine::Scene& scene, Game& game, engine::SceneObje
     BuildMenu(scene, game, canvasRoot);
     // The keypad (built with the setup screen) must lie over the speed choice.
     BuildChoices(scene, game, canvasRoot);
+    BuildLengthChoice(scene, game, canvasRoot);
     BuildSetup(scene, game, canvasRoot);
     BuildKeypad(scene, game);
 }

@@ -13,6 +13,7 @@
 #include "game/ComputerOpponent.h"
 #include "game/LanguageHelper.h"
 #include "game/MatchHud.h"
+#include "game/MatchPlayView.h"
 #include "game/OnlineSession.h"
 
 namespace bg {
@@ -22,6 +23,12 @@ namespace {
 constexpr float kSpinnerFrameSeconds = 0.15f;
 constexpr int kSpinnerFrames = 7;
 constexpr size_t kShortestJoinCode = 6;
+constexpr const char* kMatchLengthKey = "MatchLength";
+
+bool IsMatchLength(int length) {
+    const auto& lengths = MatchSetup::kLengths;
+    return std::find(lengths.begin(), lengths.end(), length) != lengths.end();
+}
 
 std::string DisplayedText(const engine::InputField* field) {
     if (field == nullptr) {
@@ -51,8 +58,15 @@ engine::Label* FirstChildLabel(engine::SceneObject* node) {
 }  // namespace
 
 MenuScreens::MenuScreens(engine::Component& host, Flow& flow, const GameConnections& seams,
-                         bg::Pace& pace, MatchHud& hud, ComputerOpponent& computer)
-    : host_(host), flow_(flow), seams_(seams), hud_(hud), computer_(computer), pace_(pace) {}
+                         bg::Pace& pace, MatchHud& hud, MatchPlayView& matchPlay,
+                         ComputerOpponent& computer)
+    : host_(host),
+      flow_(flow),
+      seams_(seams),
+      hud_(hud),
+      matchPlay_(matchPlay),
+      computer_(computer),
+      pace_(pace) {}
 
 MenuScreens::~MenuScreens() = default;
 
@@ -88,6 +102,7 @@ void MenuScreens::ChooseLanguage() {
     if (engine::Label* retry = FirstChildLabel(retryButton)) {
         retry->text = seams_.texts->GetTextValue("try again");
     }
+    matchPlay_.ShowWords();
 
     const std::string joinCode = seams_.texts->GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {
@@ -109,6 +124,10 @@ void MenuScreens::Start() {
                       : AnimationSpeed::Normal;
     ShowAnimationSpeed();
     ShowComputerLevel();
+    const int stored =
+        host_.GetScene().Preferences().GetInt(kMatchLengthKey, MatchScore::kSingleGame);
+    choice_.matchLength = IsMatchLength(stored) ? stored : MatchScore::kSingleGame;
+    ShowMatchLength();
 }
 
 // Each placeholder is one phrase of its language ("Name von Spieler 1"), not the words
@@ -211,9 +230,10 @@ void MenuScreens::StartOnline() {
         return;
     }
     ShowScreen(Screen::Connecting);
+    choice_.hostsLength = MatchScore::kSingleGame;  // until a host says otherwise
     const std::string typed = joinCodeInputText != nullptr ? joinCodeInputText->Text() : "";
     const std::string code = choice_.isLan && !typed.empty() ? Trimmed(typed) : std::string();
-    seams_.session->StartSession(choice_.isLan, code);
+    seams_.session->StartSession(choice_.isLan, code, choice_.matchLength);
 }
 
 void MenuScreens::NameInputChanged(engine::InputField& input) {
@@ -257,6 +277,7 @@ void MenuScreens::LanguageChosen(const std::string& code) {
     SetNamePlaceholders();
     ShowAnimationSpeed();
     ShowComputerLevel();
+    ShowMatchLength();
 }
 
 void MenuScreens::SoundChosen(bool on) {
@@ -287,6 +308,34 @@ void MenuScreens::AnimationSpeedPressed(AnimationSpeed speed) {
 void MenuScreens::ComputerLevelPressed(ComputerLevel level) {
     computer_.ChooseLevel(level);
     ShowComputerLevel();
+}
+
+void MenuScreens::MatchLengthPressed(int length) {
+    if (!IsMatchLength(length)) {
+        return;
+    }
+    choice_.matchLength = length;
+    platform::PreferenceStore& preferences = host_.GetScene().Preferences();
+    preferences.SetInt(kMatchLengthKey, length);
+    preferences.Save();
+    ShowMatchLength();
+}
+
+void MenuScreens::ShowMatchLength() {
+    if (lengthCaption != nullptr) {
+        lengthCaption->text = seams_.texts->GetTextValue("match length");
+    }
+    for (std::size_t i = 0; i < MatchSetup::kLengths.size(); ++i) {
+        const int length = MatchSetup::kLengths[i];
+        if (lengthLabels[i] != nullptr) {
+            lengthLabels[i]->text = length == MatchScore::kSingleGame
+                                        ? seams_.texts->GetTextValue("single game")
+                                        : std::to_string(length);
+        }
+        if (lengthButtons[i] != nullptr) {
+            lengthButtons[i]->color = choiceButtonColors[length == choice_.matchLength ? 1 : 0];
+        }
+    }
 }
 
 void MenuScreens::ShowAnimationSpeed() {

@@ -3,7 +3,8 @@
 // and message screens with their spinner, the sound switch and the privacy buttons; the
 // display language and the menus' texts; and the screen table, the one place that shows
 // and hides the menu, match and message objects for each Screen (ScreenTable.cpp). It keeps
-// the menu's choice of the next match and sets the animation speed (Pace).
+// the menu's choice of the next match (with its length, kept as a preference) and sets the
+// animation speed (Pace).
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@ namespace bg {
 
 class ComputerOpponent;
 class MatchHud;
+class MatchPlayView;
 
 class MenuScreens {
 public:
@@ -48,12 +50,15 @@ public:
     // What the menu has chosen for the next match.
     struct MenuChoice {
         GameType gameOption = GameType::OnePlayer;
-        bool isLan = false;  // online: a private match arranged by join code
+        bool isLan = false;   // online: a private match arranged by join code
+        int matchLength = 1;  // stored: 1 the single game, or 3, 5, 7, 11 points
+        // Online on the joining device: the host's length, told before the match starts.
+        int hostsLength = 1;
     };
 
     // `pace`: the animation speed the whole game runs at, chosen here.
     MenuScreens(engine::Component& host, Flow& flow, const GameConnections& seams, bg::Pace& pace,
-                MatchHud& hud, ComputerOpponent& computer);
+                MatchHud& hud, MatchPlayView& matchPlay, ComputerOpponent& computer);
     ~MenuScreens();
 
     // ---- Scene references (set by the menu's scene builder)
@@ -93,7 +98,12 @@ public:
     engine::Label* levelCaption = nullptr;
     std::array<engine::Image*, 2> levelButtons{};
     std::array<engine::Label*, 2> levelLabels{};
-    std::array<engine::Color, 2> choiceButtonColors{};  // both choices: 0 not chosen, 1 chosen
+    std::array<engine::Color, 2> choiceButtonColors{};  // the choices: 0 not chosen, 1 chosen
+    // Every setup screen's match length: its caption and a button per MatchSetup length.
+    engine::SceneObject* lengthChoice = nullptr;
+    engine::Label* lengthCaption = nullptr;
+    std::array<engine::Image*, 5> lengthButtons{};
+    std::array<engine::Label*, 5> lengthLabels{};
 
     const MenuChoice& Choice() const { return choice_; }
     const Settings& GetSettings() const { return settings_; }
@@ -105,12 +115,17 @@ public:
     // When the game is created: the stored settings, the display language and the menus'
     // texts in it.
     void Awake();
-    // Before the first frame: placeholders, the stored sound and animation speed, the
-    // level choice.
+    // Before the first frame: placeholders, the stored sound, animation speed and match
+    // length, the level choice.
     void Start();
 
     // A match gone back into: the menu's choice is the kind of that match.
-    void ChooseFor(const MatchSetup& setup) { choice_ = {setup.gameOption, setup.isLan}; }
+    void ChooseFor(const MatchSetup& setup) {
+        choice_.gameOption = setup.gameOption;
+        choice_.isLan = setup.isLan;
+    }
+    // Online on the joining device: the length the host told, for the match about to start.
+    void HearHostsLength(int length) { choice_.hostsLength = length; }
 
     // ---- Buttons (bound by the scene builders)
     void OptionPressed(int i);
@@ -124,6 +139,8 @@ public:
     void AnimationSpeedPressed(AnimationSpeed speed);
     // Chooses and stores the computer's level (the computer setup's buttons).
     void ComputerLevelPressed(ComputerLevel level);
+    // Chooses and stores the match length (a length of MatchSetup::kLengths).
+    void MatchLengthPressed(int length);
     void CodeButtonPressed(const std::string& s);
     void ShowCodePanel(bool show);
     // The settings screen's choices, each applied at once and stored: a language code of
@@ -154,6 +171,7 @@ private:
     // The speed and level choices' words, and their buttons marking what is chosen.
     void ShowAnimationSpeed();
     void ShowComputerLevel();
+    void ShowMatchLength();
     // A choice of two: its caption's and buttons' words, the chosen button in its colour.
     void ShowTwoWayChoice(engine::Label* caption, const char* captionKey,
                           const std::array<engine::Label*, 2>& labels,
@@ -168,6 +186,7 @@ private:
     Flow& flow_;
     const GameConnections& seams_;
     MatchHud& hud_;
+    MatchPlayView& matchPlay_;
     ComputerOpponent& computer_;
     MenuChoice choice_;
     Settings settings_;

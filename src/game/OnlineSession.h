@@ -11,8 +11,10 @@ class OnlineSession {
 public:
     virtual ~OnlineSession() = default;
     // An open search (`isLan` false) or a private game: join `code`, or create a lobby when
-    // it is empty. Progress and failures come back through MatchController.
-    virtual void StartSession(bool isLan, const std::string& code) = 0;
+    // it is empty. An open search finds only players who asked for the same `matchLength`;
+    // the host of a private game tells the joining device its length. Progress and failures
+    // come back through MatchController.
+    virtual void StartSession(bool isLan, const std::string& code, int matchLength) = 0;
     // Stops a pending ready retry and leaves the connection and the lobby.
     virtual void LeaveSession() = 0;
     // True on the device that hosts the online session (it plays player 1).

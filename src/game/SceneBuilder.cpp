@@ -16,6 +16,7 @@
 #include "game/FeedbackSceneBuilder.h"
 #include "game/Game.h"
 #include "game/HowToPlayScreen.h"
+#include "game/MatchPlaySceneBuilder.h"
 #include "game/MenuSceneBuilder.h"
 #include "game/SettingsScreen.h"
 #include "game/UiLayout.h"
@@ -127,6 +128,7 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     EmojiSceneBuilder::Build(scene, game, ui);
     BoardSceneBuilder::Build(scene, game, &ui);
     FeedbackSceneBuilder::Build(scene, game, ui);
+    MatchPlaySceneBuilder::Build(scene, game, ui);
 
     engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
     auto& backButton = back.AddComponent<engine::Button>();

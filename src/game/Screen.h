@@ -19,6 +19,8 @@ enum class Screen {
     Opening,             // a match starts: the lid opens, the checkers fly in
     MatchMoving,         // back and view hidden: a checker travels or the view turns
     MatchChoosing,       // back and view shown (and the emoji controls online)
+    CubeChoice,          // match play: double or roll, or take or pass, before a throw
+    GameOverCard,        // match play: the between-games card
     MatchWon,            // the winner's end screen and the trophy
     OpponentLeft,        // the end screen naming the player who left
     Returning,           // the checkers fly off, the camera goes back to the menu

@@ -11,6 +11,7 @@
 #include "game/AdBreaks.h"
 #include "game/ComputerOpponent.h"
 #include "game/MatchHud.h"
+#include "game/MatchPlayView.h"
 #include "game/MenuScreens.h"
 
 namespace bg {
@@ -46,7 +47,7 @@ struct Row {
     Cell twoPlayerOptions;  // two: option buttons 3, 4
     Cell back;              // bck
     Cell view;              // vw
-    Cell play;              // ply: the play button and the animation-speed choice
+    Cell play;              // ply: the play button, the animation-speed and length choices
     Cell nameField1;        // nm1
     Cell nameField2;        // nm2
     Cell joinCodeField;     // cod
@@ -66,28 +67,32 @@ struct Row {
     Cell hint;              // hnt: the hint button
     Cell undo;              // und: the undo button
     Cell playAgain;         // agn: the end screen's "Play again"
+    Cell cube;              // cub: match play's cube panel (double or roll, take or pass)
+    Cell exportFile;        // exp: the finished match's save button
 };
 
 // clang-format off
 constexpr Row kScreens[] = {
-    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt und agn
-    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N,  N,  N},
-    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  N},
-    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K,  K,  K},
-    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K,  K,  K},
-    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
-    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
-    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
-    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K},
-    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K,  K,  K},
-    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K},
-    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K,  K,  K},
-    {Opening,            N,  N,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  N,  N,  K,  N,  Y,  N,  N,  N,  N,  N},
-    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N},
-    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L},
-    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N},
-    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N},
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt und agn cub exp
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N,  N,  N,  N,  N},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  N,  N,  N},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K,  K,  K,  N,  N},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K,  K,  K,  N,  N},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K,  K,  K,  N,  N},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K,  K,  K,  N,  N},
+    {Opening,            N,  N,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  N,  N,  K,  N,  Y,  N,  N,  N,  N,  N,  N,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  N,  N},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N,  N,  N},
+    {CubeChoice,         K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  N,  N,  N,  Y,  N},
+    {GameOverCard,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  O,  K,  K,  K,  K,  N,  N,  N,  N,  N},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L,  N,  Y},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N},
 };
 // clang-format on
 
@@ -135,6 +140,7 @@ void MenuScreens::ShowScreen(Screen screen) {
     apply(hud_.viewButton, row.view);
     apply(playButton, row.play);
     apply(speedChoice, row.play);
+    apply(lengthChoice, row.play);
     apply(ObjectOf(nameInput1), row.nameField1);
     apply(ObjectOf(nameInput2), row.nameField2);
     apply(ObjectOf(joinCodeInputText), row.joinCodeField);
@@ -157,6 +163,8 @@ void MenuScreens::ShowScreen(Screen screen) {
     apply(hud_.hintButton, row.hint);
     apply(hud_.undoButton, row.undo);
     apply(hud_.playAgainButton, row.playAgain);
+    apply(matchPlay_.cubePanel, row.cube);
+    apply(matchPlay_.exportButton, row.exportFile);
     // An online attempt's message may be tried again.
     SetShown(retryButton, screen == Screen::Message && choice_.gameOption == GameType::MultiPlayer);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && flow_.MatchOnline())) {

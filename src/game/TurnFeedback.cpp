@@ -31,10 +31,19 @@ constexpr engine::Vec2 kDoublesMarkOffset{0.0f, -24.0f};
 // The four moves of a double are played as two rounds of its two dice.
 constexpr std::size_t kDoubleMoves = 4;
 constexpr std::size_t kDiceInARound = 2;
+// In match play each pip plate grows by a line, or a column, for the side's score.
+constexpr float kScoreLineHeight = 22.0f;
+constexpr float kScoreColumnWidth = 44.0f;
 
 engine::Label* ChildLabel(engine::SceneObject* node, int child) {
     engine::SceneObject* c = node != nullptr ? node->Child(child) : nullptr;
     return c != nullptr ? c->GetComponent<engine::Label>() : nullptr;
+}
+
+void SetAnchors(engine::SceneObject& node, engine::Vec2 min, engine::Vec2 max) {
+    engine::RectTransform& rect = *node.Rect();
+    rect.anchorMin = min;
+    rect.anchorMax = max;
 }
 
 void SetShown(engine::SceneObject* object, bool shown) {
@@ -125,6 +134,7 @@ void TurnFeedback::Update(float dt, const Match& match, const DiceCup& cupAndDic
 
 void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> keepOff) {
     const engine::UiCanvas& canvas = host_.GetScene().Canvas();
+    FitPipPlates(match);
     // Where the box appears, and the buttons and bubbles along the edges the plates keep off.
     feedback::Box board{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
     for (int corner = 0; corner < 8; ++corner) {
@@ -169,6 +179,16 @@ void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> 
             count->text = seams_.texts->JoinText(std::to_string(pips));
             caption->text = seams_.texts->GetTextValue("pips");
         }
+        const std::array<int, 2> points{match.score.IsSingleGame() ? -1 : match.score.Points(side),
+                                        match.score.Length()};
+        std::array<int, 2>& shownScore = shownScores_[static_cast<size_t>(side)];
+        engine::Label* score = ChildLabel(fill, 2);
+        if (score != nullptr && points != shownScore) {
+            shownScore = points;
+            score->text = points[0] < 0 ? std::string()
+                                        : seams_.texts->JoinText(std::to_string(points[0]) + "/" +
+                                                                 std::to_string(points[1]));
+        }
         if (auto* image = plate->GetComponent<engine::Image>()) {
             image->color = pipPlateColors[match.MoverSide() == side ? 1 : 0];
         }
@@ -181,6 +201,34 @@ void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> 
             std::span(avoid.data(), avoided), std::span(placed.data(), placedCount));
         PlaceAt(*plate, centre);
         placed[placedCount++] = {centre - 0.5f * size, centre + 0.5f * size};
+    }
+}
+
+void TurnFeedback::FitPipPlates(const Match& match) {
+    const bool withScore = !match.score.IsSingleGame();
+    const engine::Vec2 canvas = host_.GetScene().Canvas().Size();
+    const bool beside = canvas.x < canvas.y;
+    for (engine::SceneObject* plate : pipPlates) {
+        if (plate == nullptr || plate->Child(0) == nullptr ||
+            plate->Child(0)->Child(2) == nullptr) {
+            continue;
+        }
+        engine::RectTransform& rect = *plate->Rect();
+        if (plateSize_.x == 0.0f) {
+            plateSize_ = rect.sizeDelta;
+        }
+        rect.sizeDelta = plateSize_ + (!withScore ? engine::Vec2(0.0f)
+                                       : beside   ? engine::Vec2(kScoreColumnWidth, 0.0f)
+                                                  : engine::Vec2(0.0f, kScoreLineHeight));
+        // The fill's lines: the count over its caption, and the score under or beside them.
+        engine::SceneObject& fill = *plate->Child(0);
+        const float line = withScore && !beside ? kScoreLineHeight / rect.sizeDelta.y : 0.0f;
+        const float column = withScore && beside ? plateSize_.x / rect.sizeDelta.x : 1.0f;
+        const float rest = 1.0f - line;
+        SetAnchors(*fill.Child(0), {0.0f, line + 0.42f * rest}, {column, 1.0f});
+        SetAnchors(*fill.Child(1), {0.0f, line}, {column, line + 0.46f * rest});
+        SetAnchors(*fill.Child(2), beside ? engine::Vec2(column, 0.0f) : engine::Vec2(0.0f),
+                   beside ? engine::Vec2(1.0f) : engine::Vec2(1.0f, line));
     }
 }
 

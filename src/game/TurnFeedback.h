@@ -2,9 +2,12 @@
 // beside its tray, in its checkers' colour, shows its pip count and is framed in gold while
 // that side is to move; a die whose value has been played (or forfeited) is dimmed; a double
 // carries a mark under its dice while the first two of its four moves are still to play; a
-// throw that allows no move shows a short notice. Everything is derived each frame from the
-// match, and texts change only when what they show changes. Online, while the other device's
-// connection is lost, the away notice says who is awaited and counts its grace down.
+// throw that allows no move shows a short notice. In match play each plate also shows its
+// side's score ("2/5"): a line more under the count on a landscape screen, whose side strips
+// are narrow, and a column beside it on a portrait one, whose top and bottom strips are low.
+// Everything is derived each frame from the match, and texts change only when what they show
+// changes. Online, while the other device's connection is lost, the away notice says who is
+// awaited and counts its grace down.
 #pragma once
 
 #include <array>
@@ -41,7 +44,8 @@ public:
     engine::SceneObject* awayNotice = nullptr;
     engine::SceneObject* doublesMark = nullptr;  // under the dice of a double, "x2"
     // Per side, beside its tray, in its checkers' colour: child 0 (the fill) holds the pip
-    // count (child 0) and its caption (child 1); the plate's own image is its frame.
+    // count (child 0), its caption (child 1) and the match score (child 2); the plate's own
+    // image is its frame.
     std::array<engine::SceneObject*, 2> pipPlates{};
     std::array<engine::Color, 2> pipPlateColors{};  // the frame: 0 waiting, 1 to move
     // Where the plates go (FeedbackPlacement): the middle of player 1's tray (player 2's
@@ -62,6 +66,8 @@ public:
 
 private:
     void UpdatePipPlates(const Match& match, std::span<const KeepOff> keepOff);
+    // The plates' size and lines for a single game or, with the score, for match play.
+    void FitPipPlates(const Match& match);
     void UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice);
     void ShowAwayText();
     // A world point on the canvas (units, origin bottom-left, y up).
@@ -74,6 +80,9 @@ private:
     std::string awayName_;                  // who the away notice awaits
     double awaySeconds_ = -1.0;             // its grace left; negative while nobody is away
     std::array<int, 2> shownPips_{-1, -1};  // the pip counts the plates show now
+    // The scores they show: each side's points and the length (points -1: none).
+    std::array<std::array<int, 2>, 2> shownScores_{{{-1, -1}, {-1, -1}}};
+    engine::Vec2 plateSize_{0.0f};  // a plate's size as built, for a single game
 };
 
 }  // namespace bg

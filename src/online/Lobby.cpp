@@ -25,6 +25,29 @@ T Field(const nlohmann::json& json, const char* name, T fallback) {
 
 }  // namespace
 
+const char* DataObject::IndexName(IndexOptions index) {
+    switch (index) {
+        case IndexOptions::N1:
+            return "N1";
+        case IndexOptions::N2:
+            return "N2";
+        case IndexOptions::N3:
+            return "N3";
+        case IndexOptions::None:
+            break;
+    }
+    return "";
+}
+
+DataObject::IndexOptions DataObject::IndexNamed(const std::string& name) {
+    for (const IndexOptions index : {IndexOptions::N1, IndexOptions::N2, IndexOptions::N3}) {
+        if (name == IndexName(index)) {
+            return index;
+        }
+    }
+    return IndexOptions::None;
+}
+
 Lobby Lobby::FromJson(const nlohmann::json& json) {
     Lobby lobby;
     lobby.Id = Field<std::string>(json, "id", "");
@@ -42,9 +65,7 @@ Lobby Lobby::FromJson(const nlohmann::json& json) {
             data.visibility = Field<std::string>(entry, "visibility", "public") == "member"
                                   ? DataObject::VisibilityOptions::Member
                                   : DataObject::VisibilityOptions::Public;
-            data.index = Field<std::string>(entry, "index", "") == "N1"
-                             ? DataObject::IndexOptions::N1
-                             : DataObject::IndexOptions::None;
+            data.index = DataObject::IndexNamed(Field<std::string>(entry, "index", ""));
             lobby.Data[key] = std::move(data);
         }
     }

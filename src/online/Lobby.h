@@ -9,7 +9,12 @@ namespace bg {
 
 struct DataObject {
     enum class VisibilityOptions { Public, Member };
-    enum class IndexOptions { None, N1 };
+    // The numeric index slots the game uses (the service offers N1 to N5).
+    enum class IndexOptions { None, N1, N2, N3 };
+
+    // "N1" ... for a slot, "" for None; and back (None for anything else).
+    static const char* IndexName(IndexOptions index);
+    static IndexOptions IndexNamed(const std::string& name);
 
     VisibilityOptions visibility = VisibilityOptions::Public;
     std::string value;

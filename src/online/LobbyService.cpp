@@ -57,8 +57,8 @@ engine::Task<Lobby> LobbyService::CreateLobbyAsync(std::string name, int maxPlay
             {"value", entry.value},
             {"visibility",
              entry.visibility == DataObject::VisibilityOptions::Member ? "member" : "public"}};
-        if (entry.index == DataObject::IndexOptions::N1) {
-            value["index"] = "N1";
+        if (entry.index != DataObject::IndexOptions::None) {
+            value["index"] = DataObject::IndexName(entry.index);
         }
         data[key] = value;
     }

@@ -14,6 +14,8 @@ constexpr int kMaxRelayConnections = 2;
 const char* const kLobbyName = "Match";
 const char* const kRelayJoinCodeKey = "j";
 const char* const kVersionKey = "v";
+const char* const kProtocolKey = "p";
+const char* const kLengthKey = "l";
 const char* const kLeftMeanwhile = "the lobby was left before it was ready";
 
 MatchmakingService::State& StateOf(OnlineServices& device) {
@@ -36,18 +38,22 @@ engine::Task<void> Discard(OnlineServices& device, const Lobby& lobby, bool host
 }  // namespace
 
 engine::Task<std::vector<Lobby>> MatchmakingService::GetLobbies(OnlineServices& device,
-                                                                std::string version) {
+                                                                std::string version,
+                                                                int matchLength) {
     std::vector<QueryFilter> filters = {
         {"availableSlots", "eq", "1"},
         {"isLocked", "eq", "0"},
         {"N1", "eq", std::move(version)},
+        {"N2", "eq", std::to_string(kMatchProtocolVersion)},
+        {"N3", "eq", std::to_string(matchLength)},
     };
     co_return co_await device.lobbies.QueryLobbiesAsync(1, std::move(filters));
 }
 
 engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(OnlineServices& device,
                                                                         std::string version,
-                                                                        bool isLan) {
+                                                                        bool isLan,
+                                                                        int matchLength) {
     State& state = StateOf(device);
     const unsigned leaveCount = state.leaveCount;
 
@@ -64,6 +70,12 @@ engine::Task<std::string> MatchmakingService::CreateLobbyWithAllocation(OnlineSe
     options.Data.push_back(
         {kVersionKey,
          {DataObject::VisibilityOptions::Public, version, DataObject::IndexOptions::N1}});
+    options.Data.push_back({kProtocolKey,
+                            {DataObject::VisibilityOptions::Public,
+                             std::to_string(kMatchProtocolVersion), DataObject::IndexOptions::N2}});
+    options.Data.push_back({kLengthKey,
+                            {DataObject::VisibilityOptions::Public, std::to_string(matchLength),
+                             DataObject::IndexOptions::N3}});
     Lobby lobby = co_await device.lobbies.CreateLobbyAsync(kLobbyName, kMaxPlayers, options);
     if (state.leaveCount != leaveCount) {
         co_await Discard(device, lobby, true);

@@ -41,11 +41,18 @@ public:
 
     MatchmakingService() = delete;
 
-    // At most one open public lobby of this version (one free place, unlocked).
-    static engine::Task<std::vector<Lobby>> GetLobbies(OnlineServices& device, std::string version);
+    // The match protocol of this build, in every lobby ("p") and matched by every search:
+    // 2 adds match play (the length "l" of a lobby, the cube and score messages).
+    static constexpr int kMatchProtocolVersion = 2;
+
+    // At most one open public lobby of this version and protocol whose match has
+    // `matchLength` points (one free place, unlocked).
+    static engine::Task<std::vector<Lobby>> GetLobbies(OnlineServices& device, std::string version,
+                                                       int matchLength);
     // Returns the new lobby's lobby code (the code players type).
     static engine::Task<std::string> CreateLobbyWithAllocation(OnlineServices& device,
-                                                               std::string version, bool isLan);
+                                                               std::string version, bool isLan,
+                                                               int matchLength);
     static engine::Task<void> JoinLobbyWithAllocation(OnlineServices& device, bool isLan,
                                                       std::string lobbyId, std::string lobbyCode);
     // Never fail: failures are logged.

@@ -94,7 +94,8 @@ engine::Task<void> MyNetworkManagerBase::RunProcess(bool isLanGame, std::string 
             co_return;
         }
         NetworkEvent(NetworkEvents::Searching);
-        const auto lobbies = co_await MatchmakingService::GetLobbies(*services, thisVersionNumber);
+        const auto lobbies =
+            co_await MatchmakingService::GetLobbies(*services, thisVersionNumber, matchLength);
         if (Left(process)) {
             co_return;
         }
@@ -120,7 +121,7 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
     StepFailure failure;
     try {
         const std::string lobbyCode = co_await MatchmakingService::CreateLobbyWithAllocation(
-            *services, thisVersionNumber, isLanGame);
+            *services, thisVersionNumber, isLanGame, matchLength);
         if (Left(process)) {
             co_return;
         }

@@ -43,6 +43,8 @@ public:
 
     std::string thisVersionNumber;
     bool isLan = false;
+    // Match play: the length this device asked for; an open search finds only its own.
+    int matchLength = 1;
     std::string code;
     std::uint64_t opponentId = 0;
     std::map<std::string, MessageHandler> messageHandlers;

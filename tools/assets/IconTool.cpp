@@ -4,8 +4,9 @@
 // OUTPUT_DIR: play, join, back, view, hint, undo, sound-on, sound-off, privacy, privacy-options,
 // emoji, the five menu options (option-computer, option-two-players, option-online,
 // option-this-device, option-join-code), key, key-close, the house ad's board parts (point,
-// a white triangle pointing down, and disc, a white checker; both are tinted where used)
-// and the seven loading-spinner frames spinner-0 .. spinner-6.
+// a white triangle pointing down, and disc, a white checker; both are tinted where used),
+// the seven loading-spinner frames spinner-0 .. spinner-6 and the doubling cube's faces
+// cube-2 .. cube-64.
 // Each button is a round dark badge with a white symbol, so it reads on any background.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "CubeFaces.h"
 #include "IconCanvas.h"
 
 namespace {
@@ -272,6 +274,13 @@ int main(int argc, char** argv) {
         IconCanvas canvas(kIconPixels);
         DrawSpinner(canvas, frame, kSpinnerFrames);
         if (!write(canvas, "spinner-" + std::to_string(frame))) {
+            return 1;
+        }
+    }
+    for (const int value : cube_faces::kValues) {
+        IconCanvas canvas(kIconPixels);
+        cube_faces::Draw(canvas, value);
+        if (!write(canvas, "cube-" + std::to_string(value))) {
             return 1;
         }
     }

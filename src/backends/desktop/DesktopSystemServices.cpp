@@ -1,4 +1,4 @@
-// Reachability, opening addresses, language and version on the desktop.
+// Reachability, opening addresses, language, version and the user's documents on the desktop.
 #include "backends/desktop/DesktopSystemServices.h"
 
 #include <fcntl.h>
@@ -6,6 +6,14 @@
 #include <net/if.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "backends/shared/Environment.h"
 #include "engine/Log.h"
@@ -84,6 +92,113 @@ std::string DesktopSystemServices::VersionText() const {
 
 std::string DesktopSystemServices::DeviceLanguage() const {
     return LanguageFromEnvironment();
+}
+
+}  // namespace bg::platform::desktop
+
+namespace bg::platform::desktop {
+
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// The documents folder of the user-dirs file (XDG_DOCUMENTS_DIR="$HOME/Documents"), or empty.
+std::string UserDirsDocuments(const std::string& home) {
+    const std::string config = Variable("XDG_CONFIG_HOME");
+    std::ifstream in((config.empty() ? home + "/.config" : config) + "/user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(kKey, 0) != 0 || line.back() != '"') {
+            continue;
+        }
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) {
+            value = home + value.substr(5);
+        }
+        return value.rfind('/', 0) == 0 ? value : std::string();
+    }
+    return {};
+}
+
+// Writes `text` to a new file at `path` (never over one that is there); false on failure,
+// leaving no partial file.
+bool WriteNewFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool ok = written == text.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DesktopSystemServices::IsPlainFileName(const std::string& name) {
+    constexpr std::size_t kLongestName = 200;
+    if (name.empty() || name.size() > kLongestName || name.front() == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+    });
+}
+
+std::string DesktopSystemServices::DocumentsFolder() {
+    if (const std::string set = Variable("XDG_DOCUMENTS_DIR"); !set.empty()) {
+        return set;
+    }
+    const std::string home = Variable("HOME");
+    if (home.empty()) {
+        return {};
+    }
+    const std::string listed = UserDirsDocuments(home);
+    return listed.empty() ? home + "/Documents" : listed;
+}
+
+HandedDocument DesktopSystemServices::HandToUser(const std::string& name, const std::string& text) {
+    if (!IsPlainFileName(name)) {
+        engine::Log::Error("not saving a document under a name that is not a plain file name");
+        return {};
+    }
+    const std::string folder = DocumentsFolder();
+    std::error_code error;
+    if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
+        engine::Log::Error("no documents folder to save " + name + " in");
+        return {};
+    }
+    // "match.mat", then "match-2.mat", "match-3.mat" ...
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    constexpr int kMostCopies = 1000;
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const std::string path =
+            folder + "/" + (copy == 1 ? name : stem + "-" + std::to_string(copy) + extension);
+        if (WriteNewFile(path, text)) {
+            return {true, path};
+        }
+        if (errno != EEXIST) {
+            engine::Log::Error("cannot write " + path);
+            return {};
+        }
+    }
+    engine::Log::Error("too many documents named like " + name + " in " + folder);
+    return {};
 }
 
 }  // namespace bg::platform::desktop

@@ -1,5 +1,5 @@
-// System services with values tests set; records the addresses opened and the screen
-// keep-awake state.
+// System services with values tests set; records the addresses opened, the screen
+// keep-awake state and the documents handed to the user.
 #pragma once
 
 #include <string>
@@ -18,12 +18,21 @@ public:
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
     std::string VersionText() const override { return versionText; }
     std::string DeviceLanguage() const override { return deviceLanguage; }
+    HandedDocument HandToUser(const std::string& name, const std::string& text) override {
+        handedDocuments.push_back({name, text});
+        return {true, name};
+    }
 
     Reachability reachability = Reachability::ReachableViaLocalArea;
     bool keepScreenOn = false;
     std::vector<std::string> openedUrls;
     std::string versionText;     // the build's version
     std::string deviceLanguage;  // from the environment
+    struct Document {
+        std::string name;
+        std::string text;
+    };
+    std::vector<Document> handedDocuments;
 };
 
 }  // namespace bg::platform

@@ -53,6 +53,20 @@ EM_JS(void, BrowserOpenUrl, (const char* url), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, BrowserDownload, (const char* name, const char* text, int length), {
+    const bytes = HEAPU8.slice(text, text + length);
+    const url = URL.createObjectURL(new Blob([bytes], {type: "text/plain"}));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+});
+// clang-format on
+
+// clang-format off
 EM_JS(char*, BrowserLanguage, (), {
     const text = navigator.language || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -90,6 +104,11 @@ void WebSystemServices::OpenUrl(const std::string& url) {
     if (IsOpenableUrl(url)) {
         BrowserOpenUrl(url.c_str());
     }
+}
+
+HandedDocument WebSystemServices::HandToUser(const std::string& name, const std::string& text) {
+    BrowserDownload(name.c_str(), text.data(), static_cast<int>(text.size()));
+    return {true, name};
 }
 
 std::string WebSystemServices::VersionText() const {

@@ -18,6 +18,8 @@ public:
     void OpenUrl(const std::string& url) override;
     std::string VersionText() const override;
     std::string DeviceLanguage() const override;
+    // A download of the document, named `name`, by the page.
+    HandedDocument HandToUser(const std::string& name, const std::string& text) override;
 
     // "de-DE" -> "de_DE": the form the game's language lookup reads.
     static std::string LanguageCode(std::string browserLanguage);

@@ -183,6 +183,10 @@ std::string GameInspector::Screen() const {
         case MatchMoving:
         case MatchChoosing:
             return "match";
+        case CubeChoice:
+            return "cube";
+        case GameOverCard:
+            return "game-over";
         case MatchWon:
         case OpponentLeft:
             return "match-over";
@@ -191,6 +195,28 @@ std::string GameInspector::Screen() const {
             return game_.IsPlaying() ? "returning" : "none";
     }
     return "none";
+}
+
+nlohmann::json GameInspector::MatchPlayJson() const {
+    const Match& match = game_.Match();
+    const DoublingCube& cube = match.cube;
+    const MatchPlayView& view = game_.MatchPlay();
+    return {
+        {"length", match.score.Length()},
+        {"score", match.score.Score()},
+        {"game", match.game},
+        {"crawford", match.score.IsCrawfordGame()},
+        {"cube",
+         {{"value", cube.Value()}, {"owner", cube.Owner()}, {"offeredBy", cube.OfferedBy()}}},
+        {"cubeCaption",
+         Shown(view.cubePanel) && view.cubeCaption != nullptr ? view.cubeCaption->text : ""},
+        {"endScore",
+         Shown(game_.Hud().endScreen) && view.endScore != nullptr ? view.endScore->text : ""},
+        {"exportNotice", view.exportNotice != nullptr && Shown(view.exportNotice->Object().Parent())
+                             ? view.exportNotice->text
+                             : ""},
+        {"winner", match.winner},
+    };
 }
 
 std::vector<SceneObject*> GameInspector::ShownMarkers(bool checkers) const {
@@ -347,6 +373,8 @@ nlohmann::json GameInspector::Describe() const {
                          : ""},
         {"buttons", buttons},
         {"firstRoll", game_.Match().firstRoll},
+        {"matchLength", game_.Menus().Choice().matchLength},
+        {"match", MatchPlayJson()},
         {"trophy", Shown(game_.Hud().trophy)},
         {"screenSize", {{"width", size.x}, {"height", size.y}}},
         {"time", scene_.Time()},

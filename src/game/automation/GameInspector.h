@@ -53,6 +53,8 @@ public:
     bool Ended() const;
     // The end screen shows that every die of the online match was checked.
     bool DiceVerified() const;
+    // Match play: length, score, the game, the cube, the texts of its panel and end card.
+    nlohmann::json MatchPlayJson() const;
     // The opening is decided and the side to move is not played here: the computer's
     // turn, or the other device's in an online match.
     bool Waiting() const;

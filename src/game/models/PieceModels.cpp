@@ -114,6 +114,74 @@ Model MakeDie() {
                      Shadow::Cast);
 }
 
+namespace {
+
+// A face of the doubling cube: its outward normal, the direction its picture's top points
+// (so that, turned up, it reads from the -z side) and its value.
+struct CubeFace {
+    Vec3 normal;
+    Vec3 up;
+    int value;
+    Vec3 rotation;  // Euler angles bringing the face on top
+};
+
+constexpr std::array<CubeFace, 6> kCubeFaces{{
+    {{0, 1, 0}, {0, 0, 1}, 64, {0, 0, 0}},
+    {{0, 0, 1}, {0, -1, 0}, 2, {-90, 0, 0}},
+    {{0, -1, 0}, {0, 0, -1}, 4, {180, 0, 0}},
+    {{0, 0, -1}, {0, 1, 0}, 8, {90, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, 16, {0, 0, 90}},
+    {{-1, 0, 0}, {0, 0, 1}, 32, {0, 0, -90}},
+}};
+
+constexpr engine::Color kCubeIvory{0.95f, 0.92f, 0.84f, 1.0f};
+constexpr float kCubeRounding = 0.12f;
+
+}  // namespace
+
+Model MakeDoublingCube() {
+    const float half = kCubeSize * 0.5f;
+    const float lift = 0.0002f;
+    // The picture spans the flat middle of the face, inside the rounded edges.
+    const float square = half * (1.0f - kCubeRounding);
+    MeshBuilder b;
+    b.AddRoundedCube(half, kCubeSize * kCubeRounding, 2);
+    b.EndSubmesh();
+    std::vector<engine::Material> materials{MakeMaterial("cube body", kCubeIvory, 0.6f)};
+    for (const CubeFace& face : kCubeFaces) {
+        // The quad's corners go counter-clockwise seen from outside; the picture's left edge
+        // lies along `left` (the screen's x runs the other way from this cross product).
+        const Vec3 left = glm::cross(face.up, face.normal);
+        const Vec3 centre = face.normal * (half + lift);
+        b.SetUvProjection([centre, left, up = face.up, square](Vec3 position, Vec3) {
+            const Vec3 d = position - centre;
+            return Vec2(0.5f - glm::dot(d, left) / (2.0f * square),
+                        0.5f - glm::dot(d, up) / (2.0f * square));
+        });
+        b.AddQuad(centre - (left + face.up) * square, centre + (left - face.up) * square,
+                  centre + (left + face.up) * square, centre + (face.up - left) * square);
+        b.EndSubmesh();
+        materials.push_back(MakeMaterial("cube face", kWhite, 0.6f,
+                                         face.value == 2    ? "cube-2"
+                                         : face.value == 4  ? "cube-4"
+                                         : face.value == 8  ? "cube-8"
+                                         : face.value == 16 ? "cube-16"
+                                         : face.value == 32 ? "cube-32"
+                                                            : "cube-64"));
+    }
+    b.SetUvProjection({});
+    return MakeModel(b.Build(), std::move(materials), Shadow::Cast);
+}
+
+Vec3 CubeFaceRotation(int value) {
+    for (const CubeFace& face : kCubeFaces) {
+        if (face.value == value) {
+            return face.rotation;
+        }
+    }
+    return kCubeFaces[0].rotation;
+}
+
 Model MakeCup() {
     const float rim = kFeltY;
     const float top = kFeltY + kCupHeight;

@@ -1,4 +1,5 @@
-// The playing pieces: a checker, a die, the dice cup and the trophy. All cast shadows.
+// The playing pieces: a checker, a die, the dice cup, the doubling cube and the trophy. All
+// cast shadows.
 #pragma once
 
 #include "game/models/Model.h"
@@ -15,6 +16,13 @@ Model MakeChecker();
 // Submesh 0 is the body, submesh 1 the pips (one square per pip showing the "pip"
 // picture's disc); materials white body with black pips.
 Model MakeDie();
+// The doubling cube: a cube of kCubeSize with rounded edges centred on its origin, each face
+// showing its value's picture (cube-2 .. cube-64): 64 up (+y), 2 towards +z, 4 down, 8
+// towards -z, 16 towards +x, 32 towards -x, each upright to a player on the -z side once the
+// cube is turned by CubeFaceRotation of its value. Submesh 0 is the body, 1 to 6 the faces.
+Model MakeDoublingCube();
+// The Euler angles (degrees) that bring the face of `value` on top, read from the -z side.
+engine::Vec3 CubeFaceRotation(int value);
 // The upright cup, opening down; its rim touches the felt when its origin is at height 0.
 Model MakeCup();
 // A golden cup on a plinth, standing on its origin.

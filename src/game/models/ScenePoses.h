@@ -41,6 +41,13 @@ inline constexpr engine::Color kWhiteCheckerColor{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr engine::Color kBlackCheckerColor{0.10f, 0.09f, 0.09f, 1.0f};
 // Dice are drawn large enough to read at a glance from view 0 on a small screen.
 inline constexpr float kDieSize = 0.032f;
+// The doubling cube, a little smaller than a die. It stands on the bar's frame: in its middle
+// while in the middle, at the owner's end of the bar once owned; in match play the checkers
+// on the bar keep this far from the bar's middle.
+inline constexpr float kCubeSize = 0.026f;
+inline constexpr engine::Vec3 kCubeCentrePosition{0.0f, kFrameTopY + 0.5f * kCubeSize, 0.0f};
+inline constexpr float kCubeOwnedZ = 0.232f;  // player 1's end is -z, player 2's +z
+inline constexpr float kBarCubeRoom = 0.018f;
 // Player 1's dice places (the scene's dicePos); x is mirrored for player 2.
 inline constexpr engine::Vec3 kDicePosition0{0.096f, kFeltY + kDieSize * 0.5f, 0.0f};
 inline constexpr engine::Vec3 kDicePosition1{0.134f, kFeltY + kDieSize * 0.5f, 0.0f};

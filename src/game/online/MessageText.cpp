@@ -1,6 +1,8 @@
 #include "game/online/MessageText.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
 
 namespace bg {
 
@@ -59,6 +61,57 @@ std::optional<MoveMessage> MessageText::ParseMove(std::string_view text) {
     }
     message.fromHost = *fromHost;
     return message;
+}
+
+namespace {
+
+constexpr std::array<std::pair<CubeMessage::Kind, std::string_view>, 3> kCubeWords{{
+    {CubeMessage::Kind::Double, "double"},
+    {CubeMessage::Kind::Take, "take"},
+    {CubeMessage::Kind::Pass, "pass"},
+}};
+
+}  // namespace
+
+std::string MessageText::Score(const ScoreMessage& message) {
+    return std::to_string(message.length) + std::string(kSeparator) +
+           std::to_string(message.points[0]) + std::string(kSeparator) +
+           std::to_string(message.points[1]);
+}
+
+std::optional<ScoreMessage> MessageText::ParseScore(std::string_view text) {
+    const std::vector<std::string_view> fields = Split(text);
+    ScoreMessage message;
+    if (fields.size() != 3 || !ParseInt(fields[0], message.length) ||
+        !ParseInt(fields[1], message.points[0]) || !ParseInt(fields[2], message.points[1])) {
+        return std::nullopt;
+    }
+    return message;
+}
+
+std::string MessageText::Cube(const CubeMessage& message) {
+    std::string text = Mark(message.fromHost);
+    text += kSeparator;
+    for (const auto& [kind, word] : kCubeWords) {
+        if (kind == message.kind) {
+            text += word;
+        }
+    }
+    return text;
+}
+
+std::optional<CubeMessage> MessageText::ParseCube(std::string_view text) {
+    const std::vector<std::string_view> fields = Split(text);
+    const std::optional<bool> fromHost = FromHost(fields[0]);
+    if (!fromHost || fields.size() != 2) {
+        return std::nullopt;
+    }
+    for (const auto& [kind, word] : kCubeWords) {
+        if (fields[1] == word) {
+            return CubeMessage{*fromHost, kind};
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string_view> MessageText::Split(std::string_view text) {

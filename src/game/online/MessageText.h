@@ -25,6 +25,12 @@ public:
     // the numbers may be is the match's to check); nullopt for any other text.
     static std::optional<DiceMessage> ParseDice(std::string_view text);
     static std::optional<MoveMessage> ParseMove(std::string_view text);
+    // The length, "---", player 1's points, "---", player 2's points.
+    static std::string Score(const ScoreMessage& message);
+    static std::optional<ScoreMessage> ParseScore(std::string_view text);
+    // "1" or "2", "---", "double", "take" or "pass".
+    static std::string Cube(const CubeMessage& message);
+    static std::optional<CubeMessage> ParseCube(std::string_view text);
 
     // The fields between separators, scanning left to right; empty fields are kept.
     static std::vector<std::string_view> Split(std::string_view text);

@@ -30,6 +30,8 @@ void MyNetworkManager::Start() {
     AddReceiver(moveMsgId, &MyNetworkManager::OnRecieveMove);
     AddReceiver(diceMsgId, &MyNetworkManager::OnRecieveDice);
     AddReceiver(emojiMsgId, &MyNetworkManager::OnRecieveEmoji);
+    AddReceiver(cubeMsgId, &MyNetworkManager::OnRecieveCube);
+    AddReceiver(scoreMsgId, &MyNetworkManager::OnRecieveScore);
     Setup();
 }
 
@@ -68,6 +70,7 @@ void MyNetworkManager::NetworkEvent(NetworkEvents n) {
         case NetworkEvents::ServerConnected:
             gameScript->SetMessage(texts->GetTextValue("connected"));
             gameScript->SetPlayerName(1, StoredName());
+            SendNetworkMessage(scoreMsgId, MessageText::Score(ScoreMessage{matchLength, {0, 0}}));
             SendNetworkMessage(playGameMsgId, StoredName());
             break;
         case NetworkEvents::WrongCode:
@@ -138,7 +141,8 @@ void MyNetworkManager::ShowJoinCode(const std::string& joinCode) {
     }
 }
 
-void MyNetworkManager::StartSession(bool isLan, const std::string& code) {
+void MyNetworkManager::StartSession(bool isLan, const std::string& code, int length) {
+    matchLength = length;
     StartProcess(isLan, code, false);
 }
 
@@ -165,6 +169,15 @@ void MyNetworkManager::SendMove(const MoveMessage& move) {
 void MyNetworkManager::SendDice(const DiceMessage& dice) {
     ForgetOpponentDeals();
     SendNetworkMessage(diceMsgId, MessageText::Dice(dice));
+}
+
+void MyNetworkManager::SendScore(const ScoreMessage& score) {
+    serverReady = false;  // until the next game's opening has ended here
+    SendNetworkMessage(scoreMsgId, MessageText::Score(score));
+}
+
+void MyNetworkManager::SendCube(const CubeMessage& cube) {
+    SendNetworkMessage(cubeMsgId, MessageText::Cube(cube));
 }
 
 bool MyNetworkManager::IsServer() const {
@@ -331,6 +344,28 @@ void MyNetworkManager::OnRecieveDice(std::uint64_t senderId, FastBufferReader& p
         engine::Log::Info("Ignoring malformed dice message: " + MessageText::Printable(text));
     } else if (gameScript != nullptr) {
         gameScript->DoMultiplayerDice(*dice);
+    }
+}
+
+void MyNetworkManager::OnRecieveCube(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    const std::string text = GetMsgString(payload);
+    const std::optional<CubeMessage> cube = MessageText::ParseCube(text);
+    if (!cube) {
+        engine::Log::Info("Ignoring malformed cube message: " + MessageText::Printable(text));
+    } else if (gameScript != nullptr) {
+        gameScript->DoMultiplayerCube(*cube);
+    }
+}
+
+void MyNetworkManager::OnRecieveScore(std::uint64_t senderId, FastBufferReader& payload) {
+    (void)senderId;
+    const std::string text = GetMsgString(payload);
+    const std::optional<ScoreMessage> score = MessageText::ParseScore(text);
+    if (!score) {
+        engine::Log::Info("Ignoring malformed score message: " + MessageText::Printable(text));
+    } else if (gameScript != nullptr) {
+        gameScript->DoMultiplayerScore(*score);
     }
 }
 

@@ -41,7 +41,8 @@ class MyNetworkManager : public MyNetworkManagerBase,
                          public DiceDealing,
                          public OnlineSession {
 public:
-    // The match messages; each value is the message's name on the wire ("1" to "6").
+    // The match messages; each value is the message's name on the wire ("1" to "8"). 7 and 8
+    // are match play's (the lobby's match protocol version 2, MatchmakingService).
     enum class MatchMessage {
         PlayGame = 1,    // host -> joining device: the host's name; the joining device starts
         PlayerName = 2,  // joining device -> host: its name; the host starts
@@ -49,6 +50,9 @@ public:
         Move = 4,        // the mover's chosen move: sender mark "---" index in the move list
         Dice = 5,        // the thrower's dice: sender mark "---" die 0 "---" die 1
         Emoji = 6,       // an emoji number in decimal, either way
+        Cube = 7,        // match play: sender mark "---" "double", "take" or "pass"
+        Score = 8,       // host -> joining device: length "---" points "---" points, before
+                         // the match (0-0) and as each later game begins
     };
     static std::string WireName(MatchMessage message);
 
@@ -66,12 +70,16 @@ public:
     const std::string moveMsgId = WireName(MatchMessage::Move);
     const std::string diceMsgId = WireName(MatchMessage::Dice);
     const std::string emojiMsgId = WireName(MatchMessage::Emoji);
+    const std::string cubeMsgId = WireName(MatchMessage::Cube);
+    const std::string scoreMsgId = WireName(MatchMessage::Score);
     std::optional<engine::SequenceHandle> clientReadyCoroutine;
 
     void SendClientReady() override;
     void SendServerReady() override;
     void SendMove(const MoveMessage& move) override;
     void SendDice(const DiceMessage& dice) override;
+    void SendCube(const CubeMessage& cube) override;
+    void SendScore(const ScoreMessage& score) override;
     bool IsServer() const override;
     void SendEmoji(int emojiIndex) override;
     void RequestDice() override;
@@ -85,6 +93,8 @@ public:
     void OnRecieveClientName(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveClientReady(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveMove(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveCube(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveScore(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveEmoji(std::uint64_t senderId, FastBufferReader& payload);
     engine::Task<void> RecallClientReady(std::uint64_t senderId, FastBufferReader messagePayload);
@@ -102,7 +112,7 @@ public:
     void ShowJoinCode(const std::string& joinCode) override;
     void ShowErrorMessage(const std::string& s);
     void LeaveGame();
-    void StartSession(bool isLan, const std::string& code) override;
+    void StartSession(bool isLan, const std::string& code, int matchLength) override;
     void LeaveSession() override;
 
     // ---- Advertising and consent: the ad flow does the work (one without SDKs: no ads)

@@ -28,6 +28,8 @@
 #include "backends/desktop/TextLayout.h"
 #include "backends/desktop/Utf8.h"
 #include "backends/headless/HeadlessApp.h"
+#include "engine/Image.h"
+#include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/Game.h"
 #include "game/LanguageHelper.h"
@@ -249,6 +251,7 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     check("two-player choice");
     Press(game->Menus().optionButtons[3]);
     check("setup");
+    Press(&game->Menus().lengthButtons[2]->Object());  // a match to 5 points
     Press(game->Menus().playButton);
     check("house ad");
     app->StepSeconds(0.2f);
@@ -286,6 +289,29 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     app->Step();
     ASSERT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
     check("no-move notice");
+
+    // Match play: the cube panel's two choices, the between-games card after a pass, and the
+    // end card's score with the saved file's notice.
+    ASSERT_EQ(match.score.Length(), 5);
+    GameTestAccess::StopMatchSequences(*game);
+    match.boardRep = Board();
+    match.firstRoll = false;
+    match.phase = MatchPhase::Throw;
+    GameTestAccess::BeginTurn(*game);
+    app->StepSeconds(1.0f);  // the name plates' tweens come to rest
+    check("double or roll");
+    Press(game->MatchPlay().doubleButton);
+    check("take or pass");
+    Press(game->MatchPlay().passButton);
+    ASSERT_EQ(game->Menus().Shown(), Screen::GameOverCard);
+    check("between games");
+    GameTestAccess::StopMatchSequences(*game);
+    game->Views().menus.ShowScreen(Screen::MatchWon);
+    app->Step();
+    Press(game->MatchPlay().exportButton);
+    app->Step();
+    ASSERT_FALSE(game->MatchPlay().exportNotice->text.empty());
+    check("match over with its score and the saved file");
 
     // The ends of an online match: the other device broke the rules; the dice
     // verified under the winner's name.

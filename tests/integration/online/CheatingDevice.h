@@ -46,6 +46,12 @@ public:
     void DoMultiplayerMove(const MoveMessage& m) override {
         game_.Controller().DoMultiplayerMove(m);
     }
+    void DoMultiplayerCube(const CubeMessage& m) override {
+        game_.Controller().DoMultiplayerCube(m);
+    }
+    void DoMultiplayerScore(const ScoreMessage& m) override {
+        game_.Controller().DoMultiplayerScore(m);
+    }
     void LeaveGame(int p) override { game_.Controller().LeaveGame(p); }
     bool IsGameFinished() const override { return game_.Controller().IsGameFinished(); }
     void BackButtonPressed() override { game_.Controller().BackButtonPressed(); }

@@ -17,6 +17,7 @@ public:
     static void DestroyHighlights(Game& game) { game.board_.markers.Destroy(true, true); }
     static void StopMatchSequences(Game& game) { game.StopMatchSequences(); }
     static bool MatchSequencesRunning(const Game& game) { return game.MatchSequencesRunning(); }
+    static void BeginTurn(Game& game) { game.BeginTurn(); }
     static std::string PlateName(const Game& game, int player) {
         return game.hud_.PlateName(player);
     }

@@ -31,8 +31,9 @@ namespace bg::testing {
 // throws.
 class RecordingMessenger : public MatchMessenger, public DiceDealing, public OnlineSession {
 public:
-    void StartSession(bool isLan, const std::string& code) override {
-        sent.push_back(std::string("start ") + (isLan ? "private " : "open ") + code);
+    void StartSession(bool isLan, const std::string& code, int matchLength) override {
+        sent.push_back(std::string("start ") + (isLan ? "private " : "open ") + code +
+                       (matchLength > 1 ? " to " + std::to_string(matchLength) : ""));
     }
     void LeaveSession() override { sent.push_back("leave"); }
     void RequestDice() override { sent.push_back("request dice"); }
@@ -51,6 +52,12 @@ public:
     }
     void SendMove(const MoveMessage& move) override {
         sent.push_back("move " + MessageText::Move(move));
+    }
+    void SendCube(const CubeMessage& cube) override {
+        sent.push_back("cube " + MessageText::Cube(cube));
+    }
+    void SendScore(const ScoreMessage& score) override {
+        sent.push_back("score " + MessageText::Score(score));
     }
     void SendEmoji(int emojiIndex) override {
         sent.push_back("emoji " + std::to_string(emojiIndex));

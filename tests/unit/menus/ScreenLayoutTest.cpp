@@ -224,6 +224,26 @@ public:
         app->SetFrameSeconds(platform::HeadlessApp::kDefaultFrameSeconds);
     }
 
+    // Plays the person's moves until the cube panel asks: double or roll, take or pass.
+    void PlayUntilCubePanel() {
+        app->SetFrameSeconds(0.2f);
+        for (int frame = 0; frame < 20000 && inspector->Screen() != "cube"; ++frame) {
+            if (Settled()) {
+                TapAMove();
+            } else {
+                app->Step();
+            }
+        }
+        app->SetFrameSeconds(platform::HeadlessApp::kDefaultFrameSeconds);
+        ASSERT_EQ(inspector->Screen(), "cube");
+        UntilShown(game->Match().phase == MatchPhase::CubeOffered ? "TakeButton" : "DoubleButton");
+    }
+    // Two players here in a match to `length` points, the first asked to double or roll.
+    void TwoHereAtTheCube(const std::string& length) {
+        StartMatch({"OptionButton1", "OptionButton3", "LengthButton" + length});
+        PlayUntilCubePanel();
+    }
+
     void Resize(const WindowSize& size) {
         app->GetEngine().SetScreenSize(size.width, size.height, size.pixelRatio);
         app->Step();  // the camera and the draw list follow the new window
@@ -604,6 +624,43 @@ const std::vector<Reach>& Screens() {
              t.game->Controller().LeaveGame(1);
              t.app->StepSeconds(1.0f);
          }},
+        {"cube",  // match play: the player on roll may double or throw
+         true, [](ScreenLayout& t) { t.TwoHereAtTheCube("5"); }, true, false},
+        {"cube",  // the other player takes or passes
+         true,
+         [](ScreenLayout& t) {
+             t.TwoHereAtTheCube("5");
+             t.Tap("DoubleButton");
+             t.UntilShown("TakeButton");
+         },
+         true, false},
+        {"game-over",  // the between-games card after a pass
+         true,
+         [](ScreenLayout& t) {
+             t.TwoHereAtTheCube("5");
+             t.Tap("DoubleButton");
+             t.UntilShown("PassButton");
+             t.Tap("PassButton");
+             t.app->StepSeconds(1.0f);
+         },
+         true, false},
+        {"match-over",  // a match won by a pass at 8: the score, the saved file's notice
+         true,
+         [](ScreenLayout& t) {
+             t.TwoHereAtTheCube("3");
+             for (int redouble = 0; redouble < 2; ++redouble) {
+                 t.Tap("DoubleButton");
+                 t.UntilShown("TakeButton");
+                 t.Tap("TakeButton");
+                 t.PlayUntilCubePanel();
+             }
+             t.Tap("DoubleButton");
+             t.UntilShown("PassButton");
+             t.Tap("PassButton");
+             t.UntilShown("ExportButton");
+             t.Tap("ExportButton");
+             t.app->StepSeconds(1.0f);
+         }},
         {"returning", true,
          [](ScreenLayout& t) {
              t.MyTurnAgainstTheComputer();
@@ -649,7 +706,7 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
     for (const Screen screen :
          {Menu, MenuAfterMatch, TwoPlayerChoice, SetupComputer, SetupOnline, SetupTwoHere,
           SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
-          MatchChoosing, MatchWon, OpponentLeft, Returning}) {
+          MatchChoosing, CubeChoice, GameOverCard, MatchWon, OpponentLeft, Returning}) {
         EXPECT_TRUE(reached.contains(screen)) << "screen " << static_cast<int>(screen);
     }
 }

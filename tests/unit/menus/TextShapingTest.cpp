@@ -53,6 +53,9 @@ const std::vector<std::string> kAllKeys = {
     "wins", "try again",
     // The how-to-play pages.
     "how to play", "rules goal", "rules move", "rules block", "rules hit", "rules bear off",
+    // Match play.
+    "match length", "single game", "double", "roll", "take", "pass", "double offered", "may double",
+    "wins one point", "wins points", "score to", "save match", "match saved", "save failed",
     // The consent and privacy-options forms and the house ad.
     kAdsInThisGameKey, kAdsBeforeAMatchKey, kAllowAdsQuestionKey, kAllowAdsKey, kNoAdsKey,
     kPrivacyOptionsKey, kAdsAllowedNowKey, kNoAdsNowKey, kChooseAgainKey, kGameTitleKey,
@@ -117,6 +120,33 @@ TEST_F(LanguageFiles, EveryLanguageFileHasEveryKey) {
             EXPECT_FALSE(json[key].get<std::string>().empty()) << code << ": " << key;
         }
         EXPECT_EQ(json.size(), kAllKeys.size()) << code << " has keys nobody looks up";
+    }
+}
+
+// The texts with places for names and numbers ("{0}", "{1}" ...): every language has the
+// places the English text has, each once, and Format fills them.
+TEST_F(LanguageFiles, FormatsHaveTheirPlacesInEveryLanguage) {
+    texts.ChooseLanguage("en");
+    EXPECT_EQ(texts.Format("score to", {"3", "1", "5"}), "3-1 to 5");
+    EXPECT_EQ(texts.Format("wins points", {"Ann {1}", "2"}), "Ann {1} wins 2 points");
+    const std::vector<std::pair<std::string, int>> formats = {
+        {"double offered", 2}, {"may double", 1}, {"wins one point", 1},
+        {"wins points", 2},    {"score to", 3},   {"match saved", 1}};
+    for (const std::string& code : localization.SupportedCodes()) {
+        std::ifstream file(std::filesystem::path(BG_LANGUAGE_FOLDER) / (code + ".json"));
+        const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << code;
+        for (const auto& [key, places] : formats) {
+            const std::string text = json[key].get<std::string>();
+            for (int i = 0; i < places; ++i) {
+                const std::string mark = "{" + std::to_string(i) + "}";
+                const std::size_t at = text.find(mark);
+                EXPECT_NE(at, std::string::npos) << code << ": " << key << " lacks " << mark;
+                EXPECT_EQ(text.find(mark, at + 1), std::string::npos) << code << ": " << key;
+            }
+            EXPECT_EQ(text.find("{" + std::to_string(places) + "}"), std::string::npos)
+                << code << ": " << key;
+        }
     }
 }
 
