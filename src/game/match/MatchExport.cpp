@@ -34,8 +34,11 @@ MatchRecord RecordOf(const Match& match) {
             roll = game.actions.size();
             game.actions.push_back(RecordedAction::Roll(replay.MoverSide(), thrown->dice, {}));
         } else if (const auto* move = std::get_if<MoveAction>(&action)) {
-            game.actions[roll].moves.push_back(
-                replay.validMoves[static_cast<std::size_t>(move->index)]);
+            const auto index = static_cast<std::size_t>(move->index);
+            if (roll >= game.actions.size() || index >= replay.validMoves.size()) {
+                break;  // a record its replay does not follow: written up to there
+            }
+            game.actions[roll].moves.push_back(replay.validMoves[index]);
         } else if (std::holds_alternative<DoubleAction>(action)) {
             game.actions.push_back(RecordedAction::Cube(Kind::Double, replay.SideAboutToThrow()));
         } else if (std::holds_alternative<TakeAction>(action)) {
@@ -43,7 +46,9 @@ MatchRecord RecordOf(const Match& match) {
         } else if (std::holds_alternative<DropAction>(action)) {
             game.actions.push_back(RecordedAction::Cube(Kind::Pass, replay.Answerer()));
         }
-        replay.Apply(action);
+        if (!replay.Apply(action)) {
+            break;
+        }
         if (std::holds_alternative<StartFirstTurnAction>(action)) {
             // The opening dice: player 1's first, as the first turn plays them.
             roll = game.actions.size();
