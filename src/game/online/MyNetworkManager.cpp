@@ -6,6 +6,7 @@
 #include "game/LanguageHelper.h"
 #include "game/MatchController.h"
 #include "game/online/MessageText.h"
+#include "rules/match/MatchScore.h"
 
 namespace bg {
 
@@ -70,7 +71,12 @@ void MyNetworkManager::NetworkEvent(NetworkEvents n) {
         case NetworkEvents::ServerConnected:
             gameScript->SetMessage(texts->GetTextValue("connected"));
             gameScript->SetPlayerName(1, StoredName());
-            SendNetworkMessage(scoreMsgId, MessageText::Score(ScoreMessage{matchLength, {0, 0}}));
+            // The length of a match, before its start; a single game starts as it always has
+            // (the joining device plays one unless told otherwise).
+            if (matchLength != MatchScore::kSingleGame) {
+                SendNetworkMessage(scoreMsgId,
+                                   MessageText::Score(ScoreMessage{matchLength, {0, 0}}));
+            }
             SendNetworkMessage(playGameMsgId, StoredName());
             break;
         case NetworkEvents::WrongCode:

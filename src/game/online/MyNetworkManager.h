@@ -52,7 +52,8 @@ public:
         Emoji = 6,       // an emoji number in decimal, either way
         Cube = 7,        // match play: sender mark "---" "double", "take" or "pass"
         Score = 8,       // host -> joining device: length "---" points "---" points, before
-                         // the match (0-0) and as each later game begins
+                         // a match's start (0-0; none for a single game) and as each later
+                         // game begins
     };
     static std::string WireName(MatchMessage message);
 
