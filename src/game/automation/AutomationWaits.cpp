@@ -14,8 +14,11 @@ namespace bg::automation {
 namespace {
 
 // Conditions of `until` without an argument, and those with one (a name).
-constexpr std::array<const char*, 8> kPlainConditions = {
-    "myturn", "choosing", "waiting", "ended", "verified", "menu", "playing", "joincode"};
+constexpr std::array<const char*, 9> kPlainConditions = {
+    "myturn", "choosing", "waiting", "ended", "verified", "menu", "playing", "joincode", "cube"};
+// The cube panel's buttons: a person here doubles or throws, takes or passes.
+constexpr std::array<const char*, 4> kCubeButtons = {"DoubleButton", "RollButton", "TakeButton",
+                                                     "PassButton"};
 constexpr std::array<const char*, 2> kNamedConditions = {"shown", "screen"};
 
 template <std::size_t N>
@@ -104,6 +107,11 @@ bool Automation::Holds(const std::string& condition, const std::string& argument
     if (condition == "joincode") {
         return game_.Menus().joinCodePanel != nullptr && game_.Menus().joinCodePanel->IsShown() &&
                game_.Menus().showJoinCode != nullptr && !game_.Menus().showJoinCode->text.empty();
+    }
+    if (condition == "cube") {
+        return std::any_of(kCubeButtons.begin(), kCubeButtons.end(), [this](const char* name) {
+            return inspector_.TappableNamed(name).has_value();
+        });
     }
     if (condition == "shown") {
         return inspector_.TappableNamed(argument).has_value();

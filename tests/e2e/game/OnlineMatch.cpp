@@ -16,11 +16,12 @@ void AwaitOnline(AutomatedGame& game, const std::string& condition) {
     throw std::runtime_error("no " + condition + ": " + game.State().dump());
 }
 
-void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest) {
+void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest, int hostLength, int guestLength) {
     for (AutomatedGame* game : {&host, &guest}) {
         game->Ok("until menu 10");
         game->Ok("press OptionButton1");
         game->Ok("press OptionButton4");
+        game->Ok("press LengthButton" + std::to_string(game == &host ? hostLength : guestLength));
     }
     host.Ok("type NameInput1 Hosta");
     host.Ok("press PlayButton");  // no code: a new private game
@@ -61,11 +62,27 @@ nlohmann::json Position(const nlohmann::json& state) {
     return nlohmann::json{board["points"], board["bar"], board["off"]};
 }
 
+nlohmann::json MatchPosition(const nlohmann::json& state) {
+    const nlohmann::json& match = state["match"];
+    return nlohmann::json{match["length"], match["score"], match["game"], match["cube"]["value"],
+                          match["cube"]["owner"]};
+}
+
+std::string RollAndTake(const nlohmann::json& state) {
+    for (const nlohmann::json& button : state["buttons"]) {
+        if (button["name"] == "TakeButton") {
+            return "TakeButton";
+        }
+    }
+    return "RollButton";
+}
+
 MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapChooser& choose,
-                         double sliceSeconds, int maxSlices, int stopAtChange) {
+                         double sliceSeconds, int maxSlices, int stopAtChange,
+                         const CubeChooser& cube) {
     MatchRecord record;
     AutomatedGame* const games[2] = {&host, &guest};
-    const std::string until = "until myturn,ended " + std::to_string(sliceSeconds);
+    const std::string until = "until myturn,cube,ended " + std::to_string(sliceSeconds);
     const std::string wait = "wait " + std::to_string(sliceSeconds);
     std::vector<std::string> taps;
     bool ended[2] = {false, false};
@@ -87,14 +104,22 @@ MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapCho
                 continue;
             }
             const nlohmann::json state = games[g]->State();
+            if (answers[g]["met"] == "cube") {
+                const std::string button = cube(state);
+                taps.push_back((g == 0 ? "host " : "guest ") + button);
+                games[g]->Ok("press " + button);
+                continue;
+            }
             if (g != lastMover) {
                 lastMover = g;
                 ++record.moverChanges;
                 const nlohmann::json theirs = games[1 - g]->State();
-                if (Position(state) != Position(theirs)) {
+                if (Position(state) != Position(theirs) ||
+                    MatchPosition(state) != MatchPosition(theirs)) {
                     record.disagreements.push_back(
                         "the devices disagree at change " + std::to_string(record.moverChanges) +
-                        ": " + Position(state).dump() + " against " + Position(theirs).dump() +
+                        ": " + Position(state).dump() + " " + MatchPosition(state).dump() +
+                        " against " + Position(theirs).dump() + " " + MatchPosition(theirs).dump() +
                         "; the last taps: " + nlohmann::json(taps).dump());
                 }
                 taps.clear();
