@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -79,11 +80,14 @@ std::size_t ComputerOpponent::ChooseMove(const Match& match, ComputerLevel level
 }
 
 bool ComputerOpponent::Think(const Match& match) {
+    const auto start = std::chrono::steady_clock::now();
+    if (judging_ && !ThinkVerdict(start)) {
+        return false;
+    }
     if ((!state_.thinking && !state_.hintAsked) || match.validMoves.empty()) {
         return false;
     }
     Aim(*strong_, match);
-    const auto start = std::chrono::steady_clock::now();
     while (!strong_->Think(match.boardRep, match.diceLeft)) {
         if (std::chrono::steady_clock::now() - start >= kThinkingPerFrame) {
             return false;
@@ -94,7 +98,51 @@ bool ComputerOpponent::Think(const Match& match) {
 
 std::size_t ComputerOpponent::TakeHint(const Match& match) {
     state_.hintAsked = false;
-    return StrongMoveIndex(match);
+    const std::size_t index = StrongMoveIndex(match);
+    if (!hinted_) {
+        hinted_ = HintedStep{match.boardRep, match.diceLeft, strong_->Values(), match.score.Rule()};
+    }
+    return index;
+}
+
+void ComputerOpponent::EndTurn(const Match& match) {
+    if (!hinted_) {
+        return;
+    }
+    const HintedStep& from = *hinted_;
+    Board end = match.boardRep;
+    end.player1Turn = from.board.player1Turn;
+    verdictSearch_.Start(*evaluator_, MoverPosition::FromBoard(from.board),
+                         WholeTurns::Dice::From(from.dice), from.board.player1Turn, from.values,
+                         from.rule);
+    verdictSearch_.Include(MoverPosition::FromBoard(end));
+    hinted_.reset();
+    verdict_.reset();
+    judging_ = true;
+}
+
+bool ComputerOpponent::ThinkVerdict(std::chrono::steady_clock::time_point start) {
+    while (!verdictSearch_.Step()) {
+        if (std::chrono::steady_clock::now() - start >= kThinkingPerFrame) {
+            return false;
+        }
+    }
+    judging_ = false;
+    // A turn not reached from the hinted step (taken back past it) has no verdict.
+    if (const std::optional<double> played = verdictSearch_.IncludedEquity()) {
+        verdict_ = std::max(0.0, verdictSearch_.ChosenEquity() - *played);
+    }
+    return true;
+}
+
+std::optional<double> ComputerOpponent::TakeVerdict() {
+    return std::exchange(verdict_, std::nullopt);
+}
+
+void ComputerOpponent::DropVerdict() {
+    hinted_.reset();
+    judging_ = false;
+    verdict_.reset();
 }
 
 void ComputerOpponent::Stop() {

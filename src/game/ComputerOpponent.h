@@ -5,12 +5,17 @@
 // strong computer thinks during its pause, a few milliseconds a frame, and the hint asks the
 // same player about the move of a person on this device. In match play it also answers the
 // cube: the strong level from the match's equities and the evaluator's chances, the normal
-// level by its simple rule.
+// level by its simple rule. Once the turn of a person who took a hint is over, the verdict
+// rates what they played from the hinted step on against the hinted turn, both by the
+// strong level's search, over the next frames.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/match/ComputerLevel.h"
 #include "rules/match/CubeDecisions.h"
@@ -71,14 +76,38 @@ public:
     // and whether its opponent takes its double.
     CubeDecision DecideCube(const Match& match, ComputerLevel level) const;
 
+    // ---- The hint's verdict
+    // The turn of the person who took a hint this turn is over, `match` at its end: the
+    // verdict begins (nothing when no hint was taken).
+    void EndTurn(const Match& match);
+    // What the hinted turn gains over the one played, once the verdict is known (taken
+    // once); 0 when the hint was followed.
+    std::optional<double> TakeVerdict();
+    // The verdict is no longer wanted (the match is over or left).
+    void DropVerdict();
+
 private:
     // The strong player's move (the rest of its work at once).
     std::size_t StrongMoveIndex(const Match& match);
 
+    // Where the first hint of the turn was taken: the turn's step and what it played for.
+    struct HintedStep {
+        Board board;
+        std::vector<int> dice;
+        OutcomeValues values;
+        MoveRule rule;
+    };
+    // One frame's share of the verdict's search, from `start`; true once it is known.
+    bool ThinkVerdict(std::chrono::steady_clock::time_point start);
+
     engine::Component& host_;
     ComputerState state_;
-    std::shared_ptr<const Evaluator> evaluator_;  // the strong player's, for the cube
+    std::shared_ptr<const Evaluator> evaluator_;  // the strong player's, for the cube and verdict
     std::unique_ptr<StrongPlayer> strong_;
+    std::optional<HintedStep> hinted_;
+    StrongSearch verdictSearch_{StrongSearch::ForStrong()};
+    bool judging_ = false;
+    std::optional<double> verdict_;
 };
 
 }  // namespace bg

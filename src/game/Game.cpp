@@ -2,9 +2,13 @@
 // names and emojis; the strong player's work each frame and the hint.
 #include "game/Game.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "game/LanguageHelper.h"
 #include "game/OnlineSession.h"
 
 namespace bg {
@@ -126,6 +130,13 @@ void Game::HintButtonPressed() {
 void Game::UpdateStrongPlayer() {
     if (computer_.Think(match_)) {
         board_.markers.ShowHint(static_cast<int>(computer_.TakeHint(match_)), match_);
+    }
+    // What the hint would have gained over the turn played, said where it is worth saying.
+    constexpr double kShownLoss = 0.005;
+    if (const std::optional<double> lost = computer_.TakeVerdict(); lost && *lost >= kShownLoss) {
+        char amount[16];
+        std::snprintf(amount, sizeof amount, "%.2f", *lost);
+        hud_.feedback.ShowNotice(seams.texts->Format("hint lost", {amount}));
     }
 }
 

@@ -88,6 +88,9 @@ void Game::FinishedMove() {
         return;
     }
     if (done.cue == Cue::TurnOver) {
+        if (match_.MoverKind() == PlayerKind::Person) {
+            computer_.EndTurn(match_);  // the hint's verdict, if one was taken
+        }
         StartMatchSequence(SwitchPlayer());
     } else {
         HighlightValidMoves();  // the moves for the dice left, or none

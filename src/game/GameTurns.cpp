@@ -50,6 +50,7 @@ void Game::StopMatchSequences() {
     }
     matchSequences_.clear();
     computer_.Stop();
+    computer_.DropVerdict();
     diceAwaited_ = false;
     // A flight that ends after leaving would hand the turn on; the checker stays where it is.
     board_.EndFlight();

@@ -79,9 +79,13 @@ TurnFeedback::TurnFeedback(engine::Component& host, const Pace& pace, const Game
     : host_(host), pace_(pace), seams_(seams) {}
 
 void TurnFeedback::ShowNoMoveNotice() {
+    ShowNotice(seams_.texts->GetTextValue("no legal move"));
+}
+
+void TurnFeedback::ShowNotice(const std::string& text) {
     noMoveNoticeSeconds_ = pace_.Seconds(kNoMoveNoticeSeconds);
     if (engine::Label* label = ChildLabel(noMoveNotice, 0)) {
-        label->text = seams_.texts->GetTextValue("no legal move");
+        label->text = text;
     }
     SetShown(noMoveNotice, true);
 }

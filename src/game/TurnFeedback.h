@@ -55,6 +55,8 @@ public:
 
     // Shows, for a while, that the values thrown (or those left) allow no move.
     void ShowNoMoveNotice();
+    // Shows `text` in the same notice, for as long.
+    void ShowNotice(const std::string& text);
     void HideNoMoveNotice();
     // The other device, `name`, lost its connection; its seat is held for `graceSeconds`.
     // Shown, counting down, until HideAway, or the match is over.

@@ -289,6 +289,10 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     app->Step();
     ASSERT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
     check("no-move notice");
+    // The hint's verdict in the same notice, at its widest.
+    GameTestAccess::Feedback(*game).ShowNotice(composition->Texts().Format("hint lost", {"0.88"}));
+    app->Step();
+    check("the hint's verdict");
 
     // Match play: the cube panel's two choices, the between-games card after a pass, and the
     // end card's score with the saved file's notice.

@@ -2,10 +2,12 @@
 // normal computer's pauses and flights; the hint makes the strong player's move for a
 // person here glow (its checker selected, its destination in the selected look) and is
 // offered only while such a person is to move, never online.
+#include <cstdio>
 #include <memory>
 
 #include "MatchFixture.h"
 #include "TestPositions.h"
+#include "engine/Label.h"
 #include "engine/MeshRenderer.h"
 #include "game/BearArrow.h"
 #include "game/CheckerHighlight.h"
@@ -117,6 +119,58 @@ TEST_F(StrongTest, AnotherSelectedCheckerGivesWayToTheHintedOne) {
     EXPECT_EQ(ShownCheckerMarkers().size(), 1u);
     EXPECT_TRUE(RegistryConsistent());
 }
+
+// After a hint the person plays on: once the turn is over, the notice says what the hinted
+// turn gains over the one played, as the strong level's search rates the two from the
+// hinted step; a turn that follows the hint says nothing.
+class VerdictTest : public StrongTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VerdictTest, SaysWhatTheTurnPlayedLost) {
+    const bool followed = GetParam();
+    StartQuietMatch(Game::GameType::TwoPlayer);
+    GiveDice(6, 5);
+    Step();
+    const Board start = game->Match().boardRep;
+    const std::vector<int> dice = game->Match().diceLeft;
+    const auto hinted = [this] { return game->BoardScene().markers.State().hintedMove; };
+    while (game->BoardScene().markers.Shown()) {
+        game->HintButtonPressed();
+        ASSERT_GE(StepUntil([&] { return hinted() >= 0; }, 30), 0);
+        const std::size_t index =
+            followed ? static_cast<std::size_t>(hinted()) : game->Match().validMoves.size() - 1;
+        game->MoveSelected(game->Match().validMoves[index]);
+        ASSERT_GE(StepUntil([this] { return !Travelling(); }, 600), 0);
+    }
+    Board end = game->Match().boardRep;
+    end.player1Turn = start.player1Turn;
+
+    const auto evaluator = Evaluator::Load(BG_STRONG_WEIGHTS, BG_BEAROFF_DATABASE);
+    StrongSearch search(StrongSearch::ForStrong());
+    search.Start(*evaluator, MoverPosition::FromBoard(start), WholeTurns::Dice::From(dice),
+                 start.player1Turn, StrongPlayer::SingleGameValues());
+    search.Include(MoverPosition::FromBoard(end));
+    while (!search.Step()) {
+    }
+    const double lost = search.ChosenEquity() - search.IncludedEquity().value();
+    const engine::SceneObject* notice = game->Hud().feedback.noMoveNotice;
+    const bool said = StepUntil([notice] { return notice->IsShown(); }, kPauseFrames) >= 0;
+    if (followed) {
+        EXPECT_NEAR(lost, 0.0, 1e-12);
+        EXPECT_FALSE(said);
+        return;
+    }
+    ASSERT_GE(lost, 0.005) << "the last listed moves should lose something";
+    ASSERT_TRUE(said);
+    char amount[16];
+    std::snprintf(amount, sizeof amount, "%.2f", lost);
+    EXPECT_EQ(notice->Child(0)->GetComponent<engine::Label>()->text,
+              texts.Format("hint lost", {amount}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, VerdictTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Followed" : "Other");
+                         });
 
 TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
     StartQuietMatch(Game::GameType::OnePlayer);

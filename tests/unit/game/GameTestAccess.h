@@ -18,6 +18,7 @@ public:
     static void StopMatchSequences(Game& game) { game.StopMatchSequences(); }
     static bool MatchSequencesRunning(const Game& game) { return game.MatchSequencesRunning(); }
     static void BeginTurn(Game& game) { game.BeginTurn(); }
+    static TurnFeedback& Feedback(Game& game) { return game.hud_.feedback; }
     static std::string PlateName(const Game& game, int player) {
         return game.hud_.PlateName(player);
     }

@@ -41,7 +41,8 @@ std::string Utf8(const std::vector<char32_t>& codePoints) {
 const std::vector<std::string> kAllKeys = {
     "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
     "connected", "waiting for another player", "searching for players", "wrong code",
-    "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move", "pips",
+    "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move",
+    "hint lost", "pips",
     "play the computer", "two players", "play online", "on this device", "private game",
     "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
