@@ -167,7 +167,9 @@ TEST(AutomationHeadless, ChoosesTheStrongComputerAndTakesAHint) {
     EXPECT_EQ(state["names"][1], "Strong computer");
     EXPECT_TRUE(state["hint"].is_null());
     game.Ok("press HintButton");
-    game.Ok("wait 0.2");
+    // The strong player thinks in slices of each frame, so how much game time the hint
+    // takes depends on the machine: wait until it has selected its checker.
+    game.Ok("until choosing 10");
     state = game.State();
     ASSERT_TRUE(state["hint"].is_object()) << state.dump();
     const nlohmann::json& moves = state["validMoves"];
