@@ -80,6 +80,7 @@ void Game::RollButtonPressed() {
 }
 
 void Game::AwaitAnswer() {
+    KeepMatch();
     const int answerer = match_.Answerer();
     const int doubler = 1 - answerer;
     const PlayerKind kind = match_.setup.players[static_cast<std::size_t>(answerer)].kind;

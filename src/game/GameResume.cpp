@@ -57,6 +57,13 @@ void Game::ResumeMatch(SavedMatch saved) {
         case MatchPhase::Choose:
             HighlightValidMoves();  // the person's markers, or the computer's move
             break;
+        case MatchPhase::CubeOffered:
+            AwaitAnswer();  // the panel for a person here, or the computer's answer
+            break;
+        case MatchPhase::GameOver:
+            board_.cupAndDice.HideAll();
+            StartMatchSequence(BetweenGames());  // the card again, then the next game
+            break;
         default:  // a turn over: the change of turn shows next
             StartMatchSequence(SwitchPlayer());
             break;

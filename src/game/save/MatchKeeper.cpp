@@ -14,6 +14,8 @@ std::string MatchKeeper::NotResumable(const Match& match) {
         case MatchPhase::Throw:
         case MatchPhase::Choose:
         case MatchPhase::TurnOver:
+        case MatchPhase::CubeOffered:
+        case MatchPhase::GameOver:
             return "";
         case MatchPhase::NotStarted:
         case MatchPhase::Won:

@@ -2,8 +2,8 @@
 // next start goes straight back into it after the app was closed or killed at any moment.
 // The game hands it the match after every throw and every checker move (and at the start);
 // a match that is over, or left, is forgotten. Only a match resting where the flow waits
-// (a throw due, moves listed, a turn over) is ever saved, so a restored match never holds a
-// half-made move.
+// (a throw due, moves listed, a turn over, a double awaiting its answer, the card between two
+// games) is ever saved, so a restored match never holds a half-made move.
 //
 // Loading refuses, logs in one line and sets aside (SaveSlot) whatever cannot be gone back
 // into: a damaged, cut or other-version document, a match the rules refuse, an online one,

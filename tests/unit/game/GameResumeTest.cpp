@@ -9,6 +9,7 @@
 
 #include "MatchFixture.h"
 #include "backends/shared/MemorySaveStore.h"
+#include "engine/Label.h"
 #include "game/save/MatchKeeper.h"
 
 namespace bg::testing {
@@ -135,6 +136,64 @@ TEST_F(ResumeTest, AKilledRunGoesBackIntoTheLastSavedMatchAndPlaysItToTheEnd) {
         ASSERT_TRUE(PlayUntil([&] { return Playing().phase == MatchPhase::Won; }, seed));
         EXPECT_TRUE(run->RegistryConsistent());
         EXPECT_FALSE(Saved().has_value()) << "a won match is not gone back into";
+        EXPECT_EQ(run->log.Count(platform::LogLevel::Error), 0);
+        ASSERT_TRUE(run->app.TapObject(*run->game->Hud().backButton));
+        ASSERT_GE(run->StepUntil([&] { return !run->game->IsPlaying(); }, 600), 0);
+    }
+}
+
+TEST_F(ResumeTest, AMatchToPointsGoesBackIntoADoubleAwaitedOrTheCardBetweenGames) {
+    const struct {
+        const char* when;
+        bool pass;  // the double is passed before the kill: the card between the games shows
+    } cases[] = {{"while a double awaits its answer", false}, {"on the card between games", true}};
+    std::uint32_t seed = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        run->game->Views().menus.MatchLengthPressed(3);
+        run->StartMatch(Game::GameType::TwoPlayer, ++seed);
+        const MatchPlayView& panel = run->game->MatchPlay();
+        ASSERT_TRUE(
+            PlayUntil([&] { return run->game->Menus().Shown() == Screen::CubeChoice; }, seed));
+        ASSERT_TRUE(run->app.PressButton(*panel.doubleButton));
+        if (c.pass) {
+            ASSERT_TRUE(run->app.PressButton(*panel.passButton));
+            ASSERT_EQ(Playing().phase, MatchPhase::GameOver);
+        } else {
+            ASSERT_EQ(Playing().phase, MatchPhase::CubeOffered);
+        }
+        const std::string caption = panel.cubeCaption->text;
+        const std::optional<SavedMatch> saved = Saved();
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_EQ(saved->match, Playing());
+
+        KillAndStartAgain();
+        run->Step();
+        EXPECT_EQ(Playing(), saved->match);
+        EXPECT_TRUE(run->RegistryConsistent());
+        const MatchPlayView& again = run->game->MatchPlay();
+        if (c.pass) {
+            EXPECT_EQ(run->game->Menus().Shown(), Screen::GameOverCard);
+            EXPECT_NE(run->game->Hud().endText->text.find("wins 1 point"), std::string::npos)
+                << run->game->Hud().endText->text;
+            // The next game follows from its opening.
+            ASSERT_GE(run->StepUntil(
+                          [&] {
+                              return Playing().game == 2 && Playing().firstRoll &&
+                                     run->game->BoardScene().cupAndDice.Staging().cupOn;
+                          },
+                          60 * 10),
+                      0);
+            EXPECT_TRUE(run->RegistryConsistent());
+            ASSERT_TRUE(PlayUntil([&] { return PersonChoosing(); }, seed));
+        } else {
+            EXPECT_EQ(run->game->Menus().Shown(), Screen::CubeChoice);
+            EXPECT_TRUE(again.takeButton->IsShown() && again.passButton->IsShown());
+            EXPECT_EQ(again.cubeCaption->text, caption);
+            ASSERT_TRUE(run->app.PressButton(*again.takeButton));
+            EXPECT_EQ(Playing().cube.Value(), 2);
+            ASSERT_GE(run->StepUntil([&] { return PersonChoosing(); }, 60 * 10), 0);
+        }
         EXPECT_EQ(run->log.Count(platform::LogLevel::Error), 0);
         ASSERT_TRUE(run->app.TapObject(*run->game->Hud().backButton));
         ASSERT_GE(run->StepUntil([&] { return !run->game->IsPlaying(); }, 600), 0);
