@@ -17,6 +17,10 @@
 namespace bg::testing {
 namespace {
 
+// The strong player thinks in slices of at most 4 ms a frame, so the frames a hint takes
+// follow the machine's speed (many more under the sanitizers); the cap only ends a failure.
+constexpr int kHintFrames = 600;
+
 constexpr int kPauseFrames = 60;  // the computer's pause of 1 s
 
 class StrongTest : public MatchFixture {
@@ -48,7 +52,8 @@ TEST_P(HintTest, GlowsTheStrongPlayersCheckerAndDestinationAndTheGlowPlaysIt) {
     const std::size_t expected = StrongChoice();
 
     ASSERT_TRUE(app.PressButton(*game->Hud().hintButton));
-    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; }, 30),
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; },
+                        kHintFrames),
               0);
     ASSERT_EQ(game->BoardScene().markers.State().hintedMove, static_cast<int>(expected));
     const Move& hinted = game->Match().validMoves[expected];
@@ -113,7 +118,8 @@ TEST_F(StrongTest, AnotherSelectedCheckerGivesWayToTheHintedOne) {
     }
     ASSERT_NE(game->BoardScene().markers.State().selectedCheckerIndex, -1);
     game->HintButtonPressed();
-    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; }, 30),
+    ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; },
+                        kHintFrames),
               0);
     EXPECT_EQ(game->BoardScene().markers.State().selectedCheckerIndex, hintedChecker);
     EXPECT_EQ(ShownCheckerMarkers().size(), 1u);
@@ -135,7 +141,7 @@ TEST_P(VerdictTest, SaysWhatTheTurnPlayedLost) {
     const auto hinted = [this] { return game->BoardScene().markers.State().hintedMove; };
     while (game->BoardScene().markers.Shown()) {
         game->HintButtonPressed();
-        ASSERT_GE(StepUntil([&] { return hinted() >= 0; }, 30), 0);
+        ASSERT_GE(StepUntil([&] { return hinted() >= 0; }, kHintFrames), 0);
         const std::size_t index =
             followed ? static_cast<std::size_t>(hinted()) : game->Match().validMoves.size() - 1;
         game->MoveSelected(game->Match().validMoves[index]);
@@ -153,7 +159,10 @@ TEST_P(VerdictTest, SaysWhatTheTurnPlayedLost) {
     }
     const double lost = search.ChosenEquity() - search.IncludedEquity().value();
     const engine::SceneObject* notice = game->Hud().feedback.noMoveNotice;
-    const bool said = StepUntil([notice] { return notice->IsShown(); }, kPauseFrames) >= 0;
+    // A turn that followed the hint says nothing within the pause; the verdict on another
+    // comes once its search, in slices of each frame, is done.
+    const int frames = followed ? kPauseFrames : kHintFrames;
+    const bool said = StepUntil([notice] { return notice->IsShown(); }, frames) >= 0;
     if (followed) {
         EXPECT_NEAR(lost, 0.0, 1e-12);
         EXPECT_FALSE(said);
