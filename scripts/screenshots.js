@@ -60,7 +60,8 @@ function startDisplay() {
 // A fresh device: its own preferences and state (the match it keeps) in a folder of its own.
 function profile() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bg-screenshots-'));
-  return { XDG_CONFIG_HOME: folder, XDG_STATE_HOME: folder };
+  return { XDG_CONFIG_HOME: folder, XDG_STATE_HOME: folder,
+           XDG_DOCUMENTS_DIR: path.join(folder, 'Documents') };
 }
 
 // Turns a PNG screenshot into the small JPEG beside it (the textures' grain makes PNGs ten
@@ -97,6 +98,19 @@ async function playToTheEnd(player) {
     await ok(player, choice.command);
   }
   throw new Error('the match does not end');
+}
+
+// Plays the moves of the match's players until the cube panel asks one of them, or the match
+// is over (a Crawford game has no cube).
+async function playUntilCube(player) {
+  for (let taps = 0; taps < 2000; ++taps) {
+    const waited = await ok(player, 'until myturn,cube,ended 300');
+    if (waited.met !== 'myturn') return;
+    const choice = h.chooseTap(await state(player));
+    if (!choice) throw new Error('no marker to tap');
+    await ok(player, choice.command);
+  }
+  throw new Error('the cube panel never asks');
 }
 
 // Waits for `condition`, closing the ad that may come first (one is shown when loaded).
@@ -186,11 +200,33 @@ async function tour(player, shot, server, display) {
   await run(player, ['press BackButton']);
   await pastTheAd(player, 'menu');
 
-  // Two players on this device: view 1, the second name turned to the far side.
-  await run(player, ['press OptionButton1', 'press OptionButton3', 'type NameInput2 Bo', 'press PlayButton']);
+  // Two players on this device in a match to 3 points: view 1, the second name turned to the
+  // far side, each side's score in its pip plate; the cube panel (double or roll, take or
+  // pass), the card between two games after a pass; then doubles taken until the cube is at 4
+  // and the next passed: the match's end with its score, saved.
+  await run(player, ['press OptionButton1', 'press OptionButton3', 'type NameInput2 Bo', 'press LengthButton3']);
+  await shot('setup-two-players');
+  await run(player, ['press PlayButton']);
   await pastTheAd(player, 'playing');
   await run(player, ['until myturn 60', 'wait 2']);  // the name plate is gone
   await shot('two-players');
+  await playUntilCube(player);
+  await shot('match-cube');
+  await run(player, ['press DoubleButton', 'until shown TakeButton 5']);
+  await shot('match-take');
+  await run(player, ['press PassButton', 'until screen game-over 5', 'wait 1']);
+  await shot('between-games');
+  for (let offers = 0; (await state(player)).screen !== 'match-over'; ++offers) {
+    if (offers > 20) throw new Error('the match to 3 does not end');
+    await playUntilCube(player);
+    const { screen, match } = await state(player);
+    if (screen !== 'cube') continue;
+    const cube = match.cube.value;
+    await run(player, ['press DoubleButton', 'until shown PassButton 5',
+                       cube >= 4 ? 'press PassButton' : 'press TakeButton', 'wait 1.5']);
+  }
+  await run(player, ['until shown ExportButton 5', 'press ExportButton', 'wait 0.5']);
+  await shot('match-play-over');
   await run(player, ['press BackButton']);
   await pastTheAd(player, 'menu');
 
@@ -200,7 +236,8 @@ async function tour(player, shot, server, display) {
   try {
     await run(opponent, ['until shown ConsentNoAdsButton 10', 'press ConsentNoAdsButton', 'until menu 10',
                          'press OptionButton1', 'press OptionButton4', 'type NameInput1 Guido']);
-    await run(player, ['press OptionButton1', 'press OptionButton4', 'press PlayButton', 'until joincode 600']);
+    await run(player, ['press OptionButton1', 'press OptionButton4', 'press LengthButton1', 'press PlayButton',
+                       'until joincode 600']);
     await shot('join-code');
     const code = (await state(player)).joinCode;
     await run(opponent, ['press JoinCodeInput', `keys ${code}`, 'press KeyClose', 'press PlayButton',

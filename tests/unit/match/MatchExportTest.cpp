@@ -2,6 +2,9 @@
 // back (with the rules' reader) to the same throws, moves, doubles and scores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "RandomMatch.h"
 #include "game/match/MatchExport.h"
 #include "rules/match/MatchFile.h"
@@ -66,6 +69,30 @@ TEST(MatchExportTest, EveryPlayedMatchReadsBackFromItsFile) {
     }
     EXPECT_GT(games, 40);
     EXPECT_GT(left, 0);  // a match left early is written up to where it stopped
+}
+
+// A match set past its opening behind its record's back (as a test may set one): its replay
+// takes the first throw for the opening roll and stops following the record, and the file
+// is written up to there and reads back.
+TEST(MatchExportTest, ARecordTheRulesStopFollowingIsWrittenUpToThere) {
+    Match match(MatchSetup::TwoHere("Ann", "Ben").WithLength(3));
+    match.firstRoll = false;
+    match.phase = MatchPhase::Throw;
+    RandomMatch player(match, 5);
+    for (int step = 0; step < 40 && player.Step(); ++step) {
+    }
+    const auto& actions = match.Actions();
+    ASSERT_GT(
+        std::count_if(actions.begin(), actions.end(),
+                      [](const MatchAction& a) { return std::holds_alternative<MoveAction>(a); }),
+        0);
+    const MatchRecord record = RecordOf(match);
+    for (const GameRecord& game : record.games) {
+        for (const RecordedAction& action : game.actions) {
+            EXPECT_TRUE(action.moves.empty());
+        }
+    }
+    ExpectSameGames(ReadMatchFile(MatchFileOf(match)), record);
 }
 
 }  // namespace
