@@ -190,9 +190,12 @@ async function tour(player, shot, server, display) {
   await shot('match-hint');
   // A move of the turn played: the undo button beside the hint (after a move that leaves
   // dice, or in the change of turn's pause after the last one).
-  const played = h.chooseTap(await state(player));
-  await ok(player, played.command);
-  await run(player, ['until shown UndoButton 10', 'wait 0.3']);
+  // A tap may only select a checker: taps until a move has been made.
+  for (let taps = 0; !(await player.command('until shown UndoButton 2')).ok; ++taps) {
+    if (taps > 6) throw new Error('no move of the turn to undo');
+    await ok(player, h.chooseTap(await state(player)).command);
+  }
+  await run(player, ['wait 0.3']);
   await shot('match-undo');
   await playToTheEnd(player);
   await run(player, ['wait 1.5']);

@@ -27,6 +27,8 @@ using ui::At;
 
 // Canvas units (see UiLayout.h).
 constexpr Vec2 kPanelSize{300.0f, 2.0f * ui::kGap + 32.0f + ui::kGap + ui::kMinTouchSize};
+// The panel lies under the screen's middle, clear of the cube on the bar's middle.
+constexpr float kPanelBelowCentre = 0.5f * kPanelSize.y + 36.0f;
 constexpr float kPanelCaptionHeight = 32.0f;
 constexpr float kPanelCaptionFontSize = 18.0f;
 constexpr Vec2 kPanelButtonSize{136.0f, ui::kMinTouchSize};
@@ -70,9 +72,9 @@ void MatchPlaySceneBuilder::Build(engine::Scene& scene, Game& game, SceneObject&
     refs.cube = &cube;
 
     // The panel: its caption above two buttons; the left one the choice that goes on
-    // (double, take), the right one the other (roll, pass).
-    SceneObject& panel =
-        ui::Node(scene, "CubePanel", &uiRoot, At(Vec2(0.5f), Vec2(0.0f), kPanelSize));
+    // (double, take), the right one the other (roll, pass). It leaves the cube in view.
+    SceneObject& panel = ui::Node(scene, "CubePanel", &uiRoot,
+                                  At(Vec2(0.5f), Vec2(0.0f, -kPanelBelowCentre), kPanelSize));
     auto& backing = panel.AddComponent<engine::Image>();
     backing.color = kPanelColor;
     backing.raycastTarget = false;
