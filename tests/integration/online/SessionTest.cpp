@@ -168,6 +168,29 @@ TEST_F(SessionTest, AnotherAppVersionIsNeverMatched) {
     EXPECT_FALSE(host->probe->Saw(Events::ServerConnected));
 }
 
+// An open search for a match finds only a lobby of its own length: a searcher for a 3-point
+// match hosts its own lobby beside a waiting 5-point host, and the next 5-point searcher joins
+// that host.
+TEST_F(SessionTest, AnOpenSearchFindsOnlyALobbyOfItsLength) {
+    auto five = Device();
+    auto three = Device();
+    auto otherFive = Device();
+    five->probe->matchLength = 5;
+    three->probe->matchLength = 3;
+    otherFive->probe->matchLength = 5;
+    Play(*five, false);
+    ASSERT_TRUE(StepUntil({five.get()}, [&] { return five->probe->Saw(Events::Waiting); }));
+    Play(*three, false);
+    ASSERT_TRUE(
+        StepUntil({five.get(), three.get()}, [&] { return three->probe->Saw(Events::Waiting); }));
+    EXPECT_EQ(three->probe->events, (EventList{Events::Searching, Events::Waiting}));
+    Play(*otherFive, false);
+    ASSERT_TRUE(StepUntil({five.get(), three.get(), otherFive.get()},
+                          [&] { return Connected(*five, *otherFive); }));
+    EXPECT_EQ(otherFive->probe->events, (EventList{Events::Searching, Events::ClientConnected}));
+    EXPECT_FALSE(three->probe->Saw(Events::ServerConnected));
+}
+
 TEST_F(SessionTest, UnreachableServiceShowsNoConnectionAndHoldsNothing) {
     ProbeDevice device("http://127.0.0.1:" + std::to_string(TestServer::UnusedPort()));
     Play(device, false);
