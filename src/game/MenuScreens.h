@@ -4,7 +4,7 @@
 // display language and the menus' texts; and the screen table, the one place that shows
 // and hides the menu, match and message objects for each Screen (ScreenTable.cpp). It keeps
 // the menu's choice of the next match (with its length, kept as a preference) and sets the
-// animation speed (Pace).
+// animation speed (Pace); the choices kept as preferences are in MenuChoices.cpp.
 #pragma once
 
 #include <array>
@@ -168,6 +168,9 @@ private:
     void ChooseLanguage();
     // Each placeholder is one phrase of its language.
     void SetNamePlaceholders();
+    // The stored animation speed and match length, and the speed, level and length choices
+    // shown as chosen.
+    void RestoreChoices();
     // The speed and level choices' words, and their buttons marking what is chosen.
     void ShowAnimationSpeed();
     void ShowComputerLevel();
