@@ -1,10 +1,12 @@
 // Match play online, between two headless games and the real server: a private match to 5
 // points with the cube, the host's length played on both devices whatever the guest chose,
 // doubles offered, taken and passed on either side, and at every change of mover both
-// devices agree on the board, the score, the game and the cube; both end on the same score.
+// devices agree on the board, the score, the game and the cube; both end on the same score,
+// also when the guest's relay socket is cut from outside at every double and every answer.
 #include <gtest/gtest.h>
 
 #include "AutomatedGame.h"
+#include "CutProxy.h"
 #include "LocalServer.h"
 #include "OnlineMatch.h"
 
@@ -80,6 +82,50 @@ TEST(MatchPlayOnline, AMatchToFivePointsWithTheCubeEndsOnTheSameScoreOnBothDevic
                                      " to 5");
     for (AutomatedGame* game : {host.get(), guest.get()}) {
         game->Ok("until verified 30");  // every deal of every game, against the seed
+    }
+}
+
+TEST(MatchPlayOnline, CutsAtEveryDoubleAndAnswerLeaveScoreAndCubeInStepOnBothDevices) {
+    CutProxy proxy;
+    LocalServer server(ServerOptions{.relayPublicPort = proxy.Port()});
+    proxy.ForwardTo(server.Port());
+    auto host = OnlineGame("match-cuts-host", server.Address());
+    auto guest = OnlineGame("match-cuts-guest", server.Address());
+    StartPrivateGame(*host, *guest, 3, 3);
+
+    // Every other chance to double is taken; the first two offers are taken, the rest
+    // passed. Just before each press of the cube panel, on either device, the guest's
+    // connection goes: the double or the answer travels while the guest comes back.
+    int chances = 0;
+    int offers = 0;
+    int cuts = 0;
+    const CubeChooser cube = [&](const nlohmann::json& state) -> std::string {
+        std::string press;
+        if (Shows(state, "DoubleButton")) {
+            press = ++chances % 2 == 0 ? "DoubleButton" : "RollButton";
+            offers += press == "DoubleButton" ? 1 : 0;
+        } else {
+            press = offers <= 2 ? "TakeButton" : "PassButton";
+        }
+        if (press != "RollButton") {
+            cuts += proxy.CutConnectionsOf(guest->Pid()) >= 1 ? 1 : 0;
+        }
+        return press;
+    };
+    const MatchRecord record =
+        PlayToTheEnd(*host, *guest, ChooseTap, kSliceSeconds, kMaxSlices, 0, cube);
+    EXPECT_EQ(record.disagreements, std::vector<std::string>{});
+    ASSERT_TRUE(record.ended) << "the match does not end: " << host->State().dump();
+    EXPECT_GE(offers, 3);
+    EXPECT_GE(cuts, 3);  // a guest still coming back from the last cut has nothing to cut
+
+    const nlohmann::json hostEnd = host->State();
+    const nlohmann::json guestEnd = guest->State();
+    EXPECT_EQ(MatchPosition(hostEnd), MatchPosition(guestEnd));
+    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
+    EXPECT_EQ(hostEnd["match"]["endScore"], guestEnd["match"]["endScore"]);
+    for (AutomatedGame* game : {host.get(), guest.get()}) {
+        game->Ok("until verified 30");
     }
 }
 

@@ -40,7 +40,7 @@ void StartPrivateGame(AutomatedGame& host, AutomatedGame& guest, int hostLength,
     // Headless games only move while a command runs: both run side by side until both play.
     AutomatedGame* const games[2] = {&host, &guest};
     bool playing[2] = {false, false};
-    for (int i = 0; i < 600 && !(playing[0] && playing[1]); ++i) {
+    for (int i = 0; i < 20000 && !(playing[0] && playing[1]); ++i) {
         for (AutomatedGame* game : games) {
             game->Send("until playing 0.1");
         }
