@@ -96,9 +96,9 @@ TEST_F(MatchPlayTest, ATakenDoubleGivesTheTakerTheCubeAndAPassEndsTheGame) {
     StepScene();
     EXPECT_EQ(game->Menus().Shown(), Screen::GameOverCard);
     EXPECT_EQ(M().score.Points(1 - doubler), 2);
-    EXPECT_NE(game->Hud().endText->text.find("wins 2 points"), std::string::npos)
-        << game->Hud().endText->text;
-    EXPECT_EQ(refs().endScore->text, "2-0 to 3");
+    // The card's two lines: "NAME wins 2 points:" over "2-0 to 3".
+    const std::string card = game->Hud().endText->text + " " + refs().endScore->text;
+    EXPECT_TRUE(card.ends_with(" wins 2 points: 2-0 to 3")) << card;
 
     // The next game from its opening: the Crawford game, without the cube.
     ASSERT_GE(

@@ -42,9 +42,8 @@ const std::vector<std::string> kAllKeys = {
     "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
     "connected", "waiting for another player", "searching for players", "wrong code",
     "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move",
-    "hint lost", "pips",
-    "play the computer", "two players", "play online", "on this device", "private game",
-    "computer level", "normal level", "strong level", "strong computer",
+    "hint lost", "pips", "play the computer", "two players", "play online", "on this device",
+    "private game", "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
     // The other device away online.
     "waiting for player to come back", "seconds left",
@@ -129,7 +128,7 @@ TEST_F(LanguageFiles, EveryLanguageFileHasEveryKey) {
 TEST_F(LanguageFiles, FormatsHaveTheirPlacesInEveryLanguage) {
     texts.ChooseLanguage("en");
     EXPECT_EQ(texts.Format("score to", {"3", "1", "5"}), "3-1 to 5");
-    EXPECT_EQ(texts.Format("wins points", {"Ann {1}", "2"}), "Ann {1} wins 2 points");
+    EXPECT_EQ(texts.Format("wins points", {"Ann {1}", "2"}), "Ann {1} wins 2 points:");
     const std::vector<std::pair<std::string, int>> formats = {
         {"double offered", 2}, {"may double", 1}, {"wins one point", 1},
         {"wins points", 2},    {"score to", 3},   {"match saved", 1}};
