@@ -190,10 +190,13 @@ async function tour(player, shot, server, display) {
   await shot('match-hint');
   // A move of the turn played: the undo button beside the hint (after a move that leaves
   // dice, or in the change of turn's pause after the last one).
-  // A tap may only select a checker: taps until a move has been made.
-  for (let taps = 0; !(await player.command('until shown UndoButton 2')).ok; ++taps) {
-    if (taps > 6) throw new Error('no move of the turn to undo');
-    await ok(player, h.chooseTap(await state(player)).command);
+  // A tap may only select a checker: taps until a move has been made (through the
+  // computer's turn when the undo's moment has passed).
+  for (let taps = 0; ; ++taps) {
+    if (taps > 12) throw new Error('no move of the turn to undo');
+    const choice = h.chooseTap(await state(player));
+    await ok(player, choice ? choice.command : 'until myturn 60');
+    if ((await player.command('until shown UndoButton 2')).ok) break;
   }
   await run(player, ['wait 0.3']);
   await shot('match-undo');
