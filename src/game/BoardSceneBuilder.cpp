@@ -211,7 +211,8 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
     againPlace.pivot = Vec2(0.5f, 0.0f);
     SceneObject& again = ui::Node(scene, "PlayAgainButton", &endScreen, againPlace);
     again.AddComponent<engine::Image>().color = kEndButtonColor;
-    again.AddComponent<engine::Button>().AddListener([&game] { game.PlayAgainButtonPressed(); });
+    again.AddComponent<engine::Button>().AddListener(
+        [&game] { game.Buttons().PlayAgainButtonPressed(); });
     SceneObject& againText = ui::Node(scene, "PlayAgainLabel", &again, ui::Inset(ui::kGap));
     againText.AddComponent<engine::Label>("", kEndButtonFontSize).color = kCardNavy;
     again.SetActive(false);

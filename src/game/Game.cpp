@@ -13,16 +13,6 @@
 
 namespace bg {
 
-Game::Game()
-    : computer_(*this),
-      hud_(*this, pace_, seams),
-      matchPlay_(*this, seams, hud_),
-      board_(*this, pace_),
-      camera_(*this),
-      menus_(*this, *this, seams, pace_, hud_, matchPlay_, computer_) {}
-
-Game::~Game() = default;
-
 // ---- Start-up and the per-frame step --------------------------------------------------------
 
 void Game::Awake() {
@@ -109,11 +99,6 @@ void Game::ShowDiceVerified() {
 
 // ---- The strong computer and the hint -------------------------------------------------------
 
-ComputerLevel Game::MatchLevel() const {
-    const MatchPlayer& computer = match_.setup.players[1];
-    return computer.kind == PlayerKind::Computer ? computer.level : ComputerLevel::Normal;
-}
-
 // The checker markers are there only while a person on this device is to tap one.
 bool Game::HintAllowed() const {
     return computer_.State().strongAvailable && !match_.Online() && board_.markers.Shown();
@@ -127,6 +112,7 @@ void Game::HintButtonPressed() {
     UpdateStrongPlayer();  // a quick decision glows at once
 }
 
+// Each frame: the strong player's slices for the computer's move or an asked hint.
 void Game::UpdateStrongPlayer() {
     if (computer_.Think(match_)) {
         board_.markers.ShowHint(static_cast<int>(computer_.TakeHint(match_)), match_);

@@ -1,27 +1,10 @@
 // Game: the game's one controller, a component on the board's scene object (the markers' and
 // the online component's gameScript). It holds the match (Match) and plays it: its timed
-// sequences (the throw, the change of turn, the computer's move, the opening, the return to
-// the menu) take the match's actions when their waits and animations end, and hand what the
-// match answers to the views, each of which owns its scene objects:
-//   BoardView         the checkers and their flights, the cup and dice, the move markers
-//   MenuScreens       the menus, their texts and the screen table
-//   MatchHud          the name plates, the end screen, the emojis, the turn feedback
-//   MatchPlayView     match play's cube on the bar, cube panel, end card score and save button
-//   CameraViews       the camera's views and the box's lid
-//   ComputerOpponent  the computer of a match against it, and the hint
-//
-// Its sources: Game.cpp (start-up, the per-frame step, what the online side asks of it),
-// GameTurns.cpp (the opening roll, throws, the change of turn, the computer's turn, received
-// throws), GameMoves.cpp (choosing and carrying out moves, the end of a match, received
-// moves), GameMenu.cpp (a match's start and entry, the view and back buttons, the return),
-// GameResume.cpp (a match kept across runs, a move taken back, the same match again),
-// GameMatchPlay.cpp (match play: the cube offered, taken and passed by a person, the computer
-// or the other device, the between-games card and the next game, the match's end and file).
-//
-// Everything runs on the main thread: taps, the per-frame step, the timed sequences and the
-// handlers of received messages take turns, so nothing is locked. The other device, the
-// online session and the interstitials are reached only through `seams`; the online side
-// calls Game through Controller().
+// sequences take the match's actions when their waits and animations end, and hand what the
+// match answers to the views (GameViews.h). Everything runs on the main thread (taps, the
+// per-frame step, the sequences and received messages take turns), so nothing is locked. The
+// other device, the online session and the interstitials are reached only through `seams`; the
+// online side calls Game through Controller(), the match's buttons through Buttons().
 #pragma once
 
 #include <array>
@@ -36,6 +19,8 @@
 #include "game/CameraViews.h"
 #include "game/ComputerOpponent.h"
 #include "game/GameConnections.h"
+#include "game/GameViews.h"
+#include "game/MatchButtons.h"
 #include "game/MatchController.h"
 #include "game/MatchHud.h"
 #include "game/MatchPlayView.h"
@@ -50,22 +35,12 @@ namespace bg {
 class CheckerHighlight;
 class GameTestAccess;
 
-// The game's views, for the builders that fill and bind them and tests that press buttons.
-struct GameViews {
-    BoardView& board;
-    MenuScreens& menus;
-    MatchHud& hud;
-    MatchPlayView& matchPlay;
-    CameraViews& camera;
-    ComputerOpponent& computer;
-};
-
-class Game : public engine::Component, private MatchController, private MenuScreens::Flow {
+class Game : public engine::Component,
+             private MatchController,
+             private MenuScreens::Flow,
+             private MatchButtons {
 public:
     using GameType = bg::GameType;
-
-    Game();
-    ~Game() override;
 
     // Set by the program before the scene is loaded.
     GameConnections seams;
@@ -82,8 +57,9 @@ public:
     const MatchPlayView& MatchPlay() const { return matchPlay_; }
     const ComputerOpponent& Computer() const { return computer_; }
     GameViews Views() { return {board_, menus_, hud_, matchPlay_, camera_, computer_}; }
-    // What the online side may ask of the game.
+    // What the online side may ask of the game, and what the match's buttons ask.
     MatchController& Controller() { return *this; }
+    MatchButtons& Buttons() { return *this; }
     // A match is on the board, from its start until the return to the menu has finished.
     bool IsPlaying() const { return playing_; }
     // This device hosts the online session (it plays player 1).
@@ -94,25 +70,12 @@ public:
     void Start() override;
     void Update(float dt) override;
 
-    // ---- Taps: the markers, the view and hint buttons
+    // ---- Taps: the markers and the view button
     void CheckerSelected(CheckerHighlight& checkerH);
     // The one entry for carrying out a move of the list: a tapped destination or arrow, the
     // computer's choice and the other device's move.
     void MoveSelected(const Move& move);
     void ViewButtonPressed();
-    // Asks the strong player for the current move; its checker and destination then glow.
-    void HintButtonPressed();
-    // Undo: the person's last move of the turn back; "Play again": the won match afresh.
-    void UndoButtonPressed();
-    void PlayAgainButtonPressed();
-
-    // ---- Taps of match play (GameMatchPlay.cpp): before a throw the mover's double or
-    // throw, the other's take or pass; the finished match's file.
-    void DoubleButtonPressed();
-    void RollButtonPressed();
-    void TakeButtonPressed();
-    void PassButtonPressed();
-    void ExportButtonPressed();
 
 private:
     friend class GameTestAccess;
@@ -145,10 +108,19 @@ private:
     bool HintAllowed() const override;
     bool UndoAllowed() const override;
 
+    // ---- MatchButtons (the hint in Game.cpp, undo and again in GameResume.cpp, the others
+    // in GameMatchPlay.cpp)
+    void HintButtonPressed() override;
+    void UndoButtonPressed() override;
+    void PlayAgainButtonPressed() override;
+    void DoubleButtonPressed() override;
+    void RollButtonPressed() override;
+    void TakeButtonPressed() override;
+    void PassButtonPressed() override;
+    void ExportButtonPressed() override;
+
     // ---- Kept across runs (GameResume.cpp)
-    // At start-up: the match an earlier run kept, if there is one to go back into.
     void LoadSavedMatch();
-    // After the start, every throw and move, and the end of a match played here.
     void KeepMatch();
     void ResumeMatch(SavedMatch saved);
 
@@ -157,47 +129,27 @@ private:
     engine::Task<void> RollDice();
     engine::Task<void> SwitchPlayer();
     engine::Task<void> DoComputerMove();
-    // A person's only legal move, played for them after a moment (a setting).
     engine::Task<void> PlayForcedMove();
     void StartMatchSequence(engine::Task<void> sequence);
-    // A throw, change of turn, computer move or the showing of the game buttons is under way.
     bool MatchSequencesRunning() const;
-    // Stops the throw, change of turn, computer move and flight: nothing of a left match lasts.
     void StopMatchSequences();
-    // Online, and this device's person is the mover.
     bool IsMyTurnOnline() const;
-    // Whether the other device's throw is its deal; when not, it is logged and the match left.
     bool ThrowWasDealt(const std::array<int, 2>& values);
-    // Stages the other device's checked throw: the turn passes to it, RollDice.
     void StageOpponentThrow(const std::array<int, 2>& values);
 
     // ---- Move selection and execution (GameMoves.cpp)
     void HighlightValidMoves();
-    // Position of `move` in validMoves by identity, -1 when it is not one of them.
-    int GetValidMoveIndex(const Move& move) const;
     void FinishedMove();
-    // The other device's move `index`: played, held until its list exists, or ignored.
     void PlayRemoteMove(int index);
-    // Ends a match the other device has left (or broken): the end screen with `message`.
     void EndLeftMatch(LeaveReason reason, const std::string& message);
-    // Each frame: the strong player's slices for the computer's move or an asked hint.
     void UpdateStrongPlayer();
-    // The level of the computer of the match on the board (normal when none plays).
-    ComputerLevel MatchLevel() const;
 
     // ---- Match play (GameMatchPlay.cpp)
-    // The mover's turn begins: the cube offered first where the mover may and wants to
-    // (a person chooses on the cube panel, the computer decides), else the throw.
     void BeginTurn();
     engine::Task<void> ComputerTurnStart();
-    // The answer to a double: a person here on the panel, the computer after its pause;
-    // the other device's answer comes as its message.
     void AwaitAnswer();
     engine::Task<void> ComputerAnswers();
-    // After a take: the doubler throws (on this device, or the other device does).
     void AfterTake();
-    // A game has ended (`cue` GameOver or Won): the between-games card and the next game,
-    // or the match's end screen.
     void GameEnded(Cue cue);
     engine::Task<void> BetweenGames();
     void ShowMatchOver();
@@ -206,7 +158,6 @@ private:
     engine::Task<void> StartAfterInterstitial();
     void MoveCheckers(bool on, float initialDelay);
     engine::Task<void> MoveCheckersSequence(bool on, float initialDelay);
-    // Timed sequence: shows the back and view buttons (and online the emoji controls).
     engine::Task<void> ShowGameButtons(float delay);
     engine::Task<void> ShowMenuSequence();
     std::array<engine::SceneObject*, 2> Plates() const { return {hud_.nameBack1, hud_.nameBack2}; }
@@ -218,12 +169,12 @@ private:
     // the relay for its own online throw, or received from the other device.
     std::array<int, 2> diceInHand_{kDieNotThrown, kDieNotThrown};
     bool diceAwaited_ = false;  // online: this device's throw waits for the relay's deal
-    ComputerOpponent computer_;
-    MatchHud hud_;
-    MatchPlayView matchPlay_;
-    BoardView board_;
-    CameraViews camera_;
-    MenuScreens menus_;
+    ComputerOpponent computer_{*this};
+    MatchHud hud_{*this, pace_, seams};
+    MatchPlayView matchPlay_{*this, seams, hud_};
+    BoardView board_{*this, pace_};
+    CameraViews camera_{*this};
+    MenuScreens menus_{*this, *this, seams, pace_, hud_, matchPlay_, computer_};
     std::unique_ptr<MatchKeeper> keeper_;
 
     std::vector<engine::SequenceHandle> matchSequences_;

@@ -34,6 +34,8 @@ constexpr int kCardFontSize = 56;
 
 // ---- Before a throw: the cube ------------------------------------------------------------
 
+// The mover's turn begins: the cube offered first where the mover may and wants to
+// (a person chooses on the cube panel, the computer decides), else the throw.
 void Game::BeginTurn() {
     if (!match_.MayDouble(match_.MoverSide())) {
         StartMatchSequence(RollDice());
@@ -50,7 +52,7 @@ void Game::BeginTurn() {
 }
 
 engine::Task<void> Game::ComputerTurnStart() {
-    if (computer_.DecideCube(match_, MatchLevel()).doubles) {
+    if (computer_.DecideCube(match_, match_.setup.ComputersLevel()).doubles) {
         co_await Wait(pace_.Seconds(kComputerCubePause));
         match_.Double();
         AwaitAnswer();
@@ -79,6 +81,8 @@ void Game::RollButtonPressed() {
     StartMatchSequence(RollDice());
 }
 
+// The answer to a double: a person here on the panel, the computer after its pause;
+// the other device's answer comes as its message.
 void Game::AwaitAnswer() {
     KeepMatch();
     const int answerer = match_.Answerer();
@@ -97,7 +101,7 @@ void Game::AwaitAnswer() {
 
 engine::Task<void> Game::ComputerAnswers() {
     co_await Wait(pace_.Seconds(kComputerCubePause));
-    if (computer_.DecideCube(match_, MatchLevel()).takes) {
+    if (computer_.DecideCube(match_, match_.setup.ComputersLevel()).takes) {
         match_.Take();
         AfterTake();
     } else {
@@ -134,6 +138,7 @@ void Game::PassButtonPressed() {
     GameEnded(passed.cue);
 }
 
+// After a take: the doubler throws (on this device, or the other device does).
 void Game::AfterTake() {
     menus_.ShowScreen(Screen::MatchMoving);
     KeepMatch();
@@ -193,6 +198,8 @@ void Game::DoMultiplayerScore(const ScoreMessage& m) {
 
 // ---- The end of a game and of the match ------------------------------------------------
 
+// A game has ended (`cue` GameOver or Won): the between-games card and the next game,
+// or the match's end screen.
 void Game::GameEnded(Cue cue) {
     KeepMatch();  // a match won is forgotten
     board_.cupAndDice.HideAll();

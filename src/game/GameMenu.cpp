@@ -118,6 +118,7 @@ engine::Task<void> Game::MoveCheckersSequence(bool on, float initialDelay) {
 
 // ---- During a match -------------------------------------------------------------------------
 
+// Timed sequence: shows the back and view buttons (and online the emoji controls).
 engine::Task<void> Game::ShowGameButtons(float delay) {
     co_await engine::Wait(delay);
     menus_.ShowScreen(Screen::MatchChoosing);

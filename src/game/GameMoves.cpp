@@ -47,19 +47,10 @@ void Game::CheckerSelected(CheckerHighlight& checkerH) {
     board_.markers.Select(checkerH, match_);
 }
 
-int Game::GetValidMoveIndex(const Move& move) const {
-    for (std::size_t i = 0; i < match_.validMoves.size(); ++i) {
-        if (&match_.validMoves[i] == &move) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // ---- Carrying out a move --------------------------------------------------------------------
 
 void Game::MoveSelected(const Move& move) {
-    const int index = GetValidMoveIndex(move);
+    const int index = match_.GetValidMoveIndex(move);
     if (index < 0 || match_.phase != MatchPhase::Choose) {
         engine::Log::Error("A move was selected that is not one of the listed moves");
         return;
@@ -106,6 +97,7 @@ void Game::DoMultiplayerMove(const MoveMessage& m) {
     PlayRemoteMove(m.moveIndex);
 }
 
+// The other device's move `index`: played, held until its list exists, or ignored.
 void Game::PlayRemoteMove(int index) {
     const RemoteDecision decision = match_.ReceiveMove(index);
     if (decision.verdict == RemoteVerdict::Play) {
@@ -138,6 +130,7 @@ void Game::OpponentBack() {
     hud_.feedback.HideAway();
 }
 
+// Ends a match the other device has left (or broken): the end screen with `message`.
 void Game::EndLeftMatch(LeaveReason reason, const std::string& message) {
     match_.Leave(reason);
     // The match is over: no throw, change of turn or opening may follow on this device.

@@ -12,6 +12,7 @@ namespace bg {
 
 // ---- Kept across runs ---------------------------------------------------------------------
 
+// At start-up: the match an earlier run kept, if there is one to go back into.
 void Game::LoadSavedMatch() {
     if (seams.saveStore == nullptr) {
         return;
@@ -24,6 +25,7 @@ void Game::LoadSavedMatch() {
     }
 }
 
+// After the start, every throw and move, and the end of a match played here.
 void Game::KeepMatch() {
     if (keeper_ != nullptr && !match_.Online()) {
         keeper_->Keep(match_, pace_.speed);

@@ -44,6 +44,7 @@ void Game::StartMatchSequence(engine::Task<void> sequence) {
     matchSequences_.push_back(StartSequence(std::move(sequence)));
 }
 
+// Stops the throw, change of turn, computer move and flight: nothing of a left match lasts.
 void Game::StopMatchSequences() {
     for (engine::SequenceHandle& handle : matchSequences_) {
         handle.Stop();
@@ -58,6 +59,7 @@ void Game::StopMatchSequences() {
     hud_.ShowUndo(false);  // a change of turn stopped in its pause offers no undo
 }
 
+// A throw, change of turn, computer move or the showing of the game buttons is under way.
 bool Game::MatchSequencesRunning() const {
     for (const engine::SequenceHandle& handle : matchSequences_) {
         if (handle.Running()) {
@@ -67,6 +69,7 @@ bool Game::MatchSequencesRunning() const {
     return false;
 }
 
+// Online, and this device's person is the mover.
 bool Game::IsMyTurnOnline() const {
     return match_.Online() && match_.MoverKind() == PlayerKind::Person;
 }
@@ -181,12 +184,13 @@ engine::Task<void> Game::SwitchPlayer() {
 engine::Task<void> Game::DoComputerMove() {
     // The strong computer thinks during the pause, a share of each frame (UpdateStrongPlayer),
     // and finishes what is left, if anything, when the pause is over.
-    const ComputerLevel level = MatchLevel();
+    const ComputerLevel level = match_.setup.ComputersLevel();
     computer_.BeginPause(level);
     co_await Wait(pace_.Seconds(kComputerPause));
     MoveSelected(match_.validMoves[computer_.ChooseMove(match_, level)]);
 }
 
+// A person's only legal move, played for them after a moment (a setting).
 engine::Task<void> Game::PlayForcedMove() {
     co_await Wait(pace_.Seconds(kForcedMovePause));
     MoveSelected(match_.validMoves.front());
@@ -210,6 +214,7 @@ void Game::DoMultiplayerDice(const DiceMessage& m) {
     }
 }
 
+// Whether the other device's throw is its deal; when not, it is logged and the match left.
 bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
     // Only the first deal the sender asked for once its turn could begin counts, so asking
     // for more deals and choosing among them gains nothing.
@@ -227,6 +232,7 @@ bool Game::ThrowWasDealt(const std::array<int, 2>& values) {
     return dealt;
 }
 
+// Stages the other device's checked throw: the turn passes to it, RollDice.
 void Game::StageOpponentThrow(const std::array<int, 2>& values) {
     diceInHand_ = values;
     match_.RemoteTurn();

@@ -88,21 +88,22 @@ void MatchPlaySceneBuilder::Build(engine::Scene& scene, Game& game, SceneObject&
         return At(Vec2(0.5f, 0.0f), Vec2(x, ui::kGap), kPanelButtonSize);
     };
     refs.doubleButton = &WordButton(scene, "DoubleButton", panel, place(-buttonX), kButtonColor,
-                                    [&game] { game.DoubleButtonPressed(); });
+                                    [&game] { game.Buttons().DoubleButtonPressed(); });
     refs.rollButton = &WordButton(scene, "RollButton", panel, place(buttonX), kSecondButtonColor,
-                                  [&game] { game.RollButtonPressed(); });
+                                  [&game] { game.Buttons().RollButtonPressed(); });
     refs.takeButton = &WordButton(scene, "TakeButton", panel, place(-buttonX), kButtonColor,
-                                  [&game] { game.TakeButtonPressed(); });
+                                  [&game] { game.Buttons().TakeButtonPressed(); });
     refs.passButton = &WordButton(scene, "PassButton", panel, place(buttonX), kSecondButtonColor,
-                                  [&game] { game.PassButtonPressed(); });
+                                  [&game] { game.Buttons().PassButtonPressed(); });
     panel.SetActive(false);
     refs.cubePanel = &panel;
 
     // On the end screen: the save button (the game keeps it under the end card) and under it
     // its notice.
-    SceneObject& exportButton = WordButton(scene, "ExportButton", *game.Views().hud.endScreen,
-                                           At(Vec2(0.0f), Vec2(0.0f), kExportButtonSize),
-                                           kButtonColor, [&game] { game.ExportButtonPressed(); });
+    SceneObject& exportButton =
+        WordButton(scene, "ExportButton", *game.Views().hud.endScreen,
+                   At(Vec2(0.0f), Vec2(0.0f), kExportButtonSize), kButtonColor,
+                   [&game] { game.Buttons().ExportButtonPressed(); });
     const engine::RectPlacement under{Vec2(0.5f, 0.0f),  Vec2(0.5f, 0.0f), Vec2(0.0f, -ui::kGap),
                                       kExportNoticeSize, Vec2(0.5f, 1.0f), {}};
     SceneObject& notice = ui::Node(scene, "ExportNotice", &exportButton, under);

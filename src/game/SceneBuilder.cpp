@@ -79,7 +79,8 @@ engine::SceneObject& UndoButton(engine::Scene& scene, engine::SceneObject& root,
     engine::SceneObject& caption = ui::Node(scene, "UndoCaption", &node, below, beside);
     game.Views().hud.undoCaption = &caption.AddComponent<engine::Label>("", ui::kMinFontSize);
     game.Views().hud.undoCaption->color = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-    node.AddComponent<engine::Button>().AddListener([&game] { game.UndoButtonPressed(); });
+    node.AddComponent<engine::Button>().AddListener(
+        [&game] { game.Buttons().UndoButtonPressed(); });
     node.SetActive(false);
     return node;
 }
@@ -139,7 +140,8 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     view.AddComponent<engine::Button>().AddListener([&game] { game.ViewButtonPressed(); });
     game.Views().hud.viewButton = &view;
     engine::SceneObject& hint = HintButton(scene, ui);
-    hint.AddComponent<engine::Button>().AddListener([&game] { game.HintButtonPressed(); });
+    hint.AddComponent<engine::Button>().AddListener(
+        [&game] { game.Buttons().HintButtonPressed(); });
     game.Views().hud.hintButton = &hint;
     game.Views().hud.undoButton = &UndoButton(scene, ui, game);
 

@@ -87,6 +87,15 @@ bool Match::RemoteMoveExpected() const {
     return phase == MatchPhase::Choose && MoverKind() == PlayerKind::Remote;
 }
 
+int Match::GetValidMoveIndex(const Move& move) const {
+    for (std::size_t i = 0; i < validMoves.size(); ++i) {
+        if (&validMoves[i] == &move) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 int Match::SideAboutToThrow() const {
     if (firstRoll) {
         return -1;

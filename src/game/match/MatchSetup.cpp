@@ -33,6 +33,11 @@ MatchSetup MatchSetup::Online(bool host, bool isLan, std::string name1, std::str
     return setup;
 }
 
+ComputerLevel MatchSetup::ComputersLevel() const {
+    const MatchPlayer& computer = players[1];
+    return computer.kind == PlayerKind::Computer ? computer.level : ComputerLevel::Normal;
+}
+
 bool MatchSetup::Valid() const {
     const PlayerKind a = players[0].kind;
     const PlayerKind b = players[1].kind;

@@ -49,6 +49,8 @@ struct MatchSetup {
     // on side 1, two people, or one person and the other device) and the length is one of
     // kLengths.
     bool Valid() const;
+    // The level of the computer that plays side 1; Normal when no computer plays.
+    ComputerLevel ComputersLevel() const;
 
     // The same setup to `length` points.
     MatchSetup WithLength(int length) const;

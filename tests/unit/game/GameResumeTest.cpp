@@ -302,7 +302,7 @@ TEST_F(UndoTest, NeverTheComputersMovesAndTheHintWorksAfterAnUndo) {
         5));
     EXPECT_FALSE(UndoShown());
     const bg::Match computersTurn = Playing();
-    run->game->UndoButtonPressed();  // even if it were reached: nothing happens
+    run->game->Buttons().UndoButtonPressed();  // even if it were reached: nothing happens
     EXPECT_EQ(Playing(), computersTurn);
 }
 

@@ -117,7 +117,7 @@ TEST_F(StrongTest, AnotherSelectedCheckerGivesWayToTheHintedOne) {
         }
     }
     ASSERT_NE(game->BoardScene().markers.State().selectedCheckerIndex, -1);
-    game->HintButtonPressed();
+    game->Buttons().HintButtonPressed();
     ASSERT_GE(StepUntil([this] { return game->BoardScene().markers.State().hintedMove >= 0; },
                         kHintFrames),
               0);
@@ -140,7 +140,7 @@ TEST_P(VerdictTest, SaysWhatTheTurnPlayedLost) {
     const std::vector<int> dice = game->Match().diceLeft;
     const auto hinted = [this] { return game->BoardScene().markers.State().hintedMove; };
     while (game->BoardScene().markers.Shown()) {
-        game->HintButtonPressed();
+        game->Buttons().HintButtonPressed();
         ASSERT_GE(StepUntil([&] { return hinted() >= 0; }, kHintFrames), 0);
         const std::size_t index =
             followed ? static_cast<std::size_t>(hinted()) : game->Match().validMoves.size() - 1;
@@ -190,7 +190,7 @@ TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
     game->MoveSelected(game->Match().validMoves.front());
     Step();
     EXPECT_FALSE(HintShown()) << "a checker travels";
-    game->HintButtonPressed();
+    game->Buttons().HintButtonPressed();
     EXPECT_FALSE(game->Computer().State().hintAsked);
     GameTestAccess::StopMatchSequences(*game);
 
@@ -200,7 +200,7 @@ TEST_F(StrongTest, TheHintIsOfferedOnlyWhileAPersonHereIsToMove) {
     GiveDice(6, 5);  // the computer's turn
     Step(kPauseFrames / 2);
     EXPECT_FALSE(HintShown());
-    game->HintButtonPressed();
+    game->Buttons().HintButtonPressed();
     EXPECT_FALSE(game->Computer().State().hintAsked);
 }
 
@@ -215,7 +215,7 @@ TEST_F(StrongTest, OnlineThereIsNoHint) {
     ASSERT_FALSE(game->BoardScene().markers.State().checkerHighlights.empty());
     EXPECT_TRUE(game->Hud().viewButton->IsShown());
     EXPECT_FALSE(HintShown());
-    game->HintButtonPressed();
+    game->Buttons().HintButtonPressed();
     EXPECT_FALSE(game->Computer().State().hintAsked);
     GameTestAccess::StopMatchSequences(*game);
 }

@@ -195,7 +195,7 @@ TEST_P(BrokenWeightsTest, LeaveTheNormalComputerAloneSaidOnceInTheLog) {
     app->StepSeconds(1.0f);
     EXPECT_TRUE(Shown(game->Hud().viewButton));
     EXPECT_FALSE(Shown(game->Hud().hintButton));
-    game->HintButtonPressed();
+    game->Buttons().HintButtonPressed();
     EXPECT_FALSE(game->Computer().State().hintAsked);
 
     // Later matches say nothing more.
