@@ -6,7 +6,7 @@
 #include "engine/Math.h"
 #include "game/UiLayout.h"
 
-namespace bg::menu_layout {
+namespace bg {
 
 constexpr engine::Vec2 kFieldSize{300.0f, 48.0f};
 constexpr float kPlayButtonSize = 80.0f;
@@ -21,4 +21,4 @@ constexpr engine::Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 // A chosen choice's button, and the message screen's retry button.
 constexpr engine::Color kChoiceOn{0.80f, 0.58f, 0.20f, 0.95f};
 
-}  // namespace bg::menu_layout
+}  // namespace bg

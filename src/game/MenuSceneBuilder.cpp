@@ -26,14 +26,6 @@ namespace {
 
 using engine::RectPlacement;
 using engine::Vec2;
-using menu_layout::kChoiceButtonFontSize;
-using menu_layout::kChoiceOn;
-using menu_layout::kFieldSize;
-using menu_layout::kKeyGap;
-using menu_layout::kLightText;
-using menu_layout::kPlayButtonSize;
-using menu_layout::kPlayButtonY;
-using menu_layout::kSecondFieldY;
 using ui::At;
 
 // Canvas units (see UiLayout.h).
