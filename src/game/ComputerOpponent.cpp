@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/match/Match.h"
-#include "rules/NormalComputer.h"
 #include "rules/match/MatchEquityTable.h"
+#include "rules/match/NormalMatchMover.h"
 #include "rules/strong/CubeChances.h"
 #include "rules/strong/WeightsFile.h"
 
@@ -21,15 +21,18 @@ namespace {
 // a decision of the worst kind is spread over the computer's pause and no frame is long.
 constexpr std::chrono::microseconds kThinkingPerFrame{4000};
 
+// What each ending is worth to the side to move in a match, at its score and cube.
+OutcomeValues MatchValues(const Match& match) {
+    const int side = match.boardRep.player1Turn ? 0 : 1;
+    return MatchEquityTable::Measured().Values(match.score, match.cube.Value(), side);
+}
+
 // Tells the strong player what the side to move plays for and which list it is given: the
 // game alone in a single game, the match at its score and cube under the standard rule.
 void Aim(StrongPlayer& player, const Match& match) {
     player.SetMoveRule(match.score.Rule());
-    const int side = match.boardRep.player1Turn ? 0 : 1;
-    player.SetOutcomeValues(
-        match.score.IsSingleGame()
-            ? StrongPlayer::SingleGameValues()
-            : MatchEquityTable::Measured().Values(match.score, match.cube.Value(), side));
+    player.SetOutcomeValues(match.score.IsSingleGame() ? StrongPlayer::SingleGameValues()
+                                                       : MatchValues(match));
 }
 
 }  // namespace
@@ -76,7 +79,10 @@ std::size_t ComputerOpponent::ChooseMove(const Match& match, ComputerLevel level
     if (level == ComputerLevel::Strong) {
         return StrongMoveIndex(match);
     }
-    return NormalComputer().Choose(match.boardRep, match.diceLeft, match.validMoves);
+    NormalMatchMover normal;  // the rules' computer, saving a gammon that counts in a match
+    normal.SetOutcomeValues(match.score.IsSingleGame() ? OutcomeValues::PlayToWin()
+                                                       : MatchValues(match));
+    return normal.Choose(match.boardRep, match.diceLeft, match.validMoves);
 }
 
 bool ComputerOpponent::Think(const Match& match) {

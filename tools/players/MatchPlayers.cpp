@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "rules/NormalComputer.h"
 #include "rules/match/CubeDecisions.h"
 #include "rules/match/MatchEquityTable.h"
+#include "rules/match/NormalMatchMover.h"
 #include "rules/strong/CubeChances.h"
 #include "rules/strong/StrongPlayer.h"
 
@@ -15,8 +15,10 @@ namespace {
 
 class NormalCubePlayer : public CubePlayer {
 public:
-    MoveChooser& Mover() override { return computer_; }
-    void StartTurn(const MatchScore&, const DoublingCube&, int) override {}
+    MoveChooser& Mover() override { return mover_; }
+    void StartTurn(const MatchScore& score, const DoublingCube& cube, int side) override {
+        mover_.SetOutcomeValues(MatchEquityTable::Measured().Values(score, cube.Value(), side));
+    }
     bool Doubles(const Board& board, const MatchScore& score, const DoublingCube& cube) override {
         return CubeDecisions::Normal(board, score, cube).doubles;
     }
@@ -25,7 +27,7 @@ public:
     }
 
 private:
-    NormalComputer computer_;
+    NormalMatchMover mover_;
 };
 
 class StrongCubePlayer : public CubePlayer {

@@ -1,0 +1,111 @@
+// The normal level's moves in a match: it runs home to save a gammon that counts at the
+// score, and plays as the rules' computer wherever a lost gammon costs nothing more.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "TestBoards.h"
+#include "rules/NormalComputer.h"
+#include "rules/match/MatchEquityTable.h"
+#include "rules/match/NormalMatchMover.h"
+
+namespace bg {
+namespace {
+
+using Crawford = MatchScore::Crawford;
+
+// Player 2 has borne off none and has a checker left in player 1's home board, which
+// player 1 has all of its checkers in: player 2's gammon is in danger.
+Board GammonDanger(bool player1Turn) {
+    const Board black = MakeBoard({{1, 3},
+                                   {2, 3},
+                                   {3, 3},
+                                   {4, 3},
+                                   {5, 3},
+                                   {0, -1},
+                                   {18, -2},
+                                   {19, -2},
+                                   {20, -3},
+                                   {21, -3},
+                                   {22, -2},
+                                   {23, -2}},
+                                  false);
+    return player1Turn ? Mirrored(black) : black;
+}
+
+// The values for `side` at a score given as (side's points, the other's).
+OutcomeValues ValuesAt(int length, int own, int other, Crawford crawford, int side) {
+    const std::array<int, 2> points = side == 0 ? std::array{own, other} : std::array{other, own};
+    return MatchEquityTable::Measured().Values(
+        MatchScore::Restore(length, points, crawford, own + other > 0 ? 2 : 0), 1, side);
+}
+
+TEST(NormalMatchMoverTest, RunsHomeOnlyWhereALostGammonCountsAtTheScore) {
+    struct Case {
+        std::string name;
+        int length;
+        int own;
+        int other;
+        Crawford crawford;
+        bool savesGammon;
+    };
+    const std::vector<Case> cases{
+        {"a match to 5 at 0-0", 5, 0, 0, Crawford::Before, true},
+        {"the leader at 6-1 post-Crawford", 7, 6, 1, Crawford::After, true},
+        {"the trailer at 2-6 post-Crawford", 7, 2, 6, Crawford::After, false},
+        {"double match point", 5, 4, 4, Crawford::After, false},
+        {"a single game", 1, 0, 0, Crawford::Before, false},
+    };
+    const std::vector<int> dice{6, 5};
+    for (bool player1Turn : {false, true}) {
+        const Board board = GammonDanger(player1Turn);
+        const int side = player1Turn ? 0 : 1;
+        const std::vector<Move> moves = board.GetValidMoves(dice);
+        const std::size_t seeds = NormalComputer().Choose(board, dice, moves);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (player1Turn ? ", player 1" : ", player 2"));
+            const OutcomeValues values = ValuesAt(c.length, c.own, c.other, c.crawford, side);
+            EXPECT_EQ(NormalMatchMover::SavesGammon(board, values), c.savesGammon);
+            NormalMatchMover mover;
+            mover.SetOutcomeValues(values);
+            const std::size_t chosen = mover.Choose(board, dice, moves);
+            if (!c.savesGammon) {
+                EXPECT_EQ(chosen, seeds);
+                continue;
+            }
+            // The back checker runs with both dice, 11 of its 18 pips to home.
+            EXPECT_EQ(moves[chosen].checkerIndex, player1Turn ? 23 : 0);
+            Board after = board;
+            after.ApplyMove(moves[chosen]);
+            EXPECT_EQ(NormalMatchMover::PipsToHome(after, side), 7);
+            EXPECT_NE(chosen, seeds) << "the rules' computer runs already: no case";
+        }
+    }
+}
+
+TEST(NormalMatchMoverTest, BearsACheckerOffOnceAllAreHome) {
+    // Player 2 all home, none off; player 1 has borne off some.
+    const Board board = MakeBoard({{0, 2}, {1, 2}, {18, -5}, {19, -5}, {23, -5}}, false);
+    NormalMatchMover mover;
+    mover.SetOutcomeValues(ValuesAt(7, 1, 1, Crawford::Before, 1));
+    ASSERT_TRUE(NormalMatchMover::SavesGammon(board, ValuesAt(7, 1, 1, Crawford::Before, 1)));
+    const std::vector<int> dice{1, 1, 1, 1};
+    const std::vector<Move> moves = board.GetValidMoves(dice);
+    Board after = board;
+    after.ApplyMove(moves[mover.Choose(board, dice, moves)]);
+    EXPECT_EQ(after.bearCount[1], 1);
+}
+
+TEST(NormalMatchMoverTest, AGammonIsNotInDangerWhileTheOtherSideIsNotHome) {
+    const OutcomeValues values = ValuesAt(5, 0, 0, Crawford::Before, 1);
+    EXPECT_FALSE(NormalMatchMover::SavesGammon(Board(), values));
+    Board oneOff = GammonDanger(false);
+    oneOff.points[18] += 1;
+    oneOff.bearCount[1] = 1;
+    EXPECT_FALSE(NormalMatchMover::SavesGammon(oneOff, values));
+}
+
+}  // namespace
+}  // namespace bg
