@@ -1,10 +1,14 @@
 // The desktop backend's pieces that need no window: UTF-8 decoding for labels, option
-// parsing, which addresses may reach the browser, and the synthesised clips.
+// parsing, which addresses may reach the browser, documents handed to the user, and the
+// synthesised clips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,6 +105,43 @@ TEST(DesktopSystemServicesTest, OnlyPlainWebAddressesReachTheBrowser) {
           "https://example.org/\n--x", "ftp://example.org"}) {
         EXPECT_FALSE(DesktopSystemServices::IsOpenableUrl(url)) << url;
     }
+}
+
+// The text of a file, or empty.
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(DesktopSystemServicesTest, DocumentsGoToTheDocumentsFolderUnderNamesOfTheirOwn) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "bg-documents-test" / "Documents";
+    std::filesystem::remove_all(folder.parent_path());
+    ::setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+    DesktopSystemServices services;
+
+    // The folder is made; a name taken gets -2, then -3; the text is kept byte for byte.
+    const std::string text = " 3 point match\n\n Game 1\n";
+    for (const std::string expected :
+         {"backgammon-match.mat", "backgammon-match-2.mat", "backgammon-match-3.mat"}) {
+        const HandedDocument handed = services.HandToUser("backgammon-match.mat", text);
+        ASSERT_TRUE(handed.kept) << expected;
+        EXPECT_EQ(handed.where, (folder / expected).string());
+        EXPECT_EQ(FileText(handed.where), text);
+    }
+    // Not kept, and nothing written: a name that is not a plain file name, and a documents
+    // "folder" that is a file.
+    for (const std::string name : {"../escape.mat", "a/b.mat", ""}) {
+        EXPECT_FALSE(services.HandToUser(name, text).kept) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.mat"));
+    const std::filesystem::path file = folder / "backgammon-match.mat";
+    ::setenv("XDG_DOCUMENTS_DIR", file.c_str(), 1);
+    EXPECT_FALSE(services.HandToUser("other.mat", text).kept);
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(SoundSynthTest, MakesTheFourClipsAudibleAndUnclipped) {
