@@ -21,7 +21,10 @@ const h = require(path.join(root, 'tests/e2e/web/harness'));
 const game = path.join(root, 'build/release/src/app/desktop/backgammon');
 const assets = path.join(root, 'build/release/assets');
 const out = process.env.BG_SCREENSHOTS || path.join(root, 'docs/screenshots');
-const sizes = [[390, 844], [844, 390], [1920, 1080]];
+// BG_SCREENSHOT_SIZES=WxH,WxH... takes the tour at other window sizes only.
+const sizes = process.env.BG_SCREENSHOT_SIZES
+  ? process.env.BG_SCREENSHOT_SIZES.split(',').map(size => size.split('x').map(Number))
+  : [[390, 844], [844, 390], [1920, 1080]];
 
 // A backgammon program on standard input and output: one command, one JSON answer.
 function startProgram(args, env) {
@@ -365,9 +368,11 @@ async function arabicBrowser(server, browser, [width, height]) {
       process.stdout.write(`browser ${size.join('x')}\n`);
       await browserScreens(server.url, browser, size);
     }
-    process.stdout.write('arabic 390x844\n');
-    await arabicWindow(address, [390, 844]);
-    await arabicBrowser(server.url, browser, [390, 844]);
+    if (sizes.some(([width, height]) => width === 390 && height === 844)) {
+      process.stdout.write('arabic 390x844\n');
+      await arabicWindow(address, [390, 844]);
+      await arabicBrowser(server.url, browser, [390, 844]);
+    }
   } finally {
     await browser.close();
     await server.stop();
