@@ -19,49 +19,61 @@ std::string DiceText(const DealLedger::Dice& dice) {
 }  // namespace
 
 void DealLedger::Begin(std::uint32_t ownId, std::string commitment) {
-    *this = DealLedger{};
-    ownId_ = ownId;
-    commitment_ = std::move(commitment);
+    state_ = State{};
+    state_.ownId = ownId;
+    state_.commitment = std::move(commitment);
+}
+
+void DealLedger::Resume(std::uint32_t ownId, std::string commitment) {
+    state_.ownId = ownId;
+    if (commitment != state_.commitment) {
+        state_.commitmentChanged = true;
+    }
 }
 
 std::optional<DealLedger::Dice> DealLedger::Record(std::uint32_t askerId,
                                                    const protocol::Deal& deal) {
-    deals_.push_back({askerId, deal});
-    if (askerId == ownId_) {
-        if (!ownDealAwaited_) {
+    state_.deals.push_back({askerId, deal});
+    if (askerId == state_.ownId) {
+        if (!state_.ownDealAwaited) {
             return std::nullopt;  // not asked for here: it counts for no throw
         }
-        ownDealAwaited_ = false;
+        state_.ownDealAwaited = false;
         return deal.dice;
     }
-    if (!otherFirstDeal_) {
-        otherFirstDeal_ = deal.dice;
+    if (!state_.otherFirstDeal) {
+        state_.otherFirstDeal = deal.dice;
     }
     return std::nullopt;
 }
 
 std::optional<DealLedger::Dice> DealLedger::TakeOtherFirstDeal() {
-    return std::exchange(otherFirstDeal_, std::nullopt);
+    return std::exchange(state_.otherFirstDeal, std::nullopt);
 }
 
 void DealLedger::Reveal(std::string seed) {
-    if (!seed_) {
-        seed_ = std::move(seed);
+    if (!state_.seed) {
+        state_.seed = std::move(seed);
     }
 }
 
 std::optional<std::string> DealLedger::Check() const {
-    if (!seed_) {
+    if (!state_.seed) {
         return "the seed was not revealed";
     }
-    if (DigestBytes(Sha256::Hash(*seed_)) != commitment_) {
+    if (state_.commitmentChanged) {
+        return "the relay committed to another seed when the seat was taken back";
+    }
+    const std::string& seed = *state_.seed;
+    if (DigestBytes(Sha256::Hash(seed)) != state_.commitment) {
         return "the revealed seed does not match the commitment made at the start";
     }
-    const auto hmacUnderSeed = [this](std::string_view message) {
-        return DigestBytes(Sha256::Hmac(*seed_, message));
+    const auto hmacUnderSeed = [&seed](std::string_view message) {
+        return DigestBytes(Sha256::Hmac(seed, message));
     };
-    for (std::size_t i = 0; i < deals_.size(); ++i) {
-        const protocol::Deal& deal = deals_[i].deal;
+    const std::vector<Entry>& deals = state_.deals;
+    for (std::size_t i = 0; i < deals.size(); ++i) {
+        const protocol::Deal& deal = deals[i].deal;
         if (deal.number != i + 1) {
             return "deal " + std::to_string(i + 1) + " arrived numbered " +
                    std::to_string(deal.number);

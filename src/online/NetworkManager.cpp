@@ -101,9 +101,7 @@ void NetworkManager::OnResumed(std::uint32_t ownId, std::string commitment) {
     if (!isServer_) {
         localClientId_ = ownId;
     }
-    if (deals_.Commitment() != commitment) {
-        deals_.Begin(static_cast<std::uint32_t>(localClientId_), std::move(commitment));
-    }
+    deals_.Resume(static_cast<std::uint32_t>(localClientId_), std::move(commitment));
 }
 
 std::optional<NetworkManager::Resumable> NetworkManager::Save() const {

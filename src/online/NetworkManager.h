@@ -67,6 +67,11 @@ public:
     // Takes the saved seat back (the transport resumes); raises no start or connect
     // notification, as the match was already set up. False when already running.
     bool Resume(Resumable saved);
+    // Runs before the frames this device sends are written: a restarted process saved then
+    // holds everything they say (RelayTransport).
+    void SetBeforeSending(std::function<void()> hook) {
+        transport_.SetBeforeSending(std::move(hook));
+    }
     RelayTransport::LinkState Link() const { return transport_.State(); }
     // While this device's link resumes: the seconds before its seat is given up.
     double GraceLeftSeconds() const { return transport_.GraceLeftSeconds(); }

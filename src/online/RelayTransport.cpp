@@ -125,6 +125,7 @@ bool RelayTransport::Resume(Resumable saved, Events events) {
 void RelayTransport::Open() {
     const RelayServerData& data = *relayData_;
     bound_ = false;
+    outbox_.clear();  // frames of an earlier connection are not this one's
     const std::string scheme = data.isSecure ? "wss://" : "ws://";
     const std::string url = scheme + data.ipv4 + ":" + std::to_string(data.port) + data.path;
     platform::WebSocketHandlers handlers;
@@ -135,8 +136,21 @@ void RelayTransport::Open() {
 
 void RelayTransport::Write(std::string frame) {
     if (socket_) {
+        outbox_.push_back(std::move(frame));
+    }
+}
+
+void RelayTransport::Flush(bool save) {
+    if (outbox_.empty() || !socket_) {
+        return;
+    }
+    if (save && beforeSending_) {
+        beforeSending_();
+    }
+    for (std::string& frame : outbox_) {
         socket_->Send(std::move(frame));
     }
+    outbox_.clear();
 }
 
 void RelayTransport::Send(std::uint32_t peerId, std::string bytes) {
@@ -191,6 +205,7 @@ void RelayTransport::SendAllKept(std::uint32_t peerId) {
 
 void RelayTransport::Reset() {
     ++generation_;
+    outbox_.clear();
     socket_.reset();
     ownId_ = 0;
     secret_.clear();
@@ -207,8 +222,9 @@ void RelayTransport::Reset() {
 }
 
 void RelayTransport::Disconnect() {
-    // Destroying the handle detaches our handlers and closes (1000: this device leaves)
-    // once the queue has gone out.
+    // What was queued goes out first (nothing to keep: this device leaves its seat), then
+    // destroying the handle detaches our handlers and closes (1000) once it has been written.
+    Flush(false);
     Reset();
     events_ = Events{};
     state_ = LinkState::Idle;
@@ -254,6 +270,7 @@ std::optional<RelayTransport::Resumable> RelayTransport::Save() const {
 // ---- losing the connection and taking the seat back
 
 void RelayTransport::OnClosed(const platform::WebSocketClose& close) {
+    outbox_.clear();  // what the connection did not take is sent again after the resume
     socket_.reset();
     bound_ = false;
     if (state_ == LinkState::Idle || state_ == LinkState::Lost) {
@@ -308,6 +325,7 @@ void RelayTransport::Update(double elapsedSeconds) {
             }
         }
     }
+    Flush(true);
 }
 
 void RelayTransport::Attempt() {

@@ -15,6 +15,11 @@
 //
 // The relay data is given by the matchmaking service (host data after a create, client data
 // after a join); NetworkManager opens and closes the connection. Time comes from Update().
+//
+// Frames leave in Update(), never at once: whatever the device is to send is queued, and
+// before the queue is written the `beforeSending` hook runs, so that a restarted process can
+// be saved with every message and request it has sent (a message number the other device
+// has seen is never reused for a different message).
 
 #include <cstdint>
 #include <functional>
@@ -125,6 +130,8 @@ public:
     void SetAllocationId(const std::string& allocationId);
     const std::optional<RelayServerData>& RelayData() const { return relayData_; }
     void SetRelayLocator(RelayLocator locator) { locator_ = std::move(locator); }
+    // Runs before queued frames are written (see above); none by default.
+    void SetBeforeSending(std::function<void()> hook) { beforeSending_ = std::move(hook); }
 
     // Opens the relay connection with the data set last; false when there is none.
     bool Connect(Events events);
@@ -145,7 +152,8 @@ public:
     void Shutdown();
     // Drops the connection at once, as when the network goes away: the transport resumes.
     void Abort();
-    // Per frame: the time (for the retries and the grace), and acknowledgements due.
+    // Per frame: the time (for the retries and the grace), acknowledgements due, and the
+    // queued frames written (after `beforeSending`).
     void Update(double elapsedSeconds);
 
     LinkState State() const { return state_; }
@@ -168,7 +176,9 @@ private:
     void OnPeerConnected(std::uint32_t peerId);
     void SendAllKept(std::uint32_t peerId);
     void SendDealingRequests();
+    // Queues a frame for the connection of this moment; Flush writes the queue.
     void Write(std::string frame);
+    void Flush(bool save);
     // The connection went: try again (within the grace), or lose the seat.
     void Retry(const std::string& why);
     void Attempt();
@@ -179,6 +189,8 @@ private:
     std::optional<RelayServerData> relayData_;
     RelayLocator locator_;
     std::unique_ptr<platform::WebSocket> socket_;
+    std::vector<std::string> outbox_;  // frames for socket_, not yet written
+    std::function<void()> beforeSending_;
     Events events_;
     LinkState state_ = LinkState::Idle;
 

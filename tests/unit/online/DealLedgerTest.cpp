@@ -102,5 +102,40 @@ TEST(DealLedgerTest, CheckHoldsForTheRelaysDealsAndFailsForAnyOther) {
     }
 }
 
+TEST(DealLedgerTest, ATakenBackSeatKeepsTheDealsThatCameBeforeTheResumeWasConfirmed) {
+    const std::string commitment = Bytes(Sha256::Hash(ExampleSeed()));
+    const struct {
+        const char* what;
+        std::string resumedTo;  // the commitment RESUMED carries
+        const char* failure;    // part of Check's answer; empty: the check holds
+    } cases[] = {
+        {"the bind's commitment", commitment, ""},
+        {"another commitment", std::string(32, 'x'), "another seed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DealLedger bound;
+        bound.Begin(kClient, commitment);
+        bound.Record(kHost, kExampleDeals[0]);
+        bound.ExpectOwnDeal();
+        DealLedger ledger(bound.Save());  // as a restarted process reads it back
+        // The relay's answer to RESUME: the deals missed (this device's own among them),
+        // then RESUMED with the commitment.
+        EXPECT_FALSE(ledger.Record(kHost, kExampleDeals[1]));
+        EXPECT_EQ(ledger.Record(kClient, kExampleDeals[2]), (Dice{4, 6}));
+        ledger.Resume(kClient, c.resumedTo);
+        EXPECT_EQ(ledger.Count(), 3u);
+        EXPECT_EQ(ledger.TakeOtherFirstDeal(), (Dice{2, 6}));
+        ledger.Reveal(ExampleSeed());
+        const auto failure = ledger.Check();
+        if (*c.failure == '\0') {
+            EXPECT_FALSE(failure) << *failure;
+        } else {
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->find(c.failure), std::string::npos) << *failure;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bg
