@@ -123,10 +123,18 @@ private:
     void LoadSavedMatch();
     void KeepMatch();
     void ResumeMatch(SavedMatch saved);
+    // The flow of a match gone back into goes on from its phase.
+    void GoOnFromPhase();
+    std::optional<SavedOnlineMatch> OnlineMatchToKeep() const override;
+    void ResumeOnlineMatch(SavedOnlineMatch kept) override;
+    void ShowRejoinFailed() override;
 
     // ---- Turn sequence and dice (GameTurns.cpp)
     // Timed sequences; start them with StartMatchSequence so that leaving can stop them.
     engine::Task<void> RollDice();
+    // The throw lying on the board is taken, and the opening's first turn started.
+    engine::Task<void> TakeThrow();
+    engine::Task<void> StartFirstTurn();
     engine::Task<void> SwitchPlayer();
     engine::Task<void> DoComputerMove();
     engine::Task<void> PlayForcedMove();
@@ -136,6 +144,8 @@ private:
     bool IsMyTurnOnline() const;
     bool ThrowWasDealt(const std::array<int, 2>& values);
     void StageOpponentThrow(const std::array<int, 2>& values);
+    // Awaiting the other device's throw: its double or throw held meanwhile, if any.
+    void TakeHeldRemoteTurn();
 
     // ---- Move selection and execution (GameMoves.cpp)
     void HighlightValidMoves();

@@ -1,12 +1,17 @@
 // Game, a match that survives the app: a match played here is kept (MatchKeeper) after its
 // start, every throw and every move, and the next start goes straight back into it: the
 // board, the dice at rest, whose turn, the names, the level and the speed, and the flow
-// carries on from where it rested. Also taking a person's move of the turn back, and
-// playing the same match again from its end screen.
+// carries on from where it rested. An online match is kept by the online side, which asks
+// for it before anything leaves for the other device, and goes back into it in any phase (a
+// throw or a move under way too). Also taking a person's move of the turn back, and playing
+// the same match again from its end screen.
 #include <utility>
 
 #include "engine/SceneObject.h"
 #include "game/Game.h"
+#include "game/LanguageHelper.h"
+#include "game/MatchMessenger.h"
+#include "game/OnlineSession.h"
 
 namespace bg {
 
@@ -22,6 +27,9 @@ void Game::LoadSavedMatch() {
     onMoveFinished.Subscribe([this] { KeepMatch(); });
     if (std::optional<SavedMatch> saved = keeper_->Load()) {
         ResumeMatch(std::move(*saved));
+    }
+    if (seams.session != nullptr) {
+        seams.session->KeepMatchesIn(*seams.saveStore);  // it starts after the game
     }
 }
 
@@ -40,8 +48,9 @@ void Game::ResumeMatch(SavedMatch saved) {
     menus_.ShowScreen(Screen::MatchMoving);
     playing_ = true;
     const bool twoHere = match_.setup.gameOption == GameType::TwoPlayer;
-    hud_.PlacePlates(false, CameraViews::PlateY(twoHere ? 1 : 0), twoHere);
-    camera_.StartMatch(false, twoHere, 0.0f, 0.0f, Plates());
+    const bool client = match_.Online() && !GetIsServer();
+    hud_.PlacePlates(client, CameraViews::PlateY(twoHere ? 1 : 0), twoHere);
+    camera_.StartMatch(client, twoHere, 0.0f, 0.0f, Plates());
     camera_.OpenLidAtOnce();
     hud_.SetPlayerName(1, match_.setup.players[0].name);
     hud_.SetPlayerName(2, match_.setup.players[1].name);
@@ -52,12 +61,45 @@ void Game::ResumeMatch(SavedMatch saved) {
     board_.MakeRoomForCube(!match_.score.IsSingleGame());
     board_.PlaceCheckersOn(match_.boardRep);
     board_.cupAndDice.ShowAtRest(match_);
+    GoOnFromPhase();
+}
+
+void Game::GoOnFromPhase() {
+    const bool inHand = diceInHand_[0] != kDieNotThrown || diceInHand_[1] != kDieNotThrown;
+    if (match_.Online() && match_.firstRoll && match_.firstRollValue == std::array<int, 2>{0, 0} &&
+        !diceAwaited_ && !inHand) {
+        // Online, before a game's first throw: the ready handshake, as at the end of the
+        // opening (the checkers are on the board already); the host then throws.
+        if (GetIsServer()) {
+            seams.messenger->SendServerReady();
+        } else {
+            seams.messenger->SendClientReady();
+        }
+        return;
+    }
     switch (match_.phase) {
         case MatchPhase::Throw:
-            BeginTurn();  // the cube first, where the mover may double
+            if (diceAwaited_ || inHand) {
+                StartMatchSequence(RollDice());  // online: the throw under way, its deal asked
+            } else {
+                BeginTurn();  // the cube first, where the mover may double
+            }
+            break;
+        case MatchPhase::Thrown:
+            StartMatchSequence(TakeThrow());
+            break;
+        case MatchPhase::OpeningWon:
+            StartMatchSequence(StartFirstTurn());
             break;
         case MatchPhase::Choose:
             HighlightValidMoves();  // the person's markers, or the computer's move
+            break;
+        case MatchPhase::Moving:
+            board_.StartMove(match_.currentMove, match_.boardRep);  // its flight again
+            break;
+        case MatchPhase::AwaitingRemoteThrow:
+            board_.cupAndDice.HideDice();
+            TakeHeldRemoteTurn();
             break;
         case MatchPhase::CubeOffered:
             AwaitAnswer();  // the panel for a person here, or the computer's answer
@@ -70,6 +112,25 @@ void Game::ResumeMatch(SavedMatch saved) {
             StartMatchSequence(SwitchPlayer());
             break;
     }
+}
+
+// ---- An online match kept across runs --------------------------------------------------------
+
+std::optional<SavedOnlineMatch> Game::OnlineMatchToKeep() const {
+    if (!playing_ || !match_.Online() || match_.Over()) {
+        return std::nullopt;
+    }
+    return SavedOnlineMatch{SavedMatch{match_, pace_.speed}, diceInHand_, diceAwaited_};
+}
+
+void Game::ResumeOnlineMatch(SavedOnlineMatch kept) {
+    diceInHand_ = kept.diceInHand;
+    diceAwaited_ = kept.diceAwaited;
+    ResumeMatch(std::move(kept.kept));
+}
+
+void Game::ShowRejoinFailed() {
+    EndLeftMatch(LeaveReason::Abandoned, seams.texts->GetTextValue("rejoin failed"));
 }
 
 // ---- Taking a move back ---------------------------------------------------------------------

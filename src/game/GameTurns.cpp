@@ -75,7 +75,14 @@ bool Game::IsMyTurnOnline() const {
 }
 
 void Game::StartFirstDiceRoll() {
-    StartMatchSequence(RollDice());
+    // Once a game: a ready message heard again (sent again by a restarted device) after the
+    // opening's first throw has begun changes nothing.
+    const bool firstThrowDue = match_.phase == MatchPhase::Throw && match_.firstRoll &&
+                               match_.firstRollValue == std::array<int, 2>{0, 0} && !diceAwaited_ &&
+                               diceInHand_[0] == kDieNotThrown;
+    if (firstThrowDue && IsMyTurnOnline()) {
+        StartMatchSequence(RollDice());
+    }
 }
 
 // ---- One throw --------------------------------------------------------------------------
@@ -86,8 +93,10 @@ engine::Task<void> Game::RollDice() {
     DiceCup& cupAndDice = board_.cupAndDice;
     hud_.feedback.HideNoMoveNotice();
 
-    if (IsMyTurnOnline()) {
-        // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile.
+    const bool inHand = diceInHand_[0] != kDieNotThrown || diceInHand_[1] != kDieNotThrown;
+    if (IsMyTurnOnline() && !diceAwaited_ && !inHand) {
+        // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile. (A
+        // throw gone back into after a restart has asked already, or holds its deal.)
         diceAwaited_ = true;
         seams.dealing->RequestDice();
     }
@@ -110,6 +119,7 @@ engine::Task<void> Game::RollDice() {
         }
     }
     match_.Throw(thrown[0], thrown[1]);
+    diceInHand_ = {kDieNotThrown, kDieNotThrown};
     for (int i = 0; i < 2; ++i) {
         if (!opening || i == s) {
             cupAndDice.ShowDie(i, s, match_.diceValues[i]);
@@ -118,20 +128,29 @@ engine::Task<void> Game::RollDice() {
     co_await Wait(pace_.Seconds(kCupLeaveDelay));
 
     cupAndDice.LiftCup();
+    co_await TakeThrow();
+}
+
+engine::Task<void> Game::TakeThrow() {
     // The throw is taken: its moves listed, or, in the opening roll, its die recorded.
     const Cue taken = match_.ListMoves().cue;
     if (taken == Cue::OpeningDie) {
         onDiceStaged.Raise();
         StartMatchSequence(SwitchPlayer());
-        co_return;
+    } else if (taken == Cue::OpeningDecided) {
+        co_await StartFirstTurn();
+    } else {
+        onDiceStaged.Raise();
+        HighlightValidMoves();
     }
-    if (taken == Cue::OpeningDecided) {
-        // The higher die starts with both values.
-        co_await Wait(pace_.Seconds(kOpeningDecideDelay));
-        match_.StartFirstTurn();
-        if (match_.boardRep.player1Turn) {
-            hud_.PopPlateAway();
-        }
+}
+
+engine::Task<void> Game::StartFirstTurn() {
+    // The higher die starts with both values.
+    co_await Wait(pace_.Seconds(kOpeningDecideDelay));
+    match_.StartFirstTurn();
+    if (match_.boardRep.player1Turn) {
+        hud_.PopPlateAway();
     }
     onDiceStaged.Raise();
     HighlightValidMoves();
@@ -173,7 +192,13 @@ engine::Task<void> Game::SwitchPlayer() {
     // other device's throw, which may have arrived meanwhile; the other device throws.
     if (match_.EndTurn().cue == Cue::ThrowNext) {
         BeginTurn();
-    } else if (match_.TakeHeldDouble()) {
+    } else {
+        TakeHeldRemoteTurn();
+    }
+}
+
+void Game::TakeHeldRemoteTurn() {
+    if (match_.TakeHeldDouble()) {
         match_.Double();  // the other device's double, held while this turn was shown
         AwaitAnswer();
     } else if (const auto held = match_.TakeHeldThrow()) {

@@ -5,9 +5,11 @@
 // checked by `Game` before it is used).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/MatchMessages.h"
+#include "game/save/SavedMatch.h"
 
 namespace bg {
 
@@ -57,6 +59,15 @@ public:
     // A match is on the board and not over: going to the background leaves it as it is (one
     // here is kept across runs; an online one's seat is held through a lost connection).
     virtual bool MatchInPlay() const = 0;
+
+    // ---- An online match kept across runs
+    // The online match on the board as a restarted process goes back into it; nothing while
+    // none is being played (before its start, once it is over).
+    virtual std::optional<SavedOnlineMatch> OnlineMatchToKeep() const = 0;
+    // Goes back into the online match a killed run kept, its seat being taken back.
+    virtual void ResumeOnlineMatch(SavedOnlineMatch kept) = 0;
+    // The seat of the match gone back into could not be taken back: the match ends so.
+    virtual void ShowRejoinFailed() = 0;
 };
 
 }  // namespace bg

@@ -7,6 +7,10 @@
 
 namespace bg {
 
+namespace platform {
+class SaveStore;
+}  // namespace platform
+
 class OnlineSession {
 public:
     virtual ~OnlineSession() = default;
@@ -19,6 +23,9 @@ public:
     virtual void LeaveSession() = 0;
     // True on the device that hosts the online session (it plays player 1).
     virtual bool IsServer() const = 0;
+    // Where the online match being played is kept across runs, given before the session
+    // starts: one an earlier run kept there is gone back into.
+    virtual void KeepMatchesIn(platform::SaveStore& store) = 0;
 };
 
 }  // namespace bg

@@ -216,6 +216,17 @@ void MatchmakingService::ResetStatics(OnlineServices& device) {
     state._currentLobby.reset();
 }
 
+void MatchmakingService::TakeBack(OnlineServices& device, Lobby lobby) {
+    State& state = StateOf(device);
+    const bool host = device.authenticationPlayerId == lobby.HostId;
+    state._currentLobby = std::move(lobby);
+    Transport(device);
+    if (host) {
+        device.StartLoop(Heartbeat(device));
+    }
+    device.StartLoop(PeriodicallyRefreshLobby(device));
+}
+
 int MatchmakingService::GetAvailableSlots(OnlineServices& device) {
     const auto& lobby = StateOf(device)._currentLobby;
     return lobby ? lobby->AvailableSlots : -1;

@@ -59,6 +59,9 @@ public:
     static engine::Task<void> LockLobby(OnlineServices& device);
     static engine::Task<void> LeaveLobby(OnlineServices& device);
     static void ResetStatics(OnlineServices& device);
+    // The lobby of a match an earlier run of this device was playing: it is the current one
+    // again, kept alive (the host's heartbeat) and fresh as after a create or join.
+    static void TakeBack(OnlineServices& device, Lobby lobby);
     static int GetAvailableSlots(OnlineServices& device);
     static engine::Signal<const Lobby&>& CurrentLobbyRefreshed(OnlineServices& device);
     static const std::optional<Lobby>& CurrentLobby(OnlineServices& device);

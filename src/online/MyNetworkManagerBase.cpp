@@ -1,7 +1,5 @@
 #include "online/MyNetworkManagerBase.h"
 
-#include "protocol/MatchProtocol.h"
-
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "online/AuthenticationService.h"
@@ -48,15 +46,56 @@ void MyNetworkManagerBase::Setup() {
         peerBackSubscription_ =
             network->OnPeerBack.Subscribe([this](std::uint64_t id) { OnPeerBack(id); });
         // One line each way: when this device lost its relay connection and took it back.
-        linkSubscription_ = network->OnLinkChanged.Subscribe([](RelayTransport::LinkState state) {
-            if (state == RelayTransport::LinkState::Resuming) {
-                engine::Log::Info("The relay connection was lost; taking the seat back");
-            } else if (state == RelayTransport::LinkState::Linked) {
-                engine::Log::Info("The seat is taken back; the match goes on");
-            }
-        });
+        linkSubscription_ =
+            network->OnLinkChanged.Subscribe([this](RelayTransport::LinkState state) {
+                if (state == RelayTransport::LinkState::Resuming) {
+                    engine::Log::Info("The relay connection was lost; taking the seat back");
+                } else if (state == RelayTransport::LinkState::Linked) {
+                    engine::Log::Info("The seat is taken back; the match goes on");
+                }
+                OnLinkChanged(state);
+            });
+        network->SetBeforeSending([this] { BeforeSending(); });
         subscribed_ = true;
     }
+}
+
+std::optional<MyNetworkManagerBase::KeptSession> MyNetworkManagerBase::KeepSession() const {
+    const NetworkManager* network = Network();
+    std::optional<NetworkManager::Resumable> seat = network ? network->Save() : std::nullopt;
+    if (!seat) {
+        return std::nullopt;
+    }
+    KeptSession kept{services->client.Token(),
+                     services->authenticationPlayerId.value_or(""),
+                     MatchmakingService::CurrentLobby(*services),
+                     isLan,
+                     matchLength,
+                     opponentId,
+                     std::move(*seat)};
+    return kept;
+}
+
+void MyNetworkManagerBase::ResumeSignIn(const KeptSession& kept) {
+    if (services != nullptr) {
+        services->signIn.Resume(kept.token, kept.playerId);
+        services->authenticationPlayerId = kept.playerId;
+    }
+}
+
+bool MyNetworkManagerBase::ResumeSession(KeptSession kept) {
+    NetworkManager* network = Network();
+    if (network == nullptr || !network->Resume(std::move(kept.seat))) {
+        return false;
+    }
+    isLan = kept.isLan;
+    matchLength = kept.matchLength;
+    opponentId = kept.opponentId;
+    if (kept.lobby) {
+        MatchmakingService::TakeBack(*services, std::move(*kept.lobby));
+    }
+    OnServerStarted();  // the message handlers, as at a start
+    return true;
 }
 
 engine::Task<void> MyNetworkManagerBase::Login() {
@@ -281,6 +320,7 @@ void MyNetworkManagerBase::OnDestroy() {
         network->OnPeerAway.Unsubscribe(peerAwaySubscription_);
         network->OnPeerBack.Unsubscribe(peerBackSubscription_);
         network->OnLinkChanged.Unsubscribe(linkSubscription_);
+        network->SetBeforeSending(nullptr);
         for (const auto& entry : messageHandlers) {
             network->UnregisterNamedMessageHandler(entry.first);
         }

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
 #include "online/FastBufferReader.h"
+#include "online/Lobby.h"
 #include "online/NetworkManager.h"
 #include "online/OnlineServices.h"
 
@@ -57,11 +59,34 @@ public:
         (void)graceSeconds;
     }
     virtual void OnPeerBack(std::uint64_t playerId) { (void)playerId; }
+    // This device's relay link changed (Resuming after a lost connection, Linked again).
+    virtual void OnLinkChanged(RelayTransport::LinkState state) { (void)state; }
+    // Just before this device's frames leave for the relay (NetworkManager::SetBeforeSending).
+    virtual void BeforeSending() {}
     virtual void ShowJoinCode(const std::string& joinCode) { (void)joinCode; }
     // The relay's dealing: the dice of this device's throw have come, the match's seed has
     // been revealed (NetworkManager::Deals() holds the match's deals).
     virtual void OnDiceDealt(const DealLedger::Dice& dice) { (void)dice; }
     virtual void OnSeedRevealed() {}
+
+    // What a restarted process keeps of the session of an online match to take it back: the
+    // sign-in, the lobby, the arrangement and the seat (NetworkManager::Save).
+    struct KeptSession {
+        std::string token;
+        std::string playerId;
+        std::optional<Lobby> lobby;  // its id, code and host
+        bool isLan = false;
+        int matchLength = 1;
+        std::uint64_t opponentId = 0;
+        NetworkManager::Resumable seat;
+    };
+    // Once the seat is bound; nullopt before and when not running.
+    std::optional<KeptSession> KeepSession() const;
+    // Signs in as the kept session was, before Setup (whose sign-in then keeps it).
+    void ResumeSignIn(const KeptSession& kept);
+    // After Setup: takes the kept seat back and carries the session on, its message
+    // handlers registered; false when the seat cannot be taken back.
+    bool ResumeSession(KeptSession kept);
 
     void Setup();
     void StartProcess(bool isLan, std::string code, bool reauthenticated);

@@ -40,6 +40,11 @@ engine::Task<void> SignInService::SignInAnonymouslyAsync() {
     }
 }
 
+void SignInService::Resume(std::string token, std::string playerId) {
+    client_.SetToken(std::move(token));
+    playerId_ = std::move(playerId);
+}
+
 engine::Task<void> SignInService::SignIn() {
     const nlohmann::json answer = co_await client_.Call("POST", "/v1/auth/anonymous");
     if (!answer.is_object() || !answer.contains("token") || !answer["token"].is_string() ||

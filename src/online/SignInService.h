@@ -25,6 +25,9 @@ public:
     // under way rely on).
     engine::Task<void> SignInAnonymouslyAsync();
     const std::string& PlayerId() const { return playerId_; }
+    // Takes up the sign-in of an earlier run (its token and player id), kept with a match that
+    // run was playing: the services then know this device as they did.
+    void Resume(std::string token, std::string playerId);
 
 private:
     engine::Task<void> SignIn();

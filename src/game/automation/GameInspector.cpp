@@ -61,6 +61,14 @@ nlohmann::json MoveJson(const Move& move) {
             {"diceValuesLeft", move.diceValuesLeft}};
 }
 
+// The match's phase as the state names it (MatchPhase order).
+const char* PhaseName(MatchPhase phase) {
+    constexpr const char* kNames[] = {"not-started", "throw",     "thrown",       "choose",
+                                      "moving",      "turn-over", "opening-won",  "awaiting-throw",
+                                      "won",         "left",      "cube-offered", "game-over"};
+    return kNames[static_cast<std::size_t>(phase)];
+}
+
 }  // namespace
 
 std::optional<GameInspector::Target> GameInspector::ReachableUi(SceneObject& object) const {
@@ -216,6 +224,7 @@ nlohmann::json GameInspector::MatchPlayJson() const {
                              ? view.exportNotice->text
                              : ""},
         {"winner", match.winner},
+        {"phase", PhaseName(match.phase)},
     };
 }
 

@@ -33,7 +33,64 @@ void MyNetworkManager::Start() {
     AddReceiver(emojiMsgId, &MyNetworkManager::OnRecieveEmoji);
     AddReceiver(cubeMsgId, &MyNetworkManager::OnRecieveCube);
     AddReceiver(scoreMsgId, &MyNetworkManager::OnRecieveScore);
+    // A match a killed run was playing: signed in as that run was, before Setup's sign-in.
+    std::optional<KeptOnlineMatch> kept;
+    if (keeper_ != nullptr && gameScript != nullptr && !gameScript->MatchInPlay()) {
+        kept = keeper_->Load();
+    }
+    if (kept) {
+        ResumeSignIn(kept->session);
+    }
     Setup();
+    if (kept) {
+        Rejoin(std::move(*kept));
+    }
+}
+
+void MyNetworkManager::KeepMatchesIn(platform::SaveStore& store) {
+    keeper_ = std::make_unique<OnlineMatchKeeper>(store);
+}
+
+void MyNetworkManager::Rejoin(KeptOnlineMatch kept) {
+    SavedOnlineMatch match = std::move(kept.game);
+    if (!ResumeSession(std::move(kept.session))) {
+        engine::Log::Error("The kept online match could not be gone back into");
+        keeper_->Forget();
+        return;
+    }
+    engine::Log::Info("Going back into the online match; taking the seat back");
+    rejoining_ = true;
+    gameScript->ResumeOnlineMatch(std::move(match));
+    if (kept.clientReadyHeard) {
+        FastBufferReader none("");
+        OnRecieveClientReady(opponentId, none);  // the wait for this device's own opening
+    }
+}
+
+void MyNetworkManager::OnLinkChanged(RelayTransport::LinkState state) {
+    if (state == RelayTransport::LinkState::Linked) {
+        rejoining_ = false;
+    }
+}
+
+void MyNetworkManager::BeforeSending() {
+    if (keeper_ == nullptr || gameScript == nullptr) {
+        return;
+    }
+    std::optional<SavedOnlineMatch> match = gameScript->OnlineMatchToKeep();
+    std::optional<KeptSession> session = match ? KeepSession() : std::nullopt;
+    if (!session) {
+        keeper_->Forget();
+        return;
+    }
+    keeper_->Keep(KeptOnlineMatch{std::move(*session), clientReadyHeard_, std::move(*match)});
+}
+
+void MyNetworkManager::Leave() {
+    if (keeper_ != nullptr) {
+        keeper_->Forget();
+    }
+    OnLobbyLeft();
 }
 
 void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
@@ -57,7 +114,7 @@ void MyNetworkManager::OnApplicationPause(bool paused) {
 }
 
 void MyNetworkManager::OnApplicationQuit() {
-    OnLobbyLeft();
+    Leave();
     DestroyInterstitial();
 }
 
@@ -105,7 +162,7 @@ void MyNetworkManager::NetworkEvent(NetworkEvents n) {
 }
 
 void MyNetworkManager::ShowErrorMessage(const std::string& s) {
-    OnLobbyLeft();
+    Leave();
     if (gameScript != nullptr) {
         gameScript->ShowErrorMessage(s);
     }
@@ -113,7 +170,17 @@ void MyNetworkManager::ShowErrorMessage(const std::string& s) {
 
 void MyNetworkManager::OnClientDisconnect(std::uint64_t playerId) {
     (void)playerId;
-    OnLobbyLeft();
+    Leave();
+    if (rejoining_) {
+        // The seat of the match gone back into was refused: the grace had run out, or the
+        // match is gone.
+        rejoining_ = false;
+        StopClientReadyCoroutine();
+        if (gameScript != nullptr && !gameScript->IsGameFinished()) {
+            gameScript->ShowRejoinFailed();
+        }
+        return;
+    }
     LeaveGame();
 }
 
@@ -154,7 +221,7 @@ void MyNetworkManager::StartSession(bool isLan, const std::string& code, int len
 
 void MyNetworkManager::LeaveSession() {
     StopClientReadyCoroutine();
-    OnLobbyLeft();
+    Leave();
 }
 
 // ---- Sending
@@ -234,13 +301,16 @@ std::optional<std::array<int, 2>> MyNetworkManager::TakeOpponentDice() {
 
 void MyNetworkManager::ReportBrokenRules() {
     StopClientReadyCoroutine();
-    OnLobbyLeft();
+    Leave();
     if (gameScript != nullptr && !gameScript->IsGameFinished()) {
         gameScript->ShowRulesBroken();
     }
 }
 
 void MyNetworkManager::EndDealing() {
+    if (keeper_ != nullptr) {
+        keeper_->Forget();  // the match is won: nothing to go back into
+    }
     NetworkManager* network = Network();
     if (network == nullptr) {
         return;
@@ -316,6 +386,7 @@ void MyNetworkManager::OnRecieveClientName(std::uint64_t senderId, FastBufferRea
 }
 
 void MyNetworkManager::OnRecieveClientReady(std::uint64_t senderId, FastBufferReader& payload) {
+    clientReadyHeard_ = !serverReady;
     if (serverReady) {
         if (gameScript != nullptr) {
             gameScript->StartFirstDiceRoll();

@@ -17,9 +17,16 @@
 // Received texts come from another device, never trusted: the move and dice texts are read
 // here (MessageText), one not of its message's form is logged and ignored, and the game
 // checks what a well-formed one says.
+//
+// The online match being played is kept across runs (OnlineMatchKeeper, in the store the game
+// gives): before any frame of this device leaves for the relay, the match, the session and
+// the seat are saved, so a process killed at any moment and started again goes back into the
+// match at its start and takes its seat back within the grace; when the relay refuses the
+// seat (the grace ran out, the match is gone) the game says the match could not be rejoined.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +36,7 @@
 #include "game/DiceDealing.h"
 #include "game/MatchMessenger.h"
 #include "game/OnlineSession.h"
+#include "game/online/OnlineMatchKeeper.h"
 #include "online/MyNetworkManagerBase.h"
 
 namespace bg {
@@ -115,6 +123,9 @@ public:
     void LeaveGame();
     void StartSession(bool isLan, const std::string& code, int matchLength) override;
     void LeaveSession() override;
+    void KeepMatchesIn(platform::SaveStore& store) override;
+    void OnLinkChanged(RelayTransport::LinkState state) override;
+    void BeforeSending() override;
 
     // ---- Advertising and consent: the ad flow does the work (one without SDKs: no ads)
     InterstitialFlow& adFlow;
@@ -140,6 +151,16 @@ private:
     void ForgetOpponentDeals();
     // The won match's deals against the revealed seed: the mark when they hold, else logged.
     void CheckDeals();
+    // Leaves the session (OnLobbyLeft); the match is no longer kept.
+    void Leave();
+    // At the start: goes back into the match `kept` (its seat taken back), when it can.
+    void Rejoin(KeptOnlineMatch kept);
+
+    std::unique_ptr<OnlineMatchKeeper> keeper_;
+    // The host heard the joining device's opening end, and waits for its own (saved).
+    bool clientReadyHeard_ = false;
+    // Since this start went back into a kept match, until its seat is taken back.
+    bool rejoining_ = false;
 };
 
 }  // namespace bg

@@ -9,9 +9,11 @@
 // checked by MatchText (and so by the rules, action by action).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "game/MatchMessages.h"
 #include "game/Pace.h"
 #include "game/match/Match.h"
 
@@ -20,6 +22,18 @@ namespace bg {
 struct SavedMatch {
     Match match;
     AnimationSpeed speed = AnimationSpeed::Normal;
+    bool operator==(const SavedMatch&) const = default;
+};
+
+// An online match as a restarted process goes back into it: the match at its speed, and the
+// dice of the coming throw that this device holds (dealt to it by the relay, or the other
+// device's throw being staged; kDieNotThrown for none) or awaits from the relay. The online
+// side keeps it, with the seat, where the program keeps its saves.
+struct SavedOnlineMatch {
+    SavedMatch kept;
+    std::array<int, 2> diceInHand{kDieNotThrown, kDieNotThrown};
+    bool diceAwaited = false;
+    bool operator==(const SavedOnlineMatch&) const = default;
 };
 
 class SavedMatchText {

@@ -62,6 +62,13 @@ public:
     void OpponentBack() override { game_.Controller().OpponentBack(); }
     void ShowDiceVerified() override { game_.Controller().ShowDiceVerified(); }
     void ShowRulesBroken() override { game_.Controller().ShowRulesBroken(); }
+    std::optional<SavedOnlineMatch> OnlineMatchToKeep() const override {
+        return game_.Controller().OnlineMatchToKeep();
+    }
+    void ResumeOnlineMatch(SavedOnlineMatch kept) override {
+        game_.Controller().ResumeOnlineMatch(std::move(kept));
+    }
+    void ShowRejoinFailed() override { game_.Controller().ShowRejoinFailed(); }
 
 private:
     GameDevice& device_;

@@ -68,6 +68,7 @@ public:
         ++asked;
         return server;
     }
+    void KeepMatchesIn(platform::SaveStore&) override {}
     bool server = false;
     std::vector<std::array<int, 2>> opponentDeals;
     std::vector<std::string> sent;

@@ -45,8 +45,8 @@ const std::vector<std::string> kAllKeys = {
     "hint lost", "pips", "play the computer", "two players", "play online", "on this device",
     "private game", "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
-    // The other device away online.
-    "waiting for player to come back", "seconds left",
+    // The other device away online; a match gone back into whose seat was refused.
+    "waiting for player to come back", "seconds left", "rejoin failed",
     // The settings screen.
     "settings", "language", "device language", "sound", "off", "on", "play forced moves",
     // The winner's end screen.
