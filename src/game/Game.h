@@ -123,7 +123,6 @@ private:
     void LoadSavedMatch();
     void KeepMatch();
     void ResumeMatch(SavedMatch saved);
-    // The flow of a match gone back into goes on from its phase.
     void GoOnFromPhase();
     std::optional<SavedOnlineMatch> OnlineMatchToKeep() const override;
     void ResumeOnlineMatch(SavedOnlineMatch kept) override;
@@ -132,7 +131,6 @@ private:
     // ---- Turn sequence and dice (GameTurns.cpp)
     // Timed sequences; start them with StartMatchSequence so that leaving can stop them.
     engine::Task<void> RollDice();
-    // The throw lying on the board is taken, and the opening's first turn started.
     engine::Task<void> TakeThrow();
     engine::Task<void> StartFirstTurn();
     engine::Task<void> SwitchPlayer();
@@ -144,7 +142,6 @@ private:
     bool IsMyTurnOnline() const;
     bool ThrowWasDealt(const std::array<int, 2>& values);
     void StageOpponentThrow(const std::array<int, 2>& values);
-    // Awaiting the other device's throw: its double or throw held meanwhile, if any.
     void TakeHeldRemoteTurn();
 
     // ---- Move selection and execution (GameMoves.cpp)

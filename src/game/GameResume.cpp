@@ -64,6 +64,7 @@ void Game::ResumeMatch(SavedMatch saved) {
     GoOnFromPhase();
 }
 
+// The flow of a match gone back into goes on from its phase.
 void Game::GoOnFromPhase() {
     const bool inHand = diceInHand_[0] != kDieNotThrown || diceInHand_[1] != kDieNotThrown;
     if (match_.Online() && match_.firstRoll && match_.firstRollValue == std::array<int, 2>{0, 0} &&

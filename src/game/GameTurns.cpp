@@ -131,8 +131,8 @@ engine::Task<void> Game::RollDice() {
     co_await TakeThrow();
 }
 
+// The throw lying on the board is taken: its moves listed, or the opening's die recorded.
 engine::Task<void> Game::TakeThrow() {
-    // The throw is taken: its moves listed, or, in the opening roll, its die recorded.
     const Cue taken = match_.ListMoves().cue;
     if (taken == Cue::OpeningDie) {
         onDiceStaged.Raise();
@@ -145,8 +145,8 @@ engine::Task<void> Game::TakeThrow() {
     }
 }
 
+// The opening is decided: its winner's first turn starts with both dice.
 engine::Task<void> Game::StartFirstTurn() {
-    // The higher die starts with both values.
     co_await Wait(pace_.Seconds(kOpeningDecideDelay));
     match_.StartFirstTurn();
     if (match_.boardRep.player1Turn) {
@@ -197,6 +197,7 @@ engine::Task<void> Game::SwitchPlayer() {
     }
 }
 
+// Awaiting the other device's throw: its double or throw held meanwhile, if any, is taken.
 void Game::TakeHeldRemoteTurn() {
     if (match_.TakeHeldDouble()) {
         match_.Double();  // the other device's double, held while this turn was shown
