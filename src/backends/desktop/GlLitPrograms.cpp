@@ -44,6 +44,14 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uWorld;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
+uniform float uDepthPull;
+// Where the depth test sees a point: moved towards the eye along its line of sight by
+// uDepthPull, so it lands on the same pixel and is drawn over what lies less than that far in
+// front of it (an overlay), and hidden by anything nearer.
+vec4 Projected(vec3 world) {
+    return uViewProjection * vec4(world + normalize(uCameraPosition - world) * uDepthPull, 1.0);
+}
 )";
 
 constexpr const char* kLighting = R"(
@@ -84,7 +92,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     PassShadowCoordinate(world.xyz, normalize(vNormal));
-    gl_Position = uViewProjection * world;
+    gl_Position = Projected(world.xyz);
 }
 )";
 
@@ -147,7 +155,7 @@ void main() {
 #ifdef TEXTURED
     vUv = uUvRect.xy + aUv * uUvRect.zw;
 #endif
-    gl_Position = uViewProjection * world;
+    gl_Position = Projected(world.xyz);
 }
 )";
 
@@ -225,7 +233,8 @@ LitProgram::LitProgram(bool matte, bool textured, bool shadowed)
       lightMatrix(shader.Uniform("uLightMatrix")),
       shadowMap(shader.Uniform("uShadowMap")),
       shadowTexel(shader.Uniform("uShadowTexel")),
-      shadowNormalOffset(shader.Uniform("uShadowNormalOffset")) {}
+      shadowNormalOffset(shader.Uniform("uShadowNormalOffset")),
+      depthPull(shader.Uniform("uDepthPull")) {}
 
 GlLitPrograms::GlLitPrograms(bool shadowed) : shadowed_(shadowed) {
     programs_[kGlossy] = std::make_unique<LitProgram>(false, false, shadowed);

@@ -44,7 +44,7 @@ struct LitProgram {
     GlShader shader;
     GLint viewProjection, world, normalMatrix, color, smoothness, uvRect, texture, cameraPosition,
         lightDirection, lightColor, skyColor, groundColor, fillDirection, fillColor, lightMatrix,
-        shadowMap, shadowTexel, shadowNormalOffset;
+        shadowMap, shadowTexel, shadowNormalOffset, depthPull;
 };
 
 class GlLitPrograms {

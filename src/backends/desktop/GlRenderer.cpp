@@ -254,7 +254,6 @@ void GlRenderer::DrawMeshes(const engine::DrawList& frame, const std::vector<Sur
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawSurfaces(transparent_, lit, view);
-        glDisable(GL_DEPTH_TEST);
         DrawSurfaces(overlay_, lit, view);
         glDepthMask(GL_TRUE);
     }
@@ -288,6 +287,7 @@ void GlRenderer::DrawSurfaces(const std::vector<SurfaceDraw>& surfaces, const Li
         }
         const engine::Material& material = *surface.material;
         glUniform4fv(program.color, 1, &material.color[0]);
+        glUniform1f(program.depthPull, material.overlay ? material.overlayReach : 0.0f);
         glUniform1f(program.smoothness, material.smoothness);
         if (const GlPicture* picture = surface.picture) {
             glBindTexture(GL_TEXTURE_2D, picture->texture);

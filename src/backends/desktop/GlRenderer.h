@@ -1,7 +1,8 @@
 // GlRenderer: draws a frame's draw list with OpenGL ES 3.0 (WebGL2 in the browser). The 3D
 // pass draws opaque surfaces first (pictures with alpha, such as the dice pips, blended over
 // what lies under them), then the shadows, then transparent surfaces back to front without
-// depth writes, then overlays over everything; all lit by GlLitPrograms. Shadow-casting
+// depth writes, then overlays, seen through what lies within their reach in front of them
+// and hidden by anything nearer; all lit by GlLitPrograms. Shadow-casting
 // pieces get a filtered shadow map from the key light on a hardware GPU and soft blob
 // shadows on a software rasteriser. Edges are smoothed by multisampling where the GPU has it
 // and by a post-process pass along the meshes' edges (GlEdgeAntialiasing) otherwise; on

@@ -17,10 +17,14 @@ constexpr float kLift = 0.0006f;
 constexpr const char* kMarkerPicture = "marker";
 constexpr float kDarkEdgeV = 0.11f;
 constexpr float kLightMiddleV = 0.5f;
+// Along the line of sight from the felt, past a point's three layers of checkers seen from
+// 45 degrees above the board.
+constexpr float kOverlayReach = 0.035f;
 
 engine::Material MarkerMaterial(const char* name, engine::Color color) {
     engine::Material material = MakeMaterial(name, color, 0.0f, kMarkerPicture, true);
     material.overlay = true;
+    material.overlayReach = kOverlayReach;
     return material;
 }
 

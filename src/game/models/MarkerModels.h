@@ -1,7 +1,8 @@
 // The board's tappable markers: the ring on a checker that may move, the glow on a
 // destination point and the bear-off arrow. All are glow-coloured with a dark edge (the
 // "marker" picture), so they stand out on light and dark checkers alike, and are drawn as
-// overlays, so a marker under a stack of checkers stays seen.
+// overlays reaching through a stack of three layers of checkers, so a marker under a stack
+// stays seen while the cup held over the board hides it.
 #pragma once
 
 #include "game/models/Model.h"

@@ -211,6 +211,7 @@ TEST_F(DesktopSceneTest, OpenBoardShowsCheckersDiceAndCupWhereTheCameraPutsThem)
         {"point-2", IsLightPoint, "a light point", 2},
         {"point-3", IsDarkPoint, "a dark point", 2},
         {"cup", IsCup, "the leather cup", 2},
+        {"glow-under-cup", IsCup, "the cup held over a marker, hiding it", 2},
     };
     // View 0 through the multisampled target, view 1 drawn straight to the window.
     const std::pair<const char*, const char*> runs[] = {{"view0", "4"}, {"view1", "0"}};

@@ -43,6 +43,17 @@ Vec3 CheckerPlace(int point, int index, float w, float h) {
 // The point marker's strip: half its width at the base and its length (MarkerModels).
 constexpr float kPointMarkerHalfBase = models::kCheckerDiameter * 0.5f * 0.8f;
 constexpr float kPointMarkerLength = models::kPointLength * 0.75f;
+// Where a glow is probed: along its middle line, over the second slot of its point.
+constexpr float kGlowProbeAlong = 0.2245f - 0.207f;
+// The lifted cup's rim above the felt.
+constexpr float kCupLift = 0.04f;
+
+// A point on a glow's middle line over the second slot of its point.
+Vec3 GlowMiddle(const engine::SceneObject& glow) {
+    const Vec3 base = glow.transform.Position();
+    const float along = kGlowProbeAlong + models::kCheckerDiameter;
+    return base + Vec3{0, 0, base.z < 0 ? along : -along};
+}
 
 // (point, count) of each side's starting checkers.
 struct Stack {
@@ -194,11 +205,18 @@ void TestScene::Build(engine::Scene& scene, Pose pose) {
         loneChecker_->SetName("LoneChecker");
         loneChecker_->GetComponent<engine::MeshRenderer>()->materials[0].color =
             models::kWhiteCheckerColor;
+        // The trophy on the box's left end, where it hides no marker (in a match it stands in
+        // the middle only once the markers are gone).
         auto& trophy = models::AddModelObject(scene, "Trophy", models.trophy);
-        trophy.transform.SetPosition(models::kTrophyPosition);
+        trophy.transform.SetPosition({-0.27f, models::kTrophyPosition.y, 0.0f});
         cup_ = &models::AddModelObject(scene, "Cup", models.cup);
         cup_->transform.SetPosition(
             {-models::kCupPosition.x, models::kCupPosition.y, models::kCupPosition.z});
+        // A glow on the empty point 14 with a cup held over it, as one passes over the board.
+        glowUnderCup_ = &AddGlow(scene, models, 14);
+        auto& liftedCup = models::AddModelObject(scene, "LiftedCup", models.cup);
+        liftedCup.transform.SetPosition(GlowMiddle(*glowUnderCup_) +
+                                        Vec3{0, kCupLift - models::kFeltY, 0});
     }
 
     // Small, in the canvas's points, so they leave the board's markers in view.
@@ -261,15 +279,15 @@ std::vector<Probe> TestScene::Probes(const engine::Scene& scene) const {
         for (const auto& [name, glow] :
              {std::pair{"glow-empty", glowEmpty_}, std::pair{"glow-white", glowWhite_},
               std::pair{"glow-black", glowBlack_}}) {
-            const Vec3 base = glow->transform.Position();
-            const float along = 0.2245f - 0.207f + checkerWidth_;
-            const Vec3 middle = base + Vec3{0, 0, base.z < 0 ? along : -along};
+            const Vec3 middle = GlowMiddle(*glow);
+            const float along = kGlowProbeAlong + models::kCheckerDiameter;
             const float halfWidth =
                 kPointMarkerHalfBase *
                 (1.0f - 0.65f * (along - 0.002f) / (kPointMarkerLength - 0.002f));
             point(name, middle);
             point((std::string(name) + "-side").c_str(), middle + Vec3{halfWidth, 0, 0});
         }
+        point("glow-under-cup", GlowMiddle(*glowUnderCup_));
         // The arrow's shaft halfway along, and its edge (half its width, along z).
         const Vec3 shaft = arrow_->transform.Position() + Vec3{-0.014f, 0.002f, 0};
         point("arrow", shaft);

@@ -45,6 +45,7 @@ private:
     engine::SceneObject* ringWhite_ = nullptr;
     engine::SceneObject* ringBlack_ = nullptr;
     engine::SceneObject* glowEmpty_ = nullptr;
+    engine::SceneObject* glowUnderCup_ = nullptr;
     engine::SceneObject* glowWhite_ = nullptr;
     engine::SceneObject* glowBlack_ = nullptr;
     engine::SceneObject* arrow_ = nullptr;
