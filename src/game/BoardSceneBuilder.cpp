@@ -29,21 +29,16 @@ using engine::Scene;
 using engine::SceneObject;
 using engine::Vec2;
 
-// Name plates: a row at the top, one plate per player. The plates' places and the end
-// screen's font sizes are set in "plate units" by the game (plates 150 to either side of the
-// row's middle), so the row and the end text are scaled to the screen as a whole: as large
-// as on a phone, smaller where the screen is narrower.
-constexpr Vec2 kPlateRowSize{600.0f, 150.0f};
-constexpr float kPlateRowMaxScale = 0.62f;
-constexpr Vec2 kPlateSize{290.0f, 70.0f};
-constexpr float kPlateOffsetX = 150.0f;
-constexpr float kPlateY = 37.5f;
-constexpr float kPlateFontSize = 40.0f;
+// Name plates, one per player: the match places the mover's where it covers nothing.
+constexpr Vec2 kPlateSize{180.0f, 44.0f};
+constexpr float kPlateFontSize = 24.0f;
 const engine::Color kPlateColor{0.08f, 0.08f, 0.1f, 0.75f};
 const engine::Color kPlateTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 // The end screen's card: the game's dark card in a gold rim, above the trophy in the middle
-// of the board, holding the end text; in plate units.
-// A landscape screen keeps it smaller, for the board's top half it lies on.
+// of the board, holding the end text. In units of its own, in which the game gives the end
+// text's font sizes, and scaled to the screen as a whole: as large as on a phone, smaller
+// where the screen is narrower. A landscape screen keeps it smaller, for the board's top half
+// it lies on.
 constexpr Vec2 kEndCardSize{1000.0f, 180.0f};
 constexpr float kEndCardMaxScale = 0.4f;
 constexpr float kEndCardMaxScalePortrait = 0.5f;
@@ -78,14 +73,13 @@ void Backing(SceneObject& node, engine::Color color) {
     image.raycastTarget = false;
 }
 
-SceneObject& NamePlate(Scene& scene, SceneObject& row, const char* name, float x) {
-    SceneObject& plate = scene.CreateUiNode(name, &row);
-    plate.Rect()->anchoredPosition = {x, kPlateY};
-    plate.Rect()->sizeDelta = kPlateSize;
+SceneObject& NamePlate(Scene& scene, SceneObject* uiRoot, const char* name) {
+    SceneObject& plate = ui::Node(scene, name, uiRoot, ui::At(Vec2(0.0f), Vec2(0.0f), kPlateSize));
+    plate.Rect()->pivot = Vec2(0.5f);
     Backing(plate, kPlateColor);
     SceneObject& text = scene.CreateUiNode(std::string(name) + " name", &plate);
     text.Rect()->Stretch();
-    text.Rect()->sizeDelta = {-16.0f, 0.0f};
+    text.Rect()->sizeDelta = {-2.0f * ui::kGap, 0.0f};
     text.AddComponent<engine::Label>("", kPlateFontSize).color = kPlateTextColor;
     plate.transform.localScale = {0.0f, 0.0f, 1.0f};
     plate.SetActive(false);
@@ -157,18 +151,8 @@ void BoardSceneBuilder::Build(Scene& scene, Game& game, SceneObject* uiRoot) {
         game.Views().board.cupAndDice.dice[i] = &object;
     }
 
-    // Below the top edge; on a portrait screen below the back and view buttons' row.
-    const Vec2 top(0.5f, 1.0f);
-    const engine::FitInParent rowFit{Vec2(ui::kMargin), kPlateRowMaxScale};
-    engine::RectPlacement rowPlace = ui::At(top, Vec2(0.0f, -ui::kMargin), kPlateRowSize);
-    engine::RectPlacement rowPlacePortrait = ui::At(top, Vec2(0.0f, -ui::kEdgeBand), kPlateRowSize);
-    rowPlace.fit = rowPlacePortrait.fit = rowFit;
-    SceneObject& plateRow = ui::Node(scene, "Name plates", uiRoot, rowPlace, rowPlacePortrait);
-    // The plates' places count from the row's middle.
-    SceneObject& plateArea = scene.CreateUiNode("Name plate area", &plateRow);
-    plateArea.Rect()->Stretch();
-    game.Views().hud.nameBack1 = &NamePlate(scene, plateArea, "Name plate 1", -kPlateOffsetX);
-    game.Views().hud.nameBack2 = &NamePlate(scene, plateArea, "Name plate 2", kPlateOffsetX);
+    game.Views().hud.nameBack1 = &NamePlate(scene, uiRoot, "Name plate 1");
+    game.Views().hud.nameBack2 = &NamePlate(scene, uiRoot, "Name plate 2");
 
     SceneObject& endScreen = scene.CreateUiNode("End screen", uiRoot);
     endScreen.Rect()->Stretch();

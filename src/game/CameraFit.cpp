@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "game/DiceCup.h"
 #include "game/Game.h"
 #include "game/UiLayout.h"
 #include "game/models/ScenePoses.h"
@@ -34,9 +35,8 @@ std::array<Vec3, 8> Corners(Vec3 low, Vec3 high) {
 }
 
 // What a match needs in view: the box with its trays, the bear-off arrow at either side's
-// place as it bobs, and the cup standing on the board for either side (at the opening roll
-// nearer the player, at `openingZ`).
-std::array<Vec3, 32> MatchSubject(float openingZ) {
+// place as it bobs, and the cup's way on and off either side's half.
+std::array<Vec3, 32> MatchSubject() {
     std::array<Vec3, 32> points{};
     size_t n = 0;
     auto add = [&](Vec3 low, Vec3 high) {
@@ -49,10 +49,9 @@ std::array<Vec3, 32> MatchSubject(float openingZ) {
     const Vec3 arrow = models::kBearArrowPosition;
     add({arrow.x - 0.05f, arrow.y - 0.002f, -arrow.z - 0.015f},
         {arrow.x + 0.022f, arrow.y + 0.002f, arrow.z + 0.015f});
-    for (const float side : {1.0f, -1.0f}) {
-        const float x = side * models::kCupPosition.x;
-        add({x - models::kCupRadius, 0.0f, std::min(openingZ, 0.0f) - models::kCupRadius},
-            {x + models::kCupRadius, models::kCupHeight, models::kCupRadius});
+    for (const int side : {0, 1}) {
+        const DiceCup::Way way = DiceCup::WayOf(side);
+        add(way.low, way.high);
     }
     return points;
 }
@@ -101,7 +100,7 @@ float CameraFit::MatchTanHalf(Vec2 screen) const {
     const float band = ui::kEdgeBand * canvas.Scale();
     const float margin = ui::kMargin * canvas.Scale();
     const Vec2 insets = canvas.Portrait() ? Vec2(margin, band) : Vec2(band, margin);
-    const auto subject = MatchSubject(game->BoardScene().cupAndDice.Staging().firstRollOffset);
+    const auto subject = MatchSubject();
     return TanHalfToFrame(*camera, subject, screen, insets) * kFrameSlack;
 }
 

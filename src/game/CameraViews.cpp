@@ -4,7 +4,6 @@
 
 #include "engine/Component.h"
 #include "engine/Easing.h"
-#include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
@@ -19,19 +18,12 @@ constexpr float kOrbitDegreesPerSecond = -8.5f;
 // Camera views of a match: view 0's z, mirrored for the online client.
 constexpr float kView0Z = 0.176f;
 constexpr float kClientRotationY = 180.0f;
-// Name plates: anchored y in view 0 and view 1.
-constexpr float kPlateYView0 = 37.5f;
-constexpr float kPlateYView1 = 0.0f;
 constexpr float kLidOpenAngleX = 270.0f;
 constexpr float kLidClosedAngleX = 90.0f;
 
 }  // namespace
 
 CameraViews::CameraViews(engine::Component& host) : host_(host) {}
-
-float CameraViews::PlateY(int view) {
-    return view == 1 ? kPlateYView1 : kPlateYView0;
-}
 
 void CameraViews::RecordMenuPose() {
     if (mainCam != nullptr) {
@@ -50,8 +42,7 @@ void CameraViews::Orbit(float dt) {
     }
 }
 
-void CameraViews::StartMatch(bool client, bool twoHere, float seconds, float lidSeconds,
-                             const std::array<engine::SceneObject*, 2>& plates) {
+void CameraViews::StartMatch(bool client, bool twoHere, float seconds, float lidSeconds) {
     playCamPos[0].x = 0.0f;
     playCamPos[0].z = client ? kView0Z : -kView0Z;
     for (engine::Vec3& rotation : playCamRot) {
@@ -61,7 +52,7 @@ void CameraViews::StartMatch(bool client, bool twoHere, float seconds, float lid
     TurnLidTo(kLidOpenAngleX, lidSeconds);
     viewOption_ = twoHere ? 1 : 0;
     SwitchCam(seconds, playCamPos[static_cast<size_t>(viewOption_)],
-              playCamRot[static_cast<size_t>(viewOption_)], PlateY(viewOption_), plates);
+              playCamRot[static_cast<size_t>(viewOption_)]);
 }
 
 void CameraViews::OpenLidAtOnce() {
@@ -72,30 +63,23 @@ void CameraViews::OpenLidAtOnce() {
     }
 }
 
-void CameraViews::SwitchView(float seconds, const std::array<engine::SceneObject*, 2>& plates) {
+void CameraViews::SwitchView(float seconds) {
     viewOption_ = 1 - viewOption_;
     SwitchCam(seconds, playCamPos[static_cast<size_t>(viewOption_)],
-              playCamRot[static_cast<size_t>(viewOption_)], PlateY(viewOption_), plates);
+              playCamRot[static_cast<size_t>(viewOption_)]);
 }
 
-void CameraViews::ReturnToMenu(float seconds, float lidSeconds,
-                               const std::array<engine::SceneObject*, 2>& plates) {
+void CameraViews::ReturnToMenu(float seconds, float lidSeconds) {
     TurnLidTo(kLidClosedAngleX, lidSeconds);
-    SwitchCam(seconds, menuCamPos_, menuCamRot_, kPlateYView0, plates);
+    SwitchCam(seconds, menuCamPos_, menuCamRot_);
 }
 
-void CameraViews::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos,
-                            const std::array<engine::SceneObject*, 2>& plates) {
+void CameraViews::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot) {
     if (time <= 0.0f) {
         // At once (a match gone back into): already there in the frame being drawn.
         if (mainCam != nullptr) {
             mainCam->transform.SetPosition(pos);
             mainCam->transform.SetEulerAngles(rot);
-        }
-        for (engine::SceneObject* plate : plates) {
-            if (plate != nullptr && plate->Rect() != nullptr) {
-                plate->Rect()->SetLocalY(nameBackPos);
-            }
         }
         return;
     }
@@ -103,11 +87,6 @@ void CameraViews::SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, floa
     if (mainCam != nullptr) {
         tweens.Move(*mainCam, pos, time, engine::Easing::InOutSine);
         tweens.Rotate(*mainCam, rot, time, engine::Easing::InOutSine);
-    }
-    for (engine::SceneObject* plate : plates) {
-        if (plate != nullptr) {
-            tweens.MoveUiLocalY(*plate, nameBackPos, time, engine::Easing::InOutSine);
-        }
     }
 }
 

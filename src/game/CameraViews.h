@@ -29,29 +29,24 @@ public:
 
     // The match view shown: 0 from the side, 1 from above.
     int ViewOption() const { return viewOption_; }
-    // The name plates' anchored height in match view `view`.
-    static float PlateY(int view);
 
     // Before the first frame: the menu's camera pose and the lid's angles.
     void RecordMenuPose();
     // Each frame while no match is on the board: the orbit around the box.
     void Orbit(float dt);
     // A match starts: its first view (1 when two share this device), turned round for the
-    // joining device, reached in `seconds` with the plates; the lid opens.
-    void StartMatch(bool client, bool twoHere, float seconds, float lidSeconds,
-                    const std::array<engine::SceneObject*, 2>& plates);
+    // joining device, reached in `seconds`; the lid opens.
+    void StartMatch(bool client, bool twoHere, float seconds, float lidSeconds);
     // A match gone back into: the lid stands open at once.
     void OpenLidAtOnce();
     // The other view, reached in `seconds`.
-    void SwitchView(float seconds, const std::array<engine::SceneObject*, 2>& plates);
+    void SwitchView(float seconds);
     // Back to the menu's pose in `seconds`; the lid closes.
-    void ReturnToMenu(float seconds, float lidSeconds,
-                      const std::array<engine::SceneObject*, 2>& plates);
+    void ReturnToMenu(float seconds, float lidSeconds);
 
 private:
-    // Moves the camera to `pos`/`rot` and the name plates to the view's height.
-    void SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot, float nameBackPos,
-                   const std::array<engine::SceneObject*, 2>& plates);
+    // Moves the camera to `pos`/`rot`.
+    void SwitchCam(float time, engine::Vec3 pos, engine::Vec3 rot);
     void TurnLidTo(float angleX, float seconds);
     engine::Task<void> TurnLid(float toAngleX, float seconds);
 

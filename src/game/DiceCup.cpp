@@ -1,10 +1,14 @@
 #include "game/DiceCup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/AudioSource.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
 #include "game/MotionCurves.h"
 #include "game/match/Match.h"
+#include "game/models/ScenePoses.h"
 
 namespace bg {
 
@@ -12,7 +16,20 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kCupOffX = 0.56f;
+// The cup comes on from its side's end of the box and goes back there, low over the middle
+// line, where no marker lies: it grows from nothing over the first part of its way on and
+// shrinks to nothing over the last part of its way off, so it is never seen beside the box,
+// under the plates there or cut by the screen's edge.
+constexpr float kCupEndX = 0.25f;
+constexpr float kCupLift = 0.03f;
+constexpr float kCupGrowShare = 0.4f;
+// On its way the cup has grown whole only this far from the box's end.
+constexpr float kCupWholeX = 0.17f;
+// The farthest point of the cup from its origin, whichever way it is turned: the edge of its
+// top (its lip stands out a little beyond its radius).
+constexpr float kCupLip = 0.002f;
+const float kCupReach =
+    std::hypot(models::kCupRadius + kCupLip, models::kFeltY + models::kCupHeight);
 constexpr float kDiceOffX = 0.5f;
 constexpr float kCupOnRate = 2.0f;   // half a second
 constexpr float kCupOffRate = 1.5f;  // two thirds of a second
@@ -30,6 +47,12 @@ constexpr std::array<Vec3, 6> kFaceRotations{{
 
 float SignOf(int side) {
     return side == 0 ? 1.0f : -1.0f;
+}
+
+// The cup's size at `share` of the way from the box's end: grown over kCupGrowShare of it.
+void GrowCup(engine::SceneObject& cup, float share) {
+    const float grown = std::clamp(share / kCupGrowShare, 0.0f, 1.0f);
+    cup.transform.localScale = Vec3(grown * grown * (3.0f - 2.0f * grown));
 }
 
 }  // namespace
@@ -101,8 +124,9 @@ void DiceCup::ShowAtRest(const Match& match) {
 void DiceCup::BringCupOn(int side, bool openingRoll) {
     const float sign = SignOf(side);
     const float z = openingRoll ? staging_.firstRollOffset : 0.0f;
-    staging_.cupOffPos = {sign * kCupOffX, 0.0f, z};
+    staging_.cupOffPos = {sign * kCupEndX, 0.0f, z};
     cup->transform.SetPosition(staging_.cupOffPos);
+    GrowCup(*cup, 0.0f);
     staging_.cupPos = {sign * staging_.cupPosWhite.x, staging_.cupPosWhite.y, z};
     // The same orientation for both sides, but the two quaternions differ in sign, so the
     // per-frame turn goes opposite ways for the two sides.
@@ -111,6 +135,15 @@ void DiceCup::BringCupOn(int side, bool openingRoll) {
     cup->transform.SetRotation(staging_.cupRot);
     cup->SetActive(true);
     staging_.cupPosValue.Start();
+}
+
+DiceCup::Way DiceCup::WayOf(int side) {
+    const float sign = SignOf(side);
+    const float from = models::kCupPosition.x - kCupReach;
+    const float to = std::max(kCupWholeX + kCupReach, kCupEndX);
+    const float nearZ = std::min(0.0f, DiceStaging{}.firstRollOffset);
+    return {{std::min(sign * from, sign * to), -kCupReach, nearZ - kCupReach},
+            {std::max(sign * from, sign * to), kCupReach + kCupLift, kCupReach}};
 }
 
 void DiceCup::ShowDie(int i, int side, int value) {
@@ -154,7 +187,9 @@ bool DiceCup::Update(float dt) {
             landed = staging_.cupPosValue.Advance(pace_.Rate(kCupOnRate), dt);
             cup->transform.SetRotation(
                 Nlerp(staging_.cupRot, noRotation, staging_.cupPosValue.value));
-            MovePiece(*cup, staging_.cupPos, staging_.cupOffPos, staging_.cupPosValue.value, false);
+            MovePiece(*cup, staging_.cupPos, staging_.cupOffPos, staging_.cupPosValue.value, false,
+                      kCupLift);
+            GrowCup(*cup, staging_.cupPosValue.value);
             if (landed) {
                 cupSound->Play();
             }
@@ -162,11 +197,11 @@ bool DiceCup::Update(float dt) {
             const bool off = staging_.cupPosValue.Advance(pace_.Rate(kCupOffRate), dt);
             cup->transform.SetRotation(
                 Nlerp(noRotation, staging_.cupRot, staging_.cupPosValue.value));
-            MovePiece(*cup, staging_.cupOffPos, staging_.cupPos, staging_.cupPosValue.value, true);
+            MovePiece(*cup, staging_.cupOffPos, staging_.cupPos, staging_.cupPosValue.value, true,
+                      kCupLift);
+            GrowCup(*cup, 1.0f - staging_.cupPosValue.value);
             if (off) {
-                // Beside the board it waits for the next throw, which shows it again; hidden,
-                // no window shows it cut by the screen's edge.
-                cup->SetActive(false);
+                cup->SetActive(false);  // until the next throw shows it again
             }
         }
     }

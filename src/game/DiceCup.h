@@ -51,6 +51,13 @@ public:
     engine::AudioSource* cupSound = nullptr;  // the cup lands
 
     const DiceStaging& Staging() const { return staging_; }
+    // The world box the cup keeps within on its way on and off `side`'s half, turning as it
+    // comes (the opening roll's place, nearer the player, included).
+    struct Way {
+        engine::Vec3 low{0.0f};
+        engine::Vec3 high{0.0f};
+    };
+    static Way WayOf(int side);
 
     // Before the first frame: the cup's and dice's places and the dice materials.
     void RecordPlaces();

@@ -59,8 +59,7 @@ void Game::Update(float dt) {
         hud_.UpdateEmojis(dt);
     }
     matchPlay_.Update(dt, match_, menus_.Shown(), camera_.mainCam);
-    hud_.UpdateFeedback(dt, match_, board_.cupAndDice,
-                        computer_.State().strongAvailable && !match_.Online(),
+    hud_.UpdateFeedback(dt, match_, board_, computer_.State().strongAvailable && !match_.Online(),
                         matchPlay_.KeepOff());
     UpdateStrongPlayer();
 }

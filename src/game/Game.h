@@ -167,7 +167,6 @@ private:
     engine::Task<void> MoveCheckersSequence(bool on, float initialDelay);
     engine::Task<void> ShowGameButtons(float delay);
     engine::Task<void> ShowMenuSequence();
-    std::array<engine::SceneObject*, 2> Plates() const { return {hud_.nameBack1, hud_.nameBack2}; }
 
     Pace pace_;
     bg::Match match_;

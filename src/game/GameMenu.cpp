@@ -50,9 +50,9 @@ void Game::StartGame() {
     const bool twoHere = type == GameType::TwoPlayer;
     playing_ = true;
 
-    hud_.PlacePlates(client, CameraViews::PlateY(twoHere ? 1 : 0), twoHere);
+    hud_.PreparePlates(client, twoHere);
     camera_.StartMatch(client, twoHere, pace_.Seconds(kCameraMoveSeconds),
-                       pace_.Seconds(kLidSeconds), Plates());
+                       pace_.Seconds(kLidSeconds));
     board_.PlaceCheckersForMatch();
 
     // Online the names have been exchanged onto the plates already.
@@ -126,7 +126,7 @@ engine::Task<void> Game::ShowGameButtons(float delay) {
 
 void Game::ViewButtonPressed() {
     menus_.ShowScreen(Screen::MatchMoving);
-    camera_.SwitchView(pace_.Seconds(kViewSwitchSeconds), Plates());
+    camera_.SwitchView(pace_.Seconds(kViewSwitchSeconds));
     StartMatchSequence(ShowGameButtons(pace_.Seconds(kViewSwitchSeconds)));
 }
 
@@ -165,7 +165,7 @@ engine::Task<void> Game::ShowMenuSequence() {
     co_await engine::Wait(pace_.Seconds(kBeforeMenuSeconds));
     board_.ShowCheckers(false);
     board_.cupAndDice.HideAll();
-    camera_.ReturnToMenu(pace_.Seconds(kCameraMoveSeconds), pace_.Seconds(kLidSeconds), Plates());
+    camera_.ReturnToMenu(pace_.Seconds(kCameraMoveSeconds), pace_.Seconds(kLidSeconds));
     co_await engine::Wait(pace_.Seconds(kMenuCameraSettleSeconds));
     playing_ = false;
     if (seams.adBreaks != nullptr) {

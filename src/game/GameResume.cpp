@@ -49,14 +49,15 @@ void Game::ResumeMatch(SavedMatch saved) {
     playing_ = true;
     const bool twoHere = match_.setup.gameOption == GameType::TwoPlayer;
     const bool client = match_.Online() && !GetIsServer();
-    hud_.PlacePlates(client, CameraViews::PlateY(twoHere ? 1 : 0), twoHere);
-    camera_.StartMatch(client, twoHere, 0.0f, 0.0f, Plates());
+    hud_.PreparePlates(client, twoHere);
+    camera_.StartMatch(client, twoHere, 0.0f, 0.0f);
     camera_.OpenLidAtOnce();
     hud_.SetPlayerName(1, match_.setup.players[0].name);
     hud_.SetPlayerName(2, match_.setup.players[1].name);
-    for (engine::SceneObject* plate : Plates()) {
-        plate->transform.localScale = {0.0f, 0.0f, 1.0f};  // they pop up with the next throw
-        plate->SetActive(true);
+    for (const int player : {1, 2}) {
+        engine::SceneObject& plate = *hud_.Plate(player);
+        plate.transform.localScale = {0.0f, 0.0f, 1.0f};  // they pop up with the next throw
+        plate.SetActive(true);
     }
     board_.MakeRoomForCube(!match_.score.IsSingleGame());
     board_.PlaceCheckersOn(match_.boardRep);

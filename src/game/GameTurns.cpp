@@ -2,6 +2,7 @@
 // the change of turn, the computer's turn and, online, the throw received from the other
 // device. The match takes each step when its wait is over; the cup and dice move between
 // the places set here in the per-frame step.
+#include <algorithm>
 #include <utility>
 
 #include "engine/Log.h"
@@ -177,7 +178,8 @@ void Game::DiceDealt(int die0, int die1) {
 engine::Task<void> Game::SwitchPlayer() {
     // Until the turn passes, a person here may still take back the moves just made.
     hud_.ShowUndo(match_.CanUndo());
-    co_await Wait(pace_.Seconds(kTurnEndPause));
+    // A throw without a move stays in view, to be read, while its notice shows.
+    co_await Wait(std::max(pace_.Seconds(kTurnEndPause), hud_.feedback.NoMoveSecondsLeft()));
     hud_.ShowUndo(false);
     if (match_.firstRoll && match_.boardRep.player1Turn) {
         // Player 1's opening die stays while player 2 throws.

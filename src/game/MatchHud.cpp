@@ -19,8 +19,7 @@ namespace bg {
 
 namespace {
 
-// Name plates: anchored x of the left and right plate.
-constexpr float kPlateX = 150.0f;
+// Name plates.
 constexpr float kPlatePopSeconds = 0.2f;
 constexpr float kPlateAwayDelay = 1.2f;
 constexpr float kPlateShrinkSeconds = 0.2f;
@@ -58,15 +57,8 @@ std::string MatchHud::PlateName(int player) const {
     return label != nullptr ? label->text : std::string();
 }
 
-void MatchHud::PlacePlates(bool client, float plateY, bool twoHere) {
-    engine::RectTransform* plate1 = nameBack1 != nullptr ? nameBack1->Rect() : nullptr;
-    engine::RectTransform* plate2 = nameBack2 != nullptr ? nameBack2->Rect() : nullptr;
-    if (plate1 != nullptr) {
-        plate1->anchoredPosition = {client ? kPlateX : -kPlateX, plateY};
-    }
-    if (plate2 != nullptr) {
-        plate2->anchoredPosition = {client ? -kPlateX : kPlateX, plateY};
-    }
+void MatchHud::PreparePlates(bool client, bool twoHere) {
+    client_ = client;
     // Player 2's plates face the player across the device.
     for (engine::SceneObject* plate : {nameBack2, feedback.pipPlates[1]}) {
         if (plate != nullptr) {
@@ -211,27 +203,6 @@ void MatchHud::UpdateEmojis(float dt) {
             emoji[b]->transform.localScale = engine::Vec3(*scale, *scale, 1.0f);
         }
     }
-}
-
-// ---- The turn feedback ------------------------------------------------------------------------
-
-void MatchHud::UpdateFeedback(float dt, const Match& match, const DiceCup& cupAndDice,
-                              bool hintMayShow,
-                              std::span<const TurnFeedback::KeepOff> alsoKeepOff) {
-    // Every emoji button (the choice opens above the first), both bubbles, the back and view
-    // buttons and the name plates' row; and the hint button's place all through a match that
-    // may show it, so that the plate stays where it is when the button comes and goes.
-    keepOff_.clear();  // keeps its memory: a steady frame allocates nothing
-    for (const engine::SceneObject* node : emojiButtons) {
-        keepOff_.push_back({node, false});
-    }
-    keepOff_.push_back({hintButton, hintMayShow});
-    for (const engine::SceneObject* node : {backButton, viewButton, emoji[0], emoji[1],
-                                            nameBack1 != nullptr ? nameBack1->Parent() : nullptr}) {
-        keepOff_.push_back({node, false});
-    }
-    keepOff_.insert(keepOff_.end(), alsoKeepOff.begin(), alsoKeepOff.end());
-    feedback.Update(dt, match, cupAndDice, keepOff_);
 }
 
 }  // namespace bg

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "game/FreeSpot.h"
 #include "game/GameConnections.h"
 #include "game/Pace.h"
 #include "game/TurnFeedback.h"
@@ -23,6 +25,7 @@ class SceneObject;
 
 namespace bg {
 
+class BoardView;
 class DiceCup;
 class Match;
 
@@ -67,9 +70,10 @@ public:
     void SetPlayerName(int player, const std::string& n);
     std::string PlateName(int player) const;
     engine::SceneObject* Plate(int player) const { return player == 1 ? nameBack1 : nameBack2; }
-    // At a match start: the plates' places (the joining device sees them the other way
-    // round) and player 2's plates facing across the device when two share it.
-    void PlacePlates(bool client, float plateY, bool twoHere);
+    // At a match start: which plate stands left where both fit along the top edge (the
+    // joining device sees them the other way round), and player 2's plates facing across
+    // the device when two share it.
+    void PreparePlates(bool client, bool twoHere);
     // The mover's plate pops up for its throw; it shrinks again a second after the cup lands.
     void PopPlate(int side);
     void ShrinkPlateAfterLanding(int side);
@@ -100,16 +104,38 @@ public:
     void ShowEmojiOptions(bool show);
     void UpdateEmojis(float dt);
 
-    // Each frame during a match: the turn feedback, kept off the controls and `alsoKeepOff`.
-    void UpdateFeedback(float dt, const Match& match, const DiceCup& cupAndDice, bool hintMayShow,
+    // Each frame during a match: the turn feedback, kept off the controls and `alsoKeepOff`;
+    // then the name plates and the no-move notice, placed where they cover nothing on
+    // `board`.
+    void UpdateFeedback(float dt, const Match& match, const BoardView& board, bool hintMayShow,
                         std::span<const TurnFeedback::KeepOff> alsoKeepOff);
 
 private:
+    // The name plates along the top edge, and the mover's notice beside its name or pips.
+    void PlaceNamePlates();
+    void PlaceNoMoveNotice(int mover, const BoardView& board);
+    feedback::Spot TopPlace(int player) const;
+    // Where no place off the playing area is clear for the notice: the clear place on it
+    // nearest `by`, off every checker, die and the cup seen.
+    std::optional<feedback::Spot> NoticeSpotOnBoard(const feedback::Box& by, int mover,
+                                                    const BoardView& board);
+
     engine::Component& host_;
     const Pace& pace_;
     const GameConnections& seams_;
     Bubbles bubbles_;
+    bool client_ = false;                         // the joining device: plate 1 on the right
     std::vector<TurnFeedback::KeepOff> keepOff_;  // what the pip plates keep off this frame
+    // What the name plates keep off (those nodes, the pip plates and the cup's ways), then
+    // the notice (the name plates too); and what the notice keeps off on the playing area
+    // (the pieces seen instead of the cup's ways). All keep their memory.
+    std::vector<feedback::Box> avoid_;
+    std::vector<feedback::Box> avoidOnBoard_;
+    std::size_t controls_ = 0;  // the controls and pip plates that come first in avoid_
+    feedback::Surroundings around_;
+    std::array<feedback::SpotMemo, 3> placed_;  // the two name plates and the notice
+    feedback::SpotMemo noticeOnBoard_;
+    std::array<engine::Vec2, 2> fullSizes_{};  // a name plate's and the notice's, as built
 };
 
 }  // namespace bg

@@ -95,10 +95,11 @@ void MatchPlayView::HideExportNotice() {
     }
 }
 
-std::array<TurnFeedback::KeepOff, 2> MatchPlayView::KeepOff() const {
+std::array<TurnFeedback::KeepOff, 3> MatchPlayView::KeepOff() const {
     return {TurnFeedback::KeepOff{exportButton, false},
             TurnFeedback::KeepOff{
-                exportNotice != nullptr ? exportNotice->Object().Parent() : nullptr, false}};
+                exportNotice != nullptr ? exportNotice->Object().Parent() : nullptr, false},
+            TurnFeedback::KeepOff{cube, false}};
 }
 
 // ---- Each frame -------------------------------------------------------------------------------

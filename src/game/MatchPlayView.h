@@ -55,8 +55,9 @@ public:
     // the save button under the card, the cube's place and face (turned to read upright
     // from `camera`).
     void Update(float dt, const Match& match, Screen shown, const engine::SceneObject* camera);
-    // What the pip plates keep off: the save button and its notice.
-    std::array<TurnFeedback::KeepOff, 2> KeepOff() const;
+    // What the plates over a match keep off: the save button, its notice and the cube (at
+    // its owner's end it stands on the box's rim).
+    std::array<TurnFeedback::KeepOff, 3> KeepOff() const;
 
 private:
     void UpdateEndCard(const Match& match, Screen shown);

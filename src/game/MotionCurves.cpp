@@ -23,13 +23,13 @@ float OrTarget(float value, float target) {
 }
 
 void MovePiece(engine::SceneObject& piece, engine::Vec3 pos, engine::Vec3 initialPos, float value,
-               bool easeIn) {
+               bool easeIn, float lift) {
     const engine::Vec3 d = pos - initialPos;
     auto ease = easeIn ? engine::EaseInSine : engine::EaseOutSine;
     const float dx = ease(0.0f, d.x, value);
     const float dz = ease(0.0f, d.z, value);
-    const float lift = kPieceLift * ArcRise(value);
-    piece.transform.SetPosition({OrTarget(initialPos.x + dx, pos.x), initialPos.y + lift,
+    piece.transform.SetPosition({OrTarget(initialPos.x + dx, pos.x),
+                                 initialPos.y + lift * ArcRise(value),
                                  OrTarget(initialPos.z + dz, pos.z)});
 }
 

@@ -11,7 +11,7 @@ class SceneObject;
 
 namespace bg {
 
-// The height of the arc of checkers entering or leaving, the cup and the dice.
+// The height of the arc of checkers entering or leaving and of the dice sliding off.
 inline constexpr float kPieceLift = 0.15f;
 
 // The rise of an arc at `progress` (0..1) of its way: 0 at both ends, 1 at the middle.
@@ -21,9 +21,9 @@ float ArcRise(float progress);
 float OrTarget(float value, float target);
 
 // Puts `piece` at `value` (0..1) of its way from `initialPos` to `pos`: eased in (or out)
-// along x and z, lifted by kPieceLift at the middle.
+// along x and z, lifted by `lift` at the middle.
 void MovePiece(engine::SceneObject& piece, engine::Vec3 pos, engine::Vec3 initialPos, float value,
-               bool easeIn);
+               bool easeIn, float lift = kPieceLift);
 
 // Normalised linear interpolation; no sign flip, so the two cup rotations (the same
 // orientation with opposite signs) turn the cup in opposite directions.

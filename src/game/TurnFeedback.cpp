@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/Label.h"
@@ -12,10 +11,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "game/CanvasGeometry.h"
 #include "game/DiceCup.h"
 #include "game/FeedbackPlacement.h"
 #include "game/LanguageHelper.h"
 #include "game/match/Match.h"
+#include "game/models/ScenePoses.h"
 
 namespace bg {
 
@@ -23,11 +24,12 @@ namespace {
 
 // About until the next throw begins (it begins 2.25 s after the notice).
 constexpr float kNoMoveNoticeSeconds = 2.0f;
-// A used die: darker and see-through, on either side's colours.
-constexpr float kUsedDieBrightness = 0.6f;
-constexpr float kUsedDieAlpha = 0.4f;
-// The mark of a double: canvas units below the point between its dice.
-constexpr engine::Vec2 kDoublesMarkOffset{0.0f, -24.0f};
+// A used die is greyed: its body and pips drawn this far towards a middle grey, so that it
+// reads as spent on either side's colours while its value still reads at a glance.
+constexpr float kUsedDieGreying = 0.6f;
+constexpr float kUsedDieGrey = 0.45f;
+// The mark of a double stands this far (canvas units) under its dice as they are seen.
+constexpr float kDoublesMarkGap = 4.0f;
 // The four moves of a double are played as two rounds of its two dice.
 constexpr std::size_t kDoubleMoves = 4;
 constexpr std::size_t kDiceInARound = 2;
@@ -80,9 +82,11 @@ TurnFeedback::TurnFeedback(engine::Component& host, const Pace& pace, const Game
 
 void TurnFeedback::ShowNoMoveNotice() {
     ShowNotice(seams_.texts->GetTextValue("no legal move"));
+    forfeited_ = true;
 }
 
 void TurnFeedback::ShowNotice(const std::string& text) {
+    forfeited_ = false;
     noMoveNoticeSeconds_ = pace_.Seconds(kNoMoveNoticeSeconds);
     if (engine::Label* label = ChildLabel(noMoveNotice, 0)) {
         label->text = text;
@@ -140,14 +144,8 @@ void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> 
     const engine::UiCanvas& canvas = host_.GetScene().Canvas();
     FitPipPlates(match);
     // Where the box appears, and the buttons and bubbles along the edges the plates keep off.
-    feedback::Box board{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
-    for (int corner = 0; corner < 8; ++corner) {
-        const engine::Vec3 world{boxCorners[corner & 1].x, boxCorners[(corner >> 1) & 1].y,
-                                 boxCorners[(corner >> 2) & 1].z};
-        const engine::Vec2 point = CanvasPointOf(world);
-        board.min = glm::min(board.min, point);
-        board.max = glm::max(board.max, point);
-    }
+    const feedback::Box board =
+        CanvasOutlineOf(host_.GetScene(), boxCorners[0], boxCorners[1]).Bounds();
     std::array<feedback::Box, 32> avoid{};
     std::size_t avoided = 0;
     for (const KeepOff& off : keepOff) {
@@ -155,14 +153,9 @@ void TurnFeedback::UpdatePipPlates(const Match& match, std::span<const KeepOff> 
             avoided == avoid.size()) {
             continue;
         }
-        const engine::ScreenRect rect = canvas.ScreenRectOf(*off.node);
-        if (rect.width <= 0.0f || rect.height <= 0.0f) {
-            continue;
+        if (const auto box = CanvasBoxOf(host_.GetScene(), *off.node)) {
+            avoid[avoided++] = *box;
         }
-        const float scale = canvas.Scale();
-        const float height = canvas.ScreenSize().y;
-        avoid[avoided++] = {{rect.x / scale, (height - rect.y - rect.height) / scale},
-                            {(rect.x + rect.width) / scale, (height - rect.y) / scale}};
     }
 
     // The plates placed so far: the second keeps off the first.
@@ -252,10 +245,11 @@ void TurnFeedback::UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice)
         for (std::size_t k = 0; k < count; ++k) {
             engine::Material& material = renderer->materials[k];
             const engine::Color base = pair[k].color;
-            material.color = used ? engine::Color(engine::Vec3(base) * kUsedDieBrightness,
-                                                  base.a * kUsedDieAlpha)
-                                  : base;
-            material.transparent = used || pair[k].transparent;
+            material.color =
+                used ? engine::Color(glm::mix(engine::Vec3(base), engine::Vec3(kUsedDieGrey),
+                                              kUsedDieGreying),
+                                     base.a)
+                     : base;
         }
     }
     // Not once the match is over: a double that bore off the last checker has no moves left.
@@ -264,21 +258,23 @@ void TurnFeedback::UpdateDiceLeft(const Match& match, const DiceCup& cupAndDice)
                               match.diceLeft.size() > kDoubleMoves - kDiceInARound;
     SetShown(doublesMark, doubleToPlay);
     if (doubleToPlay) {
-        const engine::Vec3 between =
-            0.5f * (dice[0]->transform.Position() + dice[1]->transform.Position());
-        PlaceAt(*doublesMark, CanvasPointOf(between) + kDoublesMarkOffset);
+        // Under both dice, whatever their size on screen.
+        feedback::Box seen{engine::Vec2(1e30f), engine::Vec2(-1e30f)};
+        for (const engine::SceneObject* die : dice) {
+            const engine::Vec3 at = die->transform.Position();
+            const engine::Vec3 half(0.5f * models::kDieSize);
+            const feedback::Box box =
+                CanvasOutlineOf(host_.GetScene(), at - half, at + half).Bounds();
+            seen.min = glm::min(seen.min, box.min);
+            seen.max = glm::max(seen.max, box.max);
+        }
+        const float height = doublesMark->Rect()->sizeDelta.y;
+        PlaceAt(*doublesMark, {seen.Centre().x, seen.min.y - kDoublesMarkGap - 0.5f * height});
     }
 }
 
 engine::Vec2 TurnFeedback::CanvasPointOf(engine::Vec3 world) const {
-    const engine::Camera* camera = host_.GetScene().MainCamera();
-    const engine::UiCanvas& canvas = host_.GetScene().Canvas();
-    if (camera == nullptr) {
-        return 0.5f * canvas.Size();
-    }
-    const engine::Vec2 screen = canvas.ScreenSize();
-    const engine::Vec3 point = camera->WorldToScreenPoint(world, screen);
-    return engine::Vec2(point.x, screen.y - point.y) / canvas.Scale();
+    return bg::CanvasPointOf(host_.GetScene(), world);
 }
 
 }  // namespace bg

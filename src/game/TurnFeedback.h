@@ -58,6 +58,8 @@ public:
     // Shows `text` in the same notice, for as long.
     void ShowNotice(const std::string& text);
     void HideNoMoveNotice();
+    // How long the notice of a throw without a move still shows (0 for any other notice).
+    float NoMoveSecondsLeft() const { return forfeited_ ? noMoveNoticeSeconds_ : 0.0f; }
     // The other device, `name`, lost its connection; its seat is held for `graceSeconds`.
     // Shown, counting down, until HideAway, or the match is over.
     void ShowAway(const std::string& name, double graceSeconds);
@@ -79,6 +81,7 @@ private:
     const Pace& pace_;
     const GameConnections& seams_;
     float noMoveNoticeSeconds_ = 0.0f;      // the no-move notice is shown while above 0
+    bool forfeited_ = false;                // it tells of a throw without a move
     std::string awayName_;                  // who the away notice awaits
     double awaySeconds_ = -1.0;             // its grace left; negative while nobody is away
     std::array<int, 2> shownPips_{-1, -1};  // the pip counts the plates show now

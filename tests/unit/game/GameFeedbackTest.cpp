@@ -1,6 +1,8 @@
 // The turn feedback, display only: used dice dimmed and the mark of a double through all
 // four of its moves, the notice of a throw without a legal move, and the plates beside the
 // trays with each side's pips, framed for the side to move.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "MatchFixture.h"
@@ -16,12 +18,15 @@ namespace {
 
 class FeedbackTest : public MatchFixture {
 protected:
+    // The die no longer wears its side's colours, and is drawn as solid as before.
     bool Dimmed(int die) const {
-        return game->BoardScene()
-                   .cupAndDice.dice[die]
-                   ->GetComponent<engine::MeshRenderer>()
-                   ->materials[0]
-                   .color.a < 1.0f;
+        const DiceCup& cupAndDice = game->BoardScene().cupAndDice;
+        const engine::Material& body =
+            cupAndDice.dice[die]->GetComponent<engine::MeshRenderer>()->materials[0];
+        const int side = cupAndDice.Staging().diceSide[static_cast<std::size_t>(die)];
+        const engine::Material& worn = cupAndDice.Staging().diceMats[side][0];
+        EXPECT_EQ(body.transparent, worn.transparent) << "die " << die << " stays solid";
+        return body.color != worn.color;
     }
     std::string Dimming() const {
         return std::string(Dimmed(0) ? "dim" : "lit") + "/" + (Dimmed(1) ? "dim" : "lit");
@@ -37,6 +42,22 @@ protected:
             }
         }
         FAIL() << "no move of one die";
+    }
+    // The contrast between a die's body and its pips, as drawn now.
+    double FaceContrast(int die) const {
+        const auto& materials = game->BoardScene()
+                                    .cupAndDice.dice[die]
+                                    ->GetComponent<engine::MeshRenderer>()
+                                    ->materials;
+        const auto luminance = [](engine::Color c) {
+            const auto linear = [](float v) {
+                return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+        };
+        const double a = luminance(materials.at(0).color);
+        const double b = luminance(materials.at(1).color);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
     }
     static std::string LabelOf(const engine::SceneObject* node, int child) {
         return node->Child(child)->GetComponent<engine::Label>()->text;
@@ -57,6 +78,9 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
     EXPECT_EQ(Dimming(), "dim/lit") << "the 6 is played";
     PlayOneDie();
     EXPECT_EQ(Dimming(), "dim/dim") << "the turn is over";
+    for (const int die : {0, 1}) {
+        EXPECT_GE(FaceContrast(die), 3.0) << "the value of used die " << die << " still reads";
+    }
 
     StopMatchSequencesAndHideCup();
     GameTestAccess::Match(*game).boardRep.player1Turn = true;
@@ -78,6 +102,9 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
         PlayOneDie();
         EXPECT_EQ(Dimming(), expected[move]);
         EXPECT_EQ(game->Hud().feedback.doublesMark->IsShown(), marked[move]);
+    }
+    for (const int die : {0, 1}) {
+        EXPECT_GE(FaceContrast(die), 3.0) << "the value of used die " << die << " still reads";
     }
     EXPECT_EQ(game->Match().diceValues, (std::array<int, 2>{2, 2})) << "display only";
 }
@@ -112,13 +139,23 @@ TEST_F(FeedbackTest, AThrowWithoutALegalMoveIsNoticedUntilTheNextThrow) {
     EXPECT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
     EXPECT_EQ(LabelOf(game->Hud().feedback.noMoveNotice, 0), texts.GetTextValue("no legal move"));
     EXPECT_EQ(Dimming(), "dim/dim") << "both values are forfeited";
-    // About 2 s, gone before the next throw, which comes as ever 2.25 s after the empty list.
-    const int hidden =
-        1 + StepUntil([this] { return !game->Hud().feedback.noMoveNotice->IsShown(); }, 300);
+    // About 2 s, while the dice stay where they fell, to be read; then they slide off and
+    // the next throw comes 1.25 s later, as after any turn.
+    const DiceCup& cupAndDice = game->BoardScene().cupAndDice;
+    const engine::Vec3 fell = cupAndDice.dice[0]->transform.Position();
+    int hidden = 1;  // the frame above
+    while (game->Hud().feedback.noMoveNotice->IsShown() && hidden < 300) {
+        Step();
+        ++hidden;
+        if (game->Hud().feedback.noMoveNotice->IsShown()) {
+            ASSERT_TRUE(cupAndDice.dice[0]->IsShown() && cupAndDice.dice[1]->IsShown());
+            ASSERT_EQ(cupAndDice.dice[0]->transform.Position(), fell) << "frame " << hidden;
+        }
+    }
     EXPECT_NEAR(hidden, 2 * kFramesPerSecond, 1);
     const int flipped =
         hidden + StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300);
-    EXPECT_EQ(flipped, 9 * kFramesPerSecond / 4);
+    EXPECT_NEAR(flipped, 13 * kFramesPerSecond / 4, 1);
 }
 
 TEST_F(FeedbackTest, PlatesBesideTheTraysShowThePipsAndLightTheSideToMove) {

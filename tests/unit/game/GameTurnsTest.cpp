@@ -193,8 +193,9 @@ TEST_F(TurnsTest, ThrowWithoutLegalMovePassesTheTurn) {
     EXPECT_TRUE(game->BoardScene().markers.State().checkerHighlights.empty());
     EXPECT_TRUE(game->BoardScene().markers.State().pointHighlights.empty());
     EXPECT_FALSE(backButton->ActiveSelf());
+    // The throw stays for its notice's 2 s, then its dice clear as after any turn.
     const int flipped = StepUntil([this] { return !game->Match().boardRep.player1Turn; }, 300);
-    EXPECT_EQ(flipped, Frames(2.25));
+    EXPECT_EQ(flipped, Frames(3.25));
     EXPECT_TRUE(game->BoardScene().cupAndDice.Staging().cupOn);  // the next throw has begun
 }
 

@@ -94,26 +94,7 @@ const Move& MatchFixture::FindMove(int from, int to) const {
 }
 
 void MatchFixture::Arrange(const Board& board) {
-    GameTestAccess::Match(*game).boardRep = board;
-    for (int side = 0; side < 2; ++side) {
-        const auto& objects = side == 0 ? game->BoardScene().Layout().checkersWhite
-                                        : game->BoardScene().Layout().checkersBlack;
-        const int sign = side == 0 ? 1 : -1;
-        int next = 0;
-        for (int p = 0; p < BoardView::kPoints; ++p) {
-            for (int k = 0; k < board.points[p] * sign; ++k) {
-                GameTestAccess::Layout(*game).allCheckers[p][k] = objects[next];
-                objects[next++]->transform.SetPosition(game->BoardScene().GetPosition(p, k));
-            }
-        }
-        for (int k = 0; k < board.checkersOnBar[side]; ++k) {
-            GameTestAccess::Layout(*game).barCheckers[side][k] = objects[next];
-            objects[next++]->transform.SetPosition(game->BoardScene().GetBarPos(side == 0, k));
-        }
-        for (int k = 0; k < board.bearCount[side]; ++k) {
-            objects[next++]->transform.SetPosition(game->BoardScene().GetBearPos(side == 0, k));
-        }
-    }
+    GameTestAccess::Arrange(*game, board);
 }
 
 void MatchFixture::GiveDice(int die0, int die1) {

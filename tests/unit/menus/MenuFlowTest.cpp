@@ -311,8 +311,6 @@ TEST_F(MenuScreens, TheOpeningOpensTheLidAndMovesTheCameraToViewZero) {
     EXPECT_NEAR(camera.y, game->Views().camera.playCamPos[0].y, 1e-4f);
     EXPECT_NEAR(camera.z, -0.176f, 1e-4f);
     EXPECT_EQ(game->Views().camera.ViewOption(), 0);
-    EXPECT_FLOAT_EQ(game->Hud().nameBack1->Rect()->anchoredPosition.x, -150.0f);
-    EXPECT_FLOAT_EQ(game->Hud().nameBack2->Rect()->anchoredPosition.x, 150.0f);
 }
 
 TEST_F(MenuScreens, TheLidSwingsUpThroughTheVerticalNeverThroughTheBoard) {

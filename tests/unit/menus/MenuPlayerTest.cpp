@@ -50,7 +50,6 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     EXPECT_EQ(PlateName(1), "Al");
     EXPECT_EQ(PlateName(2), "Bo");
     EXPECT_TRUE(SameRotation(game->Hud().nameBack2->transform.localRotation, {0.0f, 0.0f, 180.0f}));
-    EXPECT_NEAR(game->Hud().nameBack1->Rect()->LocalPosition().y, 0.0f, 1e-3f);
     EXPECT_NEAR(game->Views().camera.mainCam->transform.Position().y,
                 game->Views().camera.playCamPos[1].y, 1e-4f);
 
@@ -61,8 +60,6 @@ TEST_F(MenuPlayer, TwoPlayersHereOpenInViewOneWithPlateTwoTurned) {
     Press(game->Menus().playButton);
     EXPECT_EQ(game->Views().camera.ViewOption(), 0);
     EXPECT_TRUE(SameRotation(game->Hud().nameBack2->transform.localRotation, {0.0f, 0.0f, 0.0f}));
-    EXPECT_FLOAT_EQ(game->Hud().nameBack1->Rect()->anchoredPosition.y, 37.5f);
-    EXPECT_FLOAT_EQ(game->Hud().nameBack2->Rect()->anchoredPosition.y, 37.5f);
 }
 
 TEST_F(MenuPlayer, TheOpponentLeavingShowsItsNameAndTheLocalisedTextAtSize60) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "GameTestAccess.h"
+#include "TestPositions.h"
 #include "ads/AdSettings.h"
 #include "ads/ConsentProvider.h"
 #include "backends/desktop/FriBidiShaper.h"
@@ -128,7 +130,7 @@ void ForEachShown(SceneObject& object, const std::function<void(SceneObject&)>& 
     }
 }
 
-class ScreenLayout : public testing::Test {
+class ScreenLayout : public ::testing::Test {
 public:
     // The game as the program starts it, ads allowed or not yet asked.
     void Open(bool consentGiven) {
@@ -708,6 +710,298 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
           SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
           MatchChoosing, CubeChoice, GameOverCard, MatchWon, OpponentLeft, Returning}) {
         EXPECT_TRUE(reached.contains(screen)) << "screen " << static_cast<int>(screen);
+    }
+}
+
+// ---- What comes and goes while a throw is staged -----------------------------------------
+
+// A drawn mesh as it is seen: the screen box round its world bounds' corners, and for the
+// round and turning ones (the cup, the markers) the convex outline of its vertices.
+struct SeenMesh {
+    std::string name;
+    ScreenRect rect;
+    std::vector<Vec2> outline;  // screen pixels, counter-clockwise; empty: the box serves
+};
+
+bool RoundOrTurning(const std::string& name) {
+    return name == "Cup" || name == "Checker marker" || name == "Point marker" ||
+           name == "Bear arrow";
+}
+
+std::vector<Vec2> ConvexOutline(std::vector<Vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return hull;
+}
+
+std::vector<Vec2> OutlineOf(const ScreenRect& rect) {
+    return {{rect.x, rect.y},
+            {rect.x + rect.width, rect.y},
+            {rect.x + rect.width, rect.y + rect.height},
+            {rect.x, rect.y + rect.height}};
+}
+
+// Two convex outlines overlap by more than the tolerance: no edge's normal separates them.
+bool OutlinesOverlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    for (const std::vector<Vec2>* shape : {&a, &b}) {
+        for (std::size_t i = 0; i < shape->size(); ++i) {
+            const Vec2 edge = (*shape)[(i + 1) % shape->size()] - (*shape)[i];
+            const Vec2 axis = glm::normalize(Vec2(-edge.y, edge.x));
+            float a0 = 1e30f, a1 = -1e30f, b0 = 1e30f, b1 = -1e30f;
+            for (const Vec2& p : a) {
+                a0 = std::min(a0, glm::dot(p, axis));
+                a1 = std::max(a1, glm::dot(p, axis));
+            }
+            for (const Vec2& p : b) {
+                b0 = std::min(b0, glm::dot(p, axis));
+                b1 = std::max(b1, glm::dot(p, axis));
+            }
+            if (a1 <= b0 + kTolerance || b1 <= a0 + kTolerance) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Overlap(const SeenMesh& a, const SeenMesh& b) {
+    if (a.outline.empty() && b.outline.empty()) {
+        return Overlap(a.rect, b.rect);
+    }
+    return OutlinesOverlap(a.outline.empty() ? OutlineOf(a.rect) : a.outline,
+                           b.outline.empty() ? OutlineOf(b.rect) : b.outline);
+}
+
+class ThrowCover : public ScreenLayout {
+public:
+    // Plays the person's moves of this turn, until the turn passes to the other side.
+    void PlayThisTurn() {
+        const bool player1 = game->Match().boardRep.player1Turn;
+        for (int frame = 0; frame < 60 * 30 && game->Match().boardRep.player1Turn == player1;
+             ++frame) {
+            if (Settled()) {
+                TapAMove();
+            } else {
+                app->Step();
+            }
+        }
+        ASSERT_NE(game->Match().boardRep.player1Turn, player1) << "the turn does not pass";
+    }
+    // The person's turn begins again with its only checker on the bar before a closed
+    // board: the throw has no legal move.
+    void BlockTheBar() {
+        GameTestAccess::DestroyHighlights(*game);
+        GameTestAccess::StopMatchSequences(*game);
+        game->Views().board.cupAndDice.HideDice();
+        GameTestAccess::Arrange(*game, testing::ClosedBoard());
+        GameTestAccess::Match(*game).phase = MatchPhase::Throw;
+        GameTestAccess::BeginTurn(*game);
+    }
+
+    std::vector<SeenMesh> SeenMeshes() const {
+        std::vector<SeenMesh> seen;
+        for (const engine::MeshDraw& draw : app->GetEngine().LastDrawList().meshes) {
+            const engine::Bounds bounds =
+                draw.object->GetComponent<engine::MeshRenderer>()->WorldBounds();
+            Vec2 low(1e9f);
+            Vec2 high(-1e9f);
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner{(i & 1) ? bounds.max.x : bounds.min.x,
+                                  (i & 2) ? bounds.max.y : bounds.min.y,
+                                  (i & 4) ? bounds.max.z : bounds.min.z};
+                const Vec2 point(app->ScreenPointOf(corner));
+                low = glm::min(low, point);
+                high = glm::max(high, point);
+            }
+            SeenMesh mesh{draw.object->Name(), {low.x, low.y, high.x - low.x, high.y - low.y}, {}};
+            if (RoundOrTurning(mesh.name)) {
+                std::vector<Vec2> points;
+                const engine::Mat4 world = draw.object->transform.WorldMatrix();
+                for (const engine::Vertex& vertex :
+                     draw.object->GetComponent<engine::MeshRenderer>()->mesh->vertices) {
+                    const Vec3 at(world * engine::Vec4(vertex.position, 1.0f));
+                    points.emplace_back(app->ScreenPointOf(at));
+                }
+                mesh.outline = ConvexOutline(std::move(points));
+            }
+            seen.push_back(std::move(mesh));
+        }
+        return seen;
+    }
+
+    // The plates and buttons shown over a match, each with what it is.
+    std::vector<std::pair<const SceneObject*, std::string>> Plates() const {
+        std::vector<std::pair<const SceneObject*, std::string>> plates;
+        const MatchHud& hud = game->Hud();
+        for (const SceneObject* node : std::initializer_list<const SceneObject*>{
+                 hud.nameBack1, hud.nameBack2, hud.feedback.pipPlates[0], hud.feedback.pipPlates[1],
+                 hud.feedback.noMoveNotice, hud.emoji[0], hud.emoji[1]}) {
+            if (node != nullptr && node->IsShown() && app->ScreenRectOf(*node).width > 0.0f) {
+                plates.emplace_back(node, node->Name());  // shown, and not shrunk to nothing
+            }
+        }
+        for (const auto& button : inspector->Tappable()) {
+            plates.emplace_back(button.object, button.object->Name());
+        }
+        return plates;
+    }
+
+    // At this moment, on every window: the name plate covers no checker, marker, die or
+    // other plate; the cup covers no marker or plate and is wholly on screen or wholly off
+    // it; the no-move notice covers no checker, marker, die or plate. Time stands still
+    // meanwhile.
+    void ExpectNothingCovered(const std::string& moment) {
+        app->SetFrameSeconds(0.0f);
+        for (const WindowSize& size : kSizes) {
+            SCOPED_TRACE(moment + " at " + Describe(size));
+            Resize(size);
+            app->Step();  // what keeps clear of the board follows the camera's new framing
+            const Vec2 screen = app->GetScene().Canvas().ScreenSize();
+            const std::vector<SeenMesh> meshes = SeenMeshes();
+            const auto plates = Plates();
+            const auto rectOf = [&](const SceneObject& node) { return app->ScreenRectOf(node); };
+            const MatchHud& hud = game->Hud();
+            const std::array<const SceneObject*, 3> covers{hud.nameBack1, hud.nameBack2,
+                                                           hud.feedback.noMoveNotice};
+            for (const SceneObject* cover : covers) {
+                if (cover == nullptr || !cover->IsShown() || rectOf(*cover).width <= 0.0f) {
+                    continue;
+                }
+                const ScreenRect rect = rectOf(*cover);
+                EXPECT_TRUE(Inside(rect, screen)) << cover->Name() << " leaves the window";
+                for (const SeenMesh& mesh : meshes) {
+                    const bool onBoard = mesh.name == "Checker" || mesh.name == "Checker marker" ||
+                                         mesh.name == "Point marker" || mesh.name == "Bear arrow" ||
+                                         mesh.name.starts_with("Die") ||
+                                         mesh.name == "Doubling cube" || mesh.name == "Cup";
+                    EXPECT_FALSE(onBoard && Overlap(rect, mesh.rect))
+                        << cover->Name() << " covers a " << mesh.name;
+                }
+                for (const auto& [plate, name] : plates) {
+                    EXPECT_FALSE(plate != cover && !Related(*plate, *cover) &&
+                                 Overlap(rect, rectOf(*plate)))
+                        << cover->Name() << " covers " << name;
+                }
+            }
+            const auto cup = std::find_if(meshes.begin(), meshes.end(),
+                                          [](const SeenMesh& m) { return m.name == "Cup"; });
+            if (cup == meshes.end() || cup->rect.width <= 0.0f) {
+                continue;
+            }
+            const bool outside = cup->rect.x + cup->rect.width < 0.0f ||
+                                 cup->rect.y + cup->rect.height < 0.0f || cup->rect.x > screen.x ||
+                                 cup->rect.y > screen.y;
+            EXPECT_TRUE(Inside(cup->rect, screen) || outside) << "the cup is cut by the edge";
+            for (const SeenMesh& mesh : meshes) {
+                const bool marker = mesh.name == "Checker marker" || mesh.name == "Point marker" ||
+                                    mesh.name == "Bear arrow";
+                EXPECT_FALSE(marker && Overlap(*cup, mesh)) << "the cup covers a marker";
+            }
+            for (const auto& [plate, name] : plates) {
+                EXPECT_FALSE(OutlinesOverlap(cup->outline, OutlineOf(rectOf(*plate))))
+                    << "the cup goes under " << name;
+            }
+        }
+        app->SetFrameSeconds(platform::HeadlessApp::kDefaultFrameSeconds);
+    }
+
+    // Steps a throw from its start, checking every tenth of a second through its staging:
+    // the mover's name plate pops up and shrinks again, the cup comes on and goes, and a
+    // throw without a move shows its notice.
+    void ExpectThrowCoversNothing(const std::string& what) {
+        const DiceCup& cupAndDice = game->BoardScene().cupAndDice;
+        ASSERT_TRUE(app->StepUntil([&] { return cupAndDice.Staging().cupOn; }, 60 * 30))
+            << what << ": no throw begins";
+        bool cupSeen = false;
+        bool plateSeen = false;
+        for (int tenth = 0; tenth < kThrowTenths; ++tenth) {
+            ExpectNothingCovered(what + ", " + std::to_string(tenth) + " tenths into the throw");
+            if (HasFailure()) {
+                return;  // one moment's faults tell the story
+            }
+            cupSeen = cupSeen || cupAndDice.cup->IsShown();
+            plateSeen =
+                plateSeen ||
+                game->Hud().Plate(game->Match().MoverSide() + 1)->transform.localScale.x == 1.0f;
+            app->StepSeconds(0.1f);
+        }
+        EXPECT_TRUE(cupSeen && plateSeen) << what << ": the cup and the name plate were seen";
+    }
+    // From the throw's start until its notice is gone.
+    static constexpr int kThrowTenths = 36;
+};
+
+// The mover's name plate, the cup and the no-move notice, through whole throws of each kind
+// of match and view, on every window.
+TEST_F(ThrowCover, NameCupAndNoticeCoverNothingOnAnyWindow) {
+    struct Throw {
+        const char* what;
+        std::function<void(ThrowCover&)> reach;  // to just before the throw
+    };
+    const Throw throws[] = {
+        {"the opening roll", [](ThrowCover& t) { t.StartMatch({"OptionButton0"}); }},
+        {"the computer's throw",
+         [](ThrowCover& t) {
+             t.MyTurnAgainstTheComputer();
+             t.PlayThisTurn();
+         }},
+        {"the computer's throw seen from above",
+         [](ThrowCover& t) {
+             t.MyTurnAgainstTheComputer();
+             t.Tap("ViewButton");
+             t.UntilMyTurn();
+             t.PlayThisTurn();
+         }},
+        {"two players here",
+         [](ThrowCover& t) {
+             t.StartMatch({"OptionButton1", "OptionButton3"});
+             t.UntilMyTurn();
+             t.PlayThisTurn();
+         }},
+        {"a match's throw, the cube on the bar and the score in the pip plates",
+         [](ThrowCover& t) {
+             t.TwoHereAtTheCube("5");
+             t.Tap("RollButton");
+         }},
+        {"a match's throw, the cube taken at its owner's end",
+         [](ThrowCover& t) {
+             t.TwoHereAtTheCube("5");
+             t.Tap("DoubleButton");
+             t.UntilShown("TakeButton");
+             t.Tap("TakeButton");
+         }},
+        {"no move for a checker on the bar",
+         [](ThrowCover& t) {
+             t.MyTurnAgainstTheComputer();
+             t.BlockTheBar();
+         }},
+    };
+    for (const Throw& one : throws) {
+        SCOPED_TRACE(one.what);
+        Open(true);
+        one.reach(*this);
+        if (HasFatalFailure()) {
+            return;
+        }
+        ExpectThrowCoversNothing(one.what);
     }
 }
 
