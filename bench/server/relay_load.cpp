@@ -402,6 +402,10 @@ int main(int argc, char** argv) {
     app.add_option("--warmup", warmup);
     app.add_option("--payload", payload);
     app.add_option("--rate", rate, "frames per second per pair (0 = closed loop)");
+    bool announce = false;
+    app.add_flag("--announce", announce,
+                 "print 'measuring' on standard error when the measured seconds start "
+                 "(always in match mode)");
     CLI11_PARSE(app, argc, argv);
 
     Contexts contexts(threads);
@@ -519,8 +523,9 @@ int main(int argc, char** argv) {
     stats.sending = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
     stats.measuring = true;
-    if (mode == "match") {
-        std::fprintf(stderr, "measuring\n");  // cluster-load.sh times its events from here
+    if (announce || mode == "match") {
+        // cluster-load.sh times its events from here, relay-cost.sh its samples.
+        std::fprintf(stderr, "measuring\n");
     }
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -43,6 +42,7 @@
 #include "server/core/RateLimiter.h"
 #include "server/relay/DiceDealer.h"
 #include "server/relay/RelayPeer.h"
+#include "server/relay/SeatTable.h"
 #include "server/store/Store.h"
 
 namespace bg::server {
@@ -207,7 +207,7 @@ struct RelayHub::HeldSeat {
     bool resumable = true;            // false: a device that cannot resume; not held
     std::shared_ptr<RelayPeer> peer;  // null while absent
     std::int64_t graceEndsMs = 0;
-    std::deque<std::pair<std::uint32_t, std::string>> held;  // source, DATA payload
+    std::vector<std::pair<std::uint32_t, std::string>> held;  // source, DATA payload
     std::size_t heldBytes = 0;
 };
 
@@ -228,7 +228,7 @@ struct RelayHub::Group {
     const DiceDealer dealer;
     std::string askers;  // of the deals sent out here, as in RelayGroup
     bool revealed = false;
-    std::map<std::uint32_t, HeldSeat> seats;
+    SeatTable<HeldSeat> seats;
     bool gone = false;  // disbanded or handed to another process: nothing more happens here
     // Dealing: one store call at a time, in the order asked.
     struct DealingRequest {
