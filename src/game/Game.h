@@ -108,8 +108,7 @@ private:
     bool HintAllowed() const override;
     bool UndoAllowed() const override;
 
-    // ---- MatchButtons (the hint in Game.cpp, undo and again in GameResume.cpp, the others
-    // in GameMatchPlay.cpp)
+    // ---- MatchButtons (hint: Game.cpp; undo, again: GameResume.cpp; others: GameMatchPlay.cpp)
     void HintButtonPressed() override;
     void UndoButtonPressed() override;
     void PlayAgainButtonPressed() override;
@@ -139,7 +138,6 @@ private:
     void StartMatchSequence(engine::Task<void> sequence);
     bool MatchSequencesRunning() const;
     void StopMatchSequences();
-    bool IsMyTurnOnline() const;
     bool ThrowWasDealt(const std::array<int, 2>& values);
     void StageOpponentThrow(const std::array<int, 2>& values);
     void TakeHeldRemoteTurn();

@@ -55,7 +55,7 @@ void Game::MoveSelected(const Move& move) {
         engine::Log::Error("A move was selected that is not one of the listed moves");
         return;
     }
-    if (IsMyTurnOnline()) {
+    if (match_.IsMyTurnOnline()) {
         seams.messenger->SendMove(MoveMessage{GetIsServer(), index});
     }
     match_.ChooseMove(index);  // currentMove: a copy, as the markers holding `move` go now

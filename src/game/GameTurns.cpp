@@ -70,18 +70,13 @@ bool Game::MatchSequencesRunning() const {
     return false;
 }
 
-// Online, and this device's person is the mover.
-bool Game::IsMyTurnOnline() const {
-    return match_.Online() && match_.MoverKind() == PlayerKind::Person;
-}
-
 void Game::StartFirstDiceRoll() {
     // Once a game: a ready message heard again (sent again by a restarted device) after the
     // opening's first throw has begun changes nothing.
     const bool firstThrowDue = match_.phase == MatchPhase::Throw && match_.firstRoll &&
                                match_.firstRollValue == std::array<int, 2>{0, 0} && !diceAwaited_ &&
                                diceInHand_[0] == kDieNotThrown;
-    if (firstThrowDue && IsMyTurnOnline()) {
+    if (firstThrowDue && match_.IsMyTurnOnline()) {
         StartMatchSequence(RollDice());
     }
 }
@@ -95,7 +90,7 @@ engine::Task<void> Game::RollDice() {
     hud_.feedback.HideNoMoveNotice();
 
     const bool inHand = diceInHand_[0] != kDieNotThrown || diceInHand_[1] != kDieNotThrown;
-    if (IsMyTurnOnline() && !diceAwaited_ && !inHand) {
+    if (match_.IsMyTurnOnline() && !diceAwaited_ && !inHand) {
         // The relay deals the dice (DiceDealt sends them on); the cup comes on meanwhile. (A
         // throw gone back into after a restart has asked already, or holds its deal.)
         diceAwaited_ = true;

@@ -172,6 +172,8 @@ public:
     bool OwnTurnShown() const;
     // Online: the other device's move may be played now.
     bool RemoteMoveExpected() const;
+    // Online, and this device's person is the mover.
+    bool IsMyTurnOnline() const { return Online() && MoverKind() == PlayerKind::Person; }
     // Position of `move` in validMoves by identity, -1 when it is not one of them.
     int GetValidMoveIndex(const Move& move) const;
     // The side whose throw comes next and who may double before it: the mover in Throw,
