@@ -206,6 +206,13 @@ async function tour(player, shot, server, display) {
   await playToTheEnd(player);
   await run(player, ['wait 1.5']);
   await shot('match-over');
+  // Its review: the first of the biggest mistakes on the board, then the rating.
+  await run(player, ['press ReviewButton', 'until shown ReviewNextButton 60', 'wait 0.3']);
+  await shot('review');
+  await run(player, ['press ReviewNextButton', 'press ReviewNextButton', 'press ReviewNextButton',
+                     'wait 0.3']);
+  await shot('review-summary');
+  await run(player, ['press ReviewCloseButton', 'wait 0.3']);
   await run(player, ['press BackButton']);
   await pastTheAd(player, 'menu');
 

@@ -28,7 +28,6 @@ int main() {
     const auto evaluator = bg::Evaluator::Load("/strong.bgnet", "/bearoff.bgdb");
     const auto starts = bg::StrongTiming::TurnStarts(kCorpusSeed, kCorpusSize);
     Print("strong", bg::StrongTiming::Measure(starts, evaluator, bg::StrongSearch::ForStrong()));
-    Print("expert", bg::StrongTiming::Measure(starts, evaluator, bg::StrongSearch::ForExpert()));
     bg::StrongSearch::Settings greedy;
     greedy.plies = 0;
     Print("greedy", bg::StrongTiming::Measure(starts, evaluator, greedy));

@@ -47,6 +47,8 @@ public:
     std::string strongWeightsFile;
 
     const ComputerState& State() const { return state_; }
+    // The strong player's evaluator, for the review; none while it has not loaded.
+    std::shared_ptr<const Evaluator> StrongEvaluator() const { return evaluator_; }
 
     // At start-up: the weights, then the stored level.
     void Load();

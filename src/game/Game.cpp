@@ -33,6 +33,7 @@ void Game::Start() {
     camera_.RecordMenuPose();
     board_.CreateCheckers();
     computer_.Load();
+    review_.Offer(computer_.State().strongAvailable);
     menus_.Start();
     board_.ShowCheckers(false);
     LoadSavedMatch();
@@ -62,6 +63,12 @@ void Game::Update(float dt) {
     hud_.UpdateFeedback(dt, match_, board_, computer_.State().strongAvailable && !match_.Online(),
                         matchPlay_.KeepOff());
     UpdateStrongPlayer();
+    // The review lives while its screen shows.
+    if (review_.Active() && menus_.Shown() != Screen::Review) {
+        review_.End();
+    } else if (review_.Update()) {
+        ShowReviewedBoard();
+    }
 }
 
 bool Game::GetIsServer() const {

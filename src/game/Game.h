@@ -26,6 +26,7 @@
 #include "game/MatchPlayView.h"
 #include "game/MenuScreens.h"
 #include "game/Pace.h"
+#include "game/ReviewView.h"
 #include "game/match/Match.h"
 #include "game/save/MatchKeeper.h"
 #include "game/save/SavedMatch.h"
@@ -56,7 +57,7 @@ public:
     const MatchHud& Hud() const { return hud_; }
     const MatchPlayView& MatchPlay() const { return matchPlay_; }
     const ComputerOpponent& Computer() const { return computer_; }
-    GameViews Views() { return {board_, menus_, hud_, matchPlay_, camera_, computer_}; }
+    GameViews Views() { return {board_, menus_, hud_, matchPlay_, camera_, computer_, review_}; }
     // What the online side may ask of the game, and what the match's buttons ask.
     MatchController& Controller() { return *this; }
     MatchButtons& Buttons() { return *this; }
@@ -117,6 +118,10 @@ private:
     void TakeButtonPressed() override;
     void PassButtonPressed() override;
     void ExportButtonPressed() override;
+    // The review in GameReview.cpp.
+    void ReviewButtonPressed() override;
+    void ReviewNextPressed() override;
+    void ReviewClosePressed() override;
 
     // ---- Kept across runs (GameResume.cpp)
     void LoadSavedMatch();
@@ -148,6 +153,8 @@ private:
     void PlayRemoteMove(int index);
     void EndLeftMatch(LeaveReason reason, const std::string& message);
     void UpdateStrongPlayer();
+    // The board of the review's page: its mistake's position, or the match's end.
+    void ShowReviewedBoard();
 
     // ---- Match play (GameMatchPlay.cpp)
     void BeginTurn();
@@ -176,9 +183,10 @@ private:
     ComputerOpponent computer_{*this};
     MatchHud hud_{*this, pace_, seams};
     MatchPlayView matchPlay_{*this, seams, hud_};
+    ReviewView review_{*this, seams};
     BoardView board_{*this, pace_};
     CameraViews camera_{*this};
-    MenuScreens menus_{*this, *this, seams, pace_, hud_, matchPlay_, computer_};
+    MenuScreens menus_{*this, *this, seams, pace_, hud_, matchPlay_, computer_, review_};
     std::unique_ptr<MatchKeeper> keeper_;
 
     std::vector<engine::SequenceHandle> matchSequences_;

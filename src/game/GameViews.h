@@ -6,6 +6,7 @@
 //   MatchPlayView     match play's cube on the bar, cube panel, end card score and save button
 //   CameraViews       the camera's views and the box's lid
 //   ComputerOpponent  the computer of a match against it, and the hint
+//   ReviewView        the finished match's review: its button and its panel
 #pragma once
 
 namespace bg {
@@ -16,6 +17,7 @@ class ComputerOpponent;
 class MatchHud;
 class MatchPlayView;
 class MenuScreens;
+class ReviewView;
 
 struct GameViews {
     BoardView& board;
@@ -24,6 +26,7 @@ struct GameViews {
     MatchPlayView& matchPlay;
     CameraViews& camera;
     ComputerOpponent& computer;
+    ReviewView& review;
 };
 
 }  // namespace bg

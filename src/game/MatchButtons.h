@@ -1,7 +1,7 @@
 // MatchButtons: what the buttons of a match on the board ask of the game, beside the markers
 // and the back and view buttons: the hint and undo, "Play again", match play's cube panel and
-// the finished match's file. Each does nothing where the screen or the match does not allow
-// it (a tap that arrives late, for instance).
+// the finished match's file and its review. Each does nothing where the screen or the match does
+// not allow it (a tap that arrives late, for instance).
 #pragma once
 
 namespace bg {
@@ -23,6 +23,11 @@ public:
     virtual void PassButtonPressed() = 0;
     // The finished match's file, handed to the user.
     virtual void ExportButtonPressed() = 0;
+    // The finished match's review: begun from the end screen, its next page, back to the
+    // end screen.
+    virtual void ReviewButtonPressed() = 0;
+    virtual void ReviewNextPressed() = 0;
+    virtual void ReviewClosePressed() = 0;
 };
 
 }  // namespace bg

@@ -143,7 +143,7 @@ void MatchPlayView::UpdateEndCard(const Match& match, Screen shown) {
     }
 }
 
-// The save button of a finished match, centred just under the end card.
+// The save button of a finished match (with its neighbour), centred just under the end card.
 void MatchPlayView::PlaceExportButton() {
     engine::SceneObject* card = EndCardOf(hud_.endText);
     if (exportButton == nullptr || card == nullptr || !exportButton->IsShown()) {
@@ -154,9 +154,13 @@ void MatchPlayView::PlaceExportButton() {
     const float scale = canvas.Scale();
     const float cardBottom = (canvas.ScreenSize().y - onScreen.y - onScreen.height) / scale;
     engine::RectTransform& rect = *exportButton->Rect();
+    const bool paired = exportNeighbour != nullptr && exportNeighbour->IsShown();
+    const float shift = paired ? 0.5f * (exportNeighbour->Rect()->sizeDelta.x +
+                                         exportNeighbour->Rect()->anchoredPosition.x)
+                               : 0.0f;
     rect.SetAnchor(engine::Vec2(0.0f));
     rect.pivot = engine::Vec2(0.5f);
-    rect.anchoredPosition = {(onScreen.x + 0.5f * onScreen.width) / scale,
+    rect.anchoredPosition = {(onScreen.x + 0.5f * onScreen.width) / scale - shift,
                              cardBottom - kExportGap - 0.5f * rect.sizeDelta.y};
 }
 

@@ -40,6 +40,9 @@ public:
     engine::Label* endScore = nullptr;  // in the end card, under the end text
     engine::SceneObject* exportButton = nullptr;
     engine::Label* exportNotice = nullptr;  // its parent is the notice's backing
+    // A button of the save button's (the review's), on its right: while it shows, the two
+    // are centred together.
+    engine::SceneObject* exportNeighbour = nullptr;
 
     // The buttons' words in the language now chosen.
     void ShowWords();

@@ -12,6 +12,7 @@
 #include "game/LanguageHelper.h"
 #include "game/MatchHud.h"
 #include "game/MatchPlayView.h"
+#include "game/ReviewView.h"
 #include "game/OnlineSession.h"
 #include "rules/match/MatchScore.h"
 
@@ -52,13 +53,14 @@ engine::Label* FirstChildLabel(engine::SceneObject* node) {
 
 MenuScreens::MenuScreens(engine::Component& host, Flow& flow, const GameConnections& seams,
                          bg::Pace& pace, MatchHud& hud, MatchPlayView& matchPlay,
-                         ComputerOpponent& computer)
+                         ComputerOpponent& computer, ReviewView& review)
     : host_(host),
       flow_(flow),
       seams_(seams),
       hud_(hud),
       matchPlay_(matchPlay),
       computer_(computer),
+      review_(review),
       pace_(pace) {}
 
 MenuScreens::~MenuScreens() = default;
@@ -96,6 +98,7 @@ void MenuScreens::ChooseLanguage() {
         retry->text = seams_.texts->GetTextValue("try again");
     }
     matchPlay_.ShowWords();
+    review_.ShowWords();
 
     const std::string joinCode = seams_.texts->GetTextValue("join code");
     if (showJoinCodeLabel != nullptr) {

@@ -30,6 +30,7 @@ namespace bg {
 class ComputerOpponent;
 class MatchHud;
 class MatchPlayView;
+class ReviewView;
 
 class MenuScreens {
 public:
@@ -58,7 +59,8 @@ public:
 
     // `pace`: the animation speed the whole game runs at, chosen here.
     MenuScreens(engine::Component& host, Flow& flow, const GameConnections& seams, bg::Pace& pace,
-                MatchHud& hud, MatchPlayView& matchPlay, ComputerOpponent& computer);
+                MatchHud& hud, MatchPlayView& matchPlay, ComputerOpponent& computer,
+                ReviewView& review);
     ~MenuScreens();
 
     // ---- Scene references (set by the menu's scene builder)
@@ -191,6 +193,7 @@ private:
     MatchHud& hud_;
     MatchPlayView& matchPlay_;
     ComputerOpponent& computer_;
+    ReviewView& review_;
     MenuChoice choice_;
     Settings settings_;
     bg::Pace& pace_;

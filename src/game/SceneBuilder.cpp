@@ -18,6 +18,7 @@
 #include "game/HowToPlayScreen.h"
 #include "game/MatchPlaySceneBuilder.h"
 #include "game/MenuSceneBuilder.h"
+#include "game/ReviewSceneBuilder.h"
 #include "game/SettingsScreen.h"
 #include "game/UiLayout.h"
 #include "game/models/BoxModel.h"
@@ -130,6 +131,7 @@ Game& SceneBuilder::Build(engine::Scene& scene, const std::string& languageFolde
     BoardSceneBuilder::Build(scene, game, &ui);
     FeedbackSceneBuilder::Build(scene, game, ui);
     MatchPlaySceneBuilder::Build(scene, game, ui);
+    ReviewSceneBuilder::Build(scene, game, ui);
 
     engine::SceneObject& back = CornerButton(scene, "BackButton", ui, 0.0f, "back");
     auto& backButton = back.AddComponent<engine::Button>();

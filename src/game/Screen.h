@@ -22,6 +22,7 @@ enum class Screen {
     CubeChoice,          // match play: double or roll, or take or pass, before a throw
     GameOverCard,        // match play: the between-games card
     MatchWon,            // the winner's end screen and the trophy
+    Review,              // the finished match's review: its panel over the board
     OpponentLeft,        // the end screen naming the player who left
     Returning,           // the checkers fly off, the camera goes back to the menu
 };

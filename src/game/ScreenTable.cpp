@@ -12,6 +12,7 @@
 #include "game/ComputerOpponent.h"
 #include "game/MatchHud.h"
 #include "game/MatchPlayView.h"
+#include "game/ReviewView.h"
 #include "game/MenuScreens.h"
 
 namespace bg {
@@ -68,31 +69,33 @@ struct Row {
     Cell undo;              // und: the undo button
     Cell playAgain;         // agn: the end screen's "Play again"
     Cell cube;              // cub: match play's cube panel (double or roll, take or pass)
-    Cell exportFile;        // exp: the finished match's save button
+    Cell exportFile;        // exp: the finished match's save button (and the review's beside it)
+    Cell review;            // rev: the review's panel
 };
 
 // clang-format off
 constexpr Row kScreens[] = {
-    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt und agn cub exp
-    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N,  N,  N,  N,  N},
-    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  N,  N,  N},
-    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K,  K,  K,  N,  N},
-    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K,  K,  K,  N,  N},
-    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
-    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
-    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
-    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N},
-    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K,  K,  K,  N,  N},
-    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N},
-    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K,  K,  K,  N,  N},
-    {Opening,            N,  N,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  N,  N,  K,  N,  Y,  N,  N,  N,  N,  N,  N,  N},
-    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  N,  N},
-    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N,  N,  N},
-    {CubeChoice,         K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  N,  N,  N,  Y,  N},
-    {GameOverCard,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  O,  K,  K,  K,  K,  N,  N,  N,  N,  N},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L,  N,  Y},
-    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N},
-    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N},
+    //                   top two bck vw  ply nm1 nm2 cod pnl lds spn prv pro snd end tro emo run pip ttl lvl hnt und agn cub exp rev
+    {Menu,               Y,  N,  N,  K,  N,  N,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  N,  K,  Y,  N,  N,  N,  N,  N,  N,  N},
+    {MenuAfterMatch,     Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  R,  Y,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  N,  N,  N,  N},
+    {TwoPlayerChoice,    N,  Y,  Y,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  K,  K,  K,  N,  N,  N},
+    {SetupComputer,      N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  S,  K,  K,  K,  N,  N,  N},
+    {SetupOnline,        N,  N,  Y,  K,  Y,  Y,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {SetupTwoHere,       N,  N,  Y,  K,  Y,  Y,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {SetupJoinCode,      N,  N,  Y,  K,  Y,  Y,  N,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {Starting,           K,  K,  K,  K,  N,  N,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {Connecting,         K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {ConnectingWithCode, K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N},
+    {Message,            K,  K,  K,  K,  N,  N,  N,  N,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  N,  K,  N,  N,  K,  K,  K,  N,  N,  N},
+    {Opening,            N,  N,  N,  K,  K,  K,  K,  K,  N,  N,  K,  N,  N,  N,  N,  N,  K,  N,  Y,  N,  N,  N,  N,  N,  N,  N,  N},
+    {MatchMoving,        K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  N,  N,  N},
+    {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N,  N,  N,  N},
+    {CubeChoice,         K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  N,  N,  N,  Y,  N,  N},
+    {GameOverCard,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  O,  K,  K,  K,  K,  N,  N,  N,  N,  N,  N},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L,  N,  Y,  N},
+    {Review,             K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  N,  K,  K,  N,  N,  N,  N,  N,  Y},
+    {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N,  N},
+    {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N,  N},
 };
 // clang-format on
 
@@ -165,6 +168,7 @@ void MenuScreens::ShowScreen(Screen screen) {
     apply(hud_.playAgainButton, row.playAgain);
     apply(matchPlay_.cubePanel, row.cube);
     apply(matchPlay_.exportButton, row.exportFile);
+    apply(review_.panel, row.review);
     // An online attempt's message may be tried again.
     SetShown(retryButton, screen == Screen::Message && choice_.gameOption == GameType::MultiPlayer);
     if (row.emojis == Cell::No || (row.emojis == Cell::Online && flow_.MatchOnline())) {

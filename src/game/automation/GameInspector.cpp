@@ -198,6 +198,8 @@ std::string GameInspector::Screen() const {
         case MatchWon:
         case OpponentLeft:
             return "match-over";
+        case Review:
+            return "review";
         case Returning:
             // Once the camera is back the menu waits for the interstitial.
             return game_.IsPlaying() ? "returning" : "none";

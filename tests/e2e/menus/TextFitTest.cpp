@@ -289,6 +289,26 @@ void TextFit::WalkScreens(const std::string& language, WindowShape shape,
     app->Step();
     ASSERT_TRUE(game->Hud().feedback.noMoveNotice->IsShown());
     check("no-move notice");
+    // The review's panel, each page at its widest: a mistake, then the summary.
+    LanguageHelper& words = composition->Texts();
+    ReviewView& review = game->Views().review;
+    game->Views().menus.ShowScreen(Screen::Review);
+    review.title->text = words.Format("review mistake", {"3", "3", "Player 2"});
+    review.body->text = words.Format("review played", {"bar/22* 22/16 16/10 10/4"}) + "\n" +
+                        words.Format("review best", {words.GetTextValue("review no double")}) +
+                        "\n" + words.Format("hint lost", {"0.88"});
+    app->Step();
+    check("the review's mistake");
+    review.title->text = words.GetTextValue("review no mistakes");
+    review.body->text =
+        words.Format("review summary",
+                     {"Player 1", "0.088", words.GetTextValue("rating intermediate")}) +
+        "\n" +
+        words.Format("review summary",
+                     {"Player 2", "0.088", words.GetTextValue("rating world class")});
+    app->Step();
+    check("the review's summary");
+    game->Views().menus.ShowScreen(Screen::MatchChoosing);
     // The hint's verdict in the same notice, at its widest.
     GameTestAccess::Feedback(*game).ShowNotice(composition->Texts().Format("hint lost", {"0.88"}));
     app->Step();

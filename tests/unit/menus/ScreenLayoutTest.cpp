@@ -614,6 +614,29 @@ const std::vector<Reach>& Screens() {
              ASSERT_TRUE(t.inspector->Ended());
              t.app->StepSeconds(1.0f);
          }},
+        {"review",  // the finished match's review: its first mistake over the board
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.PlayUntil([] { return false; });
+             ASSERT_TRUE(t.inspector->Ended());
+             t.app->StepSeconds(1.0f);
+             t.Tap("ReviewButton");
+             t.UntilShown("ReviewNextButton");
+         }},
+        {"review",  // its last page: the average and the rating word
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.PlayUntil([] { return false; });
+             ASSERT_TRUE(t.inspector->Ended());
+             t.app->StepSeconds(1.0f);
+             t.Tap("ReviewButton");
+             t.UntilShown("ReviewNextButton");
+             while (t.game->Views().review.nextButton->IsShown()) {
+                 t.Tap("ReviewNextButton");
+             }
+         }},
         {"match-over",  // the opponent left
          true,
          [](ScreenLayout& t) {
@@ -706,9 +729,10 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryWindow) {
     // Every row of the screen table was on the screen at least once.
     using enum Screen;
     for (const Screen screen :
-         {Menu, MenuAfterMatch, TwoPlayerChoice, SetupComputer, SetupOnline, SetupTwoHere,
-          SetupJoinCode, Starting, Connecting, ConnectingWithCode, Message, Opening, MatchMoving,
-          MatchChoosing, CubeChoice, GameOverCard, MatchWon, OpponentLeft, Returning}) {
+         {Menu,         MenuAfterMatch, TwoPlayerChoice, SetupComputer, SetupOnline,
+          SetupTwoHere, SetupJoinCode,  Starting,        Connecting,    ConnectingWithCode,
+          Message,      Opening,        MatchMoving,     MatchChoosing, CubeChoice,
+          GameOverCard, MatchWon,       Review,          OpponentLeft,  Returning}) {
         EXPECT_TRUE(reached.contains(screen)) << "screen " << static_cast<int>(screen);
     }
 }

@@ -42,8 +42,14 @@ const std::vector<std::string> kAllKeys = {
     "join code", "player 1", "player 2", "computer", "left the game", "no internet connection",
     "connected", "waiting for another player", "searching for players", "wrong code",
     "player 1 name", "player 2 name", "animation speed", "normal", "fast", "no legal move",
-    "hint lost", "pips", "play the computer", "two players", "play online", "on this device",
-    "private game", "computer level", "normal level", "strong level", "strong computer",
+    "hint lost", "pips",
+    // The review of a finished match.
+    "review", "reviewing", "review next", "review close", "review mistake", "review played",
+    "review best", "review double", "review no double", "review take", "review pass",
+    "review summary", "review no mistakes", "rating world class", "rating expert",
+    "rating advanced", "rating intermediate", "rating casual", "rating beginner",
+    "play the computer", "two players", "play online", "on this device", "private game",
+    "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
     // The other device away online; a match gone back into whose seat was refused.
     "waiting for player to come back", "seconds left", "rejoin failed",
