@@ -183,7 +183,7 @@ private:
     ComputerOpponent computer_{*this};
     MatchHud hud_{*this, pace_, seams};
     MatchPlayView matchPlay_{*this, seams, hud_};
-    ReviewView review_{*this, seams};
+    ReviewView review_{seams};
     BoardView board_{*this, pace_};
     CameraViews camera_{*this};
     MenuScreens menus_{*this, *this, seams, pace_, hud_, matchPlay_, computer_, review_};

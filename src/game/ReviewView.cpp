@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/Component.h"
 #include "engine/Label.h"
 #include "engine/SceneObject.h"
 #include "game/LanguageHelper.h"
@@ -30,8 +29,7 @@ std::string Amount(double value, const char* format) {
 
 }  // namespace
 
-ReviewView::ReviewView(engine::Component& host, const GameConnections& seams)
-    : host_(host), seams_(seams) {}
+ReviewView::ReviewView(const GameConnections& seams) : seams_(seams) {}
 
 ReviewView::~ReviewView() = default;
 

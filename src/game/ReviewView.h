@@ -13,7 +13,6 @@
 #include "rules/strong/MatchReview.h"
 
 namespace bg::engine {
-class Component;
 class Label;
 class SceneObject;
 }  // namespace bg::engine
@@ -24,7 +23,7 @@ class ReviewView {
 public:
     static constexpr std::size_t kMistakesShown = MatchReview::kBiggestMistakes;
 
-    ReviewView(engine::Component& host, const GameConnections& seams);
+    explicit ReviewView(const GameConnections& seams);
     ~ReviewView();
 
     // ---- Scene references (set by the review's scene builder)
@@ -58,7 +57,6 @@ private:
     void ShowPage();
     std::string ChoiceText(const ReviewedDecision& decision, bool played) const;
 
-    engine::Component& host_;
     const GameConnections& seams_;
     MatchRecord record_;
     std::vector<std::unique_ptr<MatchReviewer>> reviewers_;
