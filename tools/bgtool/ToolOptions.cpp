@@ -17,21 +17,30 @@ nlohmann::json ParseJsonOption(const std::string& text, const std::string& field
     }
 }
 
+namespace {
+
+std::shared_ptr<const Evaluator> LoadCurrent(const CommandOptions& options,
+                                             const std::string& weightsOption) {
+    const std::string weights = options.Text(weightsOption, BG_STRONG_WEIGHTS_PATH);
+    const std::string bearOff = options.Text("bearoff", BG_BEAROFF_DATABASE_PATH);
+    try {
+        return Evaluator::Load(weights, bearOff);
+    } catch (const WeightsError& error) {
+        throw InputError("--" + weightsOption + ": " + error.what());
+    } catch (const BearOffError& error) {
+        throw InputError(std::string("--bearoff: ") + error.what());
+    }
+}
+
+}  // namespace
+
 Evaluators LoadEvaluators(const CommandOptions& options, std::initializer_list<Level> levels) {
     Evaluators evaluators;
     const auto any = [&levels](bool (*uses)(Level)) {
         return std::any_of(levels.begin(), levels.end(), uses);
     };
     if (any(UsesCurrent)) {
-        const std::string weights = options.Text("weights", BG_STRONG_WEIGHTS_PATH);
-        const std::string bearOff = options.Text("bearoff", BG_BEAROFF_DATABASE_PATH);
-        try {
-            evaluators.current = Evaluator::Load(weights, bearOff);
-        } catch (const WeightsError& error) {
-            throw InputError(std::string("--weights: ") + error.what());
-        } catch (const BearOffError& error) {
-            throw InputError(std::string("--bearoff: ") + error.what());
-        }
+        evaluators.current = LoadCurrent(options, "weights");
     }
     if (any(UsesBaseline)) {
         try {
@@ -41,6 +50,19 @@ Evaluators LoadEvaluators(const CommandOptions& options, std::initializer_list<L
             throw InputError(std::string("--baseline: ") + error.what());
         }
     }
+    return evaluators;
+}
+
+Evaluators SecondEvaluators(const CommandOptions& options, const Evaluators& first, Level second) {
+    if (!options.Has("p2-weights")) {
+        return first;
+    }
+    if (!UsesCurrent(second)) {
+        throw InputError("--p2-weights: level " + std::string(LevelName(second)) +
+                         " plays no network of its own (only strong, expert, greedy)");
+    }
+    Evaluators evaluators = first;
+    evaluators.current = LoadCurrent(options, "p2-weights");
     return evaluators;
 }
 

@@ -19,6 +19,11 @@ nlohmann::json ParseJsonOption(const std::string& text, const std::string& field
 // build's by default), the baseline from --baseline.
 Evaluators LoadEvaluators(const CommandOptions& options, std::initializer_list<Level> levels);
 
+// The evaluators of a duel's second level: `first`, but with --p2-weights the current
+// network is that file's (with the same bear-off database), so that two networks meet
+// at the same level.
+Evaluators SecondEvaluators(const CommandOptions& options, const Evaluators& first, Level second);
+
 // The level of option `name` (default normal): any level with `benchmarkLevels`,
 // otherwise the game's levels only (normal, strong, expert).
 Level ReadLevel(const CommandOptions& options, const std::string& name, bool benchmarkLevels);

@@ -63,7 +63,8 @@ constexpr const char* kUsage =
     "                                            the biggest mistakes, the average error per\n"
     "                                            decision and the rating word\n"
     "  --weights FILE, --bearoff FILE: the strong player's weights and bear-off database\n"
-    "  (default: the build's asset folder); --baseline FILE: the baseline level's weights\n"
+    "  (default: the build's asset folder); --baseline FILE: the baseline level's weights;\n"
+    "  duel --p2-weights FILE: the second level's own weights (two networks, one level)\n"
     "position: {\"points\":[24 ints],\"bar\":[p1,p2],\"off\":[p1,p2],\"turn\":1|2}\n";
 
 // The level of `ai` and `batch`, with the network it needs loaded.
@@ -204,9 +205,10 @@ int RunSelfPlay(const std::vector<std::string>& args) {
 }
 
 int RunDuel(const std::vector<std::string>& args) {
-    const CommandOptions options(
-        args, {"p1", "p2", "games", "seed", "threads", "weights", "bearoff", "baseline", "match"},
-        {});
+    const CommandOptions options(args,
+                                 {"p1", "p2", "games", "seed", "threads", "weights", "p2-weights",
+                                  "bearoff", "baseline", "match"},
+                                 {});
     options.Required("p1");
     options.Required("p2");
     const Level first = ReadLevel(options, "p1", true);
@@ -220,10 +222,15 @@ int RunDuel(const std::vector<std::string>& args) {
     const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
     const bg::Evaluators evaluators = LoadEvaluators(options, {first, second});
     if (options.Has("match")) {
+        if (options.Has("p2-weights")) {
+            throw InputError("--p2-weights: not with --match");
+        }
         return bg::RunMatchDuel(options, {first, second}, evaluators, games, seed, threads);
     }
 
-    const bg::Duel::Result result = bg::Duel::Run(first, second, evaluators, games, seed, threads);
+    const bg::Duel::Result result =
+        bg::Duel::Run(first, second, evaluators, bg::SecondEvaluators(options, evaluators, second),
+                      games, seed, threads);
     const std::uint64_t decided = result.wins[0] + result.wins[1];
     const auto side = [&](int index, Level level) {
         const std::uint64_t wins = result.wins[static_cast<std::size_t>(index)];

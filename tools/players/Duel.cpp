@@ -53,12 +53,18 @@ Duel::GameEnd Duel::PlayGame(MoveChooser& player1, MoveChooser& player2, std::ui
 
 Duel::Result Duel::Run(Level first, Level second, const Evaluators& evaluators, std::uint64_t games,
                        std::uint64_t seed, int threads) {
+    return Run(first, second, evaluators, evaluators, games, seed, threads);
+}
+
+Duel::Result Duel::Run(Level first, Level second, const Evaluators& firstEvaluators,
+                       const Evaluators& secondEvaluators, std::uint64_t games, std::uint64_t seed,
+                       int threads) {
     std::vector<GameEnd> ends(games);
     ParallelFor(games, threads, [&](std::uint64_t g) {
         const bool swapped = g % 2 == 1;
         const std::uint64_t moverSeed = SplitMix(seed + g);
-        auto a = MakeChooser(first, evaluators, moverSeed);
-        auto b = MakeChooser(second, evaluators, SplitMix(moverSeed));
+        auto a = MakeChooser(first, firstEvaluators, moverSeed);
+        auto b = MakeChooser(second, secondEvaluators, SplitMix(moverSeed));
         GameEnd end = swapped ? PlayGame(*b, *a, seed, g) : PlayGame(*a, *b, seed, g);
         // Seat 0 is player 1: the first level's seat unless swapped.
         if (swapped && end.winner >= 0) {

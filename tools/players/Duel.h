@@ -44,6 +44,10 @@ public:
 
     static Result Run(Level first, Level second, const Evaluators& evaluators, std::uint64_t games,
                       std::uint64_t seed, int threads);
+    // The same, each level with evaluators of its own (two networks at one level).
+    static Result Run(Level first, Level second, const Evaluators& firstEvaluators,
+                      const Evaluators& secondEvaluators, std::uint64_t games, std::uint64_t seed,
+                      int threads);
 };
 
 // The 95% Wilson score interval of a share of `wins` in `games`.
