@@ -44,7 +44,7 @@ TEST(StrongPlayer, PlaysTheTurnItChoseOneListedMoveAtATime) {
             continue;
         }
         search.Start(*Shipped(), MoverPosition::FromBoard(board), WholeTurns::Dice::From(dice),
-                     board.player1Turn);
+                     board.player1Turn, whole.Values());
         while (!search.Step()) {
         }
         const Board chosen = search.Chosen().position.ToBoard(board.player1Turn);
@@ -116,7 +116,7 @@ TEST(StrongPlayer, PlaysTheStandardRulesListsInMatchPlay) {
         }
         const auto wholeDice = WholeTurns::Dice::From(dice);
         search.Start(*Shipped(), MoverPosition::FromBoard(board), wholeDice, board.player1Turn,
-                     OutcomeValues::PlayToWin(), MoveRule::Standard);
+                     player.Values(), MoveRule::Standard);
         while (!search.Step()) {
         }
         Board played = board;
