@@ -131,6 +131,7 @@ private:
     std::optional<SavedOnlineMatch> OnlineMatchToKeep() const override;
     void ResumeOnlineMatch(SavedOnlineMatch kept) override;
     void ShowRejoinFailed() override;
+    void StartRematch() override;
 
     // ---- Turn sequence and dice (GameTurns.cpp)
     // Timed sequences; start them with StartMatchSequence so that leaving can stop them.

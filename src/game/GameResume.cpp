@@ -159,12 +159,36 @@ void Game::UndoButtonPressed() {
 // ---- The same match again -----------------------------------------------------------------
 
 void Game::PlayAgainButtonPressed() {
-    if (!playing_ || match_.phase != MatchPhase::Won || match_.Online()) {
+    if (!playing_ || match_.phase != MatchPhase::Won) {
+        return;
+    }
+    if (match_.Online()) {
+        // A new match once the other player presses too; too late, or alone: the menu.
+        if (!seams.session->PlayAgain()) {
+            BackButtonPressed();
+            return;
+        }
+        const int opponent = GetIsServer() ? 2 : 1;
+        hud_.SetPlayAgainCaption(
+            seams.texts->Format("waiting to play again", {hud_.PlateName(opponent)}));
         return;
     }
     board_.cupAndDice.HideDice();
     menus_.ShowScreen(Screen::Starting);
     StartSequence(StartAfterInterstitial());
+}
+
+void Game::StartRematch() {
+    // The new match's connection is made; its start then runs as any online match's.
+    StopMatchSequences();
+    hud_.SetPlayAgainCaption(seams.texts->GetTextValue("play again"));
+    menus_.ShowScreen(Screen::Connecting);
+    // The won match's card and trophy go: the spinner shows over the board alone.
+    for (engine::SceneObject* won : {hud_.endScreen, hud_.trophy}) {
+        if (won != nullptr) {
+            won->SetActive(false);
+        }
+    }
 }
 
 }  // namespace bg

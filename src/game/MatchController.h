@@ -60,6 +60,10 @@ public:
     // here is kept across runs; an online one's seat is held through a lost connection).
     virtual bool MatchInPlay() const = 0;
 
+    // Both players of the won online match play again: the game waits for the new match's
+    // connection, whose start then runs as any online match's.
+    virtual void StartRematch() = 0;
+
     // ---- An online match kept across runs
     // The online match on the board as a restarted process goes back into it; nothing while
     // none is being played (before its start, once it is over).

@@ -120,6 +120,14 @@ void MatchHud::ShowEndScreen(const std::string& message, int fontSize) {
     SetShown(diceVerifiedMark, false);
 }
 
+void MatchHud::SetPlayAgainCaption(const std::string& caption) {
+    engine::SceneObject* captionObject =
+        playAgainButton != nullptr ? playAgainButton->Child(0) : nullptr;
+    if (auto* label = captionObject ? captionObject->GetComponent<engine::Label>() : nullptr) {
+        label->text = caption;
+    }
+}
+
 void MatchHud::ShowDiceVerified() {
     if (diceVerifiedMark == nullptr) {
         return;

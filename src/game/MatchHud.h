@@ -93,6 +93,8 @@ public:
     // The end screen with `message`, without the dice mark (shown later, when earned).
     void ShowEndScreen(const std::string& message, int fontSize);
     void ShowDiceVerified();
+    // The caption of the end screen's "Play again" (online, once pressed: who is awaited).
+    void SetPlayAgainCaption(const std::string& caption);
 
     // ---- Emojis
     void EmojiButtonPressed(int index);

@@ -23,6 +23,9 @@ public:
     virtual void LeaveSession() = 0;
     // True on the device that hosts the online session (it plays player 1).
     virtual bool IsServer() const = 0;
+    // After a won match: this player plays again; a new match starts once the other player
+    // has too, within the time allowed. False when that time is over or the other has left.
+    virtual bool PlayAgain() = 0;
     // Where the online match being played is kept across runs, given before the session
     // starts: one an earlier run kept there is gone back into.
     virtual void KeepMatchesIn(platform::SaveStore& store) = 0;

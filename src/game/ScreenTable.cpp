@@ -28,7 +28,6 @@ enum class Cell : std::uint8_t {
     Strong,    // shown while the strong computer can be played (the level choice)
     Hint,      // shown while a person here is to move and the strong player can advise
     Undo,      // shown while a person here may take a move of this turn back
-    Here,      // shown in a match on this device (not online)
 };
 constexpr Cell N = Cell::No;
 constexpr Cell Y = Cell::Yes;
@@ -38,7 +37,6 @@ constexpr Cell R = Cell::Required;
 constexpr Cell S = Cell::Strong;
 constexpr Cell H = Cell::Hint;
 constexpr Cell U = Cell::Undo;
-constexpr Cell L = Cell::Here;
 
 using enum Screen;
 
@@ -92,7 +90,7 @@ constexpr Row kScreens[] = {
     {MatchChoosing,      K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  H,  U,  N,  N,  N,  N},
     {CubeChoice,         K,  K,  Y,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  O,  K,  K,  K,  K,  N,  N,  N,  Y,  N,  N},
     {GameOverCard,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  N,  O,  K,  K,  K,  K,  N,  N,  N,  N,  N,  N},
-    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  L,  N,  Y,  N},
+    {MatchWon,           K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  Y,  K,  K,  N,  K,  K,  N,  N,  Y,  N,  Y,  N},
     {Review,             K,  K,  Y,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  K,  K,  N,  K,  K,  N,  N,  N,  N,  N,  Y},
     {OpponentLeft,       K,  K,  Y,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  Y,  K,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N,  N},
     {Returning,          K,  K,  N,  N,  K,  K,  K,  K,  K,  K,  K,  K,  K,  K,  N,  N,  N,  K,  N,  K,  K,  N,  N,  N,  N,  N,  N},
@@ -132,8 +130,7 @@ void MenuScreens::ShowScreen(Screen screen) {
                                  (cell == Cell::Required && privacyOptionsRequired) ||
                                  (cell == Cell::Strong && strongAvailable) ||
                                  (cell == Cell::Hint && flow_.HintAllowed()) ||
-                                 (cell == Cell::Undo && flow_.UndoAllowed()) ||
-                                 (cell == Cell::Here && !flow_.MatchOnline()));
+                                 (cell == Cell::Undo && flow_.UndoAllowed()));
         }
     };
     for (std::size_t i = 0; i < optionButtons.size(); ++i) {

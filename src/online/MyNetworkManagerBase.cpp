@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Wait.h"
 #include "online/AuthenticationService.h"
 #include "online/FastBufferWriter.h"
 #include "online/FixedString64Bytes.h"
@@ -179,6 +180,54 @@ engine::Task<void> MyNetworkManagerBase::CreateLobby(bool isLanGame, bool reauth
     if (!Left(process)) {
         co_await Respond(OutcomeOfFailure(ProcessStep::Create, failure.kind, reauthenticated));
     }
+}
+
+void MyNetworkManagerBase::HostAgain(std::function<void(const std::string&)> tellCode) {
+    if (services != nullptr) {
+        StartSequence(RunHostAgain(std::move(tellCode), processCount_));
+    }
+}
+
+engine::Task<void> MyNetworkManagerBase::RunHostAgain(
+    std::function<void(const std::string&)> tellCode, unsigned process) {
+    StepFailure failure;
+    try {
+        co_await MatchmakingService::LeaveLobby(*services);  // the won match's
+        const std::string lobbyCode = co_await MatchmakingService::CreateLobbyWithAllocation(
+            *services, thisVersionNumber, true, matchLength);
+        if (Left(process)) {
+            co_return;
+        }
+        tellCode(lobbyCode);
+        // The won match's connection closes once the code has gone out on it (frames leave
+        // before a close), then this device hosts the new allocation.
+        NetworkManager* network = Network();
+        network->Shutdown();
+        while (network->IsListening()) {
+            co_await engine::Wait(0.0f);
+        }
+        if (Left(process)) {
+            co_return;
+        }
+        isLan = true;
+        opponentId = 0;
+        if (!network->StartHost()) {
+            throw std::runtime_error("the networking layer could not start as host");
+        }
+        NetworkEvent(NetworkEvents::Waiting);
+        co_return;
+    } catch (const std::exception& error) {
+        failure = StepFailure::Of(error);
+    }
+    engine::Log::Error(failure.text);
+    if (!Left(process)) {
+        co_await Respond(OutcomeOfFailure(ProcessStep::Create, failure.kind, false));
+    }
+}
+
+void MyNetworkManagerBase::JoinAgain(const std::string& lobbyCode) {
+    OnLobbyLeft();
+    StartProcess(true, lobbyCode, false);
 }
 
 engine::Task<void> MyNetworkManagerBase::JoinLobby(bool isLanGame, std::string lobbyId,

@@ -10,6 +10,7 @@
 // nothing and raises nothing; what it created is released.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,6 +89,14 @@ public:
     // handlers registered; false when the seat cannot be taken back.
     bool ResumeSession(KeptSession kept);
 
+    // A new match between the devices of the won one: the host leaves the won match's lobby,
+    // creates a private one, hands its code to `tellCode` (sent over the won match's relay
+    // connection before it closes), then hosts the new match; the joining device, given the
+    // code, leaves the won match and joins the new one. The new match's seed, and so its dice
+    // commitment, is the new allocation's.
+    void HostAgain(std::function<void(const std::string&)> tellCode);
+    void JoinAgain(const std::string& lobbyCode);
+
     void Setup();
     void StartProcess(bool isLan, std::string code, bool reauthenticated);
     // StartProcess(isLan, code, true) once a new sign-in of a rejected process has succeeded,
@@ -115,6 +124,8 @@ private:
     engine::Task<void> CreateLobby(bool isLan, bool reauthenticated, unsigned process);
     engine::Task<void> JoinLobby(bool isLan, std::string lobbyId, std::string lobbyCode,
                                  bool reauthenticated, unsigned process);
+    engine::Task<void> RunHostAgain(std::function<void(const std::string&)> tellCode,
+                                    unsigned process);
     engine::Task<void> Login();
     // Carries out what a failed step leads to (SessionFailure.h).
     engine::Task<void> Respond(FailureOutcome outcome);

@@ -227,6 +227,8 @@ nlohmann::json GameInspector::MatchPlayJson() const {
                              : ""},
         {"winner", match.winner},
         {"phase", PhaseName(match.phase)},
+        {"playAgain",
+         Shown(game_.Hud().playAgainButton) ? FirstChildText(game_.Hud().playAgainButton) : ""},
     };
 }
 

@@ -33,6 +33,7 @@ void MyNetworkManager::Start() {
     AddReceiver(emojiMsgId, &MyNetworkManager::OnRecieveEmoji);
     AddReceiver(cubeMsgId, &MyNetworkManager::OnRecieveCube);
     AddReceiver(scoreMsgId, &MyNetworkManager::OnRecieveScore);
+    AddReceiver(againMsgId, &MyNetworkManager::OnRecieveAgain);
     // A match a killed run was playing: signed in as that run was, before Setup's sign-in.
     std::optional<KeptOnlineMatch> kept;
     if (keeper_ != nullptr && gameScript != nullptr && !gameScript->MatchInPlay()) {
@@ -45,52 +46,6 @@ void MyNetworkManager::Start() {
     if (kept) {
         Rejoin(std::move(*kept));
     }
-}
-
-void MyNetworkManager::KeepMatchesIn(platform::SaveStore& store) {
-    keeper_ = std::make_unique<OnlineMatchKeeper>(store);
-}
-
-void MyNetworkManager::Rejoin(KeptOnlineMatch kept) {
-    SavedOnlineMatch match = std::move(kept.game);
-    if (!ResumeSession(std::move(kept.session))) {
-        engine::Log::Error("The kept online match could not be gone back into");
-        keeper_->Forget();
-        return;
-    }
-    engine::Log::Info("Going back into the online match; taking the seat back");
-    rejoining_ = true;
-    gameScript->ResumeOnlineMatch(std::move(match));
-    if (kept.clientReadyHeard) {
-        FastBufferReader none("");
-        OnRecieveClientReady(opponentId, none);  // the wait for this device's own opening
-    }
-}
-
-void MyNetworkManager::OnLinkChanged(RelayTransport::LinkState state) {
-    if (state == RelayTransport::LinkState::Linked) {
-        rejoining_ = false;
-    }
-}
-
-void MyNetworkManager::BeforeSending() {
-    if (keeper_ == nullptr || gameScript == nullptr) {
-        return;
-    }
-    std::optional<SavedOnlineMatch> match = gameScript->OnlineMatchToKeep();
-    std::optional<KeptSession> session = match ? KeepSession() : std::nullopt;
-    if (!session) {
-        keeper_->Forget();
-        return;
-    }
-    keeper_->Keep(KeptOnlineMatch{std::move(*session), clientReadyHeard_, std::move(*match)});
-}
-
-void MyNetworkManager::Leave() {
-    if (keeper_ != nullptr) {
-        keeper_->Forget();
-    }
-    OnLobbyLeft();
 }
 
 void MyNetworkManager::AddReceiver(const std::string& name, Receiver receiver) {
@@ -140,9 +95,11 @@ void MyNetworkManager::NetworkEvent(NetworkEvents n) {
             ShowErrorMessage(texts->GetTextValue("wrong code"));
             break;
         case NetworkEvents::ClientConnected:
+            playAgain_ = PlayAgainStep::Closed;  // on the new match's connection from here on
             gameScript->SetMessage(texts->GetTextValue("connected"));
             break;
         case NetworkEvents::Waiting:
+            playAgain_ = PlayAgainStep::Closed;
             gameScript->SetMessage(texts->GetTextValue("waiting for another player"));
             break;
         case NetworkEvents::ClearMessage:
@@ -170,6 +127,9 @@ void MyNetworkManager::ShowErrorMessage(const std::string& s) {
 
 void MyNetworkManager::OnClientDisconnect(std::uint64_t playerId) {
     (void)playerId;
+    if (PlayAgainEnded()) {
+        return;
+    }
     Leave();
     if (rejoining_) {
         // The seat of the match gone back into was refused: the grace had run out, or the
@@ -221,6 +181,7 @@ void MyNetworkManager::StartSession(bool isLan, const std::string& code, int len
 
 void MyNetworkManager::LeaveSession() {
     StopClientReadyCoroutine();
+    playAgain_ = PlayAgainStep::Closed;
     Leave();
 }
 
@@ -262,81 +223,6 @@ void MyNetworkManager::SendEmoji(int emojiIndex) {
     SendNetworkMessage(emojiMsgId, std::to_string(emojiIndex));
     if (gameScript != nullptr) {
         gameScript->ShowEmoji(1, emojiIndex);
-    }
-}
-
-// ---- The dice, dealt by the relay
-
-void MyNetworkManager::RequestDice() {
-    NetworkManager* network = Network();
-    if (network == nullptr) {
-        return;
-    }
-    if (network->Deals().Revealed()) {
-        // This device ends the dealing only once its match is over: the other device did.
-        engine::Log::Error("The other device had the dice revealed during the match");
-        ReportBrokenRules();
-        return;
-    }
-    network->RequestDeal();
-}
-
-void MyNetworkManager::OnDiceDealt(const DealLedger::Dice& dice) {
-    if (gameScript != nullptr) {
-        gameScript->DiceDealt(dice[0], dice[1]);
-    }
-}
-
-void MyNetworkManager::ForgetOpponentDeals() {
-    // The other device's throw comes only after it has had this message.
-    if (NetworkManager* network = Network()) {
-        network->Deals().OwnActionSent();
-    }
-}
-
-std::optional<std::array<int, 2>> MyNetworkManager::TakeOpponentDice() {
-    NetworkManager* network = Network();
-    return network != nullptr ? network->Deals().TakeOtherFirstDeal() : std::nullopt;
-}
-
-void MyNetworkManager::ReportBrokenRules() {
-    StopClientReadyCoroutine();
-    Leave();
-    if (gameScript != nullptr && !gameScript->IsGameFinished()) {
-        gameScript->ShowRulesBroken();
-    }
-}
-
-void MyNetworkManager::EndDealing() {
-    if (keeper_ != nullptr) {
-        keeper_->Forget();  // the match is won: nothing to go back into
-    }
-    NetworkManager* network = Network();
-    if (network == nullptr) {
-        return;
-    }
-    network->EndDealing();
-    if (network->Deals().Revealed()) {
-        CheckDeals();  // the other device's match ended first
-    }
-}
-
-void MyNetworkManager::OnSeedRevealed() {
-    const DealLedger& deals = Network()->Deals();
-    if (deals.OwnDealAwaited()) {
-        // No deal can follow a reveal, and this device's throw waits for one.
-        engine::Log::Error("The other device had the dice revealed during this device's throw");
-        ReportBrokenRules();
-    } else if (deals.EndedHere()) {
-        CheckDeals();
-    }
-}
-
-void MyNetworkManager::CheckDeals() {
-    if (const auto failure = Network()->Deals().Check()) {
-        engine::Log::Error("The dice of the match could not be verified: " + *failure);
-    } else if (gameScript != nullptr) {
-        gameScript->ShowDiceVerified();
     }
 }
 

@@ -62,6 +62,8 @@ public:
         Score = 8,       // host -> joining device: length "---" points "---" points, before
                          // a match's start (0-0; none for a single game) and as each later
                          // game begins
+        Again = 9,       // after the match: "1", this player plays again; then, once both
+                         // have, host -> joining device: the new match's join code
     };
     static std::string WireName(MatchMessage message);
 
@@ -81,6 +83,7 @@ public:
     const std::string emojiMsgId = WireName(MatchMessage::Emoji);
     const std::string cubeMsgId = WireName(MatchMessage::Cube);
     const std::string scoreMsgId = WireName(MatchMessage::Score);
+    const std::string againMsgId = WireName(MatchMessage::Again);
     std::optional<engine::SequenceHandle> clientReadyCoroutine;
 
     void SendClientReady() override;
@@ -106,6 +109,7 @@ public:
     void OnRecieveScore(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveDice(std::uint64_t senderId, FastBufferReader& payload);
     void OnRecieveEmoji(std::uint64_t senderId, FastBufferReader& payload);
+    void OnRecieveAgain(std::uint64_t senderId, FastBufferReader& payload);
     engine::Task<void> RecallClientReady(std::uint64_t senderId, FastBufferReader messagePayload);
 
     // ---- Session
@@ -123,6 +127,7 @@ public:
     void LeaveGame();
     void StartSession(bool isLan, const std::string& code, int matchLength) override;
     void LeaveSession() override;
+    bool PlayAgain() override;
     void KeepMatchesIn(platform::SaveStore& store) override;
     void OnLinkChanged(RelayTransport::LinkState state) override;
     void BeforeSending() override;
@@ -156,7 +161,26 @@ private:
     // At the start: goes back into the match `kept` (its seat taken back), when it can.
     void Rejoin(KeptOnlineMatch kept);
 
+    // Playing again (MyNetworkManagerAgain.cpp): for kPlayAgainSeconds after the match's end.
+    enum class PlayAgainStep {
+        Closed,
+        Open,     // either player may press "Play again"
+        Agreed,   // both have: the host makes the new match, the joining device awaits its code
+        Joining,  // the new match's connection is being made: the won match's closing is
+                  // no one leaving
+    };
+    void OpenPlayAgain();
+    engine::Task<void> ClosePlayAgainLater();
+    void StartNewMatch();
+    void ClosePlayAgain();
+    // The won match's session ended: true when that is part of playing again (or ends it).
+    bool PlayAgainEnded();
+
     std::unique_ptr<OnlineMatchKeeper> keeper_;
+    PlayAgainStep playAgain_ = PlayAgainStep::Closed;
+    bool playAgainHere_ = false;   // this player pressed "Play again"
+    bool playAgainThere_ = false;  // the other player did
+    std::optional<engine::SequenceHandle> playAgainWindow_;
     // The host heard the joining device's opening end, and waits for its own (saved).
     bool clientReadyHeard_ = false;
     // Since this start went back into a kept match, until its seat is taken back.

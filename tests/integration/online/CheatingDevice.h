@@ -69,6 +69,7 @@ public:
         game_.Controller().ResumeOnlineMatch(std::move(kept));
     }
     void ShowRejoinFailed() override { game_.Controller().ShowRejoinFailed(); }
+    void StartRematch() override { game_.Controller().StartRematch(); }
 
 private:
     GameDevice& device_;

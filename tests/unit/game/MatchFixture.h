@@ -69,6 +69,7 @@ public:
         return server;
     }
     void KeepMatchesIn(platform::SaveStore&) override {}
+    bool PlayAgain() override { return false; }
     bool server = false;
     std::vector<std::array<int, 2>> opponentDeals;
     std::vector<std::string> sent;

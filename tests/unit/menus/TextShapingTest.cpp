@@ -52,7 +52,7 @@ const std::vector<std::string> kAllKeys = {
     "computer level", "normal level", "strong level", "strong computer",
     "other device broke the rules", "dice verified", "undo", "play again",
     // The other device away online; a match gone back into whose seat was refused.
-    "waiting for player to come back", "seconds left", "rejoin failed",
+    "waiting for player to come back", "seconds left", "rejoin failed", "waiting to play again",
     // The settings screen.
     "settings", "language", "device language", "sound", "off", "on", "play forced moves",
     // The winner's end screen.
