@@ -45,10 +45,12 @@ Vec2 OffBoxes(Vec2 centre, Vec2 size, int axis, float middle, std::span<const Bo
 
 Vec2 PipPlateCentre(Vec2 tray, Vec2 edge, const Box& board, Vec2 canvas, Vec2 size,
                     std::span<const Box> avoid, std::span<const Box> plates) {
-    // A centre moved across the screen, off the boxes in its row.
+    // A centre moved across the screen, off the boxes in its row; where the row has no room
+    // left beside one of them (the end card between games), under or over it instead.
     const auto alongTheRow = [&](Vec2 centre) {
-        return Inside(OffBoxes(Inside(centre, canvas, size), size, 0, 0.5f * canvas.x, avoid),
-                      canvas, size);
+        const Vec2 inRow = Inside(
+            OffBoxes(Inside(centre, canvas, size), size, 0, 0.5f * canvas.x, avoid), canvas, size);
+        return Inside(OffBoxes(inRow, size, 1, 0.5f * canvas.y, avoid), canvas, size);
     };
     const Vec2 topMiddle(0.5f * canvas.x, canvas.y - ui::kMargin - 0.5f * size.y);
     const Vec2 outwards = edge - tray;

@@ -91,12 +91,36 @@ TEST_F(FeedbackTest, UsedDiceDimAndADoubleIsMarkedWhileItsFirstTwoMovesAreLeft) 
     const bool marked[] = {true, false, false, false};
     EXPECT_EQ(Dimming(), "lit/lit");
     EXPECT_TRUE(game->Hud().feedback.doublesMark->IsShown());
-    // Under the dice, on screen.
-    const engine::ScreenRect mark = app.ScreenRectOf(*game->Hud().feedback.doublesMark);
-    const engine::Vec3 die =
-        app.ScreenPointOf(game->BoardScene().cupAndDice.dice[0]->transform.Position());
-    EXPECT_GT(mark.y, die.y);
-    EXPECT_LT(mark.y + mark.height, app.GetScene().Canvas().ScreenSize().y);
+    // Under the dice, on screen, covering neither, on windows of every shape.
+    for (const engine::Vec2 window : {engine::Vec2(1024, 768), engine::Vec2(390, 844),
+                                      engine::Vec2(844, 390), engine::Vec2(1920, 1080)}) {
+        SCOPED_TRACE(::testing::Message() << window.x << "x" << window.y);
+        app.GetEngine().SetScreenSize(static_cast<int>(window.x), static_cast<int>(window.y), 1.0f);
+        Step();
+        const engine::ScreenRect mark = app.ScreenRectOf(*game->Hud().feedback.doublesMark);
+        EXPECT_LT(mark.y + mark.height, window.y);
+        for (const engine::SceneObject* die : game->BoardScene().cupAndDice.dice) {
+            const engine::Bounds bounds = die->GetComponent<engine::MeshRenderer>()->WorldBounds();
+            float dieTop = 1e9f;
+            float dieBottom = -1e9f;
+            float dieLeft = 1e9f;
+            float dieRight = -1e9f;
+            for (int i = 0; i < 8; ++i) {
+                const engine::Vec3 corner{(i & 1) ? bounds.max.x : bounds.min.x,
+                                          (i & 2) ? bounds.max.y : bounds.min.y,
+                                          (i & 4) ? bounds.max.z : bounds.min.z};
+                const engine::Vec3 at = app.ScreenPointOf(corner);
+                dieTop = std::min(dieTop, at.y);
+                dieBottom = std::max(dieBottom, at.y);
+                dieLeft = std::min(dieLeft, at.x);
+                dieRight = std::max(dieRight, at.x);
+            }
+            const bool apart = mark.y >= dieBottom || mark.y + mark.height <= dieTop ||
+                               mark.x >= dieRight || mark.x + mark.width <= dieLeft;
+            EXPECT_TRUE(apart) << "the mark covers " << die->Name();
+            EXPECT_GT(mark.y, 0.5f * (dieTop + dieBottom)) << "under " << die->Name();
+        }
+    }
     for (int move = 0; move < 4; ++move) {
         SCOPED_TRACE(move);
         PlayOneDie();

@@ -444,6 +444,23 @@ public:
         }
     }
 
+    // The end card (the winner, between games the score) and the pip plates shown with it
+    // stay apart.
+    void ExpectEndCardClearOfThePlates() {
+        const engine::Label* endText = game->Hud().endText;
+        const SceneObject* fill = endText != nullptr ? endText->Object().Parent() : nullptr;
+        const SceneObject* card = fill != nullptr ? fill->Parent() : nullptr;
+        if (card == nullptr || !card->IsShown() || app->ScreenRectOf(*card).width <= 0.0f) {
+            return;
+        }
+        for (const SceneObject* plate : game->Hud().feedback.pipPlates) {
+            if (plate != nullptr && plate->IsShown()) {
+                EXPECT_FALSE(Overlap(app->ScreenRectOf(*card), app->ScreenRectOf(*plate)))
+                    << "the end card covers " << plate->Name();
+            }
+        }
+    }
+
     // `settled`: the camera and the pieces are at rest; `movesOpen`: the board can be tapped.
     void ExpectFitsEverywhere(bool settled, bool movesOpen) {
         for (const WindowSize& size : kSizes) {
@@ -452,6 +469,7 @@ public:
             ExpectButtonsAndFieldsFit();
             ExpectTextsReadable();
             ExpectNothingCoversAButton();
+            ExpectEndCardClearOfThePlates();
             if (settled) {
                 ExpectBoardInView();
             }
