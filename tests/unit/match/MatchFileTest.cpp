@@ -326,6 +326,31 @@ TEST(MatchFile, RefusesDamagedFilesNamingTheLine) {
     }
 }
 
+// Every cut of a written file and every byte of it changed to one of a few characters
+// that mean something to the reader is read or refused with a MatchFileError, never more.
+TEST(MatchFile, EveryCutOrChangedByteIsReadOrRefused) {
+    const std::string text = WriteMatchFile(RandomMatch(11, 3, 2));
+    std::size_t refused = 0;
+    const auto read = [&](const std::string& damaged) {
+        try {
+            ReadMatchFile(damaged);
+        } catch (const MatchFileError&) {
+            ++refused;
+        }
+    };
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        read(text.substr(0, cut));
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (const char c : {'9', '0', '/', '*', '(', ':', '\n', 'x'}) {
+            std::string damaged = text;
+            damaged[at] = c;
+            read(damaged);
+        }
+    }
+    EXPECT_GT(refused, text.size());
+}
+
 TEST(MatchFile, ADoubleInTheCrawfordGameIsRefused) {
     // Bob passes at 2 in a 3-point match after a take: 2-0, the Crawford game.
     const std::string text = Header("3") +
