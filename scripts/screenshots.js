@@ -219,7 +219,8 @@ async function tour(player, shot, server, display) {
   // Two players on this device in a match to 3 points: view 1, the second name turned to the
   // far side, each side's score in its pip plate; the cube panel (double or roll, take or
   // pass), the card between two games after a pass; then doubles taken until the cube is at 4
-  // and the next passed: the match's end with its score, saved.
+  // (the first taken: the cube on the taker's side) and the next passed: the match's end
+  // with its score, saved.
   await run(player, ['press OptionButton1', 'press OptionButton3', 'type NameInput2 Bo', 'press LengthButton3']);
   await shot('setup-two-players');
   await run(player, ['press PlayButton']);
@@ -240,6 +241,7 @@ async function tour(player, shot, server, display) {
     const cube = match.cube.value;
     await run(player, ['press DoubleButton', 'until shown PassButton 5',
                        cube >= 4 ? 'press PassButton' : 'press TakeButton', 'wait 1.5']);
+    if (cube === 1) await shot('match-cube-taken');  // the cube at 2 on the taker's side
   }
   await run(player, ['until shown ExportButton 5', 'press ExportButton', 'wait 0.5']);
   await shot('match-play-over');
