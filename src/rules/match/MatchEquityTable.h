@@ -26,7 +26,7 @@ namespace bg {
 class MatchEquityTable {
 public:
     static constexpr int kMostAway = MatchScore::kLongestMatch;
-    static constexpr GammonRates kMeasuredRates{0.378, 0.104};
+    static constexpr GammonRates kMeasuredRates{0.199, 0.009};
 
     explicit MatchEquityTable(GammonRates rates = kMeasuredRates);
 

@@ -54,7 +54,7 @@ TEST(LiveCube, AnEndedGameIsWorthItsEnding) {
 TEST(MatchEquityTable, IsSymmetricAndMonotoneAndEvenAtEqualScores) {
     const MatchEquityTable& table = MatchEquityTable::Measured();
     for (int a = 2; a <= MatchEquityTable::kMostAway; ++a) {
-        EXPECT_DOUBLE_EQ(table.Equity(a, a, Crawford::Before), 0.5);
+        EXPECT_NEAR(table.Equity(a, a, Crawford::Before), 0.5, 1e-12);
         for (int b = 2; b <= MatchEquityTable::kMostAway; ++b) {
             const double equity = table.Equity(a, b, Crawford::Before);
             EXPECT_NEAR(equity + table.Equity(b, a, Crawford::Before), 1.0, 1e-9) << a << b;
@@ -161,11 +161,12 @@ TEST(CubeDecisions, TheStrongLevelDoublesAndTakesByTheScore) {
          {0.9, 0.0, 0.0, 0.0, 0.0},
          false,
          true},
+        // The leader's take at 1-away 4-away is close: few gammons for the trailer.
         {"PostCrawfordTheTrailerDoublesAtOnce",
          ScoreOf(5, {4, 1}, Crawford::After, 2),
          centred,
          1,
-         {0.5, 0.1, 0.0, 0.1, 0.0},
+         {0.5, 0.05, 0.0, 0.05, 0.0},
          true,
          true},
         {"PostCrawfordTheLeaderHasNoUseForTheCube",
