@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What one forward costs the relay server and the plain TCP echo server, closed loop, side by
-# side in one run (cores as in common.sh). Per forward: the server's CPU in user space and in
+# What one forward costs the relay server, the plain TCP echo server and the plain TCP relay
+# (relay-vs-echo.sh), closed loop, side by side in one run (cores as in common.sh). Per forward: the server's CPU in user space and in
 # the kernel (µs), its system calls and context switches (with perf), the TCP segments and
 # the delayed ACKs (a pure ACK sent by the timer) on the loopback, and the load client's CPU
 # (µs). Then how busy the server was: cores it ran on, cores' worth it waited to run (other
@@ -27,6 +27,11 @@ echo_port=$(free_port)
 on_server_cpus_in_background "$load" echo-server --port "$echo_port" --threads "$threads" 2>/dev/null
 echo_pid=${pids[-1]}
 wait_port "$echo_port"
+tcp_port=$(free_port)
+on_server_cpus_in_background "$load" tcp-relay-server --port "$tcp_port" --threads "$threads" \
+  2>/dev/null
+tcp_pid=${pids[-1]}
+wait_port "$tcp_port"
 
 # A process's user and system clock ticks and its threads' run and run-queue wait (ns).
 times_of() {
@@ -91,7 +96,7 @@ def per(name): return "%7.2f" % (counts.get(name, 0) / forwards)
 tick_us = 1e6 / int(hz)
 d = [b - a for a, b in zip(server0, server1)]
 l = [b - a for a, b in zip(load0, load1)]
-print("%-5s %6s %9.0f %7.2f %7.2f %s %s %s %s %7.2f | %5.2f %5.2f %5.2f" % (
+print("%-9s %6s %9.0f %7.2f %7.2f %s %s %s %s %7.2f | %5.2f %5.2f %5.2f" % (
     mode, n, rate, d[0] * tick_us / forwards, d[1] * tick_us / forwards,
     per("raw_syscalls:sys_enter"), per("context-switches"), per("TcpOutSegs"),
     per("TcpExtDelayedACKs"), (l[0] + l[1]) * tick_us / forwards,
@@ -99,10 +104,11 @@ print("%-5s %6s %9.0f %7.2f %7.2f %s %s %s %s %7.2f | %5.2f %5.2f %5.2f" % (
 EOF
 }
 
-printf '%-5s %6s %9s %7s %7s %7s %7s %7s %7s %7s | %5s %5s %5s\n' mode pairs fwd/s user.us \
+printf '%-9s %6s %9s %7s %7s %7s %7s %7s %7s %7s | %5s %5s %5s\n' mode pairs fwd/s user.us \
   sys.us calls ctxsw segs delacks load.us srv waits load
 IFS=, read -ra counts <<<"$pair_counts"
 for n in "${counts[@]}"; do
   measure relay "$n" "$port" "$relay_pid"
   measure echo "$n" "$echo_port" "$echo_pid"
+  measure tcp-relay "$n" "$tcp_port" "$tcp_pid"
 done

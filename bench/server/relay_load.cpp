@@ -2,6 +2,10 @@
 //   relay_load relay --port P --pairs 1000 --seconds 10   pairs ping-pong through the relay
 //   relay_load echo --port P --pairs 1000 --seconds 10    the same frames against an echo
 //   relay_load echo-server --port P                        a plain TCP echo server
+//   relay_load tcp-relay --port P --pairs 1000 --seconds 10
+//                                                         the same frames through a plain
+//                                                         TCP relay (TcpRelay.h)
+//   relay_load tcp-relay-server --port P                   that plain TCP relay
 //   relay_load idle --port P --pairs 5000                 holds 2 x pairs bound connections
 //   relay_load absent --port P --pairs 1000               holds absent seats full of DATA
 //                                                         (see absent-seat-rss.sh)
@@ -43,6 +47,7 @@
 
 #include "LoadSupport.h"
 #include "MatchPeer.h"
+#include "TcpRelay.h"
 
 namespace websocket = boost::beast::websocket;
 using namespace bg::bench;
@@ -391,7 +396,8 @@ int main(int argc, char** argv) {
     double rate = 0;
     app.add_option("mode", mode)
         ->required()
-        ->check(CLI::IsMember({"relay", "echo", "echo-server", "idle", "match", "absent"}));
+        ->check(CLI::IsMember({"relay", "echo", "echo-server", "tcp-relay", "tcp-relay-server",
+                               "idle", "match", "absent"}));
     int apiA = 0, apiB = 0;
     app.add_option("--api-a", apiA, "match: the hosts' API port (default --port)");
     app.add_option("--api-b", apiB, "match: the joiners' API port (default --port)");
@@ -418,6 +424,16 @@ int main(int argc, char** argv) {
         contexts.Run();
         return 0;
     }
+    if (mode == "tcp-relay-server") {
+        tcp::acceptor acceptor(*contexts.all.front(), endpoint);
+        std::vector<net::io_context*> all;
+        for (auto& context : contexts.all) {
+            all.push_back(context.get());
+        }
+        std::fprintf(stderr, "tcp relay listening on %d\n", acceptor.local_endpoint().port());
+        ServeTcpPairs(acceptor, all, [&] { contexts.Run(); });
+        return 0;
+    }
 
     Stats stats;
     std::atomic<int> ready{0};
@@ -429,6 +445,11 @@ int main(int argc, char** argv) {
     if (mode == "echo") {
         for (int i = 0; i < pairs; ++i)
             std::make_shared<EchoPeer>(contexts.Next(), stats, payload, rate)->Start(endpoint);
+    } else if (mode == "tcp-relay") {
+        StartTcpPairs(
+            endpoint, pairs, [&]() -> net::io_context& { return contexts.Next(); }, stats, payload,
+            rate, ready);
+        AwaitBound(ready, pairs);
     } else if (mode == "match") {
         // Each pair goes the game's way: the host signs in, makes an allocation and a
         // lobby on API A; the joiner signs in on API B, finds the lobby, joins it by code
