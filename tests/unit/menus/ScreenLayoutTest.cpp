@@ -906,9 +906,9 @@ public:
         return plates;
     }
 
-    // At this moment, on every window: the name plate covers no checker, marker, die or
-    // other plate; the cup covers no marker or plate and is wholly on screen or wholly off
-    // it; the no-move notice covers no checker, marker, die or plate. Time stands still
+    // At this moment, on every window: the name plate and the pip plates cover no checker,
+    // marker, die or other plate; the cup covers no marker or plate and is wholly on screen or
+    // wholly off it; the no-move notice covers no checker, marker, die or plate. Time stands still
     // meanwhile.
     void ExpectNothingCovered(const std::string& moment) {
         app->SetFrameSeconds(0.0f);
@@ -921,8 +921,9 @@ public:
             const auto plates = Plates();
             const auto rectOf = [&](const SceneObject& node) { return app->ScreenRectOf(node); };
             const MatchHud& hud = game->Hud();
-            const std::array<const SceneObject*, 3> covers{hud.nameBack1, hud.nameBack2,
-                                                           hud.feedback.noMoveNotice};
+            const std::array<const SceneObject*, 5> covers{
+                hud.nameBack1, hud.nameBack2, hud.feedback.noMoveNotice, hud.feedback.pipPlates[0],
+                hud.feedback.pipPlates[1]};
             for (const SceneObject* cover : covers) {
                 if (cover == nullptr || !cover->IsShown() || rectOf(*cover).width <= 0.0f) {
                     continue;
