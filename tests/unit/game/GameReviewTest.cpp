@@ -68,7 +68,10 @@ TEST_F(ReviewTest, ShowsTheBiggestMistakesOnTheBoardThenTheRating) {
     ASSERT_TRUE(app.PressButton(*game->Views().review.reviewButton));
     EXPECT_EQ(game->Menus().Shown(), Screen::Review);
     EXPECT_EQ(Title(), texts.GetTextValue("reviewing"));
-    ASSERT_GE(StepUntil([this] { return Title() != texts.GetTextValue("reviewing"); }, 600), 0);
+    // The review thinks in slices of each frame, so how many frames it takes depends on the
+    // machine (the sanitizers slow it many times): bound it by the hour of play.
+    ASSERT_GE(StepUntil([this] { return Title() != texts.GetTextValue("reviewing"); }, kMaxFrames),
+              0);
 
     for (std::size_t page = 0; page < expected.biggest.size(); ++page) {
         const ReviewedDecision& mistake = expected.decisions[expected.biggest[page]];

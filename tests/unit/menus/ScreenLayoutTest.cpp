@@ -167,6 +167,12 @@ public:
     void UntilShown(const std::string& name) {
         Until([&] { return inspector->TappableNamed(name).has_value(); }, 10.0f, name);
     }
+    // The review thinks in slices of each frame, so the frames it takes depend on the machine
+    // (the sanitizers slow it many times): wait up to an hour of frames.
+    void UntilReviewed() {
+        Until([&] { return inspector->TappableNamed("ReviewNextButton").has_value(); }, 3600.0f,
+              "ReviewNextButton");
+    }
     void StartMatch(const std::vector<std::string>& options) {
         for (const std::string& option : options) {
             Tap(option);
@@ -640,7 +646,7 @@ const std::vector<Reach>& Screens() {
              ASSERT_TRUE(t.inspector->Ended());
              t.app->StepSeconds(1.0f);
              t.Tap("ReviewButton");
-             t.UntilShown("ReviewNextButton");
+             t.UntilReviewed();
          }},
         {"review",  // its last page: the average and the rating word
          true,
@@ -650,7 +656,7 @@ const std::vector<Reach>& Screens() {
              ASSERT_TRUE(t.inspector->Ended());
              t.app->StepSeconds(1.0f);
              t.Tap("ReviewButton");
-             t.UntilShown("ReviewNextButton");
+             t.UntilReviewed();
              while (t.game->Views().review.nextButton->IsShown()) {
                  t.Tap("ReviewNextButton");
              }
