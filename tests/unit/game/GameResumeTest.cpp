@@ -288,9 +288,12 @@ TEST_F(UndoTest, NeverTheComputersMovesAndTheHintWorksAfterAnUndo) {
     PressUndo();
     if (run->game->Computer().State().strongAvailable) {
         ASSERT_TRUE(run->app.PressButton(*run->game->Hud().hintButton));
-        ASSERT_GE(run->StepUntil(
-                      [&] { return run->game->BoardScene().markers.State().hintedMove >= 0; }, 600),
-                  0);
+        // The hint thinks in slices of each frame: the frames it takes follow the machine's
+        // speed, so the cap (ten minutes of frames) only ends a failure.
+        ASSERT_GE(
+            run->StepUntil([&] { return run->game->BoardScene().markers.State().hintedMove >= 0; },
+                           10 * 60 * 60),
+            0);
         EXPECT_LT(run->game->BoardScene().markers.State().hintedMove,
                   static_cast<int>(Playing().validMoves.size()));
     }

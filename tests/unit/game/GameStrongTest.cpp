@@ -19,7 +19,7 @@ namespace {
 
 // The strong player thinks in slices of at most 4 ms a frame, so the frames a hint takes
 // follow the machine's speed (many more under the sanitizers); the cap only ends a failure.
-constexpr int kHintFrames = 600;
+constexpr int kHintFrames = 10 * 60 * 60;  // ten minutes of frames
 
 constexpr int kPauseFrames = 60;  // the computer's pause of 1 s
 
