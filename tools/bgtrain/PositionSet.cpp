@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "rules/strong/LittleEndian.h"
 #include "rules/strong/WeightsFile.h"
 
 namespace bg {
@@ -20,21 +21,6 @@ constexpr std::size_t kRecordSize = sizeof(MoverPosition) + 5 * 4;
 void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + size);
-}
-
-template <class T>
-void AppendLittle(std::vector<std::uint8_t>& out, T value) {
-    for (std::size_t k = 0; k < sizeof(T); ++k) {
-        out.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * k)));
-    }
-}
-
-std::uint64_t ReadLittle(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
-    std::uint64_t value = 0;
-    for (int k = size - 1; k >= 0; --k) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(k)];
-    }
-    return value;
 }
 
 }  // namespace
@@ -53,17 +39,17 @@ void PositionSet::Save(const std::vector<LabelledPosition>& positions, const std
     std::vector<std::uint8_t> out;
     out.reserve(kHeaderSize + positions.size() * kRecordSize + 4);
     Append(out, kMagic, sizeof kMagic);
-    AppendLittle(out, kVersion);
-    AppendLittle(out, static_cast<std::uint64_t>(positions.size()));
+    AppendLittle(out, kVersion, 4);
+    AppendLittle(out, positions.size(), 8);
     for (const LabelledPosition& p : positions) {
         Append(out, &p.position, sizeof p.position);
         for (const float c : p.chances) {
             std::uint32_t bits;
             std::memcpy(&bits, &c, sizeof bits);
-            AppendLittle(out, bits);
+            AppendLittle(out, bits, 4);
         }
     }
-    AppendLittle(out, WeightsFile::Crc32(out));
+    AppendLittle(out, WeightsFile::Crc32(out), 4);
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);

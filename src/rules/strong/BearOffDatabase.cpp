@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "rules/strong/LittleEndian.h"
 #include "rules/strong/WeightsFile.h"
 
 namespace bg {
@@ -54,20 +55,6 @@ int CountOf(const BearOffDatabase::Home& home) {
         n += c;
     }
     return n;
-}
-
-std::uint64_t ReadLittle(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
-    std::uint64_t value = 0;
-    for (int k = size - 1; k >= 0; --k) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(k)];
-    }
-    return value;
-}
-
-void AppendLittle(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
-    }
 }
 
 BearOffError Refused(const std::string& why) {

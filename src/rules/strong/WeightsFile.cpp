@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "rules/strong/LittleEndian.h"
+
 namespace bg {
 
 namespace {
@@ -26,20 +28,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
-
-std::uint64_t ReadLittle(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
-    std::uint64_t value = 0;
-    for (int k = size - 1; k >= 0; --k) {
-        value = (value << 8) | bytes[at + static_cast<std::size_t>(k)];
-    }
-    return value;
-}
-
-void AppendLittle(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
-    }
-}
 
 // The bits of a float and back (std::bit_cast is missing from the browser build's
 // library).
