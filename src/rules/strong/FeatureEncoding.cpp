@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/strong/CheckerInputs.h"
 #include "rules/strong/HitChance.h"
 
 namespace bg {
@@ -15,7 +16,6 @@ constexpr int kOtherHome = Board::kPointCount - kHomeSize;  // the other side's 
 constexpr int kBarPips = 25;
 constexpr int kBarHomePips = kBarPips - kHomeSize;
 constexpr int kEscapeReach = 12;
-constexpr float kStackScale = 0.5f;  // per checker beyond the third
 
 // The features of the mover of `view`, in the order of the header.
 std::array<float, FeatureEncoding::kFeaturesPerSide> SideFeatures(const MoverPosition& view) {
@@ -108,17 +108,7 @@ void FeatureEncoding::Encode(const MoverPosition& position, ActiveInputs& active
             continue;
         }
         const int base = (count > 0 ? 0 : kSideUnits) + k * kUnitsPerPoint;
-        const int n = count > 0 ? count : -count;
-        active.Add(base, 1.0f);
-        if (n >= 2) {
-            active.Add(base + 1, 1.0f);
-        }
-        if (n >= 3) {
-            active.Add(base + 2, 1.0f);
-        }
-        if (n >= 4) {
-            active.Add(base + 3, kStackScale * static_cast<float>(n - 3));
-        }
+        AddCheckerInputs(active, base, count > 0 ? count : -count);
     }
     const std::array<std::array<float, kFeaturesPerSide>, 2> features = {
         SideFeatures(position), SideFeatures(position.Turned())};

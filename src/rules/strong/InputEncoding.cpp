@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "rules/strong/CheckerInputs.h"
 #include "rules/strong/HitChance.h"
 
 namespace bg {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float kBarScale = 0.5f;
 constexpr float kOffScale = 1.0f / Board::kCheckersPerSide;
-constexpr float kStackScale = 0.5f;  // per checker beyond the third
 constexpr float kPipScale = 0.01f;
 constexpr int kBarPip = 25;
 
@@ -36,17 +36,7 @@ void InputEncoding::Encode(const MoverPosition& position, ActiveInputs& active) 
             opponentRearmost = std::min(opponentRearmost, k);
         }
         const int base = (count > 0 ? 0 : kSideUnits) + k * kUnitsPerPoint;
-        const int n = count > 0 ? count : -count;
-        active.Add(base, 1.0f);
-        if (n >= 2) {
-            active.Add(base + 1, 1.0f);
-        }
-        if (n >= 3) {
-            active.Add(base + 2, 1.0f);
-        }
-        if (n >= 4) {
-            active.Add(base + 3, kStackScale * static_cast<float>(n - 3));
-        }
+        AddCheckerInputs(active, base, count > 0 ? count : -count);
     }
     for (int side = 0; side < 2; ++side) {
         if (position.bar[side] > 0) {
