@@ -100,6 +100,23 @@ Distribution Stored(const std::vector<double>& chances) {
     return stored;
 }
 
+std::vector<Distribution> StoredAll(const std::vector<std::vector<double>>& chances) {
+    std::vector<Distribution> stored;
+    stored.reserve(chances.size());
+    for (const std::vector<double>& c : chances) {
+        stored.push_back(Stored(c));
+    }
+    return stored;
+}
+
+// Adds to `chances` the rolls of a set that one roll of `chance` leaves with the
+// distribution `after`: that roll and then n - 1 more.
+void AddAfterRoll(double chance, const std::vector<double>& after, std::vector<double>& chances) {
+    for (int n = 1; n < BearOffDatabase::kMaxRolls; ++n) {
+        chances[static_cast<std::size_t>(n)] += chance * after[static_cast<std::size_t>(n - 1)];
+    }
+}
+
 // The rolls to bear every checker off, for each set of up to `checkers`.
 std::vector<Distribution> OneSided(int checkers, const std::vector<Roll>& rolls) {
     const std::vector<Home> sets = BearOffDatabase::AllSets(checkers);
@@ -124,18 +141,10 @@ std::vector<Distribution> OneSided(int checkers, const std::vector<Roll>& rolls)
                 }
             }
             mean[i] += roll.chance * bestMean;
-            for (int n = 1; n < BearOffDatabase::kMaxRolls; ++n) {
-                chances[i][static_cast<std::size_t>(n)] +=
-                    roll.chance * chances[best][static_cast<std::size_t>(n - 1)];
-            }
+            AddAfterRoll(roll.chance, chances[best], chances[i]);
         }
     }
-    std::vector<Distribution> stored;
-    stored.reserve(sets.size());
-    for (const std::vector<double>& c : chances) {
-        stored.push_back(Stored(c));
-    }
-    return stored;
+    return StoredAll(chances);
 }
 
 // The rolls to bear the first checker of fifteen off, for each set of fifteen.
@@ -172,18 +181,10 @@ std::vector<Distribution> FirstOff(const std::vector<Roll>& rolls) {
                 continue;
             }
             mean[i] += roll.chance * bestMean;
-            for (int n = 1; n < BearOffDatabase::kMaxRolls; ++n) {
-                chances[i][static_cast<std::size_t>(n)] +=
-                    roll.chance * chances[best][static_cast<std::size_t>(n - 1)];
-            }
+            AddAfterRoll(roll.chance, chances[best], chances[i]);
         }
     }
-    std::vector<Distribution> stored;
-    stored.reserve(sets.size());
-    for (const std::vector<double>& c : chances) {
-        stored.push_back(Stored(c));
-    }
-    return stored;
+    return StoredAll(chances);
 }
 
 // The side to roll's chance of winning, for every pair of sets of up to `checkers`.
