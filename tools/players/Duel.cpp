@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ParallelFor.h"
+#include "Seats.h"
 #include "Seeds.h"
 #include "rules/PlayTurn.h"
 
@@ -61,15 +62,12 @@ Duel::Result Duel::Run(Level first, Level second, const Evaluators& firstEvaluat
                        int threads) {
     std::vector<GameEnd> ends(games);
     ParallelFor(games, threads, [&](std::uint64_t g) {
-        const bool swapped = g % 2 == 1;
+        const bool swapped = SeatsSwapped(g);
         const std::uint64_t moverSeed = SplitMix(seed + g);
         auto a = MakeChooser(first, firstEvaluators, moverSeed);
         auto b = MakeChooser(second, secondEvaluators, SplitMix(moverSeed));
         GameEnd end = swapped ? PlayGame(*b, *a, seed, g) : PlayGame(*a, *b, seed, g);
-        // Seat 0 is player 1: the first level's seat unless swapped.
-        if (swapped && end.winner >= 0) {
-            end.winner = 1 - end.winner;
-        }
+        end.winner = LevelInSeat(end.winner, swapped);
         ends[g] = end;
     });
     Result result;

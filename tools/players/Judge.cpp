@@ -4,6 +4,7 @@
 
 #include "Duel.h"
 #include "ParallelFor.h"
+#include "Seats.h"
 #include "Seeds.h"
 #include "rules/strong/MatchReview.h"
 
@@ -14,7 +15,7 @@ Judge::Result Judge::Run(Level first, Level second, const Evaluators& evaluators
                          std::uint64_t seed, int threads) {
     std::vector<Result> perGame(games);
     ParallelFor(games, threads, [&](std::uint64_t g) {
-        const bool swapped = g % 2 == 1;
+        const bool swapped = SeatsSwapped(g);
         const std::uint64_t moverSeed = SplitMix(seed + g);
         auto a = MakeChooser(first, evaluators, moverSeed);
         auto b = MakeChooser(second, evaluators, SplitMix(moverSeed));
@@ -22,8 +23,7 @@ Judge::Result Judge::Run(Level first, Level second, const Evaluators& evaluators
         GameRecord& game = record.games.emplace_back();
         Duel::PlayGame(swapped ? *b : *a, swapped ? *a : *b, seed, g, &game);
         for (int side = 0; side < 2; ++side) {
-            // Seat 0 is player 1: the first level's seat unless swapped.
-            const std::size_t level = static_cast<std::size_t>(swapped ? 1 - side : side);
+            const auto level = static_cast<std::size_t>(LevelInSeat(side, swapped));
             const SideReview review = MatchReview::Review(record, *evaluators.current, side, judge);
             perGame[g].decisions[level] += review.decisions.size();
             for (const ReviewedDecision& decision : review.decisions) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ParallelFor.h"
+#include "Seats.h"
 #include "Seeds.h"
 #include "rules/PlayTurn.h"
 #include "rules/match/DoublingCube.h"
@@ -93,15 +94,12 @@ MatchDuel::Result MatchDuel::Run(Level first, Level second, const Evaluators& ev
                                  int threads) {
     std::vector<Played> results(matches);
     ParallelFor(matches, threads, [&](std::uint64_t m) {
-        const bool swapped = m % 2 == 1;
+        const bool swapped = SeatsSwapped(m);
         auto a = MakeCubePlayer(first, evaluators);
         auto b = MakeCubePlayer(second, evaluators);
         Played played =
             swapped ? PlayMatch(*b, *a, length, seed, m) : PlayMatch(*a, *b, length, seed, m);
-        // Seat 0 is player 1: the first level's seat unless swapped.
-        if (swapped && played.winner >= 0) {
-            played.winner = 1 - played.winner;
-        }
+        played.winner = LevelInSeat(played.winner, swapped);
         results[m] = std::move(played);
     });
     Result result;
