@@ -204,11 +204,16 @@ int RunSelfPlay(const std::vector<std::string>& args) {
     return 0;
 }
 
-int RunDuel(const std::vector<std::string>& args) {
-    const CommandOptions options(args,
-                                 {"p1", "p2", "games", "seed", "threads", "weights", "p2-weights",
-                                  "bearoff", "baseline", "match"},
-                                 {});
+// The two levels of a duel or a judging, and its games, seed and threads.
+struct DuelSettings {
+    Level first;
+    Level second;
+    std::uint64_t games;
+    std::uint64_t seed;
+    int threads;
+};
+
+DuelSettings ReadDuelSettings(const CommandOptions& options) {
     options.Required("p1");
     options.Required("p2");
     const Level first = ReadLevel(options, "p1", true);
@@ -220,6 +225,15 @@ int RunDuel(const std::vector<std::string>& args) {
     const std::uint64_t seed =
         CommandOptions::ParseCount(options.Required("seed"), "--seed", UINT64_MAX);
     const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
+    return {first, second, games, seed, threads};
+}
+
+int RunDuel(const std::vector<std::string>& args) {
+    const CommandOptions options(args,
+                                 {"p1", "p2", "games", "seed", "threads", "weights", "p2-weights",
+                                  "bearoff", "baseline", "match"},
+                                 {});
+    const auto [first, second, games, seed, threads] = ReadDuelSettings(options);
     const bg::Evaluators evaluators = LoadEvaluators(options, {first, second});
     if (options.Has("match")) {
         if (options.Has("p2-weights")) {
@@ -254,17 +268,7 @@ int RunDuel(const std::vector<std::string>& args) {
 int RunJudge(const std::vector<std::string>& args) {
     const CommandOptions options(
         args, {"p1", "p2", "games", "seed", "threads", "weights", "bearoff", "baseline"}, {});
-    options.Required("p1");
-    options.Required("p2");
-    const Level first = ReadLevel(options, "p1", true);
-    const Level second = ReadLevel(options, "p2", true);
-    const std::uint64_t games = options.Count("games", 0, 100000000);
-    if (games == 0) {
-        throw InputError("--games: expected a whole number from 1");
-    }
-    const std::uint64_t seed =
-        CommandOptions::ParseCount(options.Required("seed"), "--seed", UINT64_MAX);
-    const int threads = static_cast<int>(options.Count("threads", 1, kMaxThreads));
+    const auto [first, second, games, seed, threads] = ReadDuelSettings(options);
     const bg::Evaluators evaluators = LoadEvaluators(options, {Level::Strong, first, second});
     const bg::Judge::Result result = bg::Judge::Run(
         first, second, evaluators, bg::StrongSearch::ForJudge(), games, seed, threads);
