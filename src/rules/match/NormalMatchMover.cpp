@@ -30,6 +30,24 @@ bool AllHomeOrOff(const Board& board, int side) {
     return true;
 }
 
+// Whether the sides have passed each other: no checker on the bar, and every checker of
+// side 0 (which moves down the points) below every checker of side 1.
+bool PastEachOther(const Board& board) {
+    if (board.checkersOnBar[0] > 0 || board.checkersOnBar[1] > 0) {
+        return false;
+    }
+    int highestOfSide0 = -1;
+    int lowestOfSide1 = Board::kPointCount;
+    for (int i = 0; i < Board::kPointCount; ++i) {
+        if (board.points[i] > 0) {
+            highestOfSide0 = i;
+        } else if (board.points[i] < 0 && lowestOfSide1 == Board::kPointCount) {
+            lowestOfSide1 = i;
+        }
+    }
+    return highestOfSide0 < lowestOfSide1;
+}
+
 }  // namespace
 
 int NormalMatchMover::PipsToHome(const Board& board, int side) {
@@ -49,18 +67,44 @@ bool NormalMatchMover::SavesGammon(const Board& board, const OutcomeValues& valu
            AllHomeOrOff(board, 1 - mover);
 }
 
+bool NormalMatchMover::RacesForGammon(const Board& board, const OutcomeValues& values) {
+    const int mover = board.player1Turn ? 0 : 1;
+    return values.winGammon > values.winSingle && board.bearCount[1 - mover] == 0 &&
+           PastEachOther(board);
+}
+
 std::size_t NormalMatchMover::Choose(const Board& board, const std::vector<int>& diceValuesLeft,
                                      const std::vector<Move>& validMoves) {
-    if (validMoves.empty() || !SavesGammon(board, values_)) {
+    const int mover = board.player1Turn ? 0 : 1;
+    const auto after = [&](const Move& move) {
+        Board next = board;
+        next.ApplyMove(move);
+        return next;
+    };
+    if (validMoves.empty()) {
         return computer_.Choose(board, diceValuesLeft, validMoves);
     }
-    // Fewest pips to home first, then a checker off.
-    const int mover = board.player1Turn ? 0 : 1;
-    const auto rank = [&](const Move& move) {
-        Board after = board;
-        after.ApplyMove(move);
-        return std::pair(PipsToHome(after, mover), -after.bearCount[mover]);
-    };
+    if (SavesGammon(board, values_)) {
+        // Fewest pips to home first, then a checker off.
+        return ChooseLowest(board, diceValuesLeft, validMoves, [&](const Move& move) {
+            const Board next = after(move);
+            return std::pair(PipsToHome(next, mover), -next.bearCount[mover]);
+        });
+    }
+    if (RacesForGammon(board, values_)) {
+        // The most checkers off first, then the fewest pips to home.
+        return ChooseLowest(board, diceValuesLeft, validMoves, [&](const Move& move) {
+            const Board next = after(move);
+            return std::pair(-next.bearCount[mover], PipsToHome(next, mover));
+        });
+    }
+    return computer_.Choose(board, diceValuesLeft, validMoves);
+}
+
+template <typename Rank>
+std::size_t NormalMatchMover::ChooseLowest(const Board& board,
+                                           const std::vector<int>& diceValuesLeft,
+                                           const std::vector<Move>& validMoves, const Rank& rank) {
     std::pair best(std::numeric_limits<int>::max(), 0);
     std::vector<Move> equal;
     for (const Move& move : validMoves) {
