@@ -117,19 +117,11 @@ bool DesktopApp::SaveScreenshot(const std::string& path) {
 }
 
 void DesktopApp::RequestScreenshot(std::string path, std::function<void(bool ok)> done) {
-    screenshotRequests_.push_back({std::move(path), std::move(done)});
+    screenshotRequests_.Add(std::move(path), std::move(done));
 }
 
 void DesktopApp::WriteRequestedScreenshots() {
-    // Taken out first: a `done` handler may ask for the next screenshot.
-    std::vector<ScreenshotRequest> requests;
-    requests.swap(screenshotRequests_);
-    for (ScreenshotRequest& request : requests) {
-        const bool ok = SaveScreenshot(request.path);
-        if (request.done) {
-            request.done(ok);
-        }
-    }
+    screenshotRequests_.WriteAll([this](const std::string& path) { return SaveScreenshot(path); });
 }
 
 void DesktopApp::StepFrame(float dt) {

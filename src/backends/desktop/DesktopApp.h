@@ -25,6 +25,7 @@
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/OpenAlAudioDevice.h"
 #include "backends/shared/FilePreferenceStore.h"
+#include "backends/shared/ScreenshotRequests.h"
 #include "engine/Engine.h"
 
 namespace bg::platform::desktop {
@@ -82,11 +83,7 @@ private:
     DesktopSystemServices system_;
     std::unique_ptr<engine::Engine> engine_;
     bool loaded_ = false;
-    struct ScreenshotRequest {
-        std::string path;
-        std::function<void(bool)> done;
-    };
-    std::vector<ScreenshotRequest> screenshotRequests_;
+    ScreenshotRequests screenshotRequests_;
 };
 
 }  // namespace bg::platform::desktop

@@ -109,7 +109,7 @@ void WebApp::FollowCanvasSize() {
 }
 
 void WebApp::RequestScreenshot(std::string path, std::function<void(bool ok)> done) {
-    screenshots_.push_back({std::move(path), std::move(done)});
+    screenshots_.Add(std::move(path), std::move(done));
 }
 
 void WebApp::Step(float dt) {
@@ -118,14 +118,8 @@ void WebApp::Step(float dt) {
     }
     engine_->RunFrame(dt);
     events_.FollowFocus(engine_->GetScene());
-    std::vector<ScreenshotRequest> requests;
-    requests.swap(screenshots_);
-    for (ScreenshotRequest& request : requests) {
-        const bool ok = renderer_->WriteScreenshot(request.path);
-        if (request.done) {
-            request.done(ok);
-        }
-    }
+    screenshots_.WriteAll(
+        [this](const std::string& path) { return renderer_->WriteScreenshot(path); });
     if (engine_->QuitRequested()) {
         quit_ = true;
         preferences_.Save();

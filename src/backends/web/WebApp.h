@@ -14,6 +14,7 @@
 #include "backends/desktop/BackKeyFilter.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/OpenAlAudioDevice.h"
+#include "backends/shared/ScreenshotRequests.h"
 #include "backends/web/BrowserGlyphs.h"
 #include "backends/web/GatedRenderer.h"
 #include "backends/web/WebEvents.h"
@@ -68,11 +69,7 @@ private:
     int height_ = 0;
     double pixelRatio_ = 1.0;
     bool quit_ = false;
-    struct ScreenshotRequest {
-        std::string path;
-        std::function<void(bool)> done;
-    };
-    std::vector<ScreenshotRequest> screenshots_;
+    ScreenshotRequests screenshots_;
 };
 
 }  // namespace bg::platform::web
