@@ -76,6 +76,37 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     return result;
 }
 
+// A new file under /tmp holding `contents`, its name from `prefix`; removed at the end.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& prefix, const std::string& contents)
+        : path_("/tmp/" + prefix + "-XXXXXX") {
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            path_.clear();
+            return;
+        }
+        written_ =
+            write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+        close(fd);
+    }
+    ~TemporaryFile() {
+        if (!path_.empty()) {
+            std::remove(path_.c_str());
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Whether the file was made and all of `contents` written.
+    bool Written() const { return written_; }
+
+private:
+    std::string path_;
+    bool written_ = false;
+};
+
 nlohmann::json PositionJson(const Board& board) {
     return {{"points", board.points},
             {"bar", board.checkersOnBar},
@@ -505,13 +536,9 @@ TEST(Bgtool, ExportWritesASavedMatchAsAMatchFile) {
         "backgammon-match 2\ntype 1\nlan 0\nlength 3\nside 0 person normal Ann\n"
         "side 1 person normal Ben\nthrow 3\nlist\npass\nthrow 1\nlist\nfirst\nmove 7\n"
         "done\npass\nthrow 6 5\nlist\nmove 0\ndone\nmove 0\ndone\npass\ndouble\ndrop\nend\n";
-    char path[] = "/tmp/bgtool-export-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, saved.data(), saved.size()), static_cast<ssize_t>(saved.size()));
-    close(fd);
-    const ToolResult result = RunTool({"export", path});
-    std::remove(path);
+    const TemporaryFile path("bgtool-export", saved);
+    ASSERT_TRUE(path.Written());
+    const ToolResult result = RunTool({"export", path.Path()});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.rfind(" 3 point match\n", 0), 0u) << result.out;
     EXPECT_NE(result.out.find(" Ann : 0                         Ben : 0\n"), std::string::npos);
@@ -528,14 +555,10 @@ TEST(Bgtool, ReviewRatesEachPlayersDecisions) {
         " 3 point match\n\n Game 1\n Ann : 0                         Ben : 0\n"
         "  1) 31: 8/5 6/5                   Doubles => 2\n"
         "  2)  Drops                        Wins 1 point\n";
-    char path[] = "/tmp/bgtool-review-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, file.data(), file.size()), static_cast<ssize_t>(file.size()));
-    close(fd);
-    const ToolResult result = RunTool({"review", path});
-    const ToolResult onlyBen = RunTool({"review", path, "--player", "2"});
-    std::remove(path);
+    const TemporaryFile path("bgtool-review", file);
+    ASSERT_TRUE(path.Written());
+    const ToolResult result = RunTool({"review", path.Path()});
+    const ToolResult onlyBen = RunTool({"review", path.Path(), "--player", "2"});
     ASSERT_EQ(result.status, 0) << result.err;
     const nlohmann::json answer = nlohmann::json::parse(result.out);
     EXPECT_EQ(answer["length"], 3);
@@ -563,16 +586,13 @@ TEST(Bgtool, ReviewRefusesWhatItCannotRead) {
     const ToolResult missing = RunTool({"review", "/nonexistent/match.mat"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot open /nonexistent/match.mat"), std::string::npos);
-    char path[] = "/tmp/bgtool-review-XXXXXX";
-    const int fd = mkstemp(path);
-    const std::string broken = " 3 point match\n\n Game 1\n Ann : 0   Ben : 0\n  1) 31: 24/1\n";
-    ASSERT_EQ(write(fd, broken.data(), broken.size()), static_cast<ssize_t>(broken.size()));
-    close(fd);
-    const ToolResult unplayable = RunTool({"review", path});
-    const ToolResult badPlayer = RunTool({"review", path, "--player", "3"});
-    std::remove(path);
+    const TemporaryFile path("bgtool-review",
+                             " 3 point match\n\n Game 1\n Ann : 0   Ben : 0\n  1) 31: 24/1\n");
+    ASSERT_TRUE(path.Written());
+    const ToolResult unplayable = RunTool({"review", path.Path()});
+    const ToolResult badPlayer = RunTool({"review", path.Path(), "--player", "3"});
     EXPECT_EQ(unplayable.status, 2);
-    EXPECT_NE(unplayable.err.find(path), std::string::npos) << unplayable.err;
+    EXPECT_NE(unplayable.err.find(path.Path()), std::string::npos) << unplayable.err;
     EXPECT_EQ(badPlayer.status, 2);
     EXPECT_NE(badPlayer.err.find("--player: expected"), std::string::npos) << badPlayer.err;
 }
