@@ -97,6 +97,21 @@ protected:
         ExpectFrame(host, R::kConnected, 1);
         ExpectFrame(client, R::kConnected, 0);
     }
+    // Loses the client's connection without a close, as when its device goes out of
+    // reach; the host hears that the seat is held for the grace.
+    static void LoseClient(R& host, std::unique_ptr<R>& client) {
+        client->Drop();
+        client.reset();
+        ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+    }
+    // Binds the host and a client, then loses the client's connection; its secret.
+    std::string BindAndLoseClient(const Match& match, R& host) {
+        auto client = std::make_unique<R>(server_->Port());
+        BindPair(match, host, *client);
+        const std::string secret = client->Secret();
+        LoseClient(host, client);
+        return secret;
+    }
 
     HttpClient http{server_->Port()};
     static std::unique_ptr<ServerProcess> server_;
@@ -115,9 +130,7 @@ TEST_F(ResumeTest, ALostSeatIsHeldAndTakenBackWithWhatItMissed) {
     ASSERT_EQ(secret.size(), 32u);
     EXPECT_NE(secret, host.Secret());
 
-    client->Drop();
-    client.reset();
-    ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+    LoseClient(host, client);
     // Meanwhile: two deals, and DATA the relay keeps for the seat.
     for (int i = 0; i < 2; ++i) {
         host.Send(R::kDealRequest, 0);
@@ -164,12 +177,7 @@ TEST_F(ResumeTest, TakingASeatBackAcrossTheCases) {
         SCOPED_TRACE(c.what);
         const Match match = NewMatch(http);
         R host(server_->Port());
-        auto client = std::make_unique<R>(server_->Port());
-        BindPair(match, host, *client);
-        const std::string secret = client->Secret();
-        client->Drop();
-        client.reset();
-        ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+        const std::string secret = BindAndLoseClient(match, host);
         // The host is heard every 5 s, so only the absent seat runs out of time.
         for (double waited = 0; waited < c.waitSeconds;) {
             const double step = std::min(5.0, c.waitSeconds - waited);
@@ -233,12 +241,7 @@ TEST_F(ResumeTest, RefusedResumesAreRateLimitedByAddress) {
     AdvanceClock(http, 60);  // the other tests' refusals are forgotten
     const Match match = NewMatch(http);
     R host(server_->Port());
-    auto client = std::make_unique<R>(server_->Port());
-    BindPair(match, host, *client);
-    const std::string secret = client->Secret();
-    client->Drop();
-    client.reset();
-    ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+    const std::string secret = BindAndLoseClient(match, host);
     const std::string wrong(32, 'w');
     for (int i = 0; i < 3; ++i) {
         R guess(server_->Port());
