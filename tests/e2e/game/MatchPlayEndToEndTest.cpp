@@ -17,14 +17,6 @@ constexpr double kSliceSeconds = 0.1;
 constexpr int kMaxSlices = 60000;
 constexpr int kLength = 5;
 
-std::unique_ptr<AutomatedGame> OnlineGame(const std::string& name, const std::string& server) {
-    auto game = std::make_unique<AutomatedGame>(
-        GameOptions{.display = "", .server = server, .workDir = TestWorkDir(name)});
-    game->Ok("until shown ConsentNoAdsButton 5");
-    game->Ok("press ConsentNoAdsButton");
-    return game;
-}
-
 bool Shows(const nlohmann::json& state, const std::string& button) {
     for (const nlohmann::json& shown : state["buttons"]) {
         if (shown["name"] == button) {

@@ -6,6 +6,14 @@
 
 namespace bg::e2e {
 
+std::unique_ptr<AutomatedGame> OnlineGame(const std::string& name, const std::string& server) {
+    auto game = std::make_unique<AutomatedGame>(
+        GameOptions{.display = "", .server = server, .workDir = TestWorkDir(name)});
+    game->Ok("until shown ConsentNoAdsButton 5");
+    game->Ok("press ConsentNoAdsButton");
+    return game;
+}
+
 void AwaitOnline(AutomatedGame& game, const std::string& condition) {
     const bool fastClock = game.Options().display.empty() && !game.Options().realtime;
     for (int i = 0; i < (fastClock ? 20000 : 1); ++i) {

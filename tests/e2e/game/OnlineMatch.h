@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "AutomatedGame.h"
 
 namespace bg::e2e {
+
+// A fresh headless game against `server`, its files in the test folder `name`, past the
+// consent screen.
+std::unique_ptr<AutomatedGame> OnlineGame(const std::string& name, const std::string& server);
 
 // Waits for a condition that needs the server's answer. A headless game's clock runs far
 // ahead of the network, so it is asked in short slices of game time, a bounded number of

@@ -17,14 +17,6 @@ namespace {
 constexpr double kSliceSeconds = 0.1;
 constexpr int kMaxSlices = 40000;
 
-std::unique_ptr<AutomatedGame> OnlineGame(const std::string& name, const std::string& server) {
-    auto game = std::make_unique<AutomatedGame>(
-        GameOptions{.display = "", .server = server, .workDir = TestWorkDir(name)});
-    game->Ok("until shown ConsentNoAdsButton 5");
-    game->Ok("press ConsentNoAdsButton");
-    return game;
-}
-
 // Plays the match on the board to its end: equal at every change of mover and at the end,
 // both showing the winner and the dice verified.
 void PlayToTheVerifiedEnd(AutomatedGame& host, AutomatedGame& guest) {

@@ -18,14 +18,6 @@ constexpr int kCuts = 20;
 constexpr double kSliceSeconds = 0.1;
 constexpr int kMaxSlices = 40000;
 
-std::unique_ptr<AutomatedGame> OnlineGame(const std::string& name, const std::string& server) {
-    auto game = std::make_unique<AutomatedGame>(
-        GameOptions{.display = "", .server = server, .workDir = TestWorkDir(name)});
-    game->Ok("until shown ConsentNoAdsButton 5");
-    game->Ok("press ConsentNoAdsButton");
-    return game;
-}
-
 TEST(LostConnections, TwentyCutsOfOneSidesSocketLeaveTheMatchInStepToItsVerifiedEnd) {
     CutProxy proxy;
     LocalServer server(ServerOptions{.relayPublicPort = proxy.Port()});
