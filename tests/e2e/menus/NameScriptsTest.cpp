@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/desktop/DesktopWindow.h"
-#include "backends/desktop/FontAtlas.h"
+#include "WindowFonts.h"
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/desktop/TextLayout.h"
 #include "backends/headless/HeadlessApp.h"
@@ -58,20 +57,8 @@ const SampleName kNames[] = {
     {"a heart asked for in colour", "Lea ❤️", 1},
 };
 
-class NameScripts : public ::testing::Test {
+class NameScripts : public WindowFonts {
 protected:
-    static void SetUpTestSuite() {
-        // The fonts need a GL context for their glyph textures; the window is never shown.
-        window_ = std::make_unique<platform::desktop::DesktopWindow>(
-            platform::desktop::WindowOptions{.width = 64, .height = 64, .visible = false});
-        fonts_ = std::make_unique<platform::desktop::FontAtlas>(
-            platform::desktop::FontSources{BG_ASSETS_DIR "/fonts", BG_ASSETS_DIR "/fallback"});
-    }
-    static void TearDownTestSuite() {
-        fonts_.reset();
-        window_.reset();
-    }
-
     static TextBlock Layout(const std::string& text) {
         fonts_->BeginFrame();
         return platform::desktop::LayoutText(*fonts_, text, kPixels, 0.0f);
@@ -90,13 +77,7 @@ protected:
         }
         return count;
     }
-
-    static std::unique_ptr<platform::desktop::DesktopWindow> window_;
-    static std::unique_ptr<platform::desktop::FontAtlas> fonts_;
 };
-
-std::unique_ptr<platform::desktop::DesktopWindow> NameScripts::window_;
-std::unique_ptr<platform::desktop::FontAtlas> NameScripts::fonts_;
 
 TEST_F(NameScripts, EveryScriptOfTheSampleNamesHasItsGlyphsAndEachEmojiOnePicture) {
     for (const SampleName& sample : kNames) {

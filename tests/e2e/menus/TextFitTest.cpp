@@ -19,10 +19,9 @@
 
 #include "GameTestAccess.h"
 #include "TestPositions.h"
+#include "WindowFonts.h"
 #include "ads/AdSettings.h"
 #include "ads/ProviderScreens.h"
-#include "backends/desktop/DesktopWindow.h"
-#include "backends/desktop/FontAtlas.h"
 #include "backends/desktop/FriBidiShaper.h"
 #include "backends/desktop/TextFit.h"
 #include "backends/desktop/TextLayout.h"
@@ -91,20 +90,8 @@ std::vector<std::string> Languages() {
     return codes;
 }
 
-class TextFit : public ::testing::Test {
+class TextFit : public WindowFonts {
 protected:
-    static void SetUpTestSuite() {
-        // The fonts need a GL context for their glyph texture; the window is never shown.
-        window_ = std::make_unique<platform::desktop::DesktopWindow>(
-            platform::desktop::WindowOptions{.width = 64, .height = 64, .visible = false});
-        fonts_ = std::make_unique<platform::desktop::FontAtlas>(
-            platform::desktop::FontSources{BG_ASSETS_DIR "/fonts", BG_ASSETS_DIR "/fallback"});
-    }
-    static void TearDownTestSuite() {
-        fonts_.reset();
-        window_.reset();
-    }
-
     void Open(const std::string& language, WindowShape shape) {
         app.reset();
         composition = std::make_unique<GameComposition>(shaper, BG_LANGUAGE_FOLDER, nullptr,
@@ -218,12 +205,7 @@ protected:
     std::unique_ptr<GameComposition> composition;
     std::unique_ptr<platform::HeadlessApp> app;
     Game* game = nullptr;
-    static std::unique_ptr<platform::desktop::DesktopWindow> window_;
-    static std::unique_ptr<platform::desktop::FontAtlas> fonts_;
 };
-
-std::unique_ptr<platform::desktop::DesktopWindow> TextFit::window_;
-std::unique_ptr<platform::desktop::FontAtlas> TextFit::fonts_;
 
 void TextFit::WalkScreens(const std::string& language, WindowShape shape,
                           const std::function<void(const std::string& where)>& check) {
