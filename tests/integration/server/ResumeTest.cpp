@@ -76,6 +76,32 @@ std::uint32_t DealNumber(const Frame& frame) {
     return deal ? deal->number : 0;
 }
 
+// Both bound as devices that can resume, each told of the other.
+void BindPair(const Match& match, R& host, R& client) {
+    host.Bind(match.host, kResumable);
+    client.Bind(match.client, kResumable);
+    ExpectFrame(host, R::kConnected, 1);
+    ExpectFrame(client, R::kConnected, 0);
+}
+
+// Loses the client's connection without a close, as when its device goes out of reach;
+// the host hears that the seat is held for the grace.
+void LoseClient(R& host, std::unique_ptr<R>& client) {
+    client->Drop();
+    client.reset();
+    ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+}
+
+// Binds the host and a client on the relay at `port`, then loses the client's connection;
+// its secret.
+std::string BindAndLoseClient(int port, const Match& match, R& host) {
+    auto client = std::make_unique<R>(port);
+    BindPair(match, host, *client);
+    const std::string secret = client->Secret();
+    LoseClient(host, client);
+    return secret;
+}
+
 // ---- one process, on the server's test clock
 
 class ResumeTest : public ::testing::Test {
@@ -89,28 +115,6 @@ protected:
     static void TearDownTestSuite() {
         EXPECT_EQ(server_->Stop(), 0);
         server_.reset();
-    }
-    // Both bound as devices that can resume, each told of the other.
-    void BindPair(const Match& match, R& host, R& client) {
-        host.Bind(match.host, kResumable);
-        client.Bind(match.client, kResumable);
-        ExpectFrame(host, R::kConnected, 1);
-        ExpectFrame(client, R::kConnected, 0);
-    }
-    // Loses the client's connection without a close, as when its device goes out of
-    // reach; the host hears that the seat is held for the grace.
-    static void LoseClient(R& host, std::unique_ptr<R>& client) {
-        client->Drop();
-        client.reset();
-        ExpectFrame(host, R::kAbsent, 1, Grace(60000));
-    }
-    // Binds the host and a client, then loses the client's connection; its secret.
-    std::string BindAndLoseClient(const Match& match, R& host) {
-        auto client = std::make_unique<R>(server_->Port());
-        BindPair(match, host, *client);
-        const std::string secret = client->Secret();
-        LoseClient(host, client);
-        return secret;
     }
 
     HttpClient http{server_->Port()};
@@ -177,7 +181,7 @@ TEST_F(ResumeTest, TakingASeatBackAcrossTheCases) {
         SCOPED_TRACE(c.what);
         const Match match = NewMatch(http);
         R host(server_->Port());
-        const std::string secret = BindAndLoseClient(match, host);
+        const std::string secret = BindAndLoseClient(server_->Port(), match, host);
         // The host is heard every 5 s, so only the absent seat runs out of time.
         for (double waited = 0; waited < c.waitSeconds;) {
             const double step = std::min(5.0, c.waitSeconds - waited);
@@ -241,7 +245,7 @@ TEST_F(ResumeTest, RefusedResumesAreRateLimitedByAddress) {
     AdvanceClock(http, 60);  // the other tests' refusals are forgotten
     const Match match = NewMatch(http);
     R host(server_->Port());
-    const std::string secret = BindAndLoseClient(match, host);
+    const std::string secret = BindAndLoseClient(server_->Port(), match, host);
     const std::string wrong(32, 'w');
     for (int i = 0; i < 3; ++i) {
         R guess(server_->Port());
@@ -329,10 +333,7 @@ protected:
 TEST_F(ClusterResumeTest, AResumeOnAnotherLiveProcessIsSentToTheOneServingTheMatch) {
     const Match match = NewMatch(httpA);
     R host(a.Port()), client(a.Port());
-    host.Bind(match.host, kResumable);
-    client.Bind(match.client, kResumable);
-    ExpectFrame(host, R::kConnected, 1);
-    ExpectFrame(client, R::kConnected, 0);
+    BindPair(match, host, client);
     const std::string secret = client.Secret();
     client.Drop();
     ExpectFrame(host, R::kAbsent, 1, Grace(60000));
@@ -355,10 +356,7 @@ TEST_F(ClusterResumeTest, AResumeOnAnotherLiveProcessIsSentToTheOneServingTheMat
 TEST_F(ClusterResumeTest, ADrainMovesEveryDeviceAndTheMatchGoesOnElsewhere) {
     const Match match = NewMatch(httpA);
     R host(a.Port()), client(a.Port());
-    host.Bind(match.host, kResumable);
-    client.Bind(match.client, kResumable);
-    ExpectFrame(host, R::kConnected, 1);
-    ExpectFrame(client, R::kConnected, 0);
+    BindPair(match, host, client);
     host.Send(R::kDealRequest, 0);
     ASSERT_EQ(client.Read().type, R::kDeal);
     ASSERT_EQ(host.Read().type, R::kDeal);
@@ -390,10 +388,7 @@ TEST_F(ClusterResumeTest, AfterAKillTheDevicesTakeTheirSeatsBackOnAnotherProcess
     const Match match = NewMatch(httpA);
     auto host = std::make_unique<R>(a.Port());
     auto client = std::make_unique<R>(a.Port());
-    host->Bind(match.host, kResumable);
-    client->Bind(match.client, kResumable);
-    ExpectFrame(*host, R::kConnected, 1);
-    ExpectFrame(*client, R::kConnected, 0);
+    BindPair(match, *host, *client);
     const std::string hostSecret = host->Secret(), clientSecret = client->Secret();
     ::kill(a.Pid(), SIGKILL);
     EXPECT_NE(host->ReadUntilClosed(), 1001);  // no close frame: the process is gone
@@ -411,14 +406,7 @@ TEST_F(ClusterResumeTest, AfterAKillTheDevicesTakeTheirSeatsBackOnAnotherProcess
 TEST_F(ClusterResumeTest, AResumeWhileTheStoreIsAwayIsToldToTryAgain) {
     const Match match = NewMatch(httpA);
     R host(a.Port());
-    auto client = std::make_unique<R>(a.Port());
-    host.Bind(match.host, kResumable);
-    client->Bind(match.client, kResumable);
-    ExpectFrame(host, R::kConnected, 1);
-    const std::string secret = client->Secret();
-    client->Drop();
-    client.reset();
-    ExpectFrame(host, R::kAbsent, 1, Grace(60000));
+    const std::string secret = BindAndLoseClient(a.Port(), match, host);
     redis.Pause();
     R early(a.Port());
     early.SendResume(match.client, secret, 0);
@@ -436,10 +424,7 @@ TEST_F(ClusterResumeTest, DealsAskedThroughTwoProcessesAreNeverRepeatedOrSkipped
     const Match match = NewMatch(httpA);
     auto host = std::make_unique<R>(a.Port());
     auto client = std::make_unique<R>(a.Port());
-    host->Bind(match.host, kResumable);
-    client->Bind(match.client, kResumable);
-    ExpectFrame(*host, R::kConnected, 1);
-    ExpectFrame(*client, R::kConnected, 0);
+    BindPair(match, *host, *client);
     const std::string secrets[] = {host->Secret(), client->Secret()};
     std::vector<std::uint32_t> seen[2];
     // Each device keeps 4 requests in flight on A.
