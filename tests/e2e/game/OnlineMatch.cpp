@@ -148,12 +148,7 @@ MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapCho
     return record;
 }
 
-void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest) {
-    for (AutomatedGame* game : {&host, &guest}) {
-        game->Ok("until shown ConsentNoAdsButton 5");
-        game->Ok("press ConsentNoAdsButton");
-    }
-    StartPrivateGame(host, guest);
+void PlayToTheVerifiedEnd(AutomatedGame& host, AutomatedGame& guest) {
     const MatchRecord record = PlayToTheEnd(host, guest, ChooseTap, 0.1, 40000);
     EXPECT_EQ(record.disagreements, std::vector<std::string>{});
     ASSERT_TRUE(record.ended) << "the match does not end: " << host.State().dump();
@@ -161,14 +156,27 @@ void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest) {
     const nlohmann::json guestEnd = guest.State();
     EXPECT_EQ(Position(hostEnd), Position(guestEnd));
     EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
-    const auto off = hostEnd["board"]["off"];
-    ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
-    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta wins" : "Guido wins");
     EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
     // The relay dealt every die; both check them all against its revealed seed.
     for (AutomatedGame* game : {&host, &guest}) {
         game->Ok("until verified 30");
     }
+}
+
+void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest) {
+    for (AutomatedGame* game : {&host, &guest}) {
+        game->Ok("until shown ConsentNoAdsButton 5");
+        game->Ok("press ConsentNoAdsButton");
+    }
+    StartPrivateGame(host, guest);
+    PlayToTheVerifiedEnd(host, guest);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    const nlohmann::json hostEnd = host.State();
+    const auto off = hostEnd["board"]["off"];
+    ASSERT_TRUE(off[0] == 15 || off[1] == 15) << hostEnd["board"].dump();
+    EXPECT_EQ(hostEnd["endText"], off[0] == 15 ? "Hosta wins" : "Guido wins");
 }
 
 }  // namespace bg::e2e

@@ -56,6 +56,11 @@ MatchRecord PlayToTheEnd(AutomatedGame& host, AutomatedGame& guest, const TapCho
                          double sliceSeconds, int maxSlices, int stopAtChange = 0,
                          const CubeChooser& cube = RollAndTake);
 
+// Plays the started match by ChooseTap until both show its end (the test fails where the
+// boards differ at a change of mover or at the end, or the end texts or trophies), then
+// has both verify every die against the relay's revealed seed.
+void PlayToTheVerifiedEnd(AutomatedGame& host, AutomatedGame& guest);
+
 // The whole of a private game between two fresh headless games: consent, start, every
 // turn by ChooseTap, and the end screen both show (the test fails where they differ).
 void PlayPrivateGameToTheEnd(AutomatedGame& host, AutomatedGame& guest);

@@ -14,25 +14,6 @@
 namespace bg::e2e {
 namespace {
 
-constexpr double kSliceSeconds = 0.1;
-constexpr int kMaxSlices = 40000;
-
-// Plays the match on the board to its end: equal at every change of mover and at the end,
-// both showing the winner and the dice verified.
-void PlayToTheVerifiedEnd(AutomatedGame& host, AutomatedGame& guest) {
-    const MatchRecord record = PlayToTheEnd(host, guest, ChooseTap, kSliceSeconds, kMaxSlices);
-    EXPECT_EQ(record.disagreements, std::vector<std::string>{});
-    ASSERT_TRUE(record.ended) << "the match does not end: " << host.State().dump();
-    const nlohmann::json hostEnd = host.State();
-    const nlohmann::json guestEnd = guest.State();
-    EXPECT_EQ(Position(hostEnd), Position(guestEnd));
-    EXPECT_EQ(hostEnd["endText"], guestEnd["endText"]);
-    EXPECT_TRUE(hostEnd["trophy"].get<bool>() && guestEnd["trophy"].get<bool>());
-    for (AutomatedGame* game : {&host, &guest}) {
-        game->Ok("until verified 30");
-    }
-}
-
 // How many relay allocations the server has made so far (its request log).
 int AllocationsMade(LocalServer& server) {
     int made = 0;
