@@ -120,16 +120,25 @@ protected:
         Press(root->FindDescendant(button));
     }
 
-    // Every label drawn now, laid out as the renderer lays it out, fits its rectangle.
-    void ExpectTextsFit(const std::string& where) {
+    // Runs `check(shown, pixels)` on every label drawn now that has a text and room for it,
+    // with the whole pixel size the renderer lays it out at.
+    template <typename Check>
+    void ForEachDrawnText(const Check& check) {
         fonts_->BeginFrame();
-        int checked = 0;
         for (const auto& shown : app->ShownTexts()) {
             if (shown.text.empty() || shown.rect.width <= 0.0f || shown.rect.height <= 0.0f ||
                 shown.fontPixels < 1.0f) {
                 continue;
             }
             const int pixels = std::clamp(static_cast<int>(std::lround(shown.fontPixels)), 4, 256);
+            check(shown, pixels);
+        }
+    }
+
+    // Every label drawn now, laid out as the renderer lays it out, fits its rectangle.
+    void ExpectTextsFit(const std::string& where) {
+        int checked = 0;
+        ForEachDrawnText([&](const auto& shown, int pixels) {
             const platform::desktop::TextBlock block =
                 platform::desktop::LayoutText(*fonts_, shown.text, pixels, shown.rect.width);
             const float widest =
@@ -140,22 +149,16 @@ protected:
                 << where << ": '" << shown.text << "' at " << pixels << " px takes "
                 << block.lineWidths.size() << " lines, taller than its box";
             ++checked;
-        }
+        });
         EXPECT_GT(checked, 0) << where;
     }
 
     // Every label drawn now, fitted to its box as the renderer fits it: the letters of each
     // script in its text, at that size, are at least the smallest readable height.
     void ExpectLettersReadable(const std::string& where) {
-        fonts_->BeginFrame();
         const float minimum = kMinLetterPoints * app->GetScene().Canvas().PixelRatio();
         int checked = 0;
-        for (const auto& shown : app->ShownTexts()) {
-            if (shown.text.empty() || shown.rect.width <= 0.0f || shown.rect.height <= 0.0f ||
-                shown.fontPixels < 1.0f) {
-                continue;
-            }
-            const int pixels = std::clamp(static_cast<int>(std::lround(shown.fontPixels)), 4, 256);
+        ForEachDrawnText([&](const auto& shown, int pixels) {
             const int minPixels = std::clamp(static_cast<int>(std::ceil(minimum)), 4, pixels);
             const platform::desktop::TextBlock fitted = platform::desktop::FitText(
                 [&](int size, bool breakWords) {
@@ -174,7 +177,7 @@ protected:
                     << "' are drawn " << height << " px high";
                 ++checked;
             }
-        }
+        });
         EXPECT_GT(checked, 0) << where;
     }
 
