@@ -58,9 +58,10 @@ void Report(benchmark::State& state, const std::vector<double>& times) {
     state.counters["decisions"] = static_cast<double>(times.size());
 }
 
-void BM_StrongCubeDecision(benchmark::State& state) {
-    const auto evaluator = Evaluator::Load(BG_STRONG_WEIGHTS_PATH, BG_BEAROFF_DATABASE_PATH);
-    const MatchEquityTable& table = MatchEquityTable::Measured();
+// Times `decide(score, board)`, which answers whether to double, at every score for every
+// position, and reports the times.
+template <typename Decide>
+void TimeDecisions(benchmark::State& state, const Decide& decide) {
     std::vector<double> times;
     int doubles = 0;
     for (auto _ : state) {
@@ -68,35 +69,30 @@ void BM_StrongCubeDecision(benchmark::State& state) {
         for (const MatchScore& score : Scores()) {
             for (const Board& board : Positions()) {
                 const double start = ThreadMicros();
-                const GameOutcomes chances =
-                    CubeChances(*evaluator, board, table.Values(score, 1, 1));
-                const CubeDecision decision =
-                    CubeDecisions::Strong(table, score, DoublingCube(), 1, chances);
+                const bool doubled = decide(score, board);
                 times.push_back(ThreadMicros() - start);
-                doubles += decision.doubles ? 1 : 0;
+                doubles += doubled ? 1 : 0;
             }
         }
     }
     benchmark::DoNotOptimize(doubles);
     Report(state, times);
 }
+
+void BM_StrongCubeDecision(benchmark::State& state) {
+    const auto evaluator = Evaluator::Load(BG_STRONG_WEIGHTS_PATH, BG_BEAROFF_DATABASE_PATH);
+    const MatchEquityTable& table = MatchEquityTable::Measured();
+    TimeDecisions(state, [&](const MatchScore& score, const Board& board) {
+        const GameOutcomes chances = CubeChances(*evaluator, board, table.Values(score, 1, 1));
+        return CubeDecisions::Strong(table, score, DoublingCube(), 1, chances).doubles;
+    });
+}
 BENCHMARK(BM_StrongCubeDecision)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_NormalCubeDecision(benchmark::State& state) {
-    std::vector<double> times;
-    int doubles = 0;
-    for (auto _ : state) {
-        times.clear();
-        for (const MatchScore& score : Scores()) {
-            for (const Board& board : Positions()) {
-                const double start = ThreadMicros();
-                doubles += CubeDecisions::Normal(board, score, DoublingCube()).doubles ? 1 : 0;
-                times.push_back(ThreadMicros() - start);
-            }
-        }
-    }
-    benchmark::DoNotOptimize(doubles);
-    Report(state, times);
+    TimeDecisions(state, [](const MatchScore& score, const Board& board) {
+        return CubeDecisions::Normal(board, score, DoublingCube()).doubles;
+    });
 }
 BENCHMARK(BM_NormalCubeDecision)->Iterations(1)->Unit(benchmark::kMillisecond);
 
