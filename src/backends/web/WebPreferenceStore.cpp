@@ -48,9 +48,9 @@ WebPreferenceStore::WebPreferenceStore(std::string storageKey)
     }
     const std::string text(stored);
     std::free(stored);
-    if (!Parse(text, values_)) {
+    if (!Parse(text, memory_.values)) {
         engine::Log::Error("the stored preferences are unreadable; starting with none");
-        values_.clear();
+        memory_.values.clear();
     }
 }
 
@@ -87,42 +87,32 @@ std::string WebPreferenceStore::Serialize(const PreferenceValues& values) {
 }
 
 bool WebPreferenceStore::HasKey(const std::string& key) const {
-    return values_.count(key) > 0;
+    return memory_.HasKey(key);
 }
 
 std::string WebPreferenceStore::GetString(const std::string& key,
                                           const std::string& fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const auto* text = std::get_if<std::string>(&found->second);
-    return text != nullptr ? *text : fallback;
+    return memory_.GetString(key, fallback);
 }
 
 int WebPreferenceStore::GetInt(const std::string& key, int fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
-        return fallback;
-    }
-    const auto* number = std::get_if<int>(&found->second);
-    return number != nullptr ? *number : fallback;
+    return memory_.GetInt(key, fallback);
 }
 
 void WebPreferenceStore::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
+    memory_.SetString(key, value);
 }
 
 void WebPreferenceStore::SetInt(const std::string& key, int value) {
-    values_[key] = value;
+    memory_.SetInt(key, value);
 }
 
 void WebPreferenceStore::DeleteKey(const std::string& key) {
-    values_.erase(key);
+    memory_.DeleteKey(key);
 }
 
 void WebPreferenceStore::Save() {
-    if (StoreText(storageKey_.c_str(), Serialize(values_).c_str()) == 0) {
+    if (StoreText(storageKey_.c_str(), Serialize(memory_.values).c_str()) == 0) {
         engine::Log::Error("cannot store the preferences in this browser");
     }
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "backends/shared/MemoryPreferenceStore.h"
 #include "backends/shared/PreferenceValues.h"
 #include "platform/PreferenceStore.h"
 
@@ -29,7 +30,7 @@ public:
 
 private:
     std::string storageKey_;
-    PreferenceValues values_;
+    MemoryPreferenceStore memory_;
 };
 
 }  // namespace bg::platform::web
