@@ -33,6 +33,18 @@ const std::vector<protocol::Deal> kExampleDeals = {
 constexpr std::uint32_t kHost = 0;
 constexpr std::uint32_t kClient = 1;
 
+// The ledger's check holds when `failure` is empty, else fails with an answer that has
+// `failure` in it.
+void ExpectCheck(const DealLedger& ledger, const char* failure) {
+    const auto answer = ledger.Check();
+    if (*failure == '\0') {
+        EXPECT_FALSE(answer) << *answer;
+    } else {
+        ASSERT_TRUE(answer);
+        EXPECT_NE(answer->find(failure), std::string::npos) << *answer;
+    }
+}
+
 TEST(DealLedgerTest, OnlyTheOthersFirstDealAfterThisDevicesThrowCounts) {
     DealLedger ledger;  // the host's
     ledger.Begin(kHost, Bytes(Sha256::Hash(ExampleSeed())));
@@ -92,13 +104,7 @@ TEST(DealLedgerTest, CheckHoldsForTheRelaysDealsAndFailsForAnyOther) {
         if (!seed.empty()) {
             ledger.Reveal(seed);
         }
-        const auto failure = ledger.Check();
-        if (*c.failure == '\0') {
-            EXPECT_FALSE(failure) << *failure;
-        } else {
-            ASSERT_TRUE(failure);
-            EXPECT_NE(failure->find(c.failure), std::string::npos) << *failure;
-        }
+        ExpectCheck(ledger, c.failure);
     }
 }
 
@@ -127,13 +133,7 @@ TEST(DealLedgerTest, ATakenBackSeatKeepsTheDealsThatCameBeforeTheResumeWasConfir
         EXPECT_EQ(ledger.Count(), 3u);
         EXPECT_EQ(ledger.TakeOtherFirstDeal(), (Dice{2, 6}));
         ledger.Reveal(ExampleSeed());
-        const auto failure = ledger.Check();
-        if (*c.failure == '\0') {
-            EXPECT_FALSE(failure) << *failure;
-        } else {
-            ASSERT_TRUE(failure);
-            EXPECT_NE(failure->find(c.failure), std::string::npos) << *failure;
-        }
+        ExpectCheck(ledger, c.failure);
     }
 }
 
