@@ -143,7 +143,8 @@ void MatchPlayView::UpdateEndCard(const Match& match, Screen shown) {
     }
 }
 
-// The save button of a finished match (with its neighbour), centred just under the end card.
+// The save button of a finished match (with its neighbour), centred just under the end card,
+// or under the "dice verified" mark that hangs under the card once it shows.
 void MatchPlayView::PlaceExportButton() {
     engine::SceneObject* card = EndCardOf(hud_.endText);
     if (exportButton == nullptr || card == nullptr || !exportButton->IsShown()) {
@@ -151,8 +152,11 @@ void MatchPlayView::PlaceExportButton() {
     }
     const engine::UiCanvas& canvas = host_.GetScene().Canvas();
     const engine::ScreenRect onScreen = canvas.ScreenRectOf(*card);
+    const engine::SceneObject* mark = hud_.diceVerifiedMark;
+    const engine::ScreenRect above =
+        mark != nullptr && mark->IsShown() ? canvas.ScreenRectOf(*mark) : onScreen;
     const float scale = canvas.Scale();
-    const float cardBottom = (canvas.ScreenSize().y - onScreen.y - onScreen.height) / scale;
+    const float cardBottom = (canvas.ScreenSize().y - above.y - above.height) / scale;
     engine::RectTransform& rect = *exportButton->Rect();
     const bool paired = exportNeighbour != nullptr && exportNeighbour->IsShown();
     const float shift = paired ? 0.5f * (exportNeighbour->Rect()->sizeDelta.x +

@@ -638,6 +638,20 @@ const std::vector<Reach>& Screens() {
              ASSERT_TRUE(t.inspector->Ended());
              t.app->StepSeconds(1.0f);
          }},
+        {"match-over",  // won as an online match ends: the emoji button, the "dice verified"
+                        // mark, the saved file's notice
+         true,
+         [](ScreenLayout& t) {
+             t.StartMatch({"OptionButton0"});
+             t.PlayUntil([] { return false; });
+             ASSERT_TRUE(t.inspector->Ended());
+             t.app->StepSeconds(1.0f);
+             t.game->Views().hud.EnableEmojis(true);
+             t.game->Controller().ShowDiceVerified();
+             ASSERT_TRUE(t.inspector->DiceVerified());
+             t.Tap("ExportButton");  // the saved file's notice under the buttons
+             t.app->StepSeconds(1.0f);
+         }},
         {"review",  // the finished match's review: its first mistake over the board
          true,
          [](ScreenLayout& t) {
