@@ -135,7 +135,7 @@ public:
     // A new match in the starting position; the setup must be Valid().
     explicit Match(MatchSetup matchSetup);
 
-    // ---- The value (spec names; changed only by the actions and the remote inbox)
+    // ---- The value (the game's own names; changed only by the actions and the remote inbox)
     MatchSetup setup;
     MatchPhase phase = MatchPhase::NotStarted;
     Board boardRep;
