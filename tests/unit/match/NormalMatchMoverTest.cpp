@@ -38,6 +38,16 @@ Board GammonDanger(bool player1Turn) {
     return player1Turn ? Mirrored(black) : black;
 }
 
+// A score, as (the side's points, the other's), and whether a rule applies there.
+struct ScoreCase {
+    std::string name;
+    int length;
+    int own;
+    int other;
+    Crawford crawford;
+    bool applies;
+};
+
 // The values for `side` at a score given as (side's points, the other's).
 OutcomeValues ValuesAt(int length, int own, int other, Crawford crawford, int side) {
     const std::array<int, 2> points = side == 0 ? std::array{own, other} : std::array{other, own};
@@ -46,15 +56,7 @@ OutcomeValues ValuesAt(int length, int own, int other, Crawford crawford, int si
 }
 
 TEST(NormalMatchMoverTest, RunsHomeOnlyWhereALostGammonCountsAtTheScore) {
-    struct Case {
-        std::string name;
-        int length;
-        int own;
-        int other;
-        Crawford crawford;
-        bool savesGammon;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScoreCase> cases{
         {"a match to 5 at 0-0", 5, 0, 0, Crawford::Before, true},
         {"the leader at 6-1 post-Crawford", 7, 6, 1, Crawford::After, true},
         {"the trailer at 2-6 post-Crawford", 7, 2, 6, Crawford::After, false},
@@ -67,14 +69,14 @@ TEST(NormalMatchMoverTest, RunsHomeOnlyWhereALostGammonCountsAtTheScore) {
         const int side = player1Turn ? 0 : 1;
         const std::vector<Move> moves = board.GetValidMoves(dice);
         const std::size_t seeds = NormalComputer().Choose(board, dice, moves);
-        for (const Case& c : cases) {
+        for (const ScoreCase& c : cases) {
             SCOPED_TRACE(c.name + (player1Turn ? ", player 1" : ", player 2"));
             const OutcomeValues values = ValuesAt(c.length, c.own, c.other, c.crawford, side);
-            EXPECT_EQ(NormalMatchMover::SavesGammon(board, values), c.savesGammon);
+            EXPECT_EQ(NormalMatchMover::SavesGammon(board, values), c.applies);
             NormalMatchMover mover;
             mover.SetOutcomeValues(values);
             const std::size_t chosen = mover.Choose(board, dice, moves);
-            if (!c.savesGammon) {
+            if (!c.applies) {
                 EXPECT_EQ(chosen, seeds);
                 continue;
             }
@@ -129,15 +131,7 @@ Board RaceWithPlayer1Behind(std::mt19937& rng) {
 }
 
 TEST(NormalMatchMoverTest, RacesToBearOffOnlyWhereAWonGammonCountsAtTheScore) {
-    struct Case {
-        std::string name;
-        int length;
-        int own;
-        int other;
-        Crawford crawford;
-        bool racesForGammon;
-    };
-    const std::vector<Case> cases{
+    const std::vector<ScoreCase> cases{
         {"a match to 5 at 0-0", 5, 0, 0, Crawford::Before, true},
         {"the trailer at 1-3 to 7", 7, 1, 3, Crawford::Before, true},
         {"the leader at 6-1 post-Crawford", 7, 6, 1, Crawford::After, false},
@@ -146,7 +140,7 @@ TEST(NormalMatchMoverTest, RacesToBearOffOnlyWhereAWonGammonCountsAtTheScore) {
         {"double match point", 5, 4, 4, Crawford::After, false},
         {"a single game", 1, 0, 0, Crawford::Before, false},
     };
-    for (const Case& c : cases) {
+    for (const ScoreCase& c : cases) {
         SCOPED_TRACE(c.name);
         const OutcomeValues values = ValuesAt(c.length, c.own, c.other, c.crawford, 1);
         NormalMatchMover mover;
@@ -163,10 +157,10 @@ TEST(NormalMatchMoverTest, RacesToBearOffOnlyWhereAWonGammonCountsAtTheScore) {
             if (moves.empty()) {
                 continue;
             }
-            ASSERT_EQ(NormalMatchMover::RacesForGammon(board, values), c.racesForGammon);
+            ASSERT_EQ(NormalMatchMover::RacesForGammon(board, values), c.applies);
             const std::size_t chosen = mover.Choose(board, dice, moves);
             const std::size_t seeds = NormalComputer().Choose(board, dice, moves);
-            if (!c.racesForGammon) {
+            if (!c.applies) {
                 ASSERT_EQ(chosen, seeds);
                 continue;
             }
@@ -182,7 +176,7 @@ TEST(NormalMatchMoverTest, RacesToBearOffOnlyWhereAWonGammonCountsAtTheScore) {
             ASSERT_EQ(offAfter(moves[chosen]), most);
             differences += chosen != seeds ? 1 : 0;
         }
-        if (c.racesForGammon) {
+        if (c.applies) {
             EXPECT_GT(differences, 0) << "the rules' computer bears off as many already: no case";
         }
     }

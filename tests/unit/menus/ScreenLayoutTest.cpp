@@ -173,6 +173,13 @@ public:
         Until([&] { return inspector->TappableNamed("ReviewNextButton").has_value(); }, 3600.0f,
               "ReviewNextButton");
     }
+    // A match against the computer played to its end and its end screen shown.
+    void PlayAMatchToItsEndScreen() {
+        StartMatch({"OptionButton0"});
+        PlayUntil([] { return false; });
+        ASSERT_TRUE(inspector->Ended());
+        app->StepSeconds(1.0f);
+    }
     void StartMatch(const std::vector<std::string>& options) {
         for (const std::string& option : options) {
             Tap(option);
@@ -631,21 +638,12 @@ const std::vector<Reach>& Screens() {
              ASSERT_FALSE(t.inspector->Ended()) << "the computer bore off first";
          }},
         {"match-over",  // the winner's end screen
-         true,
-         [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.PlayUntil([] { return false; });
-             ASSERT_TRUE(t.inspector->Ended());
-             t.app->StepSeconds(1.0f);
-         }},
+         true, [](ScreenLayout& t) { t.PlayAMatchToItsEndScreen(); }},
         {"match-over",  // won as an online match ends: the emoji button, the "dice verified"
                         // mark, the saved file's notice
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.PlayUntil([] { return false; });
-             ASSERT_TRUE(t.inspector->Ended());
-             t.app->StepSeconds(1.0f);
+             t.PlayAMatchToItsEndScreen();
              t.game->Views().hud.EnableEmojis(true);
              t.game->Controller().ShowDiceVerified();
              ASSERT_TRUE(t.inspector->DiceVerified());
@@ -655,20 +653,14 @@ const std::vector<Reach>& Screens() {
         {"review",  // the finished match's review: its first mistake over the board
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.PlayUntil([] { return false; });
-             ASSERT_TRUE(t.inspector->Ended());
-             t.app->StepSeconds(1.0f);
+             t.PlayAMatchToItsEndScreen();
              t.Tap("ReviewButton");
              t.UntilReviewed();
          }},
         {"review",  // its last page: the average and the rating word
          true,
          [](ScreenLayout& t) {
-             t.StartMatch({"OptionButton0"});
-             t.PlayUntil([] { return false; });
-             ASSERT_TRUE(t.inspector->Ended());
-             t.app->StepSeconds(1.0f);
+             t.PlayAMatchToItsEndScreen();
              t.Tap("ReviewButton");
              t.UntilReviewed();
              while (t.game->Views().review.nextButton->IsShown()) {
