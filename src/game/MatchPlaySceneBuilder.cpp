@@ -41,25 +41,19 @@ const Color kButtonColor{0.80f, 0.58f, 0.20f, 0.95f};
 const Color kSecondButtonColor = WithAlpha(kCardNavy, 0.85f);
 const Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 
+constexpr float kTextMargin = 4.0f;
+
 engine::Label& Text(engine::Scene& scene, const std::string& name, SceneObject& parent,
                     float fontSize, Color color) {
-    SceneObject& node = scene.CreateUiNode(name, &parent);
-    node.Rect()->Stretch();
-    node.Rect()->sizeDelta = Vec2(-8.0f, 0.0f);
-    auto& label = node.AddComponent<engine::Label>("", fontSize);
-    label.color = color;
-    return label;
+    return ui::TextNode(scene, name, parent, fontSize, color, kTextMargin);
 }
 
 // A button with a word, placed as `place` says.
 SceneObject& WordButton(engine::Scene& scene, const std::string& name, SceneObject& parent,
                         const engine::RectPlacement& place, Color color,
                         std::function<void()> pressed) {
-    SceneObject& node = ui::Node(scene, name, &parent, place);
-    node.AddComponent<engine::Image>().color = color;
-    node.AddComponent<engine::Button>().AddListener(std::move(pressed));
-    Text(scene, name + "Label", node, kPanelButtonFontSize, kLightText);
-    return node;
+    return ui::WordButton(scene, name, parent, place, color, kPanelButtonFontSize, kLightText,
+                          kTextMargin, std::move(pressed));
 }
 
 }  // namespace

@@ -39,11 +39,8 @@ const Color kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 SceneObject& WordButton(engine::Scene& scene, const std::string& name, SceneObject& parent,
                         const engine::RectPlacement& place, Color color,
                         std::function<void()> pressed) {
-    SceneObject& node = ui::Node(scene, name, &parent, place);
-    node.AddComponent<engine::Image>().color = color;
-    node.AddComponent<engine::Button>().AddListener(std::move(pressed));
-    ui::TextNode(scene, name + "Label", node, kButtonFontSize, kLightText);
-    return node;
+    return ui::WordButton(scene, name, parent, place, color, kButtonFontSize, kLightText,
+                          ui::kTextMargin, std::move(pressed));
 }
 
 }  // namespace

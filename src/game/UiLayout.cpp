@@ -41,13 +41,24 @@ engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name
 }
 
 engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
-                        float fontSize, engine::Color color) {
+                        float fontSize, engine::Color color, float margin) {
     engine::SceneObject& node = scene.CreateUiNode(name, &parent);
     node.Rect()->Stretch();
-    node.Rect()->sizeDelta = engine::Vec2(-16.0f, 0.0f);  // a margin on either side
+    node.Rect()->sizeDelta = engine::Vec2(-2.0f * margin, 0.0f);
     auto& label = node.AddComponent<engine::Label>("", fontSize);
     label.color = color;
     return label;
+}
+
+engine::SceneObject& WordButton(engine::Scene& scene, const std::string& name,
+                                engine::SceneObject& parent, const engine::RectPlacement& place,
+                                engine::Color color, float fontSize, engine::Color textColor,
+                                float textMargin, std::function<void()> pressed) {
+    engine::SceneObject& node = Node(scene, name, &parent, place);
+    node.AddComponent<engine::Image>().color = color;
+    node.AddComponent<engine::Button>().AddListener(std::move(pressed));
+    TextNode(scene, name + "Label", node, fontSize, textColor, textMargin);
+    return node;
 }
 
 }  // namespace bg::ui

@@ -23,6 +23,8 @@ namespace bg::ui {
 // Free space between the screen's edges and what lies along them, and between neighbours.
 inline constexpr float kMargin = 12.0f;
 inline constexpr float kGap = 8.0f;
+// A label's margin on either side within its node.
+inline constexpr float kTextMargin = 8.0f;
 // The smallest target a finger hits reliably, and the smallest readable text.
 inline constexpr float kMinTouchSize = 44.0f;
 inline constexpr float kMinFontSize = 14.0f;
@@ -48,8 +50,14 @@ engine::SceneObject& PictureButton(engine::Scene& scene, const std::string& name
                                    const engine::RectPlacement& landscape,
                                    const std::optional<engine::RectPlacement>& portrait,
                                    const std::string& picture, std::function<void()> handler);
-// A label filling `parent` less a margin on either side.
+// A label filling `parent` less `margin` on either side.
 engine::Label& TextNode(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
-                        float fontSize, engine::Color color);
+                        float fontSize, engine::Color color, float margin = kTextMargin);
+// A button of `color` with a word (its label, `name` + "Label", filled in later), placed as
+// `place` says.
+engine::SceneObject& WordButton(engine::Scene& scene, const std::string& name,
+                                engine::SceneObject& parent, const engine::RectPlacement& place,
+                                engine::Color color, float fontSize, engine::Color textColor,
+                                float textMargin, std::function<void()> pressed);
 
 }  // namespace bg::ui
